@@ -1,0 +1,63 @@
+#include "styles/outils_texte.h"
+
+#include <algorithm>
+
+namespace cassora {
+
+std::string minuscules(std::string_view texte) {
+  std::string r(texte);
+  for (char& c : r) c = minuscule_ascii(c);
+  return r;
+}
+
+std::string majuscules(std::string_view texte) {
+  std::string r(texte);
+  for (char& c : r) c = majuscule_ascii(c);
+  return r;
+}
+
+std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
+                                std::size_t depart) noexcept {
+  if (depart > texte.size()) return std::string::npos;
+  if (motif.empty()) return depart;
+  const auto egaux = [](char a, char b) { return minuscule_ascii(a) == minuscule_ascii(b); };
+  const auto it = std::search(texte.begin() + static_cast<std::ptrdiff_t>(depart), texte.end(),
+                              motif.begin(), motif.end(), egaux);
+  return it == texte.end() ? std::string::npos : static_cast<std::size_t>(it - texte.begin());
+}
+
+bool egal_sans_casse(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
+  return true;
+}
+
+bool commence_par_sans_casse(std::string_view texte, std::string_view prefixe) noexcept {
+  return texte.size() >= prefixe.size() && egal_sans_casse(texte.substr(0, prefixe.size()), prefixe);
+}
+
+std::string_view rogner(std::string_view texte) noexcept {
+  const auto debut = texte.find_first_not_of(' ');
+  if (debut == std::string_view::npos) return {};
+  const auto fin = texte.find_last_not_of(' ');
+  return texte.substr(debut, fin - debut + 1);
+}
+
+std::string remplacer_tout(std::string_view texte, std::string_view de, std::string_view par) {
+  if (de.empty()) return std::string(texte);
+  std::string r;
+  r.reserve(texte.size());
+  std::size_t pos = 0;
+  for (;;) {
+    const auto trouve = texte.find(de, pos);
+    if (trouve == std::string_view::npos) break;
+    r.append(texte.substr(pos, trouve - pos));
+    r.append(par);
+    pos = trouve + de.size();
+  }
+  r.append(texte.substr(pos));
+  return r;
+}
+
+}  // namespace cassora

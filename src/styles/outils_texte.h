@@ -1,0 +1,46 @@
+// Byte-text helpers shared by the style model and the page engine.
+//
+// Pages and style sheets are handled as bytes (single-byte text, no
+// transcoding), so these helpers fold ASCII letters only: the bytes of
+// non-ASCII text pass through unchanged. Positions are 0-based byte offsets;
+// "not found" is std::string::npos.
+//
+//   minuscules / majuscules      ASCII case change of a whole text
+//   chercher_sans_casse          case-insensitive search from a position
+//   egal_sans_casse              whole texts equal, ASCII case ignored
+//   commence_par_sans_casse      prefix test, ASCII case ignored
+//   rogner                       trim blanks (code 32) at both ends only
+//   remplacer_tout               exact replace of every occurrence
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cassora {
+
+constexpr char minuscule_ascii(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char majuscule_ascii(char c) noexcept {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string minuscules(std::string_view texte);
+std::string majuscules(std::string_view texte);
+
+// First position >= depart where motif occurs, ASCII case ignored; npos when
+// absent. An empty motif is found at depart (when depart <= size).
+std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
+                                std::size_t depart = 0) noexcept;
+
+bool egal_sans_casse(std::string_view a, std::string_view b) noexcept;
+bool commence_par_sans_casse(std::string_view texte, std::string_view prefixe) noexcept;
+
+// Removes the blanks (code 32) at both ends; tabs and line breaks stay.
+std::string_view rogner(std::string_view texte) noexcept;
+
+// Replaces every occurrence of `de` (exact, non-empty) by `par`, left to right.
+std::string remplacer_tout(std::string_view texte, std::string_view de, std::string_view par);
+
+}  // namespace cassora
