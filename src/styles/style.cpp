@@ -1,0 +1,333 @@
+// The style registry: lookups, the style of each run of text, generated
+// names, the pages' style lists and the page map of every style.
+//
+// Crediting a run moves its style to the end of `dico_styles` (the sequenced
+// index's relocate, constant time), so that the registry's order is "most
+// recently credited last", which is the order of the style sheet's rules.
+#include "styles/style.h"
+
+#include <unordered_set>
+
+#include "styles/listes_styles.h"
+#include "styles/outils_texte.h"
+#include "styles/tables_voisines.h"
+
+namespace cassora {
+
+// ---- Registry table --------------------------------------------------------
+
+bool RegistreStyles::contient(std::string_view cle) const {
+  const auto& par_cle = table_.get<1>();
+  return par_cle.find(cle) != par_cle.end();
+}
+
+ref_style RegistreStyles::trouver(std::string_view cle) const {
+  const auto& par_cle = table_.get<1>();
+  const auto it = par_cle.find(cle);
+  return it == par_cle.end() ? nullptr : it->fiche;
+}
+
+void RegistreStyles::ajouter_a_la_fin(const std::string& cle, ref_style fiche) {
+  if (!fiche) return;  // the registry holds records only
+  auto& par_cle = table_.get<1>();
+  const auto it = par_cle.find(cle);
+  if (it == par_cle.end()) {
+    table_.get<0>().push_back(Entree{cle, std::move(fiche)});
+    return;
+  }
+  par_cle.modify(it, [&](Entree& e) { e.fiche = std::move(fiche); });
+  auto& ordre = table_.get<0>();
+  ordre.relocate(ordre.end(), table_.project<0>(it));
+}
+
+bool RegistreStyles::deplacer_a_la_fin(std::string_view cle) {
+  const auto& par_cle = table_.get<1>();
+  const auto it = par_cle.find(cle);
+  if (it == par_cle.end()) return false;
+  auto& ordre = table_.get<0>();
+  ordre.relocate(ordre.end(), table_.project<0>(it));
+  return true;
+}
+
+bool RegistreStyles::retirer(std::string_view cle) {
+  auto& par_cle = table_.get<1>();
+  const auto it = par_cle.find(cle);
+  if (it == par_cle.end()) return false;
+  par_cle.erase(it);
+  return true;
+}
+
+std::vector<std::string> RegistreStyles::cles() const {
+  std::vector<std::string> cles;
+  cles.reserve(table_.size());
+  for (const auto& e : table_.get<0>()) cles.push_back(e.cle);
+  return cles;
+}
+
+// ---- Signatures ------------------------------------------------------------
+
+namespace {
+
+// Lower-cased concatenation of the values, without separators.
+template <class... Valeurs>
+std::string concatener_minuscules(const Valeurs&... valeurs) {
+  std::string signature;
+  signature.reserve((std::string_view(valeurs).size() + ...));
+  (signature.append(valeurs), ...);
+  for (char& c : signature) c = minuscule_ascii(c);
+  return signature;
+}
+
+}  // namespace
+
+std::string signature_style(const style& s) {
+  return concatener_minuscules(s.T640, s.POLICE, s.GRAS, s.ITALIQUE, s.SOULIGNE, s.CUMULGISC,
+                               s.COULEUR, s.COULEUR_BG);
+}
+
+std::string signature_sans_lien(const style& s) {
+  return concatener_minuscules(s.T640, s.POLICE, s.GRAS, s.ITALIQUE, s.SOULIGNE, s.COULEUR,
+                               s.COULEUR_BG);
+}
+
+// ---- State -----------------------------------------------------------------
+
+EtatStyles& etat_styles() {
+  static EtatStyles etat;
+  return etat;
+}
+
+void vider_registre_styles(std::string radical_nom_style) {
+  auto& etat = etat_styles();
+  etat.dico_styles.vider();
+  etat.radical_nom_style = std::move(radical_nom_style);
+}
+
+// ---- Style of a run ----------------------------------------------------------
+
+namespace {
+
+// A formatting field left empty (blanks only) takes the page default.
+void remplir_si_vide(std::string& champ, const std::string& defaut) {
+  if (rogner(champ).empty()) champ = defaut;
+}
+
+void completer_format_texte(FormatRun& f, const DefautsPage& d) {
+  remplir_si_vide(f.couleur_fond, d.fond_defaut);
+  remplir_si_vide(f.couleur_texte, d.couleur_defaut);
+  f.etats_lien.clear();
+  remplir_si_vide(f.graisse, d.graisse_defaut);
+  remplir_si_vide(f.style_police, d.style_police_defaut);
+  remplir_si_vide(f.decoration, d.decoration_defaut);
+  remplir_si_vide(f.famille_police, d.police_defaut);
+  remplir_si_vide(f.taille_police, d.taille_defaut);
+}
+
+// Credits the run to a registered style and moves it to the end.
+void crediter(EtatStyles& etat, const std::string& cle, style& fiche, const RunAStyler& run) {
+  if (!run.passe_apercu) fiche.VOLUMEOCTETS += run.longueur_texte;
+  etat.dico_styles.deplacer_a_la_fin(cle);
+}
+
+}  // namespace
+
+std::string trouver_ou_creer_style(RunAStyler& run) {
+  auto& etat = etat_styles();
+  FormatRun& f = run.format;
+  if (!run.dans_lien) {
+    static const DefautsPage defauts_integres;
+    completer_format_texte(f, run.defauts ? *run.defauts : defauts_integres);
+  }
+  const std::string signature =
+      concatener_minuscules(f.taille_police, f.famille_police, f.graisse, f.style_police,
+                            f.decoration, f.etats_lien, f.couleur_texte, f.couleur_fond);
+
+  // Main style: on a page that links the program's own sheet, text with the
+  // body's formatting belongs to the main style.
+  if (!run.dans_lien && run.page_deja_traitee && !etat.cle_style_principal.empty()) {
+    if (const auto principal = etat.dico_styles.trouver(etat.cle_style_principal)) {
+      const std::string sans_lien =
+          concatener_minuscules(f.taille_police, f.famille_police, f.graisse, f.style_police,
+                                f.decoration, f.couleur_texte, f.couleur_fond);
+      if (sans_lien == run.signature_body) {
+        crediter(etat, etat.cle_style_principal, *principal, run);
+        return etat.cle_style_principal;
+      }
+    }
+  }
+
+  // Known signature. An index entry whose style has left the registry is
+  // stale: the run then gets a new style, and the entry is replaced.
+  if (const auto it = etat.dico_signatures.find(signature); it != etat.dico_signatures.end()) {
+    const std::string cle = it->second;
+    if (const auto fiche = etat.dico_styles.trouver(cle)) {
+      crediter(etat, cle, *fiche, run);
+      if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
+      return cle;
+    }
+  }
+
+  // New signature: the next free name.
+  auto fiche = std::make_shared<style>();
+  fiche->NOUVEAU = true;
+  fiche->NOM = nouveau_nom_style(run.est_selecteur_classe);
+  fiche->VOLUMEOCTETS = run.passe_apercu ? 0 : run.longueur_texte;
+  fiche->COULEUR = majuscules(f.couleur_texte);
+  fiche->COULEUR_BG = f.couleur_fond;
+  fiche->GRAS = f.graisse;
+  fiche->ITALIQUE = f.style_police;
+  fiche->POLICE = f.famille_police;
+  fiche->SOULIGNE = f.decoration;
+  fiche->T640 = f.taille_police;
+  if (run.dans_lien) fiche->CUMULGISC = f.etats_lien;
+
+  etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
+  etat.page_nouveaux_styles = true;
+  std::string cle = fiche->NOM;
+  etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
+  return cle;
+}
+
+std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe) {
+  const auto& etat = etat_styles();
+  // Numbering starts above the count of styles: a free number below it is
+  // not taken.
+  for (std::size_t n = etat.dico_styles.size() + 1;; ++n) {
+    std::string candidat = "." + etat.radical_nom_style + std::to_string(n);
+    if (etat.dico_styles.contient(candidat)) continue;
+    if (est_selecteur_classe && est_selecteur_classe(minuscules(candidat))) continue;
+    return candidat;
+  }
+}
+
+// ---- Page lists and page map -----------------------------------------------
+
+void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
+  // The "*" after each key keeps ".style1" from matching inside ".style12".
+  std::string entree(cle);
+  entree += '*';
+  if (chercher_sans_casse(styles_de_page, entree) == std::string::npos) styles_de_page += entree;
+}
+
+void calculer_presence_pages(std::span<const std::string_view> styles_de_page) {
+  // One set of (lower-cased) keys per page, built once: the page map is then
+  // one look-up per style and page, whatever the lengths of the lists.
+  std::vector<std::unordered_set<std::string>> pages(styles_de_page.size());
+  for (std::size_t i = 0; i < styles_de_page.size(); ++i) {
+    std::string_view liste = styles_de_page[i];
+    for (auto p = liste.find('*'); p != std::string_view::npos; p = liste.find('*')) {
+      pages[i].insert(minuscules(liste.substr(0, p)));
+      liste.remove_prefix(p + 1);
+    }
+  }
+
+  auto& etat = etat_styles();
+  etat.volume_total = 0;
+  for (const auto& entree : etat.dico_styles) {
+    style& s = *entree.fiche;
+    const std::string nom = minuscules(s.NOM);
+    s.PAGES_01_HTML.clear();
+    s.PAGES_01_HTML.reserve(pages.size());
+    for (const auto& page : pages) s.PAGES_01_HTML += page.contains(nom) ? '1' : '0';
+    etat.volume_total += s.VOLUMEOCTETS;
+  }
+}
+
+void calculer_presence_pages(std::span<const std::string> styles_de_page) {
+  const std::vector<std::string_view> vues(styles_de_page.begin(), styles_de_page.end());
+  calculer_presence_pages(std::span<const std::string_view>(vues));
+}
+
+// ---- Lookups ---------------------------------------------------------------
+
+bool existe_style(std::string_view nom_classe) {
+  std::string cle = ".";
+  cle += nom_classe;
+  return etat_styles().dico_styles.contient(cle);
+}
+
+ref_style trouver_style(std::string_view cle) {
+  if (auto fiche = etat_styles().dico_styles.trouver(cle)) return fiche;
+  const auto& classes = tables_page_locale().dico_classes_page;
+  const auto it = classes.find(std::string(cle));
+  return it == classes.end() ? nullptr : it->second;
+}
+
+bool est_style_lien(std::string& cle) {
+  if (!cle.starts_with('.')) cle.insert(0, 1, '.');
+  ref_style fiche = etat_styles().dico_styles.trouver(cle);
+  if (!fiche) {
+    const auto& styles_page = tables_page_locale().dico_styles_page;
+    if (const auto it = styles_page.find(cle); it != styles_page.end()) fiche = it->second;
+  }
+  return fiche && !fiche->CUMULGISC.empty();
+}
+
+void changer_nom_interface(std::string_view cle, std::string_view nom_interface) {
+  auto& registre = etat_styles().dico_styles;
+  if (const auto fiche = registre.trouver(cle)) {
+    fiche->FAUX_NOM_INTERFACE = std::string(nom_interface);
+    registre.deplacer_a_la_fin(cle);
+    return;
+  }
+  auto& classes = tables_page_locale().dico_classes_page;
+  const std::string cle_texte(cle);
+  const auto it = classes.find(cle_texte);
+  if (it == classes.end() || !it->second) return;  // unknown key: nothing to rename
+  ref_style fiche = it->second;
+  fiche->FAUX_NOM_INTERFACE = std::string(nom_interface);
+  classes.erase(it);  // removed and added again: it moves to the end
+  classes.insert({cle_texte, std::move(fiche)});
+}
+
+fiche_deux_textes noms_style_selectionne(std::int16_t mode_travail,
+                                         std::optional<std::string_view> styles_element_choisi,
+                                         std::string_view classe_a_appliquer) {
+  ref_style fiche;
+  if (mode_travail == 2 || mode_travail == 8) {
+    // The selected row's first style; no selected row, or a row without a
+    // style, names no style.
+    if (styles_element_choisi) {
+      const auto fin = styles_element_choisi->find(marqueur_liste);
+      if (fin != std::string_view::npos)
+        fiche = etat_styles().dico_styles.trouver(styles_element_choisi->substr(0, fin));
+    }
+  } else if (mode_travail == 3) {
+    std::string cle = ".";
+    cle += classe_a_appliquer;
+    fiche = trouver_style(cle);
+  }
+  if (!fiche) return {};
+  const auto sans_point = [](std::string_view nom) {
+    if (nom.starts_with('.')) nom.remove_prefix(1);
+    return std::string(nom);
+  };
+  return {sans_point(fiche->NOM), sans_point(fiche->FAUX_NOM_INTERFACE)};
+}
+
+void recenser_polices_inconnues() {
+  auto& polices = tables_polices();
+  for (const auto& entree : etat_styles().dico_styles) {
+    if (entree.fiche->VOLUMEOCTETS == 0) continue;
+    std::string famille = minuscules(entree.fiche->POLICE);
+    if (polices.dico_listes_polices.contains(famille) ||
+        polices.dico_polices_installees.contains(famille) ||
+        polices.dico_polices_inconnues.contains(famille))
+      continue;
+    polices.dico_polices_inconnues.insert({famille, famille});
+  }
+}
+
+// ---- Neighbouring tables ---------------------------------------------------
+
+TablesPageLocale& tables_page_locale() {
+  static TablesPageLocale tables;
+  return tables;
+}
+
+TablesPolices& tables_polices() {
+  static TablesPolices tables;
+  return tables;
+}
+
+}  // namespace cassora

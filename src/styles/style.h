@@ -1,0 +1,247 @@
+// The style record and the style registry.
+//
+// Every distinct text formatting of the site is one `style` record, published
+// as a CSS class whose name is the record's key (".style1", ".style2", ...).
+// The site analysis hands each visible run of text to
+// `trouver_ou_creer_style`, which finds the record whose formatting signature
+// equals the run's, or creates the next numbered one, and credits the run's
+// length to it. The registry `dico_styles` keeps insertion order, and that
+// order is the order of the style sheet's rules: every credit moves the style
+// to the end, in constant time.
+//
+// Records are shared: the registry and every caller hold the same record, so
+// a property changed through any reference changes the registered style.
+//
+// What the registry reads of the page engine (the run's formatting, the page
+// defaults, the body signature, the site's class selectors) is handed in by
+// the caller through `RunAStyler`; the page table through the page lists.
+#pragma once
+
+#include <boost/multi_index/hashed_index.hpp>
+#include <boost/multi_index/member.hpp>
+#include <boost/multi_index/sequenced_index.hpp>
+#include <boost/multi_index_container.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "styles/dictionnaire.h"
+#include "styles/fiches_texte.h"
+
+namespace cassora {
+
+// One distinct text formatting. Fourteen properties and nothing else.
+struct style {
+  bool NOUVEAU = false;   // created by trouver_ou_creer_style in this analysis run
+  std::string NOM;        // class selector with its dot (".style12"); the registry key
+  std::string CUMULGISC;  // link style: 16 link-state values, each + "**"; empty: text style
+  std::string FAUX_NOM_INTERFACE;  // name shown to the user, with its dot; empty = same as NOM
+  std::string STYLEFREREPERE;      // family marker of identical styles; empty = no family
+  std::string PAGES_01_HTML;       // one "1"/"0" per page of the page table, in page order
+  double VOLUMEOCTETS = 0;         // characters of visible text set in this style; 0 = unused
+  std::string GRAS;                // font-weight
+  std::string ITALIQUE;            // font-style
+  std::string SOULIGNE;            // text-decoration
+  std::string T640;                // font-size, number + unit or keyword
+  std::string POLICE;              // font-family list
+  std::string COULEUR;             // text colour, upper case
+  std::string COULEUR_BG;          // background colour, or "transparent"
+};
+
+using ref_style = std::shared_ptr<style>;
+
+// The formatting signature: the lower-cased concatenation, without
+// separators, of T640, POLICE, GRAS, ITALIQUE, SOULIGNE, CUMULGISC, COULEUR,
+// COULEUR_BG.
+std::string signature_style(const style& s);
+// The same without CUMULGISC (the form of the body signature).
+std::string signature_sans_lien(const style& s);
+
+// The insertion-ordered table key -> style (`dico_styles`). Keys are exact
+// (case-sensitive). Moving an entry to the end is constant time: a sequenced
+// list for the order, a hash index for the keys.
+class RegistreStyles {
+ public:
+  struct Entree {
+    std::string cle;  // the style's NOM
+    ref_style fiche;  // the shared record (never null)
+  };
+
+ private:
+  struct HachageCle {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view cle) const noexcept {
+      return std::hash<std::string_view>{}(cle);
+    }
+  };
+  struct EgaliteCle {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+  };
+  using Table = boost::multi_index_container<
+      Entree, boost::multi_index::indexed_by<
+                  boost::multi_index::sequenced<>,
+                  boost::multi_index::hashed_unique<
+                      boost::multi_index::member<Entree, std::string, &Entree::cle>, HachageCle,
+                      EgaliteCle>>>;
+  Table table_;
+
+ public:
+  using const_iterator = Table::nth_index<0>::type::const_iterator;
+
+  std::size_t size() const noexcept { return table_.size(); }
+  bool empty() const noexcept { return table_.empty(); }
+  const_iterator begin() const noexcept { return table_.get<0>().begin(); }
+  const_iterator end() const noexcept { return table_.get<0>().end(); }
+
+  bool contient(std::string_view cle) const;
+  // The record under the key, or null.
+  ref_style trouver(std::string_view cle) const;
+  // Adds the record at the end under the key; a key already present takes
+  // the new record and moves to the end (remove, then add again).
+  void ajouter_a_la_fin(const std::string& cle, ref_style fiche);
+  // Moves the entry to the end (remove and add again); false when absent.
+  bool deplacer_a_la_fin(std::string_view cle);
+  // Removes the entry, keeping the order of the others; false when absent.
+  bool retirer(std::string_view cle);
+  void vider() noexcept { table_.clear(); }
+  // The keys in order, taken once (safe to walk while entries move).
+  std::vector<std::string> cles() const;
+};
+
+// State of the style registry, one instance for the program.
+struct EtatStyles {
+  // Every formatting of the site, key (NOM) -> style; the order is the order
+  // of the style sheet's rules and breaks ties in the main-style choice.
+  RegistreStyles dico_styles;
+  // Formatting signature -> key, for the used styles; rebuilt by every style
+  // sheet write, emptied when a project closes.
+  dictionnaire<std::string> dico_signatures;
+  // Base word of generated style names (string-table text 1833), set at the
+  // start of every analysis run.
+  std::string radical_nom_style = "style";
+  // The page being analysed used a style created in this run, or created one.
+  // Reset for every page; read by the page verdict.
+  bool page_nouveaux_styles = false;
+  // Sum of the text volumes of all styles: the base of every percentage shown.
+  double volume_total = 0;
+  // Interface names (with their dot) of the used styles, each followed by
+  // "*", in registry order; a new interface name must not occur in it.
+  std::string noms_interface;
+  // Key of the main style (the class that becomes the body rule); empty when
+  // none. Chosen by the main-style rules; read here by the style lookup.
+  std::string cle_style_principal;
+};
+
+EtatStyles& etat_styles();
+
+// Empties the registry for a new analysis run and sets the base word of
+// generated names. Signatures, volumes and names are left to their owners.
+void vider_registre_styles(std::string radical_nom_style);
+
+// The formatting fields of the engine's formatting record that make a style.
+struct FormatRun {
+  std::string famille_police;
+  std::string couleur_texte;
+  std::string couleur_fond;
+  std::string graisse;
+  std::string style_police;
+  std::string decoration;
+  std::string etats_lien;  // link-state list (16 values, each + "**"); text runs: empty
+  std::string taille_police;
+};
+
+// The page defaults in force (values of the engine's formatting state).
+struct DefautsPage {
+  std::string fond_defaut = "transparent";
+  std::string couleur_defaut = "#000000";
+  std::string police_defaut = "\"times new roman\"";
+  std::string taille_defaut = "12pt";
+  std::string graisse_defaut = "normal";
+  std::string style_police_defaut = "normal";
+  std::string decoration_defaut = "none";
+};
+
+// Answers whether a lower-cased class selector (".style6") is one of the
+// site's own class selectors (the engine's class selector registry).
+using TestSelecteurClasse = std::function<bool(const std::string& selecteur_minuscules)>;
+
+// One run of visible text as the engine hands it to the style lookup.
+struct RunAStyler {
+  // -1 in the engine: the run is link text and `format` is the record that
+  // the link styling composed for it (taken unchanged, no default filled).
+  bool dans_lien = false;
+  // Text run: the run's formatting record (format_texte); its empty fields
+  // are filled from `defauts` in place. Link run: the composed link record.
+  FormatRun format;
+  // The page defaults in force (text runs only).
+  const DefautsPage* defauts = nullptr;
+  // The run's length in characters, credited to its style.
+  double longueur_texte = 0;
+  // The page links the program's own style sheet.
+  bool page_deja_traitee = false;
+  // Preview pass of a page already analysed: nothing is credited.
+  bool passe_apercu = false;
+  // The main style's signature in the form of signature_sans_lien.
+  std::string_view signature_body;
+  // The site's class selectors, which generated names must avoid; may be empty.
+  TestSelecteurClasse est_selecteur_classe;
+};
+
+// Finds or creates the run's style and credits the run's length to it;
+// answers the style's key. The credited style moves to the end of
+// dico_styles. Sets page_nouveaux_styles when the style is new in this run.
+std::string trouver_ou_creer_style(RunAStyler& run);
+
+// A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
+// skipping keys of dico_styles and the site's class selectors. Registers
+// nothing.
+std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe = {});
+
+// Records in a page's style list (its `styles_de_page`: keys each followed by
+// "*") that the page uses the style, unless the list holds it already.
+void ajouter_style_page(std::string& styles_de_page, std::string_view cle);
+
+// True when "." + the class name is a key of dico_styles.
+bool existe_style(std::string_view nom_classe);
+
+// The record under the key in dico_styles, else in the Local-mode page
+// classes; null when neither holds it. Adds nothing.
+ref_style trouver_style(std::string_view cle);
+
+// True when the style is a link style (CUMULGISC not empty). A key without
+// its leading dot gets it in the caller's variable first. Looked up in
+// dico_styles, then in the Local-mode page styles; unknown keys give false.
+bool est_style_lien(std::string& cle);
+
+// Gives the style under the key (dico_styles, else the Local-mode page
+// classes) the interface name and moves its entry to the end of its table.
+// An unknown key changes nothing.
+void changer_nom_interface(std::string_view cle, std::string_view nom_interface);
+
+// Names of the style chosen in the styles window, without their dots:
+// texte_a = NOM, texte_b = FAUX_NOM_INTERFACE (empty when it is empty).
+// `mode_travail`: 2 and 8 (the global modes) read the selected row's style
+// list (`styles_element_choisi`, the element's keys each + "**"; none when no
+// row is selected), 3 (Local mode) the class to apply. No style: both empty.
+fiche_deux_textes noms_style_selectionne(std::int16_t mode_travail,
+                                         std::optional<std::string_view> styles_element_choisi,
+                                         std::string_view classe_a_appliquer);
+
+// Adds the font families of used styles that no font table knows to the
+// unknown-fonts table (tables of the style editing tools).
+void recenser_polices_inconnues();
+
+// Sets every style's page map (PAGES_01_HTML: one "1"/"0" per page) from the
+// pages' style lists, in page order, and sets volume_total. Registry order
+// is kept.
+void calculer_presence_pages(std::span<const std::string_view> styles_de_page);
+void calculer_presence_pages(std::span<const std::string> styles_de_page);
+
+}  // namespace cassora

@@ -1,0 +1,353 @@
+// Normalisers of colours, font families and font sizes, the "font:"
+// shorthand word splitter and classifier, and CSS number reading/writing.
+//
+// Helper verbs: `normaliser_*` turn a gathered value into its stored form
+// (never failing: each has a default); `decouper_*` split a value; `lire_*` /
+// `ecrire_*` convert CSS numbers, with a point whatever the locale.
+#include "styles/valeurs_css.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "styles/outils_texte.h"
+
+namespace cassora {
+
+EtatValeursCss& etat_valeurs_css() {
+  static EtatValeursCss etat;
+  return etat;
+}
+
+// ---- Colours ---------------------------------------------------------------
+
+namespace {
+
+// The colour forms shared by text and background colours; empty when the
+// value is none of them (the caller then gives its own default).
+std::string couleur_reconnue(std::string_view valeur) {
+  const std::string_view t = rogner(valeur);
+  if (t.size() == 7 && t[0] == '#') return majuscules(t);
+  if (t.size() == 4 && t[0] == '#' && t[1] == t[2] && t[2] == t[3])
+    return "#" + std::string(6, majuscule_ascii(t[1]));
+  const std::string nom = majuscules(t);
+  if (const auto valeur_nommee = chercher_couleur_nommee(nom); !valeur_nommee.empty())
+    return std::string(valeur_nommee);
+  if (t.size() == 6) return "#" + nom;
+  return {};
+}
+
+}  // namespace
+
+std::string normaliser_couleur(std::string_view valeur, std::string_view couleur_defaut) {
+  std::string couleur = couleur_reconnue(valeur);
+  return couleur.empty() ? majuscules(couleur_defaut) : couleur;
+}
+
+std::string normaliser_couleur_fond(std::string_view valeur) {
+  std::string couleur = couleur_reconnue(valeur);
+  return couleur.empty() ? std::string(couleur_fond_transparente) : couleur;
+}
+
+// ---- Font families ---------------------------------------------------------
+
+std::size_t premier_separateur_police(std::string_view valeur) noexcept {
+  return valeur.find_first_of(",;");
+}
+
+namespace {
+
+// One item of a family list: trimmed, quotes removed, quoted again in
+// double quotes when it holds a blank.
+std::string normaliser_element_police(std::string_view element) {
+  std::string nom;
+  for (char c : rogner(element))
+    if (c != '\'' && c != '"') nom.push_back(c);
+  if (nom.find(' ') != std::string::npos) return "\"" + nom + "\"";
+  return nom;
+}
+
+// A single name that may be quoted: the first quote must open it and the
+// next one close it at its last character. Empty when it is badly quoted.
+std::optional<std::string_view> nom_sans_guillemets(std::string_view v) {
+  for (const char guillemet : {'\'', '"'}) {
+    const auto premier = v.find(guillemet);
+    if (premier == std::string_view::npos) continue;
+    const auto second = v.find(guillemet, premier + 1);
+    if (premier != 0 || second == std::string_view::npos || second != v.size() - 1)
+      return std::nullopt;
+    return v.substr(1, v.size() - 2);
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string normaliser_police(std::string_view valeur, std::string_view police_defaut) {
+  const std::string v = minuscules(rogner(valeur));
+  if (v.empty()) return std::string(police_defaut);
+
+  if (premier_separateur_police(v) != std::string::npos) {
+    std::string liste;
+    std::string_view reste = v;
+    for (;;) {
+      const auto coupe = premier_separateur_police(reste);
+      liste += normaliser_element_police(reste.substr(0, coupe));
+      if (coupe == std::string_view::npos) break;
+      liste += ',';
+      reste.remove_prefix(coupe + 1);
+    }
+    return liste;
+  }
+
+  const bool avec_blanc = v.find(' ') != std::string::npos;
+  const auto nom = nom_sans_guillemets(v);
+  // An empty name ("''") would write an empty font-family: the default instead.
+  if (!nom || nom->empty()) return std::string(police_defaut);
+  if (avec_blanc) return "\"" + std::string(*nom) + "\"";
+  return std::string(*nom);
+}
+
+// ---- "font:" shorthand -----------------------------------------------------
+
+bool guillemets_equilibres(std::string_view texte) noexcept {
+  const auto n =
+      std::count_if(texte.begin(), texte.end(), [](char c) { return c == '"' || c == '\''; });
+  return n % 2 == 0;
+}
+
+fiche_deux_textes premier_mot_raccourci(std::string_view texte) {
+  const std::string_view t = rogner(texte);
+  std::size_t guillemets = 0;  // quote characters seen before position i
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == ' ' && guillemets % 2 == 0 && i > 0 && t[i - 1] != ',')
+      return {std::string(t.substr(0, i)), std::string(t.substr(i + 1))};
+    if (c == '"' || c == '\'') ++guillemets;
+  }
+  return {std::string(t), std::string()};
+}
+
+void decouper_raccourci_font(std::string_view valeur) {
+  auto& etat = etat_valeurs_css();
+  etat.etape_raccourci_font = 1;
+  etat.mots_raccourci_font.clear();
+  std::string reste(rogner(valeur));
+  do {
+    auto mot = premier_mot_raccourci(reste);
+    etat.mots_raccourci_font.push_back(std::move(mot.texte_a));
+    reste = std::move(mot.texte_b);
+  } while (!reste.empty());
+}
+
+namespace {
+
+template <class Liste>
+bool est_un_de(std::string_view mot, const Liste& liste) {
+  return std::find(std::begin(liste), std::end(liste), mot) != std::end(liste);
+}
+bool est_un_de(std::string_view mot, std::initializer_list<std::string_view> liste) {
+  return est_un_de<std::initializer_list<std::string_view>>(mot, liste);
+}
+
+constexpr std::string_view mots_taille_absolue[] = {"xx-small", "x-small", "small",   "medium",
+                                                    "large",    "x-large", "xx-large"};
+
+}  // namespace
+
+code_mot_font classer_mot_font(std::string_view mot) {
+  auto& etape = etat_valeurs_css().etape_raccourci_font;
+  // Each state either recognises the word or hands it to the next state.
+  if (etape <= 1) {
+    etape = 2;
+    if (est_un_de(mot, {"normal", "inherit"})) return code_mot_font::style_variante_graisse;
+    if (est_un_de(mot, {"italic", "oblique"})) return code_mot_font::style_police;
+  }
+  if (etape == 2) {
+    etape = 3;
+    if (est_un_de(mot, {"normal", "inherit"})) return code_mot_font::variante_et_graisse;
+    if (mot == "small-caps") return code_mot_font::variante;
+  }
+  if (etape == 3) {
+    etape = 4;
+    if (est_un_de(mot, {"normal", "inherit", "bold", "bolder", "lighter", "100", "200", "300",
+                        "400", "500", "600", "700", "800", "900"}))
+      return code_mot_font::graisse;
+  }
+  if (etape == 4) {
+    etape = 5;
+    const bool chiffre_ou_point =
+        !mot.empty() && ((mot[0] >= '0' && mot[0] <= '9') || mot[0] == '.');
+    if (chiffre_ou_point || est_un_de(mot, mots_taille_absolue) ||
+        mot.find_first_of("/.") != std::string_view::npos)
+      return code_mot_font::taille;
+  }
+  if (etape == 5) {
+    etape = 6;
+    return code_mot_font::famille;
+  }
+  return code_mot_font::suite_famille;
+}
+
+// ---- Sizes -----------------------------------------------------------------
+
+std::string taille_font_en_points(std::string_view valeur) {
+  struct Taille {
+    std::string_view valeurs[4];
+    std::string_view points;
+  };
+  // HTML font sizes 1 to 7, absolute or relative to the base size 3.
+  static constexpr Taille tailles[] = {
+      {{"1", "-2"}, "7pt"},  {{"2", "-1"}, "9pt"},  {{"3", "0", "+0", "-0"}, "12pt"},
+      {{"4", "+1"}, "15pt"}, {{"5", "+2"}, "20pt"}, {{"6", "+3"}, "25pt"},
+      {{"7", "+4"}, "35pt"},
+  };
+  const std::string_view v = rogner(valeur);
+  if (!v.empty())
+    for (const auto& t : tailles)
+      for (const auto& forme : t.valeurs)
+        if (forme == v) return std::string(t.points);
+  return "12pt";
+}
+
+fiche_position_texte trouver_unite_css(std::string_view valeur) {
+  for (const auto unite : unites_css) {
+    const auto p = chercher_sans_casse(valeur, unite);
+    if (p != std::string::npos && p > 0) return {p, 0, std::string(unite)};
+  }
+  return {};
+}
+
+namespace {
+
+constexpr std::string_view mots_taille[] = {"xx-small", "x-small",  "small",  "medium", "large",
+                                            "x-large",  "xx-large", "bolder", "lighter"};
+
+bool est_nombre_css_permissif(std::string_view texte) {
+  return std::all_of(texte.begin(), texte.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+}  // namespace
+
+fiche_deux_textes normaliser_taille_police(std::string_view valeur) {
+  fiche_deux_textes resultat;
+  if (const auto barre = valeur.find('/'); barre != std::string_view::npos) {
+    resultat.texte_b = "line-height:" + std::string(valeur.substr(barre + 1)) + ";";
+    valeur = valeur.substr(0, barre);
+  }
+  const std::string v = minuscules(rogner(valeur));
+  if (est_un_de(v, mots_taille)) {
+    resultat.texte_a = v;
+    return resultat;
+  }
+  resultat.texte_a = "12pt";
+  const auto unite = trouver_unite_css(v);
+  if (unite.position_trouvee == std::string::npos) return resultat;
+  if (unite.texte_trouve == "em" || unite.texte_trouve == "%")
+    etat_valeurs_css().unite_relative_vue = true;
+  const std::string sans_unite = v.substr(0, unite.position_trouvee) +
+                                 v.substr(unite.position_trouvee + unite.texte_trouve.size());
+  const std::string_view nombre = rogner(sans_unite);
+  // The number text may hold several points ("1.2.3em"): it is accepted here
+  // and refused later, where it is read.
+  if (!nombre.empty() && est_nombre_css_permissif(nombre))
+    resultat.texte_a = std::string(nombre) + unite.texte_trouve;
+  return resultat;
+}
+
+fiche_deux_textes decouper_taille(std::string_view taille) {
+  static constexpr struct {
+    std::string_view mot;
+    std::string_view points;
+  } mots[] = {{"xx-small", "7"},  {"x-small", "9"}, {"small", "12"},
+              {"medium", "15"},   {"large", "20"},  {"x-large", "25"},
+              {"xx-large", "35"}, {"bolder", "12"}, {"lighter", "12"}};
+  for (const auto& m : mots)
+    if (taille == m.mot) return {std::string(m.points), "pt"};
+
+  const auto unite = trouver_unite_css(taille);
+  if (unite.position_trouvee == std::string::npos) return {"12", "pt"};
+  std::string nombre(rogner(taille.substr(0, unite.position_trouvee)));
+  if (unite.texte_trouve != "%") return {std::move(nombre), unite.texte_trouve};
+
+  // A percentage counts in em, so that "80%" and "0.8em" are the same size.
+  const auto lu = lire_nombre_css(nombre);
+  if (!lu) return {"12", "pt"};  // unreadable number: the size default
+  return {ecrire_nombre_css(*lu / 100.0), "em"};
+}
+
+fiche_position_texte trouver_unite_relative(std::string_view taille) {
+  const auto pourcent = taille.find('%');
+  const auto em = chercher_sans_casse(taille, "em");
+  if (pourcent == std::string_view::npos && em == std::string::npos) return {};
+  if (em == std::string::npos || (pourcent != std::string_view::npos && pourcent < em))
+    return {pourcent, 0, "%"};
+  return {em, 0, "em"};
+}
+
+bool memes_tailles(std::string_view taille_a, std::string_view taille_b) {
+  return decouper_taille(taille_a) == decouper_taille(taille_b);
+}
+
+// ---- CSS numbers -----------------------------------------------------------
+
+std::optional<double> lire_nombre_css(std::string_view texte) noexcept {
+  const auto chiffres =
+      std::count_if(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto points = std::count(texte.begin(), texte.end(), '.');
+  if (chiffres == 0 || points > 1 || chiffres + points != static_cast<std::ptrdiff_t>(texte.size()))
+    return std::nullopt;
+  // from_chars never consults the locale; it wants a digit before the point.
+  std::string forme;
+  if (texte.front() == '.') forme = "0";
+  forme.append(texte);
+  double valeur = 0;
+  const auto [fin, erreur] =
+      std::from_chars(forme.data(), forme.data() + forme.size(), valeur, std::chars_format::fixed);
+  if (erreur != std::errc() || fin != forme.data() + forme.size()) return std::nullopt;
+  return valeur;
+}
+
+std::string ecrire_nombre_css(double valeur) {
+  if (!std::isfinite(valeur)) return "0";
+  // Rounded to 15 significant digits: d.dddddddddddddde[+-]x
+  char tampon[64];
+  const auto [fin, erreur] =
+      std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::scientific, 14);
+  if (erreur != std::errc()) return "0";
+  const std::string_view ecrit(tampon, static_cast<std::size_t>(fin - tampon));
+
+  const bool negatif = ecrit.front() == '-';
+  const auto e = ecrit.find('e');
+  std::string chiffres;  // the significant digits, without the point
+  for (char c : ecrit.substr(negatif ? 1 : 0, e - (negatif ? 1 : 0)))
+    if (c != '.') chiffres.push_back(c);
+  int exposant = 0;
+  const auto exp_texte = ecrit.substr(e + 1);
+  const char* debut_exp = exp_texte.data() + (exp_texte.front() == '+' ? 1 : 0);
+  std::from_chars(debut_exp, exp_texte.data() + exp_texte.size(), exposant);
+
+  while (chiffres.size() > 1 && chiffres.back() == '0') chiffres.pop_back();
+  if (chiffres == "0") return "0";
+
+  std::string resultat = negatif ? "-" : "";
+  if (exposant < 0) {
+    resultat += "0.";
+    resultat.append(static_cast<std::size_t>(-exposant - 1), '0');
+    resultat += chiffres;
+    return resultat;
+  }
+  const auto entiers = static_cast<std::size_t>(exposant) + 1;
+  if (chiffres.size() <= entiers) {
+    resultat += chiffres;
+    resultat.append(entiers - chiffres.size(), '0');
+  } else {
+    resultat += chiffres.substr(0, entiers);
+    resultat += '.';
+    resultat += chiffres.substr(entiers);
+  }
+  return resultat;
+}
+
+}  // namespace cassora

@@ -1,0 +1,341 @@
+#include "styles/style.h"
+
+#include <gtest/gtest.h>
+
+#include "styles/tables_voisines.h"
+
+namespace cassora {
+namespace {
+
+class RegistreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    etat_styles() = EtatStyles{};
+    tables_page_locale() = TablesPageLocale{};
+    tables_polices() = TablesPolices{};
+  }
+
+  // A text run with the given font family and colour; other fields unset.
+  RunAStyler run_texte(std::string police, std::string couleur, double longueur = 10) {
+    RunAStyler run;
+    run.format.famille_police = std::move(police);
+    run.format.couleur_texte = std::move(couleur);
+    run.defauts = &defauts;
+    run.longueur_texte = longueur;
+    return run;
+  }
+
+  std::string style_du_run(std::string police, std::string couleur, double longueur = 10) {
+    auto run = run_texte(std::move(police), std::move(couleur), longueur);
+    return trouver_ou_creer_style(run);
+  }
+
+  std::vector<std::string> ordre() const { return etat_styles().dico_styles.cles(); }
+  const style& fiche(const std::string& cle) const {
+    return *etat_styles().dico_styles.trouver(cle);
+  }
+
+  DefautsPage defauts;
+};
+
+TEST_F(RegistreTest, SignatureIsLowerCasedConcatenationInOrder) {
+  style s;
+  s.T640 = "12PT";
+  s.POLICE = "Arial";
+  s.GRAS = "bold";
+  s.ITALIQUE = "normal";
+  s.SOULIGNE = "none";
+  s.CUMULGISC = "X**";
+  s.COULEUR = "#FF0000";
+  s.COULEUR_BG = "TRANSPARENT";
+  EXPECT_EQ(signature_style(s), "12ptarialboldnormalnonex**#ff0000transparent");
+  EXPECT_EQ(signature_sans_lien(s), "12ptarialboldnormalnone#ff0000transparent");
+}
+
+TEST_F(RegistreTest, ReusesEqualFormattingWhateverTheCase) {
+  const auto a = style_du_run("Arial", "#ff0000", 10);
+  const auto b = style_du_run("arial", "#FF0000", 5);
+  EXPECT_EQ(a, ".style1");
+  EXPECT_EQ(b, a);
+  ASSERT_EQ(etat_styles().dico_styles.size(), 1u);
+  EXPECT_EQ(fiche(a).VOLUMEOCTETS, 15);
+  EXPECT_TRUE(fiche(a).NOUVEAU);
+  EXPECT_EQ(fiche(a).COULEUR, "#FF0000");
+}
+
+TEST_F(RegistreTest, EmptyFieldsTakeThePageDefaults) {
+  defauts.couleur_defaut = "#00ff00";
+  auto run = run_texte("", "  ");  // blanks only count as empty
+  run.format.etats_lien = "stale**";
+  const auto cle = trouver_ou_creer_style(run);
+  const style& s = fiche(cle);
+  EXPECT_EQ(s.COULEUR, "#00FF00");
+  EXPECT_EQ(s.COULEUR_BG, "transparent");
+  EXPECT_EQ(s.POLICE, "\"times new roman\"");
+  EXPECT_EQ(s.T640, "12pt");
+  EXPECT_EQ(s.GRAS, "normal");
+  EXPECT_EQ(s.ITALIQUE, "normal");
+  EXPECT_EQ(s.SOULIGNE, "none");
+  EXPECT_EQ(s.CUMULGISC, "");
+  EXPECT_EQ(run.format.couleur_texte, "#00ff00");  // filled in place
+  EXPECT_EQ(run.format.etats_lien, "");
+}
+
+TEST_F(RegistreTest, LinkRunTakesTheComposedRecordUnchanged) {
+  RunAStyler run;
+  run.dans_lien = true;
+  run.format.famille_police = "verdana";
+  run.format.taille_police = "10pt";
+  run.format.couleur_fond = "transparent";
+  run.format.etats_lien = std::string(32, '*');
+  run.longueur_texte = 4;
+  const auto cle = trouver_ou_creer_style(run);
+  const style& s = fiche(cle);
+  EXPECT_EQ(s.CUMULGISC, std::string(32, '*'));
+  EXPECT_EQ(s.GRAS, "");  // no default filled for link text
+  EXPECT_EQ(s.COULEUR, "");
+  // The same text outside a link is another style.
+  EXPECT_NE(style_du_run("verdana", ""), cle);
+}
+
+TEST_F(RegistreTest, EveryCreditMovesTheStyleToTheEnd) {
+  const auto a = style_du_run("a", "red");
+  const auto b = style_du_run("b", "red");
+  const auto c = style_du_run("c", "red");
+  EXPECT_EQ(ordre(), (std::vector<std::string>{a, b, c}));
+  style_du_run("a", "red");
+  EXPECT_EQ(ordre(), (std::vector<std::string>{b, c, a}));
+  style_du_run("b", "red");
+  EXPECT_EQ(ordre(), (std::vector<std::string>{c, a, b}));
+}
+
+TEST_F(RegistreTest, StyleCreatedOnAnEarlierPageMarksTheLaterPage) {
+  style_du_run("arial", "red");
+  etat_styles().page_nouveaux_styles = false;  // next page
+  style_du_run("arial", "red");
+  EXPECT_TRUE(etat_styles().page_nouveaux_styles);
+
+  // A style read back from a former project is not new.
+  const auto cle = style_du_run("georgia", "red");
+  etat_styles().dico_styles.trouver(cle)->NOUVEAU = false;
+  etat_styles().page_nouveaux_styles = false;
+  style_du_run("georgia", "red");
+  EXPECT_FALSE(etat_styles().page_nouveaux_styles);
+}
+
+TEST_F(RegistreTest, MainStyleTakesBodyTextOnPagesLinkingOurSheet) {
+  auto principal = std::make_shared<style>();
+  principal->NOM = ".style1";
+  principal->FAUX_NOM_INTERFACE = ".MainStyle";
+  etat_styles().dico_styles.ajouter_a_la_fin(".style1", principal);
+  etat_styles().cle_style_principal = ".style1";
+  const auto autre = style_du_run("courier", "red");  // .style2, after the main style
+
+  auto run = run_texte("arial", "#000000", 7);
+  run.page_deja_traitee = true;
+  const std::string corps = "12ptarialnormalnormalnone#000000transparent";
+  run.signature_body = corps;
+  etat_styles().page_nouveaux_styles = false;
+  EXPECT_EQ(trouver_ou_creer_style(run), ".style1");
+  EXPECT_EQ(principal->VOLUMEOCTETS, 7);
+  EXPECT_FALSE(etat_styles().page_nouveaux_styles);
+  EXPECT_EQ(ordre(), (std::vector<std::string>{autre, ".style1"}));
+
+  // On a page that does not link our sheet the same run goes through the
+  // signatures: a new style.
+  auto ailleurs = run_texte("arial", "#000000", 7);
+  ailleurs.signature_body = corps;
+  EXPECT_EQ(trouver_ou_creer_style(ailleurs), ".style3");
+  EXPECT_TRUE(etat_styles().page_nouveaux_styles);
+}
+
+TEST_F(RegistreTest, PreviewPassCreditsNothing) {
+  const auto cle = style_du_run("arial", "red", 10);
+  auto apercu = run_texte("arial", "red", 10);
+  apercu.passe_apercu = true;
+  EXPECT_EQ(trouver_ou_creer_style(apercu), cle);
+  EXPECT_EQ(fiche(cle).VOLUMEOCTETS, 10);
+
+  auto nouveau = run_texte("georgia", "red", 10);
+  nouveau.passe_apercu = true;
+  const auto cle_nouvelle = trouver_ou_creer_style(nouveau);
+  EXPECT_EQ(fiche(cle_nouvelle).VOLUMEOCTETS, 0);
+}
+
+TEST_F(RegistreTest, StaleSignatureGivesANewStyle) {
+  const auto cle = style_du_run("arial", "red");
+  etat_styles().dico_styles.retirer(cle);
+  const auto nouvelle = style_du_run("arial", "red", 3);
+  EXPECT_NE(nouvelle, "");
+  EXPECT_EQ(fiche(nouvelle).VOLUMEOCTETS, 3);
+  EXPECT_EQ(etat_styles().dico_signatures.at("12ptarialnormalnormalnonered"
+                                             "transparent"),
+            nouvelle);
+}
+
+TEST_F(RegistreTest, NewNamesSkipRegisteredKeysAndSiteClasses) {
+  for (const char* police : {"a", "b", "c", "d", "e"}) style_du_run(police, "red");
+  EXPECT_EQ(nouveau_nom_style(), ".style6");
+  const TestSelecteurClasse site = [](const std::string& s) { return s == ".style6"; };
+  EXPECT_EQ(nouveau_nom_style(site), ".style7");
+
+  // A site class in other letter case is still the same class.
+  auto run = run_texte("f", "red");
+  run.est_selecteur_classe = site;
+  etat_styles().radical_nom_style = "Style";
+  EXPECT_EQ(trouver_ou_creer_style(run), ".Style7");
+
+  // Numbering starts above the count: the gap left by .style2 is not reused.
+  etat_styles() = EtatStyles{};
+  for (const char* police : {"a", "b", "c"}) style_du_run(police, "red");
+  etat_styles().dico_styles.retirer(".style2");
+  EXPECT_EQ(nouveau_nom_style(), ".style4");        // .style3 is taken
+  EXPECT_EQ(etat_styles().dico_styles.size(), 2u);  // nothing registered
+}
+
+TEST_F(RegistreTest, PageListHoldsEachKeyOnce) {
+  std::string liste;
+  ajouter_style_page(liste, ".style12");
+  ajouter_style_page(liste, ".style1");  // not found inside ".style12*"
+  ajouter_style_page(liste, ".style1");
+  ajouter_style_page(liste, ".STYLE12");  // case ignored
+  EXPECT_EQ(liste, ".style12*.style1*");
+}
+
+TEST_F(RegistreTest, PageMapOneCharacterPerPageInRegistryOrder) {
+  const auto a = style_du_run("a", "red", 10);  // .style1
+  const auto b = style_du_run("b", "red", 2.5);
+  const auto c = style_du_run("c", "red", 0);  // .style3
+  for (int i = 4; i <= 12; ++i) style_du_run("x" + std::to_string(i), "red", 1);
+  EXPECT_EQ(fiche(a).PAGES_01_HTML, "");
+  const auto avant = ordre();
+
+  const std::vector<std::string> pages = {".style12*.style1*", "", ".Style2*.style3*.style1*",
+                                          ".style1*junk"};
+  calculer_presence_pages(std::span<const std::string>(pages));
+  EXPECT_EQ(fiche(a).PAGES_01_HTML, "1011");
+  EXPECT_EQ(fiche(b).PAGES_01_HTML, "0010");  // case ignored, as the page lists are
+  EXPECT_EQ(fiche(c).PAGES_01_HTML, "0010");
+  EXPECT_EQ(fiche(".style12").PAGES_01_HTML, "1000");
+  EXPECT_EQ(fiche(".style11").PAGES_01_HTML, "0000");
+  EXPECT_EQ(etat_styles().volume_total, 21.5);
+  EXPECT_EQ(ordre(), avant);
+
+  // Computed again (a second analysis of the same styles): still one
+  // character per page.
+  calculer_presence_pages(std::span<const std::string>(pages));
+  EXPECT_EQ(fiche(a).PAGES_01_HTML, "1011");
+}
+
+TEST_F(RegistreTest, PageMapWithoutPagesOnlySumsVolumes) {
+  const auto a = style_du_run("a", "red", 4);
+  style_du_run("b", "red", 6);
+  calculer_presence_pages(std::span<const std::string_view>{});
+  EXPECT_EQ(fiche(a).PAGES_01_HTML, "");
+  EXPECT_EQ(etat_styles().volume_total, 10);
+}
+
+TEST_F(RegistreTest, LookupsAddTheDotAndFallBackToLocalTables) {
+  RunAStyler lien;
+  lien.dans_lien = true;
+  lien.format.etats_lien = "bold**";
+  const auto cle_lien = trouver_ou_creer_style(lien);  // .style1
+  style_du_run("a", "red");                            // .style2
+
+  std::string cle = "style1";
+  EXPECT_TRUE(est_style_lien(cle));
+  EXPECT_EQ(cle, ".style1");
+  std::string texte = ".style2";
+  EXPECT_FALSE(est_style_lien(texte));
+  std::string inconnue = "nothing";
+  EXPECT_FALSE(est_style_lien(inconnue));
+  EXPECT_EQ(inconnue, ".nothing");
+
+  auto locale = std::make_shared<style>();
+  locale->NOM = ".local";
+  locale->CUMULGISC = "x**";
+  tables_page_locale().dico_styles_page.insert({".local", locale});
+  std::string cle_locale = "local";
+  EXPECT_TRUE(est_style_lien(cle_locale));
+
+  EXPECT_TRUE(existe_style("style2"));
+  EXPECT_FALSE(existe_style(".style2"));
+  EXPECT_FALSE(existe_style("local"));
+
+  auto classe = std::make_shared<style>();
+  tables_page_locale().dico_classes_page.insert({".titre", classe});
+  EXPECT_EQ(trouver_style(".titre"), classe);
+  EXPECT_EQ(trouver_style(cle_lien)->NOM, ".style1");
+  EXPECT_EQ(trouver_style(".none"), nullptr);
+  EXPECT_EQ(tables_page_locale().dico_classes_page.size(), 1u);  // lookups add nothing
+}
+
+TEST_F(RegistreTest, RenameSetsTheInterfaceNameAndMovesToTheEnd) {
+  const auto a = style_du_run("a", "red");
+  const auto b = style_du_run("b", "red");
+  changer_nom_interface(a, ".titre");
+  EXPECT_EQ(fiche(a).FAUX_NOM_INTERFACE, ".titre");
+  EXPECT_EQ(ordre(), (std::vector<std::string>{b, a}));
+
+  auto classes = &tables_page_locale().dico_classes_page;
+  classes->insert({".x", std::make_shared<style>()});
+  classes->insert({".y", std::make_shared<style>()});
+  changer_nom_interface(".x", ".nom");
+  EXPECT_EQ(classes->begin()->first, ".y");
+  EXPECT_EQ(classes->at(".x")->FAUX_NOM_INTERFACE, ".nom");
+
+  changer_nom_interface(".unknown", ".nom");  // nothing happens
+  EXPECT_EQ(etat_styles().dico_styles.size(), 2u);
+  EXPECT_EQ(classes->size(), 2u);
+}
+
+TEST_F(RegistreTest, SelectedStyleNamesWithoutDots) {
+  const auto a = style_du_run("a", "red");
+  const auto b = style_du_run("b", "red");
+  changer_nom_interface(b, ".Titre");
+  const std::string element = b + "**" + a + "**";
+
+  EXPECT_EQ(noms_style_selectionne(2, element, ""), (fiche_deux_textes{"style2", "Titre"}));
+  EXPECT_EQ(noms_style_selectionne(8, a + "**", ""), (fiche_deux_textes{"style1", ""}));
+  EXPECT_EQ(noms_style_selectionne(3, std::nullopt, "style1"), (fiche_deux_textes{"style1", ""}));
+  // No selected row, a row without a style, an unknown style, other modes.
+  EXPECT_EQ(noms_style_selectionne(2, std::nullopt, ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(2, "", ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(2, ".gone**", ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(3, std::nullopt, ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(5, element, "style1"), fiche_deux_textes{});
+}
+
+TEST_F(RegistreTest, UnknownFontsOfUsedStyles) {
+  tables_polices().dico_polices_installees.insert({"arial", "arial"});
+  tables_polices().dico_listes_polices.insert({"verdana,arial", "verdana,arial"});
+  style_du_run("Arial", "red");
+  style_du_run("verdana,arial", "red");
+  style_du_run("Wingdings", "red");
+  style_du_run("unused", "red", 0);
+  recenser_polices_inconnues();
+  recenser_polices_inconnues();
+  const auto& inconnues = tables_polices().dico_polices_inconnues;
+  ASSERT_EQ(inconnues.size(), 1u);
+  EXPECT_EQ(inconnues.at("wingdings"), "wingdings");
+}
+
+TEST(RegistreStyles, AddingAnExistingKeyReplacesAndMovesToTheEnd) {
+  RegistreStyles r;
+  auto un = std::make_shared<style>();
+  auto deux = std::make_shared<style>();
+  r.ajouter_a_la_fin(".a", un);
+  r.ajouter_a_la_fin(".b", un);
+  r.ajouter_a_la_fin(".a", deux);
+  EXPECT_EQ(r.cles(), (std::vector<std::string>{".b", ".a"}));
+  EXPECT_EQ(r.trouver(".a"), deux);
+  EXPECT_FALSE(r.deplacer_a_la_fin(".c"));
+  EXPECT_TRUE(r.retirer(".b"));
+  EXPECT_FALSE(r.contient(".b"));
+  EXPECT_EQ(r.trouver(".b"), nullptr);
+  r.ajouter_a_la_fin(".n", nullptr);  // never holds a null record
+  EXPECT_EQ(r.size(), 1u);
+}
+
+}  // namespace
+}  // namespace cassora
