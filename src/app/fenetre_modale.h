@@ -1,0 +1,28 @@
+// Dialog modality by hand.
+//
+// Dialogs are shown without Qt's modal mode and make themselves modal: when a
+// dialog opens, every other window of the program is disabled and remembered;
+// when it closes, the windows it disabled are enabled again.
+//
+// Dialogs may open over each other (a message box raised by the save-as
+// window, the colour picker over the options window). Each open dialog keeps
+// its own list, on a stack: closing the inner dialog enables the outer dialog
+// again but leaves disabled every window the outer dialog still holds, so the
+// outer dialog stays modal until it closes itself. A dialog destroyed without
+// saying it closes is handled as if it had.
+//
+// A dialog should be a window of its own, shown without a parent. When it does
+// have a parent window, the parent cannot be disabled as a whole (that would
+// disable the dialog too): its other children are disabled one by one instead.
+#pragma once
+
+class QWidget;
+
+namespace cassora {
+
+// on: the dialog opens (disables every other window); off: it closes (enables
+// again what it disabled and no open dialog still holds). Off for a dialog
+// that holds nothing does nothing.
+void rendre_fenetre_modale(QWidget* fenetre, bool on);
+
+}  // namespace cassora
