@@ -1,0 +1,205 @@
+// The page scanner: cuts the bytes of one page into tokens (tags, runs of
+// text, comments, raw script/xmp blocks and style blocks), hands each token to
+// the handler of its kind and collects what the handlers leave as the page
+// output.
+//
+// Working text. The page is read in pieces of 1000 bytes. The scanner keeps a
+// working text that starts at the first byte not yet cut into tokens and ends
+// at the end of the pieces read so far; it reads one more piece only when no
+// whole token can be found in what it holds. Here the working text is a
+// window over the page (its start and end positions), never a copy. Token
+// boundaries do not depend on the pieces, but two visible rules do:
+//   - a tag found while the working text holds more than 5000 bytes is not
+//     handled at all: it goes to the output as it was written;
+//   - the progress of the page is counted in pieces read.
+//
+// Searches never start again from the front of the working text when it
+// grows: each finder keeps where it stopped (the reprise_* fields), so that a
+// comment, a quote or a raw block left open to the end of the page costs one
+// pass over the page, not one per piece.
+//
+// Output. The handlers rewrite the current token `jeton_courant` in place;
+// whatever it holds when they return is appended to the output tail
+// `sortie_courante`, which is stored in pieces of 1000 bytes in
+// `morceaux_sortie` as it grows. At the end of the page the tail is stored
+// whole as the last piece; the page writer writes the pieces in order.
+//
+// Positions are 0-based byte offsets into the working text (or the page);
+// lengths count bytes.
+//
+// Helper verbs: lire_ (find the token at the front of the working text),
+// fin_bloc_ (find the end of a raw block), ranger_ (store output pieces).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "styles/fiches_texte.h"
+
+namespace cassora {
+
+// Size of the pieces of page and output.
+inline constexpr std::size_t taille_morceau = 1000;
+// Past this many bytes of working text, a tag just found is not handled.
+inline constexpr std::size_t limite_texte_travail = 5000;
+
+// Kind of a token (`genre_jeton`).
+enum class GenreJeton : int {
+  aucun = 0,
+  balise = 1,       // a tag, "<" through its ">"
+  texte = 2,        // a run of text up to the next tag
+  commentaire = 3,  // a comment, or the body and end tag of a script or xmp block
+  bloc_style = 4,   // the body and end tag of a style block
+};
+
+// Answer of the tokeniser and of the raw-block end finders.
+struct fiche_jeton {
+  bool jeton_trouve = false;       // a whole token was found at the front of the working text
+  std::size_t longueur_jeton = 0;  // its length in bytes, from the front
+  GenreJeton genre_jeton = GenreJeton::aucun;
+  bool operator==(const fiche_jeton&) const = default;
+};
+
+// Raw block the scan is inside: no tag, run or comment is recognised there
+// until the block's end tag.
+enum class BlocBrut { aucun, script, style, xmp };
+
+// Makes the placeholder of an img, applet or object tag that refers outside
+// the site, for the preview copy: (normalised tag, lower-case name, page
+// index) -> the tag to write. Answers the tag unchanged when no placeholder
+// can be made.
+using RemplaceurImage =
+    std::function<std::string(const std::string& balise, const std::string& nom, int numero_page)>;
+
+// Shared state of the page scan, one instance for the program (etat_balayage).
+struct EtatBalayage {
+  // ---- Token and output of the scan in hand
+  // The current token. Handlers read it and rewrite it in place; what it
+  // holds when they return goes to the output; emptied after that.
+  std::string jeton_courant;
+  // Tail of the page output not yet stored as a piece.
+  std::string sortie_courante;
+  // The page output in pieces, in order. While the scan runs every piece
+  // holds 1000 bytes; the last one, stored at the end of the page, holds the
+  // rest whatever its length. A handler may take pieces back from the end
+  // (pop them and put them in front of sortie_courante); the next store
+  // grows the list again.
+  std::vector<std::string> morceaux_sortie;
+  // Last answer of normaliser_balise: texte_a the normalised tag, texte_b its
+  // lower-case name ("/p" for an end tag).
+  fiche_deux_textes balise_normalisee;
+
+  // ---- Set by the page pass
+  // The preview scan of a page runs: comments and scripts are dropped and
+  // outside references neutralised.
+  bool passe_apercu = false;
+  // The page needs a preview copy (it refers outside the site or holds a
+  // script). Set by the scan and the tag normaliser, never cleared by them:
+  // the page pass clears it before the first scan.
+  bool copie_apercu_requise = false;
+  // Placeholder maker for outside images in the preview pass; empty: such
+  // tags keep their references (as when a placeholder cannot be made).
+  RemplaceurImage remplacer_par_image;
+
+  // ---- Flags set by the tag handling and read by the scan. The scan never
+  // resets them, so they keep their values from one page to the next.
+  // A run of text is to be handed to the text-run handler. The tag handler
+  // sets it at every tag and clears it after "title", "textarea", "option".
+  bool texte_stylable = false;
+  // Both set when the tag just handled is one of the program's own inner link
+  // spans, which the output must not keep: the scan then drops the token and
+  // clears retirer_span_lien_interne.
+  bool span_lien_interne = false;
+  bool retirer_span_lien_interne = false;
+
+  // ---- Scan limits and progress
+  // The working text held more than 5000 bytes at the last tokeniser call:
+  // a tag found then is not handled.
+  bool limite_travail_depassee = false;
+  // Smallest advance, in per cent, that refreshes the progress display.
+  double pas_progression = 20;
+
+  // ---- Raw blocks and resume positions. Positions are offsets into the
+  // working text, whose front does not move until a token is found there.
+  BlocBrut bloc_brut = BlocBrut::aucun;  // raw block the scan is inside
+  // Just after the last ">" rejected for the tag being read (its quotes were
+  // still open); 0 = none. The search for the tag's end resumes there.
+  std::size_t reprise_fin_balise = 0;
+  // The quote character whose closing quote the tag being read waits for;
+  // 0 when none.
+  char guillemet_attendu = 0;
+  // Where the search for the next "/script" (or "/style") end candidate
+  // starts: just after the last rejected one; 0 = from the front.
+  std::size_t reprise_fin_script = 0;
+  std::size_t reprise_fin_style = 0;
+  // A "/script" or "/style" candidate waiting for its ">" (npos: none).
+  std::size_t candidat_fin_bloc = std::string::npos;
+  // Where the search for the end of the token at the front stopped (comment
+  // end, next "<" of a run, "</xmp>", end candidate or the blanks after it).
+  std::size_t reprise_recherche = 0;
+};
+
+EtatBalayage& etat_balayage();
+
+// What the scan hands its tokens to. The page pass fills it with the text-run
+// handler, the tag handler, the style-rule reader and the processing window's
+// page progress; tests fake it.
+struct GestionnaireJetons {
+  virtual ~GestionnaireJetons() = default;
+  // A run of text in jeton_courant, handed on only while texte_stylable.
+  virtual void traiter_texte(int numero_page) = 0;
+  // A tag that opens no raw block, in jeton_courant (not yet normalised).
+  virtual void traiter_balise(int numero_page) = 0;
+  // The body and end tag of a style block; the answer replaces them.
+  virtual std::string lire_regles_css(const std::string& bloc_style) = 0;
+  // Progress of the page in hand: bar value 0..100 and its label ("30 %");
+  // lets pending window events run.
+  virtual void afficher_progression_page(int valeur, const std::string& libelle) = 0;
+};
+
+// Number of 1000-byte pieces of a page of that length (an empty page has one).
+std::size_t nombre_morceaux_page(std::size_t longueur) noexcept;
+
+// Scans the page: every token goes to its handler, the output is left in
+// morceaux_sortie. False when a handler failed (threw): the scan stops at
+// once and the output is left incomplete.
+bool balayer_page(EtatBalayage& etat, std::string_view texte_page, int numero_page,
+                  GestionnaireJetons& gestionnaire);
+
+// The whole output of the last scan: the stored pieces, then the tail.
+std::string texte_sortie(const EtatBalayage& etat);
+
+// ---- Tokeniser (lecteur_jetons.cpp)
+
+// A character that may follow "<" at the start of a tag: a letter, "/", "!".
+constexpr bool debut_de_balise(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!';
+}
+
+// The token at the front of the working text. Called again on the same text
+// grown at its end, it resumes its search where it stopped (the reprise_*
+// fields); those are cleared when a token is found.
+fiche_jeton lire_jeton(EtatBalayage& etat, std::string_view texte_travail);
+
+// True when every attribute value that the tag candidate opens with a quote
+// is closed. Only the first character after "=" and its spaces decides.
+bool guillemets_complets(std::string_view candidat) noexcept;
+
+// 1 for a tag beginning "<script", 2 "<style", 3 "<xmp" (case ignored),
+// entering that raw block; 0 otherwise.
+int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept;
+
+// End finders of the raw blocks, on the working text from the block's body;
+// each leaves its block when it finds the end. Script and xmp blocks answer
+// kind commentaire, style blocks bloc_style.
+fiche_jeton fin_bloc_script(EtatBalayage& etat, std::string_view texte_travail);
+fiche_jeton fin_bloc_style(EtatBalayage& etat, std::string_view texte_travail);
+fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail);
+
+// Forgets where the searches for the front token stopped (a new front).
+void oublier_reprises(EtatBalayage& etat) noexcept;
+
+}  // namespace cassora

@@ -1,0 +1,343 @@
+// The formatting state: value stacks, state records, selector registries
+// and the built-in records of the presentational tags. See format.h.
+#include "engine/format.h"
+
+#include "styles/listes_styles.h"
+
+namespace cassora {
+
+EtatFormat& etat_format() {
+  static EtatFormat etat;
+  return etat;
+}
+
+// ---- Records and stacks ---------------------------------------------------
+
+std::string& champ_format(fiche_format& fiche, numero_propriete n) {
+  switch (n) {
+    case numero_propriete::graisse:
+      return fiche.graisse;
+    case numero_propriete::style_police:
+      return fiche.style_police;
+    case numero_propriete::decoration:
+      return fiche.decoration;
+    case numero_propriete::couleur_texte:
+      return fiche.couleur_texte;
+    case numero_propriete::taille_police:
+      return fiche.taille_police;
+    case numero_propriete::famille_police:
+      return fiche.famille_police;
+    case numero_propriete::couleur_fond:
+      return fiche.couleur_fond;
+  }
+  return fiche.graisse;  // not reached: every number is listed
+}
+
+const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
+  return champ_format(const_cast<fiche_format&>(fiche), n);
+}
+
+void empiler_valeur(std::string& pile, std::string_view valeur) {
+  pile += "**";
+  pile += valeur;
+}
+
+std::string_view sommet_pile(std::string_view pile) noexcept {
+  const std::size_t marque = pile.rfind("**");
+  return marque == std::string_view::npos ? pile : pile.substr(marque + 2);
+}
+
+namespace {
+
+// Pops the top value unless the stack holds its bottom alone; answers the
+// value now on top.
+std::string depiler(std::string& pile) {
+  const std::size_t marque = pile.rfind("**");
+  if (marque != std::string::npos) pile.resize(marque);
+  return std::string(sommet_pile(pile));
+}
+
+}  // namespace
+
+std::string& pile_texte(EtatFormat& etat, numero_propriete n) {
+  switch (n) {
+    case numero_propriete::graisse:
+      return etat.pile_graisse;
+    case numero_propriete::style_police:
+      return etat.pile_style_police;
+    case numero_propriete::decoration:
+      return etat.pile_decoration;
+    case numero_propriete::couleur_texte:
+      return etat.pile_couleur;
+    case numero_propriete::taille_police:
+      return etat.pile_taille;
+    case numero_propriete::famille_police:
+      return etat.pile_famille;
+    case numero_propriete::couleur_fond:
+      return etat.pile_fond;
+  }
+  return etat.pile_graisse;  // not reached
+}
+
+std::string* pile_lien(EtatFormat& etat, numero_propriete n) {
+  switch (n) {
+    case numero_propriete::graisse:
+      return &etat.pile_lien_graisse;
+    case numero_propriete::style_police:
+      return &etat.pile_lien_style_police;
+    case numero_propriete::decoration:
+      return &etat.pile_lien_decoration;
+    case numero_propriete::taille_police:
+      return &etat.pile_lien_taille;
+    case numero_propriete::famille_police:
+      return &etat.pile_lien_famille;
+    case numero_propriete::couleur_fond:
+      return &etat.pile_lien_fond;
+    case numero_propriete::couleur_texte:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
+  return depiler(pile_texte(etat, n));
+}
+
+std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
+  std::string* pile = pile_lien(etat, n);
+  return pile ? depiler(*pile) : std::string();
+}
+
+void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
+  for (const numero_propriete n : proprietes_format) {
+    const std::string& valeur = champ_format(fiche, n);
+    if (valeur.empty()) continue;
+    std::string& vivant = champ_format(etat.format_courant, n);
+    if (valeur == valeur_annul) {
+      vivant = depiler_valeur(etat, n);
+    } else {
+      vivant = valeur;
+      empiler_valeur(pile_texte(etat, n), valeur);
+    }
+  }
+  if (!etat.dans_lien) return;
+  for (const numero_propriete n : proprietes_lien) {
+    const std::string& valeur = champ_format(fiche, n);
+    if (valeur.empty()) continue;
+    std::string& vivant = champ_format(etat.format_lien_courant, n);
+    if (valeur == valeur_annul) {
+      vivant = depiler_valeur_lien(etat, n);
+    } else {
+      vivant = valeur;
+      empiler_valeur(*pile_lien(etat, n), valeur);
+    }
+  }
+}
+
+void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
+  if (etat.fond_a_reinitialiser) etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
+  const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise);
+  if (nom_balise.starts_with('/')) {
+    auto ouverte = etat.ouvertures_balises.find(std::string(nom_balise.substr(1)));
+    if (ouverte != etat.ouvertures_balises.end() && ouverte.value() > 0) {
+      --ouverte.value();
+      if (fiche) appliquer_format(etat, *fiche);
+    }
+  } else if (fiche) {
+    ++etat.ouvertures_balises[std::string(nom_balise)];
+    appliquer_format(etat, *fiche);
+  }
+  etat.format_texte = etat.format_courant;
+}
+
+fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format& base,
+                                     const fiche_format& specifique) {
+  fiche_format fusion;
+  for (const numero_propriete n : proprietes_format) {
+    const std::string& propre = champ_format(specifique, n);
+    const bool prendre_propre =
+        !propre.empty() && (n != numero_propriete::couleur_fond || !etat.dans_table);
+    champ_format(fusion, n) = prendre_propre ? propre : champ_format(base, n);
+  }
+  return fusion;
+}
+
+// ---- Registries -----------------------------------------------------------
+
+std::size_t RegistreSelecteurs::indice(std::string_view cle) const {
+  const auto it = dico_.find(std::string(cle));
+  return it == dico_.end() ? 0 : it->second;
+}
+
+const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
+  const std::size_t i = indice(cle);
+  return i == 0 ? nullptr : &formats_[i - 1];
+}
+
+std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format fiche) {
+  if (const std::size_t i = indice(cle); i != 0) {
+    formats_[i - 1] = std::move(fiche);
+    return i;
+  }
+  formats_.push_back(std::move(fiche));
+  dico_.emplace(cle, formats_.size());
+  return formats_.size();
+}
+
+void RegistreSelecteurs::vider() {
+  dico_.clear();
+  formats_.clear();
+}
+
+void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
+  etat.selecteurs_balises.enregistrer(fiche.selecteur, fiche);
+}
+
+// ---- Page state -----------------------------------------------------------
+
+void initialiser_etat_format(EtatFormat& etat) {
+  const DefautsPage& d = etat.defauts;
+  etat.pile_graisse = d.graisse_defaut;
+  etat.pile_style_police = d.style_police_defaut;
+  etat.pile_decoration = d.decoration_defaut;
+  etat.pile_couleur = d.couleur_defaut;
+  etat.pile_fond = d.fond_defaut;
+  etat.pile_taille = d.taille_defaut;
+  etat.pile_famille = d.police_defaut;
+
+  fiche_format courant;
+  courant.selecteur = "NULL";
+  for (const numero_propriete n : proprietes_format) champ_format(courant, n) = pile_texte(etat, n);
+  etat.format_courant = courant;
+  etat.format_texte = courant;
+
+  // Weights (entries 0, 3, 6, 9) and styles (1, 4, 7, 10) left empty in the
+  // page's link-state list take the defaults.
+  auto etats = decouper_etats_lien(etat.format_lien_page.etats_lien);
+  for (std::size_t i = 0; i < 12; i += 3) {
+    if (etats[i].empty()) etats[i] = d.graisse_defaut;
+    if (etats[i + 1].empty()) etats[i + 1] = d.style_police_defaut;
+  }
+  etat.format_lien_page.etats_lien = joindre_etats_lien(etats);
+}
+
+namespace {
+
+// One row of built-in records: the keys get the same fields.
+struct FormatIntegre {
+  std::array<const char*, 6> cles;  // unused slots are null
+  const char* graisse = "";
+  const char* style_police = "";
+  const char* decoration = "";
+  const char* taille_police = "";
+  const char* famille_police = "";
+};
+
+// The presentational tags, in registration order. The font and basefont
+// records carry nothing: they make those tags count as registered (their
+// attributes are read by the tag handler).
+const FormatIntegre formats_integres[] = {
+    {{"font", "basefont", "/font", "/basefont"}},
+    {{"/b"}, "Annul"},
+    {{"/i"}, "", "Annul"},
+    {{"/u"}, "", "", "Annul"},
+    {{"b"}, "bold"},
+    {{"u"}, "", "", "underline"},
+    {{"i"}, "", "italic"},
+    {{"/h1", "/h2", "/h3", "/h4", "/h5", "/h6"}, "Annul", "", "", "Annul"},
+    {{"h1"}, "bold", "", "", "25pt"},
+    {{"h2"}, "bold", "", "", "20pt"},
+    {{"h3"}, "bold", "", "", "15pt"},
+    {{"h4"}, "bold", "", "", "12pt"},
+    {{"h5"}, "bold", "", "", "9pt"},
+    {{"h6"}, "bold", "", "", "7pt"},
+    {{"small"}, "", "", "", "9pt"},
+    {{"/small"}, "", "", "", "Annul"},
+    {{"big"}, "", "", "", "15pt"},
+    {{"/big"}, "", "", "", "Annul"},
+    {{"address"}, "", "italic"},
+    {{"/address"}, "", "Annul"},
+    {{"strong"}, "bold"},
+    {{"/strong"}, "Annul"},
+    {{"var"}, "", "italic"},
+    {{"/var"}, "", "Annul"},
+    {{"dfn"}, "", "italic"},
+    {{"/dfn"}, "", "Annul"},
+    {{"cite"}, "", "italic"},
+    {{"/cite"}, "", "Annul"},
+    {{"em"}, "", "italic"},
+    {{"/em"}, "", "Annul"},
+    {{"listing"}, "", "", "", "9pt", "courier"},
+    {{"/listing"}, "", "", "", "Annul", "Annul"},
+    {{"code"}, "", "", "", "", "courier"},
+    {{"/code"}, "", "", "", "", "Annul"},
+    {{"samp"}, "", "", "", "", "courier"},
+    {{"/samp"}, "", "", "", "", "Annul"},
+    {{"kbd"}, "", "", "", "", "courier"},
+    {{"/kbd"}, "", "", "", "", "Annul"},
+    {{"tt"}, "", "", "", "", "courier"},
+    {{"/tt"}, "", "", "", "", "Annul"},
+    {{"pre"}, "", "", "", "", "courier"},
+    {{"/pre"}, "", "", "", "", "Annul"},
+    {{"th"}, "bold"},
+    {{"/th"}, "Annul"},
+    {{"s", "strike"}, "", "", "line-through"},
+    {{"/s", "/strike"}, "", "", "Annul"},
+};
+
+}  // namespace
+
+void enregistrer_formats_integres(EtatFormat& etat) {
+  for (const FormatIntegre& ligne : formats_integres) {
+    for (const char* cle : ligne.cles) {
+      if (cle == nullptr) break;
+      fiche_format fiche;
+      fiche.selecteur = cle;
+      fiche.graisse = ligne.graisse;
+      fiche.style_police = ligne.style_police;
+      fiche.decoration = ligne.decoration;
+      fiche.taille_police = ligne.taille_police;
+      fiche.famille_police = ligne.famille_police;
+      enregistrer_format_balise(etat, fiche);
+    }
+  }
+}
+
+std::string etats_lien_par_defaut(const EtatFormat& etat) {
+  std::array<std::string, nombre_etats_lien> etats;
+  for (std::size_t i = 2; i < 12; i += 3) etats[i] = "underline";
+  etats[12] = etat.couleur_lien_actif;
+  etats[13] = etat.couleur_lien_survol;
+  etats[14] = etat.couleur_lien;
+  etats[15] = etat.couleur_lien_visite;
+  return joindre_etats_lien(etats);
+}
+
+void reinitialiser_format_page(EtatFormat& etat) {
+  etat.defauts = DefautsPage{};
+  etat.dans_lien = false;
+  etat.fond_a_reinitialiser = false;
+
+  const EtatFormat neuf;
+  etat.couleur_lien_actif = neuf.couleur_lien_actif;
+  etat.couleur_lien_survol = neuf.couleur_lien_survol;
+  etat.couleur_lien = neuf.couleur_lien;
+  etat.couleur_lien_visite = neuf.couleur_lien_visite;
+
+  etat.ouvertures_balises.clear();
+  etat.selecteurs_balises.vider();
+  etat.selecteurs_id.vider();
+  etat.selecteurs_contextuels.vider();
+  etat.selecteurs_liens.vider();
+
+  etat.format_vide = fiche_format{};
+  etat.format_lien_page.famille_police.clear();
+  etat.format_lien_page.couleur_fond.clear();
+  etat.format_lien_page.taille_police.clear();
+  etat.format_lien_page.etats_lien = etats_lien_par_defaut(etat);
+
+  initialiser_etat_format(etat);
+  enregistrer_formats_integres(etat);
+}
+
+}  // namespace cassora

@@ -1,0 +1,243 @@
+// The formatting in force while a page is scanned.
+//
+// Every source of formatting (the built-in meaning of presentational tags
+// such as b or h1, CSS rules, style/class/id attributes, the body style of a
+// page already processed) is expressed as one record, `fiche_format`.
+// Opening an element pushes the values its record sets; closing it reverts
+// them. This file holds:
+//   - the record and its value conventions;
+//   - the formatting state: the page defaults, the default link colours, one
+//     value stack per property (and per link property), the live record
+//     format_courant, the record of the next text run format_texte, the
+//     in-link record format_lien_courant and the page's link formatting;
+//   - the five selector registries (selector -> record) and the built-in
+//     records of the presentational tags.
+//
+// Field values: empty = not set (applying the record leaves the property
+// alone); "Annul" = revert (applying the record pops the property's stack);
+// anything else is a value to push.
+//
+// Value stacks are strings: values joined by "**", bottom first, top last,
+// no marker at either end. The bottom value is never popped.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "styles/dictionnaire.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+// One gathered formatting.
+struct fiche_format {
+  // The CSS declarations that produced the record held nothing but
+  // formatting properties.
+  bool drapeau_format = false;
+  // Key of the record: a tag name, "/" + a tag name for an end tag, or a CSS
+  // selector; "NULL" in format_courant and format_texte.
+  std::string selecteur;
+  std::string famille_police;  // font family list
+  std::string couleur_texte;   // text colour
+  std::string couleur_fond;    // background colour
+  std::string graisse;         // font weight
+  std::string style_police;    // font style
+  std::string decoration;      // text decoration
+  // Link-state list: 16 values each followed by "**" (weight, style and
+  // decoration of :link, :active, :hover, :visited, then the colours of
+  // :active, :hover, :link, :visited).
+  std::string etats_lien;
+  std::string taille_police;  // font size, number + unit, or a size keyword
+  bool operator==(const fiche_format&) const = default;
+};
+
+// The field value that reverts a property.
+inline constexpr std::string_view valeur_annul = "Annul";
+
+// The seven formatting properties, numbered as the pop operations name them.
+enum class numero_propriete : int {
+  graisse = 1,
+  style_police = 2,
+  decoration = 3,
+  couleur_texte = 4,
+  taille_police = 5,
+  famille_police = 6,
+  couleur_fond = 7,
+};
+
+inline constexpr std::array<numero_propriete, 7> proprietes_format = {
+    numero_propriete::graisse,       numero_propriete::style_police,
+    numero_propriete::decoration,    numero_propriete::couleur_texte,
+    numero_propriete::taille_police, numero_propriete::famille_police,
+    numero_propriete::couleur_fond};
+
+// The link properties: no colour (inside a link it comes from the link-state
+// list).
+inline constexpr std::array<numero_propriete, 6> proprietes_lien = {
+    numero_propriete::graisse,        numero_propriete::style_police,
+    numero_propriete::decoration,     numero_propriete::taille_police,
+    numero_propriete::famille_police, numero_propriete::couleur_fond};
+
+std::string& champ_format(fiche_format& fiche, numero_propriete n);
+const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
+
+// Value stacks.
+void empiler_valeur(std::string& pile, std::string_view valeur);
+// The value on top: the text after the last "**", or the whole stack.
+std::string_view sommet_pile(std::string_view pile) noexcept;
+
+// A selector registry: key (exact) -> record. Indexes count from 1 in the
+// order of first registration; index 0 names no record. Looking a key up
+// never changes the registry.
+class RegistreSelecteurs {
+ public:
+  // Index of the key's record; 0 when the key has none.
+  std::size_t indice(std::string_view cle) const;
+  // The key's record, or null.
+  const fiche_format* trouver(std::string_view cle) const;
+  // The record at an index from 1 to taille().
+  fiche_format& fiche(std::size_t indice) { return formats_.at(indice - 1); }
+  const fiche_format& fiche(std::size_t indice) const { return formats_.at(indice - 1); }
+  // Stores the record under the key: a known key has its whole record
+  // replaced, a new one gets the next index. Answers the index.
+  std::size_t enregistrer(const std::string& cle, fiche_format fiche);
+  std::size_t taille() const noexcept { return formats_.size(); }
+  bool contient(std::string_view cle) const { return indice(cle) != 0; }
+  // The keys with their indexes, in registration order.
+  const dictionnaire<std::size_t>& cles() const noexcept { return dico_; }
+  void vider();
+
+ private:
+  dictionnaire<std::size_t> dico_;
+  std::vector<fiche_format> formats_;
+};
+
+// The formatting state, one instance for the program (etat_format).
+struct EtatFormat {
+  // ---- Page defaults: built-in values at every page reset; a body style
+  // replaces them.
+  DefautsPage defauts;
+
+  // ---- Default link colours: built-in values at every page reset; the body
+  // attributes alink=, link= and vlink= replace the first, third and fourth.
+  std::string couleur_lien_actif = "#FF0000";   // :active
+  std::string couleur_lien_survol = "#0000FF";  // :hover
+  std::string couleur_lien = "#0000FF";         // :link
+  std::string couleur_lien_visite = "#8B008B";  // :visited
+
+  // ---- Text value stacks; each bottom is the page default.
+  std::string pile_graisse;
+  std::string pile_style_police;
+  std::string pile_decoration;
+  std::string pile_couleur;
+  std::string pile_taille;
+  std::string pile_famille;
+  std::string pile_fond;
+
+  // ---- Link value stacks (bottom empty), pushed and popped only inside a
+  // link; emptied when a link opens and when it closes.
+  std::string pile_lien_graisse;
+  std::string pile_lien_style_police;
+  std::string pile_lien_decoration;
+  std::string pile_lien_taille;
+  std::string pile_lien_famille;
+  std::string pile_lien_fond;
+
+  // ---- State records
+  // The live values: the top of each text stack, except where a value is
+  // set directly (table-cell background, body colours, main style).
+  fiche_format format_courant;
+  // The formatting of the next text run: format_courant copied after each
+  // tag, with the overrides of a matched contextual selector laid on it.
+  fiche_format format_texte;
+  // Inside a link, the values pushed since the link opened (the top of each
+  // link stack; empty = none).
+  fiche_format format_lien_courant;
+  // The page's link formatting, from which link runs are composed (family,
+  // background, link-state list, size).
+  fiche_format format_lien_page;
+  // All empty: the template for clearing records.
+  fiche_format format_vide;
+
+  // ---- Flags read by the operations here, kept up to date by the tag
+  // handler and the link styling.
+  bool dans_lien = false;             // inside an "a" element that has href=
+  bool dans_table = false;            // after a table start tag, until its end tag
+  bool fond_a_reinitialiser = false;  // the tag in hand is a td, tr or th start tag
+
+  // Tag name -> number of its start tags whose registered record was applied
+  // and whose end tag has not come yet. An end tag reverts only what an open
+  // start tag pushed: a stray "</b>" inside an h1 leaves the h1's bold alone.
+  dictionnaire<int> ouvertures_balises;
+
+  // ---- Selector registries
+  // Tag names and "/" + tag name. Emptied for every page.
+  RegistreSelecteurs selecteurs_balises;
+  // "#" + id. Emptied for every page and at the start of a run.
+  RegistreSelecteurs selecteurs_id;
+  // "." + class, tag + "." + class, and the program's own style names.
+  // Emptied at the start of a run only.
+  RegistreSelecteurs selecteurs_classes;
+  // A class or id selector, or a tag with a class, a blank, then a tag name.
+  // Emptied for every page and at the start of a run.
+  RegistreSelecteurs selecteurs_contextuels;
+  // Link selectors, and contextual selectors whose last name is "a".
+  // Emptied for every page and at the start of a run.
+  RegistreSelecteurs selecteurs_liens;
+};
+
+EtatFormat& etat_format();
+
+// The text stack of a property; the link stack of a link property (null for
+// the colour, which has none).
+std::string& pile_texte(EtatFormat& etat, numero_propriete n);
+std::string* pile_lien(EtatFormat& etat, numero_propriete n);
+
+// Pushes each set field of the record and pops each "Annul" field, on the
+// text stacks and, inside a link, on the link stacks too.
+void appliquer_format(EtatFormat& etat, const fiche_format& fiche);
+
+// Pops a text stack (never its bottom value); answers the value now on top.
+std::string depiler_valeur(EtatFormat& etat, numero_propriete n);
+// The same on a link stack; the colour has none (answers empty).
+std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
+
+// Applies the registered record of a tag name ("/" + name for an end tag),
+// then copies format_courant into format_texte. An end tag's record is
+// applied only while a start tag of that name whose record was applied is
+// open. In a table cell, row or header start tag the live background first
+// returns to the page default.
+void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise);
+
+// Field-by-field merge: the specific record's set values win, except the
+// background inside a table, which comes from the base record. Flag,
+// selector and link-state list are dropped.
+fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format& base,
+                                     const fiche_format& specifique);
+
+// Inserts or replaces (whole) the record in the tag registry under its
+// selecteur.
+void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche);
+
+// Text stacks, format_courant and format_texte from the page defaults; the
+// page's link-state list gets the default weight and style where empty.
+void initialiser_etat_format(EtatFormat& etat);
+
+// Registers the built-in records of the presentational tags (56 keys).
+void enregistrer_formats_integres(EtatFormat& etat);
+
+// The page's default link-state list from the default link colours: no
+// weight or style, "underline" for the four decorations.
+std::string etats_lien_par_defaut(const EtatFormat& etat);
+
+// What the per-page reset does to this state: built-in page defaults and
+// link colours, the tag, id, contextual and link registries emptied (the
+// class registry kept), no tag open, the page's link formatting back to its default, then
+// initialiser_etat_format and enregistrer_formats_integres. Also clears
+// dans_lien and fond_a_reinitialiser; dans_table lasts until a table end tag.
+void reinitialiser_format_page(EtatFormat& etat);
+
+}  // namespace cassora

@@ -1,0 +1,217 @@
+// The tokeniser of the page scanner: finds the token at the front of the
+// working text, and the end of a raw block (script, style, xmp).
+//
+// Every finder is called again on the same working text grown by one piece
+// when it found nothing; it then resumes where it stopped instead of
+// searching from the front again (the reprise_* fields of EtatBalayage), so
+// that an unterminated comment, quote or raw block is read once. Since token
+// boundaries depend on the bytes only, resuming finds exactly what a fresh
+// search of the grown text would find.
+//
+// Positions are 0-based offsets into the working text.
+#include <algorithm>
+
+#include "engine/balayage.h"
+#include "styles/outils_texte.h"
+
+namespace cassora {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Scans a tag candidate from `pos` for attribute values opened by a quote.
+// Answers true when each is closed; false when one is not, with its quote
+// character left in `attendu`. Only the first character after "=" and its
+// spaces decides: a quote inside an unquoted value is not examined.
+bool parcourir_guillemets(std::string_view candidat, std::size_t pos, char& attendu) noexcept {
+  for (;;) {
+    const std::size_t egal = candidat.find('=', pos);
+    if (egal == npos) return true;
+    std::size_t i = egal + 1;
+    while (i < candidat.size() && candidat[i] == ' ') ++i;
+    if (i >= candidat.size()) return true;
+    const char c = candidat[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t fermant = candidat.find(c, i + 1);
+      if (fermant == npos) {
+        attendu = c;
+        return false;
+      }
+      pos = fermant + 1;
+    } else if (c == '>') {
+      return true;
+    } else {
+      pos = i + 1;
+    }
+  }
+}
+
+// The candidate "<" .. ">" (the ">" at `chevron`) of the tag being read has
+// all its quotes closed. Resumes the closing-quote search of the previous
+// candidate, whose quote was still open up to reprise_fin_balise.
+bool guillemets_complets_suite(EtatBalayage& etat, std::string_view texte,
+                               std::size_t chevron) noexcept {
+  const std::string_view candidat = texte.substr(0, chevron + 1);
+  std::size_t pos = 0;
+  if (etat.guillemet_attendu != 0) {
+    const std::size_t fermant = candidat.find(etat.guillemet_attendu, etat.reprise_fin_balise);
+    if (fermant == npos) return false;
+    etat.guillemet_attendu = 0;
+    pos = fermant + 1;
+  }
+  return parcourir_guillemets(candidat, pos, etat.guillemet_attendu);
+}
+
+fiche_jeton trouve(std::size_t longueur, GenreJeton genre) noexcept {
+  return {true, longueur, genre};
+}
+
+// A comment: "<!--" through the first "-->" ("<!-->" is a whole comment).
+fiche_jeton lire_commentaire(EtatBalayage& etat, std::string_view texte) {
+  const std::size_t depart = std::max<std::size_t>(2, etat.reprise_recherche);
+  const std::size_t fin = texte.find("-->", depart);
+  if (fin == npos) {
+    etat.reprise_recherche = std::max<std::size_t>(2, texte.size() - 2);
+    return {};
+  }
+  return trouve(fin + 3, GenreJeton::commentaire);
+}
+
+// A tag: through the first ">" before which every quoted value is closed.
+fiche_jeton lire_balise(EtatBalayage& etat, std::string_view texte) {
+  std::size_t depart = std::max<std::size_t>(1, etat.reprise_fin_balise);
+  for (;;) {
+    const std::size_t chevron = texte.find('>', depart);
+    if (chevron == npos) return {};
+    if (guillemets_complets_suite(etat, texte, chevron)) {
+      etat.reprise_fin_balise = 0;
+      etat.guillemet_attendu = 0;
+      return trouve(chevron + 1, GenreJeton::balise);
+    }
+    etat.reprise_fin_balise = chevron + 1;
+    depart = chevron + 1;
+  }
+}
+
+// A run of text: up to the first "<" followed by a tag-start character. A
+// "<" that is the last byte of the working text decides nothing yet.
+fiche_jeton lire_texte(EtatBalayage& etat, std::string_view texte) {
+  std::size_t pos = etat.reprise_recherche;
+  for (;;) {
+    const std::size_t inferieur = texte.find('<', pos);
+    if (inferieur == npos) {
+      etat.reprise_recherche = texte.size();
+      return {};
+    }
+    if (inferieur + 1 == texte.size()) {
+      etat.reprise_recherche = inferieur;
+      return {};
+    }
+    if (inferieur > 0 && debut_de_balise(texte[inferieur + 1]))
+      return trouve(inferieur, GenreJeton::texte);
+    pos = inferieur + 1;
+  }
+}
+
+// End of a script or style block: the first "/script" ("/style"), case
+// ignored, whose next character other than spaces is ">". A candidate
+// followed by anything else (a line break included) is passed over.
+fiche_jeton fin_bloc_par_motif(EtatBalayage& etat, std::string_view texte, std::string_view motif,
+                               std::size_t& reprise_fin, GenreJeton genre) {
+  for (;;) {
+    if (etat.candidat_fin_bloc == npos) {
+      const std::size_t depart = std::max(reprise_fin, etat.reprise_recherche);
+      const std::size_t candidat = chercher_sans_casse(texte, motif, depart);
+      if (candidat == npos) {
+        // The motif may straddle the end of the working text: look again
+        // from its last bytes once the next piece is there.
+        const std::size_t recul = motif.size() - 1;
+        etat.reprise_recherche = std::max(depart, texte.size() > recul ? texte.size() - recul : 0);
+        return {};
+      }
+      etat.candidat_fin_bloc = candidat;
+      etat.reprise_recherche = candidat + motif.size();
+    }
+    std::size_t i = etat.reprise_recherche;
+    while (i < texte.size() && texte[i] == ' ') ++i;
+    if (i == texte.size()) {
+      etat.reprise_recherche = i;
+      return {};
+    }
+    if (texte[i] == '>') {
+      etat.bloc_brut = BlocBrut::aucun;
+      reprise_fin = 0;
+      etat.candidat_fin_bloc = npos;
+      etat.reprise_recherche = 0;
+      return trouve(i + 1, genre);
+    }
+    reprise_fin = etat.candidat_fin_bloc + 1;
+    etat.candidat_fin_bloc = npos;
+    etat.reprise_recherche = reprise_fin;
+  }
+}
+
+}  // namespace
+
+fiche_jeton lire_jeton(EtatBalayage& etat, std::string_view texte_travail) {
+  if (texte_travail.size() < 2) return {};
+  if (texte_travail[0] == '<' && debut_de_balise(texte_travail[1])) {
+    if (texte_travail.starts_with("<!--")) return lire_commentaire(etat, texte_travail);
+    return lire_balise(etat, texte_travail);
+  }
+  return lire_texte(etat, texte_travail);
+}
+
+bool guillemets_complets(std::string_view candidat) noexcept {
+  char attendu = 0;
+  return parcourir_guillemets(candidat, 0, attendu);
+}
+
+int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept {
+  if (commence_par_sans_casse(balise, "<script")) {
+    etat.bloc_brut = BlocBrut::script;
+    return 1;
+  }
+  if (commence_par_sans_casse(balise, "<style")) {
+    etat.bloc_brut = BlocBrut::style;
+    return 2;
+  }
+  if (commence_par_sans_casse(balise, "<xmp")) {
+    etat.bloc_brut = BlocBrut::xmp;
+    return 3;
+  }
+  return 0;
+}
+
+fiche_jeton fin_bloc_script(EtatBalayage& etat, std::string_view texte_travail) {
+  return fin_bloc_par_motif(etat, texte_travail, "/script", etat.reprise_fin_script,
+                            GenreJeton::commentaire);
+}
+
+fiche_jeton fin_bloc_style(EtatBalayage& etat, std::string_view texte_travail) {
+  return fin_bloc_par_motif(etat, texte_travail, "/style", etat.reprise_fin_style,
+                            GenreJeton::bloc_style);
+}
+
+fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail) {
+  const std::size_t fin = chercher_sans_casse(texte_travail, "</xmp>", etat.reprise_recherche);
+  if (fin == npos) {
+    etat.reprise_recherche = texte_travail.size() > 5 ? texte_travail.size() - 5 : 0;
+    return {};
+  }
+  etat.bloc_brut = BlocBrut::aucun;
+  etat.reprise_recherche = 0;
+  return trouve(fin + 6, GenreJeton::commentaire);
+}
+
+void oublier_reprises(EtatBalayage& etat) noexcept {
+  etat.reprise_fin_balise = 0;
+  etat.guillemet_attendu = 0;
+  etat.reprise_fin_script = 0;
+  etat.reprise_fin_style = 0;
+  etat.candidat_fin_bloc = std::string::npos;
+  etat.reprise_recherche = 0;
+}
+
+}  // namespace cassora

@@ -1,0 +1,170 @@
+// The tag normaliser, in four passes over one tag:
+//   1. control characters (CR, LF, tab, backspace) become spaces;
+//   2. the tag name is lower-cased and the blanks around it dropped;
+//   3. each "=" in turn: the blanks around it go, the value is put in double
+//      quotes and the attribute name before it is lower-cased;
+//   4. a value beginning "http:" marks the page for a preview copy, and in
+//      the preview scan is neutralised.
+// Values keep their bytes and their letter case. A value that holds a double
+// quote is never put in double quotes (that would cut it short and break
+// the page's scripts): it keeps, or gets, apostrophes instead.
+//
+// Positions are 0-based offsets into the tag being rewritten.
+#include "engine/normaliseur.h"
+
+#include <algorithm>
+#include <string>
+
+#include "styles/outils_texte.h"
+
+namespace cassora {
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+// The program's own badge image, which is spared.
+constexpr std::string_view image_badge = "/cassora.png\" alt=\"cassora\"";
+// The beginning of the XHTML namespace address and of the W3C document-type
+// addresses, which are spared too.
+constexpr std::string_view adresse_w3c = "http://www.w3.org/";
+
+constexpr bool est_blanc(char c) noexcept {
+  return c == ' ' || c == '\b' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool contient(std::string_view texte, char c) noexcept {
+  return texte.find(c) != std::string_view::npos;
+}
+
+// Pass 2: "<", the lower-case name, the rest of the inside, ">". A tag with
+// nothing after its name loses the blanks before its ">". Answers the name.
+std::string normaliser_nom(std::string& t) {
+  const std::string_view dedans =
+      t.size() >= 2 ? std::string_view(t).substr(1, t.size() - 2) : std::string_view();
+  const std::string_view rogne = rogner(dedans);
+  const std::size_t espace = rogne.find(' ');
+  const std::string nom = minuscules(rogne.substr(0, espace));
+  std::string resultat = "<" + nom;
+  if (espace != npos) {
+    const std::size_t tete = dedans.find_first_not_of(' ');
+    resultat.append(dedans.substr(tete + espace));
+  }
+  resultat += '>';
+  t = std::move(resultat);
+  return nom;
+}
+
+// Quote character for an unquoted value: a double quote unless the value
+// holds one; 0 when it holds both kinds and must stay unquoted.
+char guillemet_pour(std::string_view valeur) noexcept {
+  if (!contient(valeur, '"')) return '"';
+  if (!contient(valeur, '\'')) return '\'';
+  return 0;
+}
+
+// Pass 3 on the value after the "=" at `egal`. Answers where the search for
+// the next "=" starts, or npos when the "=" is followed by nothing but the
+// tag's closing ">" (the tag then keeps the form it had after pass 2).
+std::size_t normaliser_valeur(std::string& t, std::size_t egal) {
+  // Blanks after the "=" go.
+  std::size_t apres = egal + 1;
+  while (apres < t.size() && est_blanc(t[apres])) ++apres;
+  t.erase(egal + 1, apres - (egal + 1));
+
+  const std::size_t debut = egal + 1;
+  if (debut >= t.size() || (t[debut] == '>' && debut + 1 == t.size())) return npos;
+  const char c = t[debut];
+
+  if (c == '"' || c == '\'') {
+    const std::size_t fermant = t.find(c, debut + 1);
+    if (fermant == npos) return egal + 1;  // left as it was
+    const std::string_view valeur = std::string_view(t).substr(debut + 1, fermant - debut - 1);
+    if (c == '"' || !contient(valeur, '"')) {
+      t[debut] = '"';
+      t[fermant] = '"';
+    }
+    if (fermant + 1 < t.size() && t[fermant + 1] != ' ' && t[fermant + 1] != '>')
+      t.insert(fermant + 1, 1, ' ');
+    return fermant;
+  }
+
+  // An unquoted value runs to the next space, or to the end of the tag.
+  const std::size_t espace = t.find(' ', debut + 1);
+  const std::size_t fin =
+      espace != npos ? espace : (t.size() > debut + 1 ? t.size() - 1 : t.size());
+  const char guillemet = guillemet_pour(std::string_view(t).substr(debut, fin - debut));
+  if (guillemet == 0) return fin;
+  if (espace != npos) {
+    t.insert(fin, 1, guillemet);
+    t.insert(debut, 1, guillemet);
+    return fin + 1;  // the closing quote, followed by the space
+  }
+  t.resize(fin);
+  t.insert(debut, 1, guillemet);
+  t += guillemet;
+  t += '>';
+  return t.size() - 2;
+}
+
+// Pass 4: the first value that begins with "http:" (either quote), or npos.
+std::size_t reference_exterieure(std::string_view t) noexcept {
+  const std::size_t double_q = chercher_sans_casse(t, "=\"http:");
+  const std::size_t simple_q = chercher_sans_casse(t, "='http:");
+  return std::min(double_q, simple_q);
+}
+
+}  // namespace
+
+fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page) {
+  std::string t(balise);
+
+  // 1. Control characters (a CR LF pair gives two spaces).
+  for (char& c : t)
+    if (est_blanc(c)) c = ' ';
+
+  // 2. Tag name.
+  std::string nom = normaliser_nom(t);
+  const std::string repli = t;
+
+  // 3. Attribute values and names.
+  std::size_t egal = t.find('=');
+  while (egal != npos) {
+    std::size_t depart = normaliser_valeur(t, egal);
+    if (depart == npos) return {repli, nom};
+
+    // Blanks before the "=" go.
+    std::size_t avant = egal;
+    while (avant >= 2 && est_blanc(t[avant - 1])) --avant;
+    if (avant < egal) {
+      t.erase(avant, egal - avant);
+      depart -= egal - avant;
+      egal = avant;
+    }
+    // The attribute name, from the last space before the "=", in lower case.
+    if (egal >= 2) {
+      const std::size_t espace = t.rfind(' ', egal - 1);
+      if (espace != npos)
+        for (std::size_t i = espace + 1; i < egal; ++i) t[i] = minuscule_ascii(t[i]);
+    }
+    egal = t.find('=', depart);
+  }
+
+  // 4. References outside the site.
+  const std::size_t reference = reference_exterieure(t);
+  if (reference == npos) return {t, nom};
+  if (chercher_sans_casse(t, image_badge) != npos || chercher_sans_casse(t, adresse_w3c) != npos)
+    return {t, nom};
+  etat.copie_apercu_requise = true;
+  if (!etat.passe_apercu) return {t, nom};
+
+  if (nom == "img" || nom == "applet" || nom == "object") {
+    if (etat.remplacer_par_image) return {etat.remplacer_par_image(t, nom, numero_page), nom};
+    return {t, nom};
+  }
+  if (nom == "base") return {};
+  t.insert(reference + 6, 1, '1');  // "=" quote "http" -> "http1"
+  return {t, nom};
+}
+
+}  // namespace cassora

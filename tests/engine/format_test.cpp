@@ -1,0 +1,252 @@
+// The formatting state: what tags push and pop, the merge of records, the
+// registries and the page reset.
+#include "engine/format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "styles/listes_styles.h"
+
+namespace cassora {
+namespace {
+
+class EtatFormatPage : public ::testing::Test {
+ protected:
+  void SetUp() override { reinitialiser_format_page(etat); }
+  EtatFormat etat;
+};
+
+TEST_F(EtatFormatPage, BoldElementPushesThenRevertsTheWeight) {
+  appliquer_format_balise(etat, "b");
+  EXPECT_EQ(etat.format_texte.graisse, "bold");
+  EXPECT_EQ(etat.pile_graisse, "normal**bold");
+  appliquer_format_balise(etat, "/b");
+  EXPECT_EQ(etat.format_texte.graisse, "normal");
+  EXPECT_EQ(etat.pile_graisse, "normal");
+}
+
+TEST_F(EtatFormatPage, HeadingSetsSizeAndWeightAndItsEndTagPopsBoth) {
+  appliquer_format_balise(etat, "i");
+  appliquer_format_balise(etat, "h1");
+  EXPECT_EQ(etat.format_texte.taille_police, "25pt");
+  EXPECT_EQ(etat.format_texte.graisse, "bold");
+  EXPECT_EQ(etat.format_texte.style_police, "italic");
+  appliquer_format_balise(etat, "/h1");
+  EXPECT_EQ(etat.format_texte.taille_police, "12pt");
+  EXPECT_EQ(etat.format_texte.graisse, "normal");
+  EXPECT_EQ(etat.format_texte.style_police, "italic");
+}
+
+TEST_F(EtatFormatPage, EndTagWithoutItsStartChangesNothing) {
+  const fiche_format avant = etat.format_texte;
+  for (const char* nom : {"/b", "/h3", "/font", "/listing", "/nothing"})
+    appliquer_format_balise(etat, nom);
+  EXPECT_EQ(etat.format_texte, avant);
+  EXPECT_EQ(etat.format_courant, avant);
+  EXPECT_EQ(etat.pile_graisse, "normal");
+  EXPECT_EQ(etat.pile_taille, "12pt");
+  EXPECT_EQ(etat.pile_famille, "\"times new roman\"");
+  EXPECT_EQ(depiler_valeur(etat, numero_propriete::graisse), "normal");
+  EXPECT_EQ(etat.pile_graisse, "normal");
+}
+
+TEST_F(EtatFormatPage, StrayEndTagLeavesTheOpenElementsFormatting) {
+  appliquer_format_balise(etat, "h1");
+  appliquer_format_balise(etat, "/b");
+  appliquer_format_balise(etat, "/strong");
+  EXPECT_EQ(etat.format_texte.graisse, "bold");
+  appliquer_format_balise(etat, "/h1");
+  EXPECT_EQ(etat.format_texte.graisse, "normal");
+  EXPECT_EQ(etat.format_texte.taille_police, "12pt");
+
+  // A second end tag of an element already closed changes nothing either.
+  appliquer_format_balise(etat, "b");
+  appliquer_format_balise(etat, "h2");
+  appliquer_format_balise(etat, "/b");
+  appliquer_format_balise(etat, "/b");
+  EXPECT_EQ(etat.pile_graisse, "normal**bold");
+  EXPECT_EQ(etat.pile_taille, "12pt**20pt");
+}
+
+TEST_F(EtatFormatPage, NestedValuesComeBackInOrder) {
+  appliquer_format_balise(etat, "small");
+  appliquer_format_balise(etat, "big");
+  appliquer_format_balise(etat, "small");
+  EXPECT_EQ(etat.pile_taille, "12pt**9pt**15pt**9pt");
+  appliquer_format_balise(etat, "/small");
+  EXPECT_EQ(etat.format_texte.taille_police, "15pt");
+  appliquer_format_balise(etat, "/big");
+  EXPECT_EQ(etat.format_texte.taille_police, "9pt");
+  appliquer_format_balise(etat, "/small");
+  appliquer_format_balise(etat, "/small");
+  EXPECT_EQ(etat.format_texte.taille_police, "12pt");
+}
+
+TEST_F(EtatFormatPage, InsideALinkTheLinkStacksFollowButNeverTheColour) {
+  etat.dans_lien = true;
+  fiche_format rouge_gras;
+  rouge_gras.couleur_texte = "#FF0000";
+  rouge_gras.graisse = "bold";
+  appliquer_format(etat, rouge_gras);
+  EXPECT_EQ(etat.pile_lien_graisse, "**bold");
+  EXPECT_EQ(etat.format_lien_courant.graisse, "bold");
+  EXPECT_EQ(etat.format_lien_courant.couleur_texte, "");
+  EXPECT_EQ(etat.format_courant.couleur_texte, "#FF0000");
+
+  fiche_format annul;
+  annul.couleur_texte = "Annul";
+  annul.graisse = "Annul";
+  appliquer_format(etat, annul);
+  EXPECT_EQ(etat.pile_lien_graisse, "");
+  EXPECT_EQ(etat.format_lien_courant.graisse, "");
+  EXPECT_EQ(etat.format_courant.couleur_texte, "#000000");
+  EXPECT_EQ(depiler_valeur_lien(etat, numero_propriete::couleur_texte), "");
+
+  // Outside a link the link stacks are left alone.
+  etat.dans_lien = false;
+  appliquer_format_balise(etat, "b");
+  EXPECT_EQ(etat.pile_lien_graisse, "");
+}
+
+TEST_F(EtatFormatPage, TableCellStartTagResetsTheLiveBackgroundOnly) {
+  fiche_format jaune;
+  jaune.couleur_fond = "#FFFF00";
+  appliquer_format(etat, jaune);
+  etat.fond_a_reinitialiser = true;
+  appliquer_format_balise(etat, "td");
+  EXPECT_EQ(etat.format_texte.couleur_fond, "transparent");
+  EXPECT_EQ(etat.pile_fond, "transparent**#FFFF00");
+}
+
+TEST_F(EtatFormatPage, MergeTakesTheBaseBackgroundInsideATable) {
+  fiche_format base;
+  base.couleur_fond = "#FFFFFF";
+  base.graisse = "bold";
+  base.selecteur = "p";
+  fiche_format propre;
+  propre.couleur_fond = "#000000";
+  propre.couleur_texte = "Annul";
+  propre.drapeau_format = true;
+  propre.etats_lien = "x**";
+
+  etat.dans_table = true;
+  fiche_format fusion = fusionner_fiches_format(etat, base, propre);
+  EXPECT_EQ(fusion.couleur_fond, "#FFFFFF");
+  EXPECT_EQ(fusion.graisse, "bold");
+  EXPECT_EQ(fusion.couleur_texte, "Annul");
+  EXPECT_FALSE(fusion.drapeau_format);
+  EXPECT_EQ(fusion.selecteur, "");
+  EXPECT_EQ(fusion.etats_lien, "");
+
+  etat.dans_table = false;
+  EXPECT_EQ(fusionner_fiches_format(etat, base, propre).couleur_fond, "#000000");
+}
+
+TEST_F(EtatFormatPage, RegisteringATagAgainReplacesItsWholeRecord) {
+  const std::size_t indice = etat.selecteurs_balises.indice("b");
+  fiche_format b;
+  b.selecteur = "b";
+  b.couleur_texte = "#0000FF";
+  enregistrer_format_balise(etat, b);
+  EXPECT_EQ(etat.selecteurs_balises.indice("b"), indice);
+  appliquer_format_balise(etat, "b");
+  EXPECT_EQ(etat.format_texte.graisse, "normal");
+  EXPECT_EQ(etat.format_texte.couleur_texte, "#0000FF");
+
+  fiche_format nouveau;
+  nouveau.selecteur = "blink";
+  enregistrer_format_balise(etat, nouveau);
+  EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 57u);
+}
+
+TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
+  EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 0u);
+  EXPECT_EQ(etat.selecteurs_balises.trouver("blink"), nullptr);
+  EXPECT_EQ(etat.selecteurs_balises.taille(), 56u);
+  EXPECT_EQ(etat.selecteurs_balises.cles().size(), 56u);
+}
+
+TEST_F(EtatFormatPage, BuiltInRecordsInRegistrationOrder) {
+  std::vector<std::string> cles;
+  for (const auto& [cle, indice] : etat.selecteurs_balises.cles()) {
+    EXPECT_EQ(indice, cles.size() + 1);
+    EXPECT_EQ(etat.selecteurs_balises.fiche(indice).selecteur, cle);
+    cles.push_back(cle);
+  }
+  ASSERT_EQ(cles.size(), 56u);
+  EXPECT_EQ(
+      std::vector<std::string>(cles.begin(), cles.begin() + 8),
+      (std::vector<std::string>{"font", "basefont", "/font", "/basefont", "/b", "/i", "/u", "b"}));
+  EXPECT_EQ(std::vector<std::string>(cles.end() - 4, cles.end()),
+            (std::vector<std::string>{"s", "strike", "/s", "/strike"}));
+
+  const fiche_format& listing = *etat.selecteurs_balises.trouver("listing");
+  EXPECT_EQ(listing.famille_police, "courier");
+  EXPECT_EQ(listing.taille_police, "9pt");
+  fiche_format font;
+  font.selecteur = "font";
+  EXPECT_EQ(*etat.selecteurs_balises.trouver("font"), font);
+  EXPECT_EQ(etat.selecteurs_balises.trouver("/strike")->decoration, "Annul");
+}
+
+TEST_F(EtatFormatPage, ResetGivesDefaultsAndTheDefaultLinkStates) {
+  appliquer_format_balise(etat, "h2");
+  etat.defauts.couleur_defaut = "#333333";
+  etat.couleur_lien = "#00FF00";
+  etat.format_lien_page.couleur_fond = "#CCCCCC";
+  fiche_format regle;
+  regle.couleur_texte = "#FF0000";
+  etat.selecteurs_classes.enregistrer(".x", regle);
+  etat.selecteurs_id.enregistrer("#y", regle);
+
+  reinitialiser_format_page(etat);
+
+  fiche_format attendu;
+  attendu.selecteur = "NULL";
+  attendu.famille_police = "\"times new roman\"";
+  attendu.couleur_texte = "#000000";
+  attendu.couleur_fond = "transparent";
+  attendu.graisse = "normal";
+  attendu.style_police = "normal";
+  attendu.decoration = "none";
+  attendu.taille_police = "12pt";
+  EXPECT_EQ(etat.format_texte, attendu);
+  EXPECT_EQ(etat.format_courant, attendu);
+  EXPECT_EQ(etat.pile_taille, "12pt");
+  EXPECT_EQ(etat.pile_graisse, "normal");
+  EXPECT_EQ(etat.format_lien_page.couleur_fond, "");
+  EXPECT_EQ(etat.format_lien_page.etats_lien,
+            "normal**normal**underline**normal**normal**underline**"
+            "normal**normal**underline**normal**normal**underline**"
+            "#FF0000**#0000FF**#0000FF**#8B008B**");
+  EXPECT_EQ(etat.selecteurs_id.taille(), 0u);
+  EXPECT_EQ(etat.selecteurs_classes.indice(".x"), 1u);  // class rules last the whole run
+}
+
+TEST_F(EtatFormatPage, InitialisingKeepsTheWeightsAndStylesAlreadySet) {
+  etat.format_lien_page.etats_lien = joindre_etats_lien(
+      {"bold", "", "none", "", "italic", "", "", "", "", "", "", "", "#1", "#2", "#3", "#4"});
+  etat.defauts.graisse_defaut = "lighter";
+  initialiser_etat_format(etat);
+  EXPECT_EQ(etat.format_lien_page.etats_lien,
+            joindre_etats_lien({"bold", "normal", "none", "lighter", "italic", "", "lighter",
+                                "normal", "", "lighter", "normal", "", "#1", "#2", "#3", "#4"}));
+  EXPECT_EQ(etat.pile_graisse, "lighter");
+  EXPECT_EQ(etat.format_texte.graisse, "lighter");
+}
+
+TEST(PileValeurs, TopAndPop) {
+  EXPECT_EQ(sommet_pile("normal"), "normal");
+  EXPECT_EQ(sommet_pile("normal**bold"), "bold");
+  EXPECT_EQ(sommet_pile(""), "");
+  EtatFormat etat;
+  etat.pile_lien_taille = "**9pt";
+  EXPECT_EQ(depiler_valeur_lien(etat, numero_propriete::taille_police), "");
+  EXPECT_EQ(etat.pile_lien_taille, "");
+  EXPECT_EQ(depiler_valeur_lien(etat, numero_propriete::taille_police), "");
+}
+
+}  // namespace
+}  // namespace cassora

@@ -1,0 +1,124 @@
+// The tag normaliser: the regular written form of a tag, and what becomes of
+// outside references in the first scan and in the preview scan.
+#include "engine/normaliseur.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace cassora {
+namespace {
+
+struct CasNormalisation {
+  const char* nom;
+  std::string balise;
+  std::string attendue;        // texte_a
+  std::string nom_attendu;     // texte_b
+  bool apercu = false;         // preview pass
+  bool copie_requise = false;  // the page is marked for a preview copy
+  friend void PrintTo(const CasNormalisation& cas, std::ostream* flux) { *flux << cas.nom; }
+};
+
+class NormaliserBalise : public ::testing::TestWithParam<CasNormalisation> {};
+
+TEST_P(NormaliserBalise, GivesTheRegularForm) {
+  const CasNormalisation& cas = GetParam();
+  EtatBalayage etat;
+  etat.passe_apercu = cas.apercu;
+  const fiche_deux_textes r = normaliser_balise(etat, cas.balise, 3);
+  EXPECT_EQ(r.texte_a, cas.attendue);
+  EXPECT_EQ(r.texte_b, cas.nom_attendu);
+  EXPECT_EQ(etat.copie_apercu_requise, cas.copie_requise);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balises, NormaliserBalise,
+    ::testing::Values(
+        CasNormalisation{"CapitalsUnquotedAndALineBreak", "<A HREF=x.htm\r\nTARGET='_top'>",
+                         "<a href=\"x.htm\"  target=\"_top\">", "a"},
+        CasNormalisation{"TabsAndUnquotedNumber", "<TD\tWIDTH=10\tBgColor=#FFCC00>",
+                         "<td width=\"10\" bgcolor=\"#FFCC00\">", "td"},
+        CasNormalisation{"NoAttributesLosesBlanksBeforeGreaterThan", "<BR   >", "<br>", "br"},
+        CasNormalisation{"EndTagInCapitals", "</P>", "</p>", "/p"},
+        CasNormalisation{"SlashWithoutBlankStaysInTheName", "<br/>", "<br/>", "br/"},
+        CasNormalisation{"SlashAfterABlank", "<BR />", "<br />", "br"},
+        CasNormalisation{"ValuesKeepTheirCase", "<FONT FACE=\"Arial\" Color=Red>",
+                         "<font face=\"Arial\" color=\"Red\">", "font"},
+        CasNormalisation{"ApostrophesBecomeDoubleQuotes", "<p class='x'>", "<p class=\"x\">", "p"},
+        CasNormalisation{"ValueHoldingADoubleQuoteKeepsItsApostrophes",
+                         "<button onClick='alert(\"x\")' ID=b>",
+                         "<button onclick='alert(\"x\")' id=\"b\">", "button"},
+        CasNormalisation{"UnquotedValueHoldingADoubleQuoteGetsApostrophes", "<a title=he\"llo>",
+                         "<a title='he\"llo'>", "a"},
+        CasNormalisation{"UnquotedValueHoldingBothQuotesStaysAsWritten",
+                         "<a title=it's\"x\" class=c>", "<a title=it's\"x\" class=\"c\">", "a"},
+        CasNormalisation{"MissingBlankBetweenAttributes", "<a href=\"x\"title=\"y\">",
+                         "<a href=\"x\" title=\"y\">", "a"},
+        CasNormalisation{"BlanksAroundEqualsDisappear", "<a href  =  \"x\" >", "<a href=\"x\" >",
+                         "a"},
+        CasNormalisation{"ManyBlanksBeforeEqualsDoNotHideTheNextAttribute", "<a B      =\"x\"C=d>",
+                         "<a b=\"x\" c=\"d\">", "a"},
+        CasNormalisation{"EqualsInsideValuesAreNotAttributes",
+                         "<a title=\"a=b\" href=x.php?id= CLASS=c>",
+                         "<a title=\"a=b\" href=\"x.php?id=\" class=\"c\">", "a"},
+        CasNormalisation{"UnclosedQuoteLeftAsItWas", "<a b=\"x c=d>", "<a b=\"x c=\"d\">", "a"},
+        CasNormalisation{"EqualsBeforeTheEndKeepsTheNameOnlyForm", "<A HREF=\"x\" B= >",
+                         "<a HREF=\"x\" B= >", "a"},
+        CasNormalisation{"OutsideLinkInTheFirstScan", "<A HREF=\"http://example.com/\">",
+                         "<a href=\"http://example.com/\">", "a", false, true},
+        CasNormalisation{"OutsideLinkInThePreview", "<a href=\"HTTP://example.com/\">",
+                         "<a href=\"HTTP1://example.com/\">", "a", true, true},
+        CasNormalisation{"OnlyTheFirstReferenceChanges",
+                         "<a href=\"http://a/\" data-x=\"http://b/\">",
+                         "<a href=\"http1://a/\" data-x=\"http://b/\">", "a", true, true},
+        CasNormalisation{"SecureSchemeIsNotOutside", "<a href=\"https://example.com/\">",
+                         "<a href=\"https://example.com/\">", "a", true, false},
+        CasNormalisation{"OutsideBaseDisappearsInThePreview", "<BASE HREF=\"http://example.com/\">",
+                         "", "", true, true},
+        CasNormalisation{"OutsideBaseStaysInTheFirstScan", "<base href=\"http://example.com/\">",
+                         "<base href=\"http://example.com/\">", "base", false, true},
+        CasNormalisation{
+            "BadgeImageIsSpared", "<img src=\"http://example.com/cassora.png\" alt=\"cassora\">",
+            "<img src=\"http://example.com/cassora.png\" alt=\"cassora\">", "img", true, false},
+        CasNormalisation{"W3cNamespaceIsSpared", "<html xmlns=\"http://www.w3.org/1999/xhtml\">",
+                         "<html xmlns=\"http://www.w3.org/1999/xhtml\">", "html", true, false},
+        CasNormalisation{"OutsideImageWithoutPlaceholderMakerStays",
+                         "<img src=\"http://example.com/a.gif\">",
+                         "<img src=\"http://example.com/a.gif\">", "img", true, true}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(NormaliserBalise, OutsideImageBecomesAPlaceholderInThePreview) {
+  EtatBalayage etat;
+  etat.passe_apercu = true;
+  std::string vu;
+  etat.remplacer_par_image = [&](const std::string& balise, const std::string& nom, int page) {
+    vu = balise + "|" + nom + "|" + std::to_string(page);
+    return std::string("<img src=\"CSScassora/xw/1.bmp\">");
+  };
+  const auto r = normaliser_balise(etat, "<IMG SRC=http://example.com/a.gif>", 7);
+  EXPECT_EQ(r.texte_a, "<img src=\"CSScassora/xw/1.bmp\">");
+  EXPECT_EQ(r.texte_b, "img");
+  EXPECT_EQ(vu, "<img src=\"http://example.com/a.gif\">|img|7");
+  EXPECT_TRUE(etat.copie_apercu_requise);
+
+  // Outside the preview pass the placeholder maker is never asked.
+  vu.clear();
+  etat.passe_apercu = false;
+  EXPECT_EQ(normaliser_balise(etat, "<img src=\"http://example.com/a.gif\">", 7).texte_a,
+            "<img src=\"http://example.com/a.gif\">");
+  EXPECT_TRUE(vu.empty());
+}
+
+TEST(NormaliserBalise, NormalFormIsStable) {
+  EtatBalayage etat;
+  for (const char* balise :
+       {"<A HREF=x.htm\r\nTARGET='_top'>", "<button onClick='alert(\"x\")' ID=b>",
+        "<a title=\"a=b\" href=x.php?id= CLASS=c>", "<TD\tWIDTH=10\tBgColor=#FFCC00>"}) {
+    const std::string une_fois = normaliser_balise(etat, balise, 0).texte_a;
+    EXPECT_EQ(normaliser_balise(etat, une_fois, 0).texte_a, une_fois) << balise;
+  }
+}
+
+}  // namespace
+}  // namespace cassora
