@@ -31,8 +31,14 @@ struct TablesPolices {
   dictionnaire<std::string> dico_polices_installees;  // installed families
   dictionnaire<std::string> dico_listes_polices;      // the user's font lists
   dictionnaire<std::string> dico_polices_inconnues;   // used families neither of them knows
+  // POLICE value -> NOMs of the styles using it (used or not), each followed
+  // by "**", in registry order; rebuilt after every style sheet write.
+  dictionnaire<std::string> dico_polices_styles;
 };
 
 TablesPolices& tables_polices();
+
+// Rebuilds dico_polices_styles from every style of dico_styles.
+void construire_dico_polices_styles();
 
 }  // namespace cassora

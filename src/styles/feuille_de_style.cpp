@@ -1,0 +1,335 @@
+// The style sheet writer: preview and final forms of "cassora.css".
+//
+// Helper verbs: `ajouter_*` append one line (CRLF) or one piece to the
+// sheet's text; `ecrire_*` give a value in its written form; `composer_*`
+// build the whole text with the bookkeeping; `remplacer_*` replace a file.
+//
+// Comparisons with the main style's values are exact, on the stored values,
+// before any case change or escape for output.
+#include "styles/feuille_de_style.h"
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <array>
+#include <cstdio>
+
+#include "styles/familles.h"
+#include "styles/listes_styles.h"
+#include "styles/outils_texte.h"
+#include "styles/style.h"
+#include "styles/tables_voisines.h"
+
+namespace cassora {
+
+namespace {
+
+constexpr std::string_view fin_ligne = "\r\n";
+
+void ajouter_ligne(std::string& texte, std::string_view ligne) {
+  texte += ligne;
+  texte += fin_ligne;
+}
+
+bool est_transparent(std::string_view couleur) { return egal_sans_casse(couleur, "transparent"); }
+
+// ---- Written values ------------------------------------------------------------
+
+// windows-1252 characters of the bytes 0x80 to 0x9F (browsers read
+// iso-8859-1 as windows-1252); the five unassigned bytes keep their value.
+constexpr std::array<char32_t, 32> cp1252_80_9f = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void ajouter_echappement(std::string& sortie, char32_t point_de_code) {
+  char tampon[8];
+  std::snprintf(tampon, sizeof tampon, "\\%06x", static_cast<unsigned>(point_de_code));
+  sortie += tampon;
+}
+
+// Characters that stay as they are: printable ASCII except those that would
+// end a declaration or a rule.
+bool passe_tel_quel(char32_t c) {
+  return c >= 0x20 && c < 0x7F && c != '{' && c != '}' && c != ';';
+}
+
+}  // namespace
+
+std::string ecrire_valeur_css(std::string_view valeur) {
+  bool ordinaire = true;
+  for (unsigned char c : valeur) ordinaire = ordinaire && passe_tel_quel(c);
+  if (ordinaire) return std::string(valeur);
+
+  // The characters of the value: UTF-8 when it is valid UTF-8 (a pure ASCII
+  // text is too), else windows-1252 byte by byte.
+  std::u32string caracteres;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decode = utf8(QByteArrayView(valeur.data(), static_cast<qsizetype>(valeur.size())));
+  if (!utf8.hasError()) {
+    for (const char32_t c : decode.toUcs4()) caracteres.push_back(c);
+  } else {
+    for (unsigned char c : valeur)
+      caracteres.push_back(c >= 0x80 && c <= 0x9F ? cp1252_80_9f[c - 0x80] : char32_t(c));
+  }
+
+  std::string sortie;
+  sortie.reserve(valeur.size() * 2);
+  for (const char32_t c : caracteres) {
+    if (passe_tel_quel(c))
+      sortie.push_back(static_cast<char>(c));
+    else
+      ajouter_echappement(sortie, c);
+  }
+  return sortie;
+}
+
+namespace {
+
+// ---- Link states ---------------------------------------------------------------
+
+// One link state's rule: its selector piece and the indexes of its values in
+// the link-state list.
+struct EtatLien {
+  std::string_view selecteur;
+  std::size_t couleur, graisse, style_police, decoration;
+};
+
+// The four link rules, in the sheet's order.
+constexpr std::array<EtatLien, 4> etats_lien_ecrits = {{
+    {":visited{color:", 15, 9, 10, 11},
+    {":active{color:", 12, 3, 4, 5},
+    {":link{color:", 14, 0, 1, 2},
+    {":hover{color:", 13, 6, 7, 8},
+}};
+
+// ---- Preview form --------------------------------------------------------------
+
+void ajouter_regle_texte_apercu(std::string& texte, const style& s) {
+  std::string ligne = minuscules(s.NOM);
+  ligne += " {font-size: ";
+  ligne += ecrire_valeur_css(s.T640);
+  ligne += "; font-weight: ";
+  ligne += ecrire_valeur_css(s.GRAS);
+  ligne += " ; font-style: ";
+  ligne += ecrire_valeur_css(s.ITALIQUE);
+  ligne += "; text-decoration:";
+  ligne += ecrire_valeur_css(s.SOULIGNE);
+  ligne += " ; font-family: ";
+  ligne += ecrire_valeur_css(s.POLICE);
+  ligne += " ;color: ";
+  ligne += ecrire_valeur_css(majuscules(s.COULEUR));
+  if (!est_transparent(s.COULEUR_BG)) {
+    ligne += " ;background-color: ";
+    ligne += ecrire_valeur_css(majuscules(s.COULEUR_BG));
+  }
+  ligne += '}';
+  ajouter_ligne(texte, ligne);
+}
+
+void ajouter_regles_lien_apercu(std::string& texte, const style& s) {
+  const auto valeurs = decouper_etats_lien(s.CUMULGISC);
+  const std::string nom = minuscules(s.NOM);
+  for (const auto& etat : etats_lien_ecrits) {
+    std::string ligne = nom;
+    ligne += etat.selecteur;
+    ligne += ecrire_valeur_css(majuscules(valeurs[etat.couleur]));
+    ligne += " ;font-size: ";
+    ligne += ecrire_valeur_css(s.T640);
+    ligne += "; font-weight: ";
+    ligne += ecrire_valeur_css(valeurs[etat.graisse]);
+    ligne += " ; font-style: ";
+    ligne += ecrire_valeur_css(valeurs[etat.style_police]);
+    ligne += "; text-decoration:";
+    ligne += ecrire_valeur_css(valeurs[etat.decoration]);
+    ligne += " ; font-family: ";
+    ligne += ecrire_valeur_css(s.POLICE);
+    if (!est_transparent(s.COULEUR_BG)) {
+      ligne += " ;background-color: ";
+      ligne += ecrire_valeur_css(majuscules(s.COULEUR_BG));
+    }
+    ligne += '}';
+    ajouter_ligne(texte, ligne);
+  }
+}
+
+// ---- Final form ------------------------------------------------------------------
+
+// The main style's seven values, read once before the rules (all empty when
+// there is no main style).
+struct ValeursPrincipales {
+  std::string POLICE, T640, COULEUR, GRAS, ITALIQUE, SOULIGNE, COULEUR_BG;
+};
+
+// The final rule's name: the interface name when it differs from NOM.
+std::string nom_regle_finale(const style& s) {
+  return minuscules(textes_differents(s.FAUX_NOM_INTERFACE, s.NOM) ? s.FAUX_NOM_INTERFACE : s.NOM);
+}
+
+void ajouter_regle_texte_finale(std::string& texte, const style& s, const ValeursPrincipales& p,
+                                bool est_principal) {
+  const auto ecrit = [&](const std::string& valeur, const std::string& valeur_principale) {
+    return est_principal || valeur != valeur_principale;
+  };
+  std::string ligne = nom_regle_finale(s);
+  ligne += " {";
+  if (ecrit(s.T640, p.T640)) ligne += "font-size: " + ecrire_valeur_css(s.T640) + " ;";
+  if (ecrit(s.GRAS, p.GRAS)) ligne += "font-weight: " + ecrire_valeur_css(s.GRAS) + " ;";
+  if (ecrit(s.ITALIQUE, p.ITALIQUE)) ligne += "font-style: " + ecrire_valeur_css(s.ITALIQUE) + " ;";
+  if (ecrit(s.SOULIGNE, p.SOULIGNE))
+    ligne += "text-decoration:" + ecrire_valeur_css(s.SOULIGNE) + " ;";
+  if (ecrit(s.POLICE, p.POLICE)) ligne += "font-family: " + ecrire_valeur_css(s.POLICE) + " ;";
+  if (ecrit(s.COULEUR, p.COULEUR))
+    ligne += "color: " + ecrire_valeur_css(majuscules(s.COULEUR)) + " ;";
+  if (ecrit(s.COULEUR_BG, p.COULEUR_BG)) {
+    ligne += "background-color: ";
+    ligne += est_transparent(s.COULEUR_BG) ? std::string("transparent")
+                                           : ecrire_valeur_css(majuscules(s.COULEUR_BG));
+  }
+  ligne += '}';
+  ajouter_ligne(texte, ligne);
+}
+
+void ajouter_regles_lien_finales(std::string& texte, const style& s, const ValeursPrincipales& p) {
+  const auto valeurs = decouper_etats_lien(s.CUMULGISC);
+  const std::string nom = nom_regle_finale(s);
+  for (const auto& etat : etats_lien_ecrits) {
+    std::string ligne = nom;
+    ligne += etat.selecteur;
+    ligne += ecrire_valeur_css(majuscules(valeurs[etat.couleur]));
+    ligne += " ;";
+    if (s.T640 != p.T640) ligne += "font-size: " + ecrire_valeur_css(s.T640) + " ;";
+    if (valeurs[etat.graisse] != p.GRAS)
+      ligne += "font-weight: " + ecrire_valeur_css(valeurs[etat.graisse]) + " ;";
+    if (valeurs[etat.style_police] != p.ITALIQUE)
+      ligne += "font-style: " + ecrire_valeur_css(valeurs[etat.style_police]) + " ;";
+    if (valeurs[etat.decoration] != "underline")
+      ligne += "text-decoration: " + ecrire_valeur_css(valeurs[etat.decoration]) + " ;";
+    if (s.POLICE != p.POLICE) ligne += "font-family: " + ecrire_valeur_css(s.POLICE) + " ;";
+    if (s.COULEUR_BG != p.COULEUR_BG && !est_transparent(s.COULEUR_BG))
+      ligne += "background-color: " + ecrire_valeur_css(majuscules(s.COULEUR_BG));
+    ligne += '}';
+    ajouter_ligne(texte, ligne);
+  }
+}
+
+}  // namespace
+
+// ---- Whole sheet -------------------------------------------------------------------
+
+std::string composer_feuille_de_style(FormeFeuille mode_ecriture) {
+  auto& etat = etat_styles();
+  const bool finale = mode_ecriture == FormeFeuille::finale;
+
+  // The preview form chooses the main style afresh; the final form keeps the
+  // one the save rewrote the pages with.
+  if (!finale) choisir_style_principal();
+
+  ValeursPrincipales principal;
+  if (finale && !etat.cle_style_principal.empty()) {
+    if (const auto p = etat.dico_styles.trouver(etat.cle_style_principal))
+      principal = {p->POLICE,   p->T640,     p->COULEUR,   p->GRAS,
+                   p->ITALIQUE, p->SOULIGNE, p->COULEUR_BG};
+  }
+
+  etat.dico_signatures.clear();
+  etat.noms_interface.clear();
+  etat.volume_total = 0;
+
+  std::string texte;
+  for (const auto& entree : etat.dico_styles) {
+    style& s = *entree.fiche;
+    if (!(s.VOLUMEOCTETS > 0)) continue;
+    etat.volume_total += s.VOLUMEOCTETS;
+    const bool frere = lire_repere_famille(s).genre_famille == GenreFamille::frere;
+    if (s.FAUX_NOM_INTERFACE.empty()) s.FAUX_NOM_INTERFACE = s.NOM;
+    etat.noms_interface += s.FAUX_NOM_INTERFACE;
+    etat.noms_interface += '*';
+
+    const bool lien = !s.CUMULGISC.empty();
+    if (!finale) {
+      if (lien)
+        ajouter_regles_lien_apercu(texte, s);
+      else
+        ajouter_regle_texte_apercu(texte, s);
+    } else if (!frere) {
+      if (lien)
+        ajouter_regles_lien_finales(texte, s, principal);
+      else
+        ajouter_regle_texte_finale(texte, s, principal, s.NOM == etat.cle_style_principal);
+    }
+
+    // The last used style of a signature, in registry order, keeps it.
+    std::string signature = signature_style(s);
+    etat.dico_signatures.erase(signature);
+    etat.dico_signatures.insert({std::move(signature), s.NOM});
+  }
+
+  if (!finale) ajouter_ligne(texte, regle_base_apercu);
+  ajouter_ligne(texte, regle_badge);
+  ajouter_ligne(texte, regle_badge_image);
+  return texte;
+}
+
+QString chemin_feuille_de_style(const QString& dossier, const QString& nom_dossier_css) {
+  return dossier + u'/' + nom_dossier_css + QStringLiteral("/cassora.css");
+}
+
+namespace {
+
+// Writes the text into the opened file and commits it (the file replaces the
+// former one only when everything was written).
+void ecrire_et_valider(QSaveFile& fichier, std::string_view texte, ResultatEcriture& resultat) {
+  const auto taille = static_cast<qint64>(texte.size());
+  if (fichier.write(texte.data(), taille) != taille || !fichier.commit()) {
+    resultat.erreur = fichier.errorString();
+    fichier.cancelWriting();
+    return;
+  }
+  resultat.reussi = true;
+}
+
+}  // namespace
+
+ResultatEcriture remplacer_fichier(const QString& chemin, std::string_view texte) {
+  ResultatEcriture resultat;
+  resultat.chemin = chemin;
+  QSaveFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly)) {
+    resultat.erreur = fichier.errorString();
+    return resultat;
+  }
+  ecrire_et_valider(fichier, texte, resultat);
+  return resultat;
+}
+
+ResultatEcriture ecrire_feuille_de_style(FormeFeuille mode_ecriture, const QString& dossier_cible,
+                                         const QString& nom_dossier_css) {
+  ResultatEcriture resultat;
+  resultat.chemin = chemin_feuille_de_style(dossier_cible, nom_dossier_css);
+  // A file that cannot be opened (no style-sheet folder, no right to write)
+  // fails before anything changes.
+  QSaveFile fichier(resultat.chemin);
+  if (!fichier.open(QIODevice::WriteOnly)) {
+    resultat.erreur = fichier.errorString();
+    return resultat;
+  }
+  ecrire_et_valider(fichier, composer_feuille_de_style(mode_ecriture), resultat);
+  regrouper_familles_styles();
+  construire_dico_polices_styles();
+  return resultat;
+}
+
+// ---- Fonts by style ------------------------------------------------------------
+
+void construire_dico_polices_styles() {
+  auto& table = tables_polices().dico_polices_styles;
+  table.clear();
+  for (const auto& entree : etat_styles().dico_styles) {
+    std::string& noms = table[entree.fiche->POLICE];
+    noms += entree.fiche->NOM;
+    noms += marqueur_liste;
+  }
+}
+
+}  // namespace cassora
