@@ -1,0 +1,149 @@
+// The site analysis run. See analyse_site.h.
+#include "engine/analyse_site.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/core/textes.h"
+#include "engine/balayage.h"
+#include "engine/fenetres_moteur.h"
+#include "engine/format.h"
+#include "engine/passe_page.h"
+#include "engine/texte_runs.h"
+#include "site/core/pages.h"
+#include "styles/feuille_de_style.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+namespace {
+
+QString texte_pourcentage(int p) { return QString::number(p) + QLatin1Char('%'); }
+
+// "File 3/12".
+QString titre_page(std::int64_t numero, std::int64_t nombre) {
+  return texte_langue(454) + QString::number(numero) + QLatin1Char('/') + QString::number(nombre);
+}
+
+QString depuis_octets(const std::string& texte) {
+  return QFile::decodeName(QByteArray::fromStdString(texte));
+}
+
+}  // namespace
+
+int pourcentage_pages(std::int64_t pages_faites, std::int64_t nombre) noexcept {
+  if (nombre <= 0) return 0;
+  const std::int64_t produit = pages_faites * 100;
+  std::int64_t quotient = produit / nombre;
+  const std::int64_t reste2 = (produit % nombre) * 2;
+  if (reste2 > nombre || (reste2 == nombre && quotient % 2 != 0)) ++quotient;
+  return static_cast<int>(quotient);
+}
+
+void fermer_projet_sur_erreur(const QString& objet_en_echec) {
+  InterfaceFenetres& fenetres = fenetres_moteur();
+  fenetres.definir_etat_occupe(false);
+  fenetres.fermer_fenetre_traitement();
+  QString texte = texte_langue(928);
+  if (!objet_en_echec.isEmpty()) texte += QLatin1Char('\n') + objet_en_echec;
+  fenetres.afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte, genre_message_ok);
+  etat_projet().echec_projet = true;
+  fenetres.fermer_projet();
+}
+
+void indexer_pages() {
+  EtatPages& pages = etat_pages();
+  pages.dico_pages.clear();
+  for (std::int32_t i = 0; i < pages.nombre_pages(); ++i)
+    pages.dico_pages.insert_or_assign(pages.tableau_pages[static_cast<std::size_t>(i)].nom_page, i);
+}
+
+void reinitialiser_analyse() {
+  ServicesPage& services = services_page();
+  EtatPassePage& passe = etat_passe_page();
+  services.reinitialiser_regles_analyse();  // the former sheet's body flag
+  passe.liste_copies_apercu.clear();
+  etat_styles().cle_style_principal.clear();
+  etat_styles().dico_styles.vider();
+  etat_pages().dico_pages.clear();
+  passe.limite_depassee_site = false;
+  services.charger_listes_polices();
+  services.reinitialiser_tables_voisines();
+  for (auto& page : etat_pages().tableau_pages) page.styles_de_page.clear();
+  services.reinitialiser_etat_page();
+}
+
+bool analyser_site() {
+  InterfaceFenetres& fenetres = fenetres_moteur();
+  ServicesPage& services = services_page();
+  EtatPages& pages = etat_pages();
+  const std::int32_t nombre = pages.nombre_pages();
+
+  vider_registre_styles(texte_fixe(id_fixe::mot_style).toStdString());
+  reinitialiser_analyse();
+  indexer_pages();
+  etat_format().selecteurs_classes.vider();
+
+  if (etat_projet().ancien_projet) {
+    try {
+      services.lire_ancienne_feuille();
+    } catch (...) {
+      fermer_projet_sur_erreur(depuis_octets(etat_projet().chemin_ancienne_feuille));
+      return false;
+    }
+  }
+
+  fenetres.titre_progression(RangeeProgression::page, titre_page(0, nombre));
+  fenetres.afficher_progression(RangeeProgression::pages, 0, texte_pourcentage(0));
+  fenetres.laisser_passer_evenements();
+
+  for (std::int32_t i = 0; i < nombre; ++i) {
+    services.reinitialiser_etat_page();
+    fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
+    fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
+    fenetres.laisser_passer_evenements();
+
+    bool ok = false;
+    try {
+      ok = traiter_page(i);
+    } catch (...) {
+      ok = false;  // a handler or a file operation failed outside the scan
+    }
+    fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
+    page.trace_page = etat_texte_runs().trace_elements;
+    if (!ok) {
+      fermer_projet_sur_erreur(texte_langue(454) + depuis_octets(page.nom_page));
+      return false;
+    }
+
+    const int p = pourcentage_pages(i + 1, nombre);
+    fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
+    fenetres.laisser_passer_evenements();
+  }
+
+  std::vector<std::string_view> styles_de_page;
+  styles_de_page.reserve(pages.tableau_pages.size());
+  for (const auto& page : pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
+  calculer_presence_pages(std::span<const std::string_view>(styles_de_page));
+
+  // The preview sheet goes into the work folder's style-sheet folder.
+  const QString travail = depuis_octets(etat_projet().dossier_travail);
+  const QString dossier_css = depuis_octets(etat_projet().nom_dossier_css);
+  QDir(travail).mkpath(dossier_css);
+  const ResultatEcriture feuille =
+      ecrire_feuille_de_style(FormeFeuille::apercu, travail, dossier_css);
+  if (!feuille) {
+    fermer_projet_sur_erreur(feuille.chemin);
+    return false;
+  }
+
+  fenetres.ajouter_ligne_rapport(nom_ligne_resume, code_rapport::resume, " ", " ");
+  EtatFormat& format = etat_format();
+  format.selecteurs_id.vider();
+  format.selecteurs_classes.vider();
+  format.selecteurs_liens.vider();
+  format.selecteurs_contextuels.vider();
+  return true;
+}
+
+}  // namespace cassora

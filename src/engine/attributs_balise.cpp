@@ -1,0 +1,432 @@
+// Style attributes and the element stack. See attributs_balise.h.
+//
+// Helper verbs: lire_ (read an attribute of the tag), pousser_ (record what
+// an element pushed), annuler_ (revert it at the end tag), retirer_ (take an
+// attribute out of the tag).
+#include "engine/attributs_balise.h"
+
+#include <array>
+
+#include "engine/balayage.h"
+#include "engine/balise.h"
+#include "engine/declarations_css.h"
+#include "engine/style_liens.h"
+#include "styles/outils_texte.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+EtatAttributs& etat_attributs() {
+  static EtatAttributs etat;
+  return etat;
+}
+
+void effacer_contexte(EtatAttributs& etat) {
+  etat.contexte_trouve = false;
+  etat.contexte_lien_trouve = false;
+  etat.format_contextuel = fiche_format{};
+  etat.format_contextuel_lien = fiche_format{};
+}
+
+void reinitialiser_etat_attributs(EtatAttributs& etat) {
+  etat.pile_elements.clear();
+  etat.pile_spans.clear();
+  etat.profondeur_spans = 0;
+  etat.chemin_elements.clear();
+  etat.classe_lien_traitee = false;
+  effacer_contexte(etat);
+}
+
+// ---- Element path -------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view marque_segment = "**";
+constexpr std::string_view marque_classe = "%%";
+constexpr std::string_view marque_id = "\xC2\xA7\xC2\xA7";  // "§§"
+
+}  // namespace
+
+void retirer_segment_chemin() {
+  std::string& chemin = etat_attributs().chemin_elements;
+  const std::size_t p = chemin.rfind(marque_segment);
+  if (p != std::string::npos) chemin.resize(p);
+}
+
+void prendre_format_contextuel(std::string_view selecteur) {
+  EtatAttributs& etat = etat_attributs();
+  if (const fiche_format* fiche = etat_format().selecteurs_contextuels.trouver(selecteur)) {
+    etat.format_contextuel = *fiche;
+    etat.contexte_trouve = true;
+  }
+}
+
+void prendre_format_contextuel_lien(std::string_view selecteur) {
+  EtatAttributs& etat = etat_attributs();
+  if (const fiche_format* fiche = etat_format().selecteurs_liens.trouver(selecteur)) {
+    etat.format_contextuel_lien = *fiche;
+    etat.contexte_lien_trouve = true;
+  }
+}
+
+void chercher_selecteurs_contextuels() {
+  const std::string_view chemin = etat_attributs().chemin_elements;
+  const std::size_t d = chemin.rfind(marque_segment);
+  if (d == std::string_view::npos) return;
+  const std::string_view segment = chemin.substr(d + marque_segment.size());
+  const std::string_view balise = segment.substr(0, segment.find(marque_classe));
+
+  std::string_view parent_balise, parent_classe, parent_id;
+  const std::string_view avant = chemin.substr(0, d);
+  if (const std::size_t dp = avant.rfind(marque_segment); dp != std::string_view::npos) {
+    const std::string_view parent = avant.substr(dp + marque_segment.size());
+    const std::size_t c = parent.find(marque_classe);
+    parent_balise = parent.substr(0, c);
+    if (c != std::string_view::npos) {
+      const std::string_view reste = parent.substr(c + marque_classe.size());
+      const std::size_t i = reste.find(marque_id);
+      parent_classe = reste.substr(0, i);
+      if (i != std::string_view::npos) parent_id = reste.substr(i + marque_id.size());
+    }
+  }
+  if (balise.empty()) return;
+
+  const auto essayer = [balise](const std::string& candidat) {
+    if (balise == "a") {
+      prendre_format_contextuel_lien(candidat);
+    } else {
+      prendre_format_contextuel(candidat);
+    }
+  };
+  const std::string suite = " " + std::string(balise);
+  if (!parent_classe.empty()) essayer(std::string(parent_classe) + suite);
+  if (!parent_balise.empty() && !parent_classe.empty())
+    essayer(std::string(parent_balise) + std::string(parent_classe) + suite);
+  if (!parent_id.empty()) essayer(std::string(parent_id) + suite);
+}
+
+// ---- Attributes -----------------------------------------------------------------
+
+namespace {
+
+// The record that reverts, once, every formatting field the given record
+// sets.
+fiche_format format_annulant(const fiche_format& pousse) {
+  fiche_format annul;
+  bool quelque_chose = false;
+  for (const numero_propriete n : proprietes_format) {
+    if (champ_format(pousse, n).empty()) continue;
+    champ_format(annul, n) = valeur_annul;
+    quelque_chose = true;
+  }
+  return quelque_chose ? annul : fiche_format{};
+}
+
+// The formatting a style attribute's value pushes (its declarations parsed
+// in absorbing mode, merged over an empty record).
+fiche_declaration lire_style(const std::string& texte_style) {
+  return analyser_declarations(texte_style, true, 0, '"');
+}
+
+// The end tag of an element whose attributes pushed formatting: each record
+// that pushed is reverted once, so a property set by both the class and the
+// style attribute is popped twice, as it was pushed twice.
+void annuler_element(EtatFormat& format, const fiche_pile_element& entree, std::string_view nom) {
+  const std::string& regles = entree.regles_pile;
+  if (regles.size() > 1 && regles[1] == '1') {
+    const fiche_format* classe =
+        format.selecteurs_classes.trouver(std::string(nom) + entree.classe_pile);
+    if (!classe) classe = format.selecteurs_classes.trouver(entree.classe_pile);
+    if (classe) appliquer_format(format, format_annulant(*classe));
+  }
+  if (regles.size() > 2 && regles[2] == '1') {
+    if (const fiche_format* id = format.selecteurs_id.trouver(entree.id_pile))
+      appliquer_format(format, format_annulant(*id));
+  }
+  if (!regles.empty() && regles[0] == '1') {
+    const fiche_declaration d = lire_style(entree.style_pile);
+    appliquer_format(format, format_annulant(fusionner_fiches_format(format, format.format_vide,
+                                                                     d.format_declare)));
+  }
+}
+
+// Takes the attribute starting at `debut` out of the tag, with the blank
+// before it, through the closing quote of its value (nothing when it is not
+// closed).
+void retirer_attribut(std::string& jeton, std::size_t debut) {
+  const std::size_t q1 = jeton.find('"', debut);
+  if (q1 == std::string::npos) return;
+  const std::size_t q2 = jeton.find('"', q1 + 1);
+  if (q2 == std::string::npos) return;
+  const std::size_t depuis = avec_blanc_avant(jeton, debut);
+  jeton.erase(depuis, q2 + 1 - depuis);
+}
+
+// True when the span start tag holds no attribute once the class that names
+// one of the program's own styles (which the markers replace) is left
+// aside: only then may the span leave the page without losing anything.
+bool span_sans_attribut(std::string jeton, bool classe_du_programme) {
+  if (classe_du_programme) {
+    const std::size_t p = chercher_attribut(jeton, "class");
+    if (p != std::string::npos) retirer_attribut(jeton, p);
+  }
+  std::string_view reste(jeton);
+  if (!commence_par_sans_casse(reste, "<span")) return false;
+  reste.remove_prefix(5);
+  return reste.find_first_not_of(" />") == std::string_view::npos;
+}
+
+// The entry pushed for the tag in hand, or null when none was pushed yet.
+fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
+  return poussee ? &etat.pile_elements.back() : nullptr;
+}
+
+}  // namespace
+
+void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/) {
+  EtatAttributs& etat = etat_attributs();
+  EtatFormat& format = etat_format();
+  EtatBalayage& balayage = etat_balayage();
+  std::string& jeton = balayage.jeton_courant;
+  const std::string& n = nom_balise;
+  bool rafraichir = false;
+  bool retirer_span = false;
+
+  const bool fin = n.starts_with('/');
+  if (fin) {
+    const std::string_view t = std::string_view(n).substr(1);
+    retirer_segment_chemin();
+    // The text formatting loses the override of a contextual selector here:
+    // without a fresh copy, the runs after the element would keep it.
+    if (etat.contexte_trouve) rafraichir = true;
+    effacer_contexte(etat);
+    if (!etat.pile_elements.empty() && etat.pile_elements.back().balise_pile == t) {
+      annuler_element(format, etat.pile_elements.back(), t);
+      rafraichir = true;
+      etat.pile_elements.pop_back();
+    }
+  }
+
+  if (n != "a" && format.selecteurs_balises.contient(n)) rafraichir = true;
+
+  bool classe_du_programme = false;
+  if (!fin) {
+    etat.chemin_elements += marque_segment;
+    etat.chemin_elements += n;
+
+    // One of the program's own inner link spans, written by an earlier run:
+    // the scan drops it (the new inner span takes its place).
+    if (n == "span" && format.dans_lien &&
+        chercher_sans_casse(jeton, "id=\"ll") != std::string::npos) {
+      balayage.span_lien_interne = true;
+      balayage.retirer_span_lien_interne = true;
+    }
+
+    bool entree_poussee = false;
+
+    // style="...": only the attribute's own value is parsed, so the other
+    // attributes of the tag come out exactly as they went in.
+    if (const std::size_t p = chercher_attribut(jeton, "style"); p != std::string::npos) {
+      const std::size_t q1 = p + 6;
+      const std::size_t q2 = jeton.find('"', q1 + 1);
+      const bool fermee = q2 != std::string::npos;
+      const std::string texte_style = fermee ? jeton.substr(q1, q2 + 1 - q1) : jeton.substr(q1);
+      const fiche_declaration d = lire_style(texte_style);
+      appliquer_format(format,
+                       fusionner_fiches_format(format, format.format_vide, d.format_declare));
+      rafraichir = true;
+      if (fermee) {
+        if (d.format_declare.drapeau_format) {
+          retirer_attribut(jeton, p);
+        } else {
+          jeton.replace(q1, q2 + 1 - q1, d.reste_declarations);
+        }
+      }
+      fiche_pile_element entree;
+      entree.style_pile = texte_style;
+      entree.balise_pile = n;
+      entree.regles_pile = "100";
+      etat.pile_elements.push_back(std::move(entree));
+      entree_poussee = true;
+      if (fermee && d.format_declare.drapeau_format && n == "span") retirer_span = true;
+    }
+
+    // class="...".
+    etat.chemin_elements += marque_classe;
+    if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
+      const std::string c = extraire_valeur_attribut(p, false).texte_a;
+      etat.chemin_elements += '.';
+      etat.chemin_elements += c;
+      if (!etat.classe_lien_traitee) {
+        if ((n == "span" || n == "a") && existe_style(c)) {
+          if (n == "span") {
+            classe_du_programme = true;
+            retirer_span = true;
+            rafraichir = true;
+          } else {
+            retirer_attribut(jeton, p);
+          }
+        }
+        if (n != "a") {
+          const fiche_format* k = format.selecteurs_classes.trouver(n + "." + c);
+          if (!k) k = format.selecteurs_classes.trouver("." + c);
+          if (k) {
+            const fiche_format regle = *k;
+            appliquer_format(format, regle);
+            if (regle.drapeau_format) {
+              const std::size_t pc = chercher_attribut(jeton, "class");
+              if (pc != std::string::npos) retirer_attribut(jeton, pc);
+              if (n == "span") retirer_span = true;
+            }
+            rafraichir = true;
+            if (fiche_pile_element* e = entree_de_la_balise(etat, entree_poussee)) {
+              e->classe_pile = "." + c;
+              e->regles_pile = "110";
+            } else {
+              fiche_pile_element entree;
+              entree.classe_pile = "." + c;
+              entree.balise_pile = n;
+              entree.regles_pile = "010";
+              etat.pile_elements.push_back(std::move(entree));
+              entree_poussee = true;
+            }
+          }
+        }
+      }
+    }
+
+    // id="...".
+    etat.chemin_elements += marque_id;
+    if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
+      const std::string d = extraire_valeur_attribut(p, false).texte_a;
+      etat.chemin_elements += '#';
+      etat.chemin_elements += d;
+      if (n != "a") {
+        retirer_span = false;  // a span with an id always stays
+        if (const fiche_format* i = format.selecteurs_id.trouver("#" + d)) {
+          appliquer_format(format, *i);
+          rafraichir = true;
+          if (fiche_pile_element* e = entree_de_la_balise(etat, entree_poussee)) {
+            e->id_pile = "#" + d;
+            e->regles_pile = e->regles_pile.substr(0, 2) + "1";
+          } else {
+            fiche_pile_element entree;
+            entree.id_pile = "#" + d;
+            entree.balise_pile = n;
+            entree.regles_pile = "001";
+            etat.pile_elements.push_back(std::move(entree));
+          }
+        }
+      }
+    }
+
+    chercher_selecteurs_contextuels();
+  }
+
+  if (n == "span") {
+    // A span leaves the page only when nothing of its own is left in it.
+    if (retirer_span && span_sans_attribut(jeton, classe_du_programme)) {
+      jeton.clear();
+      etat.pile_spans.push_back(etat.profondeur_spans);
+    } else {
+      etat.pile_spans.push_back(span_garde);
+    }
+  }
+
+  if (rafraichir) appliquer_format_balise(format, n);
+
+  if (etat.contexte_trouve) {
+    static constexpr std::array<numero_propriete, 6> remplaces = {
+        numero_propriete::couleur_texte,  numero_propriete::graisse,
+        numero_propriete::style_police,   numero_propriete::decoration,
+        numero_propriete::famille_police, numero_propriete::taille_police};
+    for (const numero_propriete p : remplaces) {
+      const std::string& valeur = champ_format(etat.format_contextuel, p);
+      if (!valeur.empty()) champ_format(format.format_texte, p) = valeur;
+    }
+  }
+
+  if (etat.contexte_lien_trouve) appliquer_regle_lien(etat.format_contextuel_lien);
+}
+
+// ---- Pages of a former project ------------------------------------------------
+
+void adopter_style_principal() {
+  EtatFormat& format = etat_format();
+  const EtatStyles& styles = etat_styles();
+  const ref_style principal = styles.cle_style_principal.empty()
+                                  ? nullptr
+                                  : styles.dico_styles.trouver(styles.cle_style_principal);
+  if (principal) {
+    const style& s = *principal;
+    DefautsPage& d = format.defauts;
+    d.police_defaut = s.POLICE;
+    if (d.police_defaut.find(' ') != std::string::npos &&
+        d.police_defaut.find('"') == std::string::npos)
+      d.police_defaut = "\"" + d.police_defaut + "\"";
+    d.taille_defaut = s.T640;
+    d.couleur_defaut = s.COULEUR;
+    d.fond_defaut = s.COULEUR_BG;
+    if (!s.GRAS.empty()) d.graisse_defaut = s.GRAS;
+    if (!s.ITALIQUE.empty()) d.style_police_defaut = s.ITALIQUE;
+    if (!s.SOULIGNE.empty()) d.decoration_defaut = s.SOULIGNE;
+
+    fiche_format vivant;
+    vivant.selecteur = "NULL";
+    vivant.couleur_fond = s.COULEUR_BG;
+    vivant.couleur_texte = s.COULEUR;
+    vivant.graisse = s.GRAS;
+    vivant.style_police = s.ITALIQUE;
+    vivant.decoration = s.SOULIGNE;
+    vivant.famille_police = s.POLICE;
+    vivant.taille_police = s.T640;
+    format.format_courant = vivant;
+    format.format_texte = vivant;
+
+    etat_attributs().signature_body = signature_sans_lien(s);
+
+    static constexpr std::string_view elements_texte[] = {
+        "h1",   "h2",    "h3",     "h4",  "h5",   "h6",      "ins", "address", "dfn",
+        "cite", "em",    "strong", "pre", "samp", "kbd",     "tt",  "code",    "listing",
+        "big",  "small", "var",    "td",  "th",   "caption", "body"};
+    for (const std::string_view nom : elements_texte) {
+      fiche_format ouverture = vivant;
+      ouverture.selecteur = nom;
+      enregistrer_format_balise(format, ouverture);
+    }
+    for (const std::string_view nom : elements_texte) {
+      fiche_format fermeture;
+      fermeture.selecteur = "/" + std::string(nom);
+      for (const numero_propriete p : proprietes_format) champ_format(fermeture, p) = valeur_annul;
+      enregistrer_format_balise(format, fermeture);
+    }
+  }
+  for (const numero_propriete p : proprietes_format) {
+    std::string& pile = pile_texte(format, p);
+    switch (p) {
+      case numero_propriete::graisse:
+        pile = format.defauts.graisse_defaut;
+        break;
+      case numero_propriete::style_police:
+        pile = format.defauts.style_police_defaut;
+        break;
+      case numero_propriete::decoration:
+        pile = format.defauts.decoration_defaut;
+        break;
+      case numero_propriete::couleur_texte:
+        pile = format.defauts.couleur_defaut;
+        break;
+      case numero_propriete::taille_police:
+        pile = format.defauts.taille_defaut;
+        break;
+      case numero_propriete::famille_police:
+        pile = format.defauts.police_defaut;
+        break;
+      case numero_propriete::couleur_fond:
+        pile = format.defauts.fond_defaut;
+        break;
+    }
+  }
+}
+
+}  // namespace cassora

@@ -1,0 +1,532 @@
+// The tag handler. See balise.h.
+//
+// Helper verbs: traiter_ (handle one kind of tag in jeton_courant),
+// ouvrir_/fermer_ (presentational start and end tags), ligne_ (a text the
+// handler writes into pages).
+#include "engine/balise.h"
+
+#include <algorithm>
+
+#include "app/core/preferences.h"
+#include "engine/attributs_balise.h"
+#include "engine/balayage.h"
+#include "engine/feuilles_liees.h"
+#include "engine/format.h"
+#include "engine/normaliseur.h"
+#include "engine/passe_page.h"
+#include "engine/style_liens.h"
+#include "engine/texte_runs.h"
+#include "site/core/pages.h"
+#include "styles/listes_styles.h"
+#include "styles/outils_texte.h"
+#include "styles/valeurs_css.h"
+
+namespace cassora {
+
+// The generator text names the same address as the badge.
+static_assert(texte_generateur.ends_with(adresse_auteur));
+
+EtatBalise& etat_balise() {
+  static EtatBalise etat;
+  return etat;
+}
+
+void reinitialiser_etat_balise(EtatBalise& etat) { etat = EtatBalise{}; }
+
+// ---- Attributes -------------------------------------------------------------
+
+std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
+                              std::size_t depart) noexcept {
+  bool dans_valeur = false;
+  const std::size_t longueur = nom.size() + 2;  // name, "=", '"'
+  for (std::size_t i = 0; i < balise.size(); ++i) {
+    const char c = balise[i];
+    if (c == '"') {
+      dans_valeur = !dans_valeur;
+      continue;
+    }
+    if (dans_valeur || i < depart || i == 0 || balise[i - 1] != ' ') continue;
+    if (balise.size() - i < longueur) return std::string_view::npos;
+    if (egal_sans_casse(balise.substr(i, nom.size()), nom) && balise[i + nom.size()] == '=' &&
+        balise[i + nom.size() + 1] == '"')
+      return i;
+  }
+  return std::string_view::npos;
+}
+
+fiche_deux_textes extraire_valeur_attribut(std::size_t debut, bool retirer) {
+  const std::string& jeton = etat_balayage().jeton_courant;
+  fiche_deux_textes resultat;
+  resultat.texte_b = jeton;
+  const std::size_t q1 = jeton.find('"', debut);
+  if (q1 == std::string::npos) return resultat;
+  const std::size_t q2 = jeton.find('"', q1 + 1);
+  if (q2 == std::string::npos) {
+    // Not closed: the value runs to the end of the tag, nothing is removed.
+    std::string_view valeur(jeton);
+    valeur.remove_prefix(q1 + 1);
+    if (valeur.ends_with('>')) valeur.remove_suffix(1);
+    resultat.texte_a = minuscules(valeur);
+    return resultat;
+  }
+  resultat.texte_a = minuscules(std::string_view(jeton).substr(q1 + 1, q2 - q1 - 1));
+  if (retirer) resultat.texte_b.erase(debut, q2 + 1 - debut);
+  return resultat;
+}
+
+std::string suite_balise_apres(std::string_view mot) {
+  const std::string& jeton = etat_balayage().jeton_courant;
+  const std::size_t p = chercher_sans_casse(jeton, mot);
+  std::string_view reste;
+  if (p != std::string::npos) reste = std::string_view(jeton).substr(p + mot.size());
+  const std::size_t premier = reste.find_first_not_of(' ');
+  reste.remove_prefix(premier == std::string_view::npos ? reste.size() : premier);
+  if (reste == ">") return {};
+  if (!reste.empty()) reste.remove_suffix(1);
+  return " " + std::string(reste);
+}
+
+std::size_t avec_blanc_avant(std::string_view balise, std::size_t debut) noexcept {
+  return debut > 0 && balise[debut - 1] == ' ' ? debut - 1 : debut;
+}
+
+// ---- Texts written into pages -------------------------------------------------
+
+namespace {
+
+// The empty-element ending of the tags inserted into the page.
+std::string_view fin_element_vide(bool page_xhtml) { return page_xhtml ? " />" : " >"; }
+
+// "../" once per folder level of the page.
+std::string prefixe_dossier(int profondeur_dossier) {
+  std::string prefixe;
+  for (int i = 0; i < profondeur_dossier; ++i) prefixe += "../";
+  return prefixe;
+}
+
+int profondeur_page(int numero_page) {
+  const auto& pages = etat_pages().tableau_pages;
+  if (numero_page < 0 || static_cast<std::size_t>(numero_page) >= pages.size()) return 0;
+  return pages[static_cast<std::size_t>(numero_page)].profondeur_dossier;
+}
+
+}  // namespace
+
+std::string ligne_type(std::string_view jeu_caracteres, std::string_view fin) {
+  std::string ligne = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+  ligne += jeu_caracteres;
+  ligne += '"';
+  ligne += fin;
+  return ligne;
+}
+
+std::string ligne_generateur(std::string_view fin) {
+  std::string ligne = "<meta name=\"generator\" content=\"";
+  ligne += texte_generateur;
+  ligne += '"';
+  ligne += fin;
+  return ligne;
+}
+
+std::string ligne_feuille(int profondeur_dossier, bool page_xhtml) {
+  std::string ligne = "<link rel=\"stylesheet\" href=\"";
+  ligne += prefixe_dossier(profondeur_dossier);
+  ligne += etat_projet().nom_dossier_css;
+  ligne += "/cassora.css\" type=\"text/css\"";
+  ligne += page_xhtml ? "/>" : ">";
+  return ligne;
+}
+
+std::string composer_badge(int numero_page) {
+  std::string bloc = texte_depart_badge();
+  bloc += prefixe_dossier(profondeur_page(numero_page));
+  bloc += texte_image_badge(etat_projet().nom_dossier_css);
+  bloc += etat_passe_page().page_xhtml ? "/></a></div>" : "></a></div>";
+  return bloc;
+}
+
+namespace {
+
+// A charset name as the line the engine writes may carry it: letters,
+// digits, "-", "_", ".", ":" (anything else is not taken from the page).
+std::string nom_charset(std::string_view valeur) {
+  valeur = rogner(valeur);
+  if (valeur.empty() || valeur.size() > 40) return {};
+  for (const char c : valeur) {
+    const bool permis = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+    if (!permis) return {};
+  }
+  return std::string(valeur);
+}
+
+// The charset named after "charset=" in a Content-Type meta: up to the
+// closing quote, a ";" or a blank. Empty when the tag names none.
+std::string charset_de_meta(std::string_view balise) {
+  const std::size_t p = chercher_sans_casse(balise, "charset=");
+  if (p == std::string_view::npos) return {};
+  std::string_view valeur = balise.substr(p + 8);
+  return nom_charset(valeur.substr(0, valeur.find_first_of("\"; >")));
+}
+
+// The charset of a byte-order mark at the start of the page.
+std::string_view charset_de_bom(std::string_view page) {
+  if (page.starts_with("\xEF\xBB\xBF")) return "utf-8";
+  if (page.starts_with("\xFF\xFE") || page.starts_with("\xFE\xFF")) return "utf-16";
+  return {};
+}
+
+}  // namespace
+
+std::string jeu_caracteres_page() {
+  const EtatBalise& etat = etat_balise();
+  if (!etat.jeu_caracteres_declare.empty()) return etat.jeu_caracteres_declare;
+  const std::string_view bom = charset_de_bom(etat_passe_page().texte_page);
+  return std::string(bom.empty() ? jeu_caracteres_par_defaut : bom);
+}
+
+// ---- Tags ---------------------------------------------------------------------
+
+namespace {
+
+// Tags that put the next span marker "after a block" and end every open
+// span's bookkeeping.
+bool est_debut_bloc(std::string_view nom) {
+  static constexpr std::string_view noms[] = {"p",  "div",    "td", "tr", "th", "q",  "blockquote",
+                                              "li", "center", "dt", "dd", "dl", "ol", "ul"};
+  return std::find(std::begin(noms), std::end(noms), nom) != std::end(noms);
+}
+
+bool est_fin_bloc(std::string_view nom) {
+  static constexpr std::string_view noms[] = {
+      "h1",          "h2",  "h3",      "h4",  "h5",   "h6",  "/h1", "/h2", "/h3",
+      "/h4",         "/h5", "/h6",     "/p",  "/div", "/td", "/tr", "/th", "/q",
+      "/blockquote", "/li", "/center", "/dt", "/dd",  "/dl", "/ol", "/ul"};
+  return std::find(std::begin(noms), std::end(noms), nom) != std::end(noms);
+}
+
+// The tags that carry formatting by their name alone and become spans when
+// they carry attributes of their own.
+bool est_presentation(std::string_view nom) {
+  return nom == "b" || nom == "i" || nom == "u" || nom == "s" || nom == "strike";
+}
+
+// A presentational start tag in jeton_courant: a bare tag is dropped (its
+// formatting comes from the tag registry), a tag with attributes left
+// becomes a span carrying them.
+void ouvrir_presentation(const std::string& nom) {
+  std::string& jeton = etat_balayage().jeton_courant;
+  const bool nue = minuscules(jeton) == "<" + nom + ">";
+  if (nue) {
+    jeton.clear();
+  } else {
+    jeton = "<span" + suite_balise_apres(nom) + ">";
+  }
+  etat_balise().pile_presentation.push_back({nom, !nue});
+}
+
+// A presentational end tag: dropped, and the span of the innermost open tag
+// of that name closed when its start tag became one.
+void fermer_presentation(std::string_view nom) {
+  std::string& jeton = etat_balayage().jeton_courant;
+  jeton.clear();
+  auto& pile = etat_balise().pile_presentation;
+  const auto ouverte = std::find_if(pile.rbegin(), pile.rend(),
+                                    [nom](const auto& entree) { return entree.nom == nom; });
+  if (ouverte == pile.rend()) return;
+  if (ouverte->en_span) jeton = "</span>";
+  pile.erase(std::next(ouverte).base());
+}
+
+// font and basefont: size, face and color go into the tag's registered
+// record and the font stack; the tag becomes a span when other attributes
+// are left, else it is dropped.
+void traiter_police(const std::string& nom) {
+  EtatBalayage& balayage = etat_balayage();
+  EtatFormat& format = etat_format();
+  std::string& jeton = balayage.jeton_courant;
+
+  std::string valeurs[3];  // size, family, colour
+  static constexpr std::string_view attributs[3] = {"size", "face", "color"};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t p = chercher_attribut(jeton, attributs[i]);
+    if (p == std::string::npos) continue;
+    fiche_deux_textes valeur = extraire_valeur_attribut(avec_blanc_avant(jeton, p), true);
+    jeton = std::move(valeur.texte_b);
+    switch (i) {
+      case 0:
+        valeurs[0] = taille_font_en_points(valeur.texte_a);
+        break;
+      case 1:
+        valeurs[1] = normaliser_police(valeur.texte_a, format.defauts.police_defaut);
+        break;
+      default:
+        valeurs[2] = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);
+        break;
+    }
+  }
+
+  fiche_format fiche;
+  fiche.selecteur = nom;
+  fiche.taille_police = valeurs[0];
+  fiche.famille_police = valeurs[1];
+  fiche.couleur_texte = valeurs[2];
+  enregistrer_format_balise(format, fiche);
+  etat_balise().pile_polices.push_back({valeurs[2], valeurs[1], valeurs[0]});
+
+  // "<" + the tag from its name on, without the blanks before its ">".
+  const std::size_t p = chercher_sans_casse(jeton, nom);
+  std::string balise = "<" + jeton.substr(p == std::string::npos ? 1 : p);
+  balise.pop_back();
+  while (!balise.empty() && balise.back() == ' ') balise.pop_back();
+  balise += '>';
+  jeton = std::move(balise);
+  ouvrir_presentation(nom);
+}
+
+// /font and /basefont: the end tag's registered record reverts what the
+// innermost font tag set (nothing when none is open).
+void fermer_police(const std::string& nom) {
+  EtatBalise& etat = etat_balise();
+  fiche_format fiche;
+  fiche.selecteur = nom;
+  if (!etat.pile_polices.empty()) {
+    const fiche_trois_textes& haut = etat.pile_polices.back();
+    if (!haut.texte_1.empty()) fiche.couleur_texte = valeur_annul;
+    if (!haut.texte_2.empty()) fiche.famille_police = valeur_annul;
+    if (!haut.texte_3.empty()) fiche.taille_police = valeur_annul;
+    etat.pile_polices.pop_back();
+  }
+  enregistrer_format_balise(etat_format(), fiche);
+  fermer_presentation(std::string_view(nom).substr(1));
+}
+
+void traiter_meta() {
+  EtatBalise& etat = etat_balise();
+  std::string& jeton = etat_balayage().jeton_courant;
+  const std::string_view fin = fin_element_vide(etat_passe_page().page_xhtml);
+
+  if (jeton.find("Microsoft Word") != std::string::npos ||
+      jeton.find("Word.Document") != std::string::npos) {
+    jeton.clear();
+    return;
+  }
+
+  if (chercher_sans_casse(jeton, "name=\"generator") != std::string::npos) {
+    etat.meta_generateur_vue = true;
+    const std::size_t c = chercher_attribut(jeton, "content");
+    const std::size_t debut = c == std::string::npos ? c : c + 9;
+    const std::size_t q = debut == std::string::npos ? debut : jeton.find('"', debut);
+    if (q == std::string::npos) {
+      jeton = ligne_generateur(fin);
+    } else if (chercher_sans_casse(jeton, texte_generateur, debut) == std::string::npos) {
+      std::string ligne = "<meta name=\"generator\" content=\"";
+      ligne.append(jeton, debut, q - debut);
+      ligne += " ,";
+      ligne += texte_generateur;
+      ligne += '"';
+      ligne += fin;
+      jeton = std::move(ligne);
+    }
+  }
+
+  if (chercher_sans_casse(jeton, "http-equiv=\"content-type") != std::string::npos) {
+    etat.meta_type_vue = true;
+    // The page's own charset stays: a UTF-8 or GB2312 page read as another
+    // charset would be shown garbled.
+    if (std::string charset = charset_de_meta(jeton); !charset.empty())
+      etat.jeu_caracteres_declare = std::move(charset);
+    jeton = ligne_type(jeu_caracteres_page(), fin);
+    return;
+  }
+
+  // An HTML5 charset meta declares the page's charset too.
+  if (const std::size_t p = chercher_attribut(jeton, "charset");
+      p != std::string::npos && etat.jeu_caracteres_declare.empty()) {
+    const std::size_t q1 = p + 8;
+    const std::size_t q2 = jeton.find('"', q1 + 1);
+    if (q2 != std::string::npos)
+      etat.jeu_caracteres_declare =
+          nom_charset(std::string_view(jeton).substr(q1 + 1, q2 - q1 - 1));
+  }
+}
+
+// The head end receives the lines the page lacks, the style-sheet link and
+// the moved base tag, in front of the end tag itself.
+void traiter_fin_head(int numero_page) {
+  const EtatBalise& etat = etat_balise();
+  std::string& jeton = etat_balayage().jeton_courant;
+  std::string lignes;
+  if (!etat.meta_type_vue) lignes += ligne_type(jeu_caracteres_page(), " />");
+  if (!etat.meta_generateur_vue) lignes += ligne_generateur(" />");
+  lignes += ligne_feuille(profondeur_page(numero_page), etat_passe_page().page_xhtml);
+  lignes += etat.balise_base;
+  jeton.insert(0, lignes);
+}
+
+void traiter_fin_body(int numero_page) {
+  EtatPassePage& page = etat_passe_page();
+  page.fin_body_vue = true;
+  if (!etat_balise().base_deplacee && preferences().lien_badge_autorise && !page.badge_present)
+    etat_balayage().jeton_courant.insert(0, composer_badge(numero_page));
+}
+
+// A link to a style sheet: the program's own sheet marks the page as
+// processed before and is dropped; any other enabled one is read.
+void traiter_link(int numero_page) {
+  std::string& jeton = etat_balayage().jeton_courant;
+  const std::string feuille = etat_projet().nom_dossier_css + "/cassora.css";
+  if (chercher_sans_casse(jeton, feuille) != std::string::npos) {
+    etat_passe_page().page_deja_traitee = true;
+    adopter_style_principal();
+    jeton.clear();
+  }
+  if (chercher_sans_casse(jeton, "disabled") != std::string::npos) return;
+  const std::size_t h = chercher_attribut(jeton, "href");
+  const std::string_view lien =
+      h == std::string::npos ? std::string_view() : std::string_view(jeton).substr(h + 4);
+  lire_feuille_liee(lien, numero_page);
+}
+
+void traiter_fin_lien() {
+  EtatFormat& format = etat_format();
+  EtatLiens& liens = etat_liens();
+  if (liens.lien_dans_span_classe) etat_balayage().jeton_courant += "</span>";
+  vider_format_lien_courant(format);
+  format.dans_lien = false;
+  etat_texte_runs().lien_deja_marque = false;
+  liens.lien_dans_span_classe = false;
+}
+
+}  // namespace
+
+void lire_couleurs_body() {
+  EtatFormat& format = etat_format();
+  std::string& jeton = etat_balayage().jeton_courant;
+  etat_passe_page().balise_body_vue = true;
+
+  bool couleur_lien_vue = false;
+  static constexpr std::string_view attributs[] = {"vlink", "alink", "text", "link"};
+  for (const std::string_view attribut : attributs) {
+    const std::size_t p = chercher_attribut(jeton, attribut);
+    if (p == std::string::npos) continue;
+    fiche_deux_textes valeur = extraire_valeur_attribut(avec_blanc_avant(jeton, p), true);
+    jeton = std::move(valeur.texte_b);
+    std::string couleur = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);
+    if (attribut == "vlink") {
+      format.couleur_lien_visite = std::move(couleur);
+      couleur_lien_vue = true;
+    } else if (attribut == "alink") {
+      format.couleur_lien_actif = std::move(couleur);
+      couleur_lien_vue = true;
+    } else if (attribut == "link") {
+      format.couleur_lien = std::move(couleur);
+      couleur_lien_vue = true;
+    } else {
+      format.defauts.couleur_defaut = couleur;
+      format.pile_couleur = couleur;
+      format.format_courant.couleur_texte = couleur;
+      format.format_texte.couleur_texte = std::move(couleur);
+    }
+  }
+  if (!couleur_lien_vue) return;
+  auto etats = decouper_etats_lien(format.format_lien_page.etats_lien);
+  etats[15] = format.couleur_lien_visite;
+  etats[12] = format.couleur_lien_actif;
+  etats[14] = format.couleur_lien;
+  format.format_lien_page.etats_lien = joindre_etats_lien(etats);
+}
+
+void traiter_balise(int numero_page) {
+  EtatBalayage& balayage = etat_balayage();
+  EtatFormat& format = etat_format();
+  EtatBalise& etat = etat_balise();
+  EtatAttributs& attributs = etat_attributs();
+  EtatPassePage& page = etat_passe_page();
+  std::string& jeton = balayage.jeton_courant;
+
+  format.fond_a_reinitialiser = false;
+  attributs.classe_lien_traitee = false;
+  balayage.texte_stylable = true;
+  balayage.span_lien_interne = false;
+
+  balayage.balise_normalisee = normaliser_balise(balayage, jeton, numero_page);
+  jeton = balayage.balise_normalisee.texte_a;
+  const std::string nom = balayage.balise_normalisee.texte_b;
+
+  // Namespace tags (o:p, /o:p) and conditional markup (<![if ...]>) left by
+  // word processors.
+  if ((nom.size() > 1 && nom[1] == ':') || (nom.size() > 2 && nom[2] == ':')) jeton.clear();
+  if (jeton.size() > 2 && jeton[1] == '!' && jeton[2] == '[') jeton.clear();
+
+  if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
+
+  if (nom == "/applet") {
+    if (etat.applet_remplacee) jeton.clear();
+    etat.applet_remplacee = false;
+  } else if (nom == "/object") {
+    if (etat.objet_remplace) jeton.clear();
+    etat.objet_remplace = false;
+  } else if (nom == "base") {
+    etat.balise_base = jeton;
+    etat.base_deplacee = true;
+    jeton.clear();
+  } else if (nom == "meta") {
+    traiter_meta();
+  } else if (nom == "span") {
+    ++attributs.profondeur_spans;
+  } else if (nom == "/span") {
+    if (!attributs.pile_spans.empty()) {
+      if (attributs.pile_spans.back() == attributs.profondeur_spans) jeton.clear();
+      attributs.pile_spans.pop_back();
+      --attributs.profondeur_spans;
+    }
+  } else if (est_presentation(nom)) {
+    ouvrir_presentation(nom);
+  } else if (nom.size() > 1 && nom[0] == '/' && est_presentation(std::string_view(nom).substr(1))) {
+    fermer_presentation(std::string_view(nom).substr(1));
+  } else if (nom == "frameset") {
+    page.balise_frameset_vue = true;
+  } else if (nom == "/frameset") {
+    page.fin_frameset_vue = true;
+  } else if (nom == "a") {
+    traiter_lien();
+  } else if (nom == "/a") {
+    traiter_fin_lien();
+  } else if (nom == "/body") {
+    traiter_fin_body(numero_page);
+  } else if (nom == "/head") {
+    page.fin_head_vue = true;
+    traiter_fin_head(numero_page);
+  } else if (nom == "head") {
+    page.balise_head_vue = true;
+  } else if (nom == "/html") {
+    page.fin_html_vue = true;
+  } else if (nom == "html") {
+    if (chercher_sans_casse(jeton, "urn:schemas-microsoft-com:office") != std::string::npos)
+      jeton = "<html>";
+    page.balise_html_vue = true;
+  } else if (nom == "title" || nom == "textarea" || nom == "option") {
+    balayage.texte_stylable = false;
+  } else if (est_fin_bloc(nom) || est_debut_bloc(nom)) {
+    etat_texte_runs().apres_bloc = true;
+    attributs.pile_spans.clear();
+    if (nom == "td" || nom == "tr" || nom == "th") format.fond_a_reinitialiser = true;
+  } else if (nom == "table") {
+    format.dans_table = true;
+  } else if (nom == "/table") {
+    format.dans_table = false;
+  } else if (nom == "link") {
+    traiter_link(numero_page);
+  } else if (nom == "body") {
+    lire_couleurs_body();
+  } else if (nom == "font" || nom == "basefont") {
+    traiter_police(nom);
+  } else if (nom == "/font" || nom == "/basefont") {
+    fermer_police(nom);
+  }
+
+  traiter_attributs_balise(nom, numero_page);
+}
+
+}  // namespace cassora

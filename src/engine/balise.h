@@ -1,0 +1,134 @@
+// The tag handler: every tag the page scan cuts (except those opening a
+// script, style or xmp block) comes here, in jeton_courant.
+//
+// The tag is normalised first; then, for the tags the handler knows:
+//   - presentational tags (font, basefont, b, i, u, s, strike) lose their
+//     formatting attributes, which go into the formatting state, and become
+//     plain spans (when other attributes are left) or vanish;
+//   - the head end receives the Content-Type and generator meta lines and
+//     the link to the program's style sheet (a page's base tag is moved
+//     behind it); the body end receives the badge block;
+//   - the body's colour attributes become the page's default text and link
+//     colours;
+//   - block, table, span and link tags set the flags the span markers and
+//     the formatting state read; tags left by word processors are dropped.
+// Every tag, handled here or not, then goes to traiter_attributs_balise,
+// which handles its style, class and id attributes.
+//
+// What jeton_courant holds when the handler returns is what the page output
+// receives (possibly nothing, possibly more than the tag).
+//
+// Attributes are found in the tag's normalised form (lower-case names,
+// values in double quotes): a name counts only where an attribute can start
+// (after a blank, outside quoted values). Positions are 0-based byte
+// offsets.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "styles/fiches_texte.h"
+
+namespace cassora {
+
+// The generator text written into the generator meta of every analysed page
+// (and searched there, so that it is never added twice).
+inline constexpr std::string_view texte_generateur = "Cassora see https://www.example.com/cassora/";
+
+// Charset of the Content-Type line for a page that declares none.
+inline constexpr std::string_view jeu_caracteres_par_defaut = "iso-8859-1";
+
+// A presentational tag (font, basefont, b, i, u, s, strike) that is open: its
+// end tag closes the span it became, if it became one.
+struct fiche_balise_presentation {
+  std::string nom;       // the tag name
+  bool en_span = false;  // the start tag was written as a span
+  bool operator==(const fiche_balise_presentation&) const = default;
+};
+
+// State of the tag handler for the page being analysed, one instance for the
+// program (etat_balise). Reset for every page by reinitialiser_etat_page.
+// The structure flags and page_deja_traitee live in the page pass's state
+// (EtatPassePage); dans_table and fond_a_reinitialiser in EtatFormat.
+struct EtatBalise {
+  // The page had a Content-Type meta (rewritten in place): none is added at
+  // the head end.
+  bool meta_type_vue = false;
+  // The page had a generator meta (completed in place): none is added.
+  bool meta_generateur_vue = false;
+  // Charset the page declared by a meta ("charset=" of a Content-Type meta,
+  // or a charset meta); empty when none was met.
+  std::string jeu_caracteres_declare;
+  // The page's base tag, taken out of its place and written back after the
+  // style-sheet link at the head end.
+  std::string balise_base;
+  // A base tag was taken out: no badge is then written.
+  bool base_deplacee = false;
+  // Set by the preview placeholders when an applet or object tag was
+  // replaced by an image: the matching end tag is then dropped.
+  bool applet_remplacee = false;
+  bool objet_remplace = false;
+  // One entry per open font or basefont tag: texte_1 its colour, texte_2 its
+  // family, texte_3 its size, each empty when the tag did not set it. The
+  // end tag reverts exactly what the top entry set.
+  std::vector<fiche_trois_textes> pile_polices;
+  // The open presentational tags, innermost last. An end tag closes the
+  // innermost open tag of its name, so spans nest as the tags did.
+  std::vector<fiche_balise_presentation> pile_presentation;
+};
+
+EtatBalise& etat_balise();
+
+// Handles the tag in jeton_courant for the page at that index of the page
+// table (its folder depth places the style-sheet link and the badge image).
+void traiter_balise(int numero_page);
+
+// The badge block for the page: the program's badge image linked to the
+// maker's site, in the page's syntax (XHTML or HTML).
+std::string composer_badge(int numero_page);
+
+// The body tag's colour attributes (vlink, alink, text, link) taken out of
+// jeton_courant into the page defaults and the page's link-state list.
+void lire_couleurs_body();
+
+// What follows the word (a tag name) in jeton_courant, for rebuilding the
+// tag under another name: "" when only ">" follows, else one blank and the
+// attributes without the closing ">". `<b class="x">` and "b" give
+// ` class="x"`.
+std::string suite_balise_apres(std::string_view mot);
+
+// Position of the attribute `nom` (followed by '="') in a normalised tag:
+// the name must stand where an attribute starts (after a blank, outside any
+// quoted value). npos when the tag has none.
+std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
+                              std::size_t depart = 0) noexcept;
+
+// Where an attribute found at `debut` is to be cut from so that the blank
+// before it goes too: `debut` - 1 when a blank stands there, else `debut`.
+std::size_t avec_blanc_avant(std::string_view balise, std::size_t debut) noexcept;
+
+// Reads the value of the attribute starting at `debut` in jeton_courant:
+// texte_a the text between the next two double quotes, lower-cased;
+// texte_b jeton_courant unchanged, or with `retirer` the tag without the
+// attribute (from its name through its closing quote). Without a closing
+// quote the value runs to the end of the tag and nothing is removed.
+// jeton_courant itself is not changed.
+fiche_deux_textes extraire_valeur_attribut(std::size_t debut, bool retirer);
+
+// The head lines: the Content-Type meta with the given charset, the
+// generator meta (both closed by `fin`), the style-sheet link for a page at
+// that folder depth.
+std::string ligne_type(std::string_view jeu_caracteres, std::string_view fin);
+std::string ligne_generateur(std::string_view fin);
+std::string ligne_feuille(int profondeur_dossier, bool page_xhtml);
+
+// The charset a page declares: its Content-Type meta's or charset meta's,
+// else its byte-order mark's; iso-8859-1 when it declares none.
+std::string jeu_caracteres_page();
+
+// Resets the handler's state for a new page (part of the per-page reset).
+void reinitialiser_etat_balise(EtatBalise& etat);
+
+}  // namespace cassora

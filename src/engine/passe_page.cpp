@@ -1,0 +1,461 @@
+// The page pass: read, check, scan, verdict, write. See passe_page.h.
+//
+// Helper verbs: lire_ (files in), ecrire_ (files out), verifier_ (tests on
+// the page text), noter_ (bookkeeping after a handler).
+#include "engine/passe_page.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <unordered_set>
+
+#include "app/core/preferences.h"
+#include "app/core/textes.h"
+#include "engine/balayage.h"
+#include "engine/fenetres_moteur.h"
+#include "engine/normaliseur.h"
+#include "engine/texte_runs.h"
+#include "site/core/pages.h"
+#include "styles/outils_texte.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+namespace fs = std::filesystem;
+
+EtatPassePage& etat_passe_page() {
+  static EtatPassePage etat;
+  return etat;
+}
+
+void reinitialiser_drapeaux_structure(EtatPassePage& etat) {
+  etat.balise_html_vue = false;
+  etat.fin_html_vue = false;
+  etat.balise_head_vue = false;
+  etat.fin_head_vue = false;
+  etat.balise_body_vue = false;
+  etat.fin_body_vue = false;
+  etat.balise_frameset_vue = false;
+  etat.fin_frameset_vue = false;
+  etat.page_deja_traitee = false;
+}
+
+// ---- Badge texts ---------------------------------------------------------------
+
+std::string texte_depart_badge() {
+  std::string t = "<div id=\"cassora\"><a href=\"";
+  t += adresse_auteur;
+  t += "\" title=\"";
+  t += titre_badge;
+  t += "\"><img width=\"80\" height=\"15\" src=\"";
+  return t;
+}
+
+std::string texte_image_badge(std::string_view nom_dossier_css) {
+  std::string t(nom_dossier_css);
+  t += "/cassora.png\" alt=\"cassora\"";
+  return t;
+}
+
+// ---- Default services ----------------------------------------------------------
+
+namespace {
+
+// Tags after which the next span marker counts as following a block (start
+// and end tags alike).
+bool est_balise_bloc(std::string_view nom) {
+  static const std::unordered_set<std::string_view> blocs = {
+      "p",  "div", "td", "tr", "th", "q",  "blockquote", "li", "center", "dt",
+      "dd", "dl",  "ol", "ul", "h1", "h2", "h3",         "h4", "h5",     "h6"};
+  if (nom.starts_with('/')) nom.remove_prefix(1);
+  return blocs.contains(nom);
+}
+
+// The structure flag a tag name sets; null for other tags.
+bool EtatPassePage::*drapeau_structure(std::string_view nom) {
+  static constexpr std::pair<std::string_view, bool EtatPassePage::*> drapeaux[] = {
+      {"html", &EtatPassePage::balise_html_vue},
+      {"/html", &EtatPassePage::fin_html_vue},
+      {"head", &EtatPassePage::balise_head_vue},
+      {"/head", &EtatPassePage::fin_head_vue},
+      {"body", &EtatPassePage::balise_body_vue},
+      {"/body", &EtatPassePage::fin_body_vue},
+      {"frameset", &EtatPassePage::balise_frameset_vue},
+      {"/frameset", &EtatPassePage::fin_frameset_vue}};
+  for (const auto& [balise, drapeau] : drapeaux)
+    if (nom == balise) return drapeau;
+  return nullptr;
+}
+
+// The least tag handling the pass needs to give verdicts: the tag is
+// normalised and goes out; the structure flags, the flags of the text runs
+// and links, and the tag's built-in formatting follow it.
+void traiter_balise_par_defaut(int numero_page) {
+  EtatBalayage& b = etat_balayage();
+  EtatFormat& f = etat_format();
+  EtatPassePage& p = etat_passe_page();
+  EtatTexteRuns& t = etat_texte_runs();
+  f.fond_a_reinitialiser = false;
+  b.texte_stylable = true;
+  b.span_lien_interne = false;
+  b.balise_normalisee = normaliser_balise(b, b.jeton_courant, numero_page);
+  b.jeton_courant = b.balise_normalisee.texte_a;
+  const std::string& nom = b.balise_normalisee.texte_b;
+
+  if (const auto drapeau = drapeau_structure(nom)) p.*drapeau = true;
+  if (nom == "title" || nom == "textarea" || nom == "option") b.texte_stylable = false;
+  if (nom == "table") f.dans_table = true;
+  if (nom == "/table") f.dans_table = false;
+  if (nom == "a") {
+    f.format_lien_courant = fiche_format{};
+    if (chercher_sans_casse(b.jeton_courant, "href=\"") != std::string::npos) f.dans_lien = true;
+  }
+  if (nom == "/a") {
+    f.format_lien_courant = fiche_format{};
+    f.dans_lien = false;
+    t.lien_deja_marque = false;
+  }
+  if (nom == "link" &&
+      chercher_sans_casse(b.jeton_courant, etat_projet().nom_dossier_css + "/cassora.css") !=
+          std::string::npos)
+    p.page_deja_traitee = true;
+  if (est_balise_bloc(nom)) t.apres_bloc = true;
+  if (nom == "td" || nom == "tr" || nom == "th") f.fond_a_reinitialiser = true;
+  appliquer_format_balise(f, nom);
+}
+
+void reinitialiser_etat_page_par_defaut() {
+  EtatBalayage& b = etat_balayage();
+  b.span_lien_interne = false;
+  b.retirer_span_lien_interne = false;
+  reinitialiser_format_page(etat_format());
+  reinitialiser_etat_texte_runs(etat_texte_runs());
+  reinitialiser_drapeaux_structure(etat_passe_page());
+  etat_styles().page_nouveaux_styles = false;
+}
+
+// A link run takes the page's link formatting where it has one, else the
+// run's text formatting, and the page's link-state list.
+fiche_format composer_style_lien_par_defaut() {
+  const EtatFormat& f = etat_format();
+  const fiche_format& page = f.format_lien_page;
+  const fiche_format& texte = f.format_texte;
+  fiche_format r;
+  r.taille_police = page.taille_police.empty() ? texte.taille_police : page.taille_police;
+  r.famille_police = page.famille_police.empty() ? texte.famille_police : page.famille_police;
+  r.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
+  r.etats_lien = page.etats_lien;
+  return r;
+}
+
+}  // namespace
+
+ServicesPage services_page_par_defaut() {
+  ServicesPage s;
+  s.traiter_balise = traiter_balise_par_defaut;
+  s.lire_regles_css = [](const std::string& bloc) { return bloc; };
+  s.reinitialiser_etat_page = reinitialiser_etat_page_par_defaut;
+  s.composer_style_lien = composer_style_lien_par_defaut;
+  s.signature_body = [] { return std::string(); };
+  s.lire_ancienne_feuille = [] {};
+  s.reinitialiser_regles_analyse = [] {};
+  s.charger_listes_polices = [] {};
+  s.reinitialiser_tables_voisines = [] {};
+  return s;
+}
+
+ServicesPage& services_page() {
+  static ServicesPage services = services_page_par_defaut();
+  return services;
+}
+
+// ---- The scan's handlers ---------------------------------------------------------
+
+namespace {
+
+// What the page scan hands its tokens to during the page pass.
+class GestionnairePage : public GestionnaireJetons {
+ public:
+  explicit GestionnairePage(fiche_page& page) {
+    contexte_.styles_de_page = &page.styles_de_page;
+    contexte_.composer_style_lien = services_page().composer_style_lien;
+  }
+
+  void traiter_texte(int) override {
+    const EtatPassePage& p = etat_passe_page();
+    contexte_.page_deja_traitee = p.page_deja_traitee;
+    contexte_.structure_ouverte =
+        p.balise_html_vue && p.balise_head_vue && p.fin_head_vue && p.balise_body_vue;
+    contexte_.signature_body.clear();
+    if (contexte_.page_deja_traitee && services_page().signature_body)
+      contexte_.signature_body = services_page().signature_body();
+    cassora::traiter_texte(etat_texte_runs(), etat_balayage(), etat_format(), contexte_);
+  }
+
+  void traiter_balise(int numero_page) override {
+    services_page().traiter_balise(numero_page);
+    // A link's start tag going out: note where, so that the marker of the
+    // link's first run rewrites that very tag.
+    const EtatBalayage& b = etat_balayage();
+    const std::string& nom = b.balise_normalisee.texte_b;
+    if (nom == "a" && etat_format().dans_lien) noter_balise_lien(etat_texte_runs(), b);
+    if (nom == "/a" && !etat_format().dans_lien)
+      etat_texte_runs().position_balise_lien = std::string::npos;
+  }
+
+  std::string lire_regles_css(const std::string& bloc_style) override {
+    return services_page().lire_regles_css(bloc_style);
+  }
+
+  void afficher_progression_page(int valeur, const std::string& libelle) override {
+    InterfaceFenetres& fenetres = fenetres_moteur();
+    fenetres.afficher_progression(RangeeProgression::page, valeur, QString::fromStdString(libelle));
+    fenetres.laisser_passer_evenements();
+  }
+
+ private:
+  ContexteRun contexte_;  // the page's context, kept from run to run
+};
+
+fiche_page& page_numero(int numero_page) {
+  return etat_pages().tableau_pages.at(static_cast<std::size_t>(numero_page));
+}
+
+std::string statut(int id) { return texte_fixe(id).toStdString(); }
+
+void rapporter(const fiche_page& page, int code) {
+  fenetres_moteur().ajouter_ligne_rapport(page.nom_page, code, page.taille_fichier, " ");
+}
+
+// A path of the file system from our byte text.
+fs::path chemin_fs(const std::string& chemin) { return fs::path(chemin); }
+
+}  // namespace
+
+// ---- The pass ------------------------------------------------------------------
+
+bool lire_page(int numero_page) {
+  EtatPassePage& etat = etat_passe_page();
+  etat.texte_page.clear();
+  const fiche_page& page = page_numero(numero_page);
+  std::error_code erreur;
+  const fs::path chemin = chemin_fs(page.chemin_travail);
+  if (!fs::is_regular_file(chemin, erreur)) return false;
+  const auto taille = fs::file_size(chemin, erreur);
+  if (erreur) return false;
+  if (taille == 0) return true;  // an empty page: an empty text, nothing opened
+  std::ifstream entree(chemin, std::ios::binary);
+  if (!entree) return false;
+  etat.texte_page.resize(static_cast<std::size_t>(taille));
+  entree.read(etat.texte_page.data(), static_cast<std::streamsize>(taille));
+  // A file that shrank since its size was read keeps what could be read.
+  etat.texte_page.resize(static_cast<std::size_t>(entree.gcount()));
+  return !entree.bad();
+}
+
+void retirer_badge(std::string& texte) {
+  const std::string depart = texte_depart_badge();
+  const std::size_t s = chercher_sans_casse(texte, depart);
+  if (s == std::string::npos) return;
+  const std::string image = texte_image_badge(etat_projet().nom_dossier_css);
+  for (std::size_t p = chercher_sans_casse(texte, image, s); p != std::string::npos;
+       p = chercher_sans_casse(texte, image, p + 1)) {
+    const std::string_view suite = std::string_view(texte).substr(p + image.size());
+    for (const auto fin : fins_badge) {
+      if (commence_par_sans_casse(suite, fin)) {
+        texte.erase(s, p + image.size() + fin.size() - s);
+        return;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Which of "<html", "</html", "<head", "</head", "<body", "</body",
+// "<frameset", "</frameset" occur anywhere in the text (case ignored).
+struct MotifsStructure {
+  bool html = false, fin_html = false, head = false, fin_head = false;
+  bool body = false, fin_body = false, frameset = false, fin_frameset = false;
+  bool complets() const {
+    return html && fin_html && head && fin_head && body && fin_body && frameset && fin_frameset;
+  }
+};
+
+// One pass over the text's "<" characters.
+MotifsStructure chercher_motifs_structure(std::string_view texte) {
+  MotifsStructure vus;
+  for (std::size_t p = texte.find('<'); p != std::string_view::npos && !vus.complets();
+       p = texte.find('<', p + 1)) {
+    std::string_view suite = texte.substr(p + 1);
+    const bool fin = suite.starts_with('/');
+    if (fin) suite.remove_prefix(1);
+    const auto noter = [&](std::string_view nom, bool& debut_vu, bool& fin_vu) {
+      if (commence_par_sans_casse(suite, nom)) (fin ? fin_vu : debut_vu) = true;
+    };
+    noter("html", vus.html, vus.fin_html);
+    noter("head", vus.head, vus.fin_head);
+    noter("body", vus.body, vus.fin_body);
+    noter("frameset", vus.frameset, vus.fin_frameset);
+  }
+  return vus;
+}
+
+}  // namespace
+
+bool verifier_structure_page(int numero_page) {
+  EtatPassePage& etat = etat_passe_page();
+  fiche_page& page = page_numero(numero_page);
+  std::string& texte = etat.texte_page;
+
+  // The program's badge: noted, and cut out when the user does not allow it.
+  // "/cassora.png" and its alt text, in whatever folder the block names.
+  const std::string image = texte_image_badge("");
+  etat.badge_present = chercher_sans_casse(texte, image) != std::string::npos;
+  if (etat.badge_present && !preferences().lien_badge_autorise) retirer_badge(texte);
+
+  const std::size_t premier = texte.find_first_not_of(" \t\n\r");
+  const bool commence_par_balise = premier != std::string::npos && texte[premier] == '<';
+  const MotifsStructure vus = chercher_motifs_structure(texte);
+  const bool structure = commence_par_balise && vus.html && vus.fin_html && vus.head &&
+                         vus.fin_head &&
+                         ((vus.body && vus.fin_body) || (vus.frameset && vus.fin_frameset));
+  if (!structure) {
+    rapporter(page, code_rapport::exclue);
+    page.statut_page = statut(id_fixe::statut_exclu);
+    return false;
+  }
+
+  // XHTML unless the project keeps HTML and the page declares HTML 4.01.
+  etat.page_xhtml = true;
+  if (!etat_projet().convertir_xhtml) {
+    const std::size_t d = chercher_sans_casse(texte, "<!DOCTYPE");
+    if (d != std::string::npos) {
+      const std::size_t fin = texte.find('>', d);
+      if (fin != std::string::npos) {
+        const std::string_view doctype = std::string_view(texte).substr(d, fin + 1 - d);
+        etat.page_xhtml = chercher_sans_casse(doctype, "HTML 4.01") == std::string::npos;
+      }
+    }
+  }
+  return true;
+}
+
+bool rendre_verdict_page(int numero_page) {
+  const EtatPassePage& p = etat_passe_page();
+  fiche_page& page = page_numero(numero_page);
+  const auto decider = [&page](int code, int id_statut, bool ecrire) {
+    rapporter(page, code);
+    page.statut_page = statut(id_statut);
+    return ecrire;
+  };
+  const bool corps = p.balise_body_vue && p.fin_body_vue;
+  const bool cadres = p.balise_frameset_vue && p.fin_frameset_vue;
+  if (!(p.balise_html_vue && p.fin_html_vue && p.balise_head_vue && p.fin_head_vue &&
+        (corps || cadres)))
+    return decider(code_rapport::exclue, id_fixe::statut_exclu, false);
+  if (!etat_texte_runs().page_avec_texte)
+    return decider(code_rapport::sans_texte, id_fixe::statut_sans_texte, false);
+  if (cadres) return decider(code_rapport::avec_frame, id_fixe::statut_avec_frame, true);
+  if (p.page_deja_traitee) {
+    if (etat_styles().page_nouveaux_styles)
+      return decider(code_rapport::modifiee, id_fixe::statut_modifie, true);
+    return decider(code_rapport::non_modifiee, id_fixe::statut_non_modifie, true);
+  }
+  return decider(code_rapport::nouvelle, id_fixe::statut_nouveau, true);
+}
+
+namespace {
+
+// The name of the page's preview copy: "xw" before the last "." of its
+// name, doubled while a file of that name exists in the work folder.
+std::string nom_copie_apercu_libre(const std::string& nom_page) {
+  const std::string& travail = etat_projet().dossier_travail;
+  const std::size_t point = nom_page.rfind('.');
+  const std::size_t barre = nom_page.rfind('/');
+  const bool avec_point =
+      point != std::string::npos && (barre == std::string::npos || point > barre);
+  const std::string avant = avec_point ? nom_page.substr(0, point) : nom_page;
+  const std::string apres = avec_point ? nom_page.substr(point) : std::string();
+  std::string marque = "xw";
+  for (;;) {
+    std::string candidat = avant + marque + apres;
+    std::error_code erreur;
+    if (!fs::exists(chemin_fs(travail + "/" + candidat), erreur) && !erreur) return candidat;
+    if (erreur) return candidat;  // cannot tell: the write will report a failure
+    marque += "xw";
+  }
+}
+
+bool ecrire_fichier(const std::string& chemin, const std::vector<std::string>& morceaux) {
+  std::ofstream sortie(chemin_fs(chemin), std::ios::binary | std::ios::trunc);
+  if (!sortie) return false;
+  for (const auto& morceau : morceaux)
+    sortie.write(morceau.data(), static_cast<std::streamsize>(morceau.size()));
+  sortie.close();
+  return !sortie.fail();
+}
+
+}  // namespace
+
+bool ecrire_page_analysee(int numero_page) {
+  fiche_page& page = page_numero(numero_page);
+  EtatBalayage& balayage = etat_balayage();
+  std::string cible = page.chemin_travail;
+  if (balayage.passe_apercu) {
+    const std::string nom = nom_copie_apercu_libre(page.nom_page);
+    page.avec_copie_apercu = true;
+    page.nom_copie_apercu = nom;
+    EtatPassePage& etat = etat_passe_page();
+    etat.liste_copies_apercu += nom;
+    etat.liste_copies_apercu += "**";
+    cible = etat_projet().dossier_travail + "/" + nom;
+  }
+  return ecrire_fichier(cible, balayage.morceaux_sortie);
+}
+
+bool traiter_page(int numero_page) {
+  InterfaceFenetres& fenetres = fenetres_moteur();
+  EtatPassePage& etat = etat_passe_page();
+  EtatBalayage& balayage = etat_balayage();
+  EtatTexteRuns& runs = etat_texte_runs();
+  etat.numero_page = numero_page;
+  fiche_page& page = page_numero(numero_page);
+
+  fenetres.afficher_progression(RangeeProgression::page, 0, QStringLiteral(" 0%"));
+  fenetres.laisser_passer_evenements();
+
+  if (!lire_page(numero_page)) return false;
+  if (!verifier_structure_page(numero_page)) return true;
+
+  balayage.copie_apercu_requise = false;
+  balayage.passe_apercu = false;
+  GestionnairePage gestionnaire(page);
+  const bool ok = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
+  assembler_trace(runs);
+
+  page.nombre_balises_texte = runs.compteur_elements_page;
+  const std::int32_t limite = preferences().limite_balises_texte;
+  if (limite != 0 && runs.compteur_elements_page > limite) etat.limite_depassee_site = true;
+  if (!ok) return false;
+
+  if (rendre_verdict_page(numero_page)) {
+    if (!ecrire_page_analysee(numero_page)) return false;
+    if (balayage.copie_apercu_requise) {
+      // The preview scan: same text, same starting state; comments and
+      // scripts dropped, outside references neutralised.
+      balayage.passe_apercu = true;
+      services_page().reinitialiser_etat_page();
+      const bool ok_apercu = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
+      const bool ok_copie = ok_apercu && ecrire_page_analysee(numero_page);
+      assembler_trace(runs);
+      if (!ok_copie) return false;
+    }
+  }
+
+  fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
+  fenetres.laisser_passer_evenements();
+  return true;
+}
+
+}  // namespace cassora

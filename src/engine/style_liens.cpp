@@ -1,0 +1,166 @@
+// Link styling. See style_liens.h.
+//
+// Helper verbs: appliquer_ (merge a rule into the page's link formatting),
+// composer_ (build the record of a link run).
+#include "engine/style_liens.h"
+
+#include <array>
+#include <optional>
+
+#include "engine/attributs_balise.h"
+#include "engine/balayage.h"
+#include "engine/balise.h"
+#include "styles/listes_styles.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+EtatLiens& etat_liens() {
+  static EtatLiens etat;
+  return etat;
+}
+
+namespace {
+
+using ListeEtats = std::array<std::string, nombre_etats_lien>;
+
+// Entries of the link-state list by property.
+constexpr std::array<std::size_t, 4> entrees_graisse = {0, 3, 6, 9};
+constexpr std::array<std::size_t, 4> entrees_style = {1, 4, 7, 10};
+constexpr std::array<std::size_t, 4> entrees_decoration = {2, 5, 8, 11};
+constexpr std::array<std::size_t, 4> entrees_couleur = {12, 13, 14, 15};
+
+void remplir(ListeEtats& liste, const std::array<std::size_t, 4>& entrees,
+             const std::string& valeur) {
+  if (valeur.empty()) return;
+  for (const std::size_t i : entrees) liste[i] = valeur;
+}
+
+// Each set entry of `par` replaces the same entry of the page's list.
+void fusionner_etats(fiche_format& page, const ListeEtats& par) {
+  ListeEtats etats = decouper_etats_lien(page.etats_lien);
+  for (std::size_t i = 0; i < nombre_etats_lien; ++i)
+    if (!par[i].empty()) etats[i] = par[i];
+  page.etats_lien = joindre_etats_lien(etats);
+}
+
+}  // namespace
+
+void vider_format_lien_courant(EtatFormat& etat) {
+  etat.format_lien_courant = fiche_format{};
+  etat.pile_lien_graisse.clear();
+  etat.pile_lien_style_police.clear();
+  etat.pile_lien_decoration.clear();
+  etat.pile_lien_taille.clear();
+  etat.pile_lien_famille.clear();
+  etat.pile_lien_fond.clear();
+}
+
+void appliquer_regle_lien(const fiche_format& regle) {
+  fiche_format& page = etat_format().format_lien_page;
+  if (!regle.taille_police.empty()) page.taille_police = regle.taille_police;
+  if (!regle.famille_police.empty()) page.famille_police = regle.famille_police;
+  if (regle.etats_lien.empty()) return;
+  fusionner_etats(page, decouper_etats_lien(regle.etats_lien));
+}
+
+void appliquer_regle_texte_lien(const fiche_format& regle) {
+  fiche_format& page = etat_format().format_lien_page;
+  if (!regle.taille_police.empty()) page.taille_police = regle.taille_police;
+  if (!regle.couleur_fond.empty()) page.couleur_fond = regle.couleur_fond;
+  if (!regle.famille_police.empty()) page.famille_police = regle.famille_police;
+  ListeEtats liste;
+  remplir(liste, entrees_graisse, regle.graisse);
+  remplir(liste, entrees_style, regle.style_police);
+  remplir(liste, entrees_couleur, regle.couleur_texte);
+  remplir(liste, entrees_decoration, regle.decoration);
+  fusionner_etats(page, liste);
+}
+
+void traiter_lien() {
+  EtatFormat& format = etat_format();
+  const std::string& jeton = etat_balayage().jeton_courant;
+  vider_format_lien_courant(format);
+  // An anchor without a reference is not a link.
+  if (chercher_attribut(jeton, "href") == std::string::npos) return;
+  format.dans_lien = true;
+
+  std::optional<fiche_format> regle_a;
+  if (const fiche_format* a = format.selecteurs_liens.trouver("a")) regle_a = *a;
+
+  // The class: one of the program's own styles gives its size, family and
+  // link-state list. Any other class stays in the tag (a script or the
+  // page's layout may use it); its rules reach the link by their usual keys:
+  // a link rule "a.c:hover" under ".c", a text rule "a.c" or ".c".
+  std::optional<fiche_format> regle_classe_lien;
+  std::optional<fiche_format> regle_classe_texte;
+  if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
+    const std::string classe = extraire_valeur_attribut(p, false).texte_a;
+    if (existe_style(classe)) {
+      if (const ref_style s = etat_styles().dico_styles.trouver("." + classe)) {
+        fiche_format regle;
+        regle.taille_police = s->T640;
+        regle.famille_police = s->POLICE;
+        regle.etats_lien = s->CUMULGISC;
+        regle_classe_lien = std::move(regle);
+      }
+    } else {
+      etat_attributs().classe_lien_traitee = true;
+      if (const fiche_format* r = format.selecteurs_liens.trouver("." + classe))
+        regle_classe_lien = *r;
+      const fiche_format* r = format.selecteurs_classes.trouver("a." + classe);
+      if (!r) r = format.selecteurs_classes.trouver("." + classe);
+      if (r) regle_classe_texte = *r;
+    }
+  }
+
+  // The link's id stays in the tag; an id rule is merged last.
+  std::optional<fiche_format> regle_id;
+  if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
+    const std::string id = extraire_valeur_attribut(p, false).texte_a;
+    if (const fiche_format* r = format.selecteurs_id.trouver("#" + id)) regle_id = *r;
+  }
+
+  if (regle_a) appliquer_regle_lien(*regle_a);
+  if (regle_classe_texte) appliquer_regle_texte_lien(*regle_classe_texte);
+  if (regle_classe_lien) appliquer_regle_lien(*regle_classe_lien);
+  if (regle_id) appliquer_regle_texte_lien(*regle_id);
+}
+
+fiche_format composer_style_lien() {
+  const EtatFormat& format = etat_format();
+  const fiche_format& page = format.format_lien_page;
+  const fiche_format& texte = format.format_texte;
+  const fiche_format& courant = format.format_lien_courant;
+
+  fiche_format resultat;
+  resultat.taille_police = page.taille_police.empty() ? texte.taille_police : page.taille_police;
+  resultat.famille_police =
+      page.famille_police.empty() ? texte.famille_police : page.famille_police;
+  resultat.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
+
+  ListeEtats liste;
+  remplir(liste, entrees_graisse, texte.graisse);
+  remplir(liste, entrees_style, texte.style_police);
+  const ListeEtats etats_page = decouper_etats_lien(page.etats_lien);
+  for (std::size_t i = 0; i < nombre_etats_lien; ++i) {
+    if (!etats_page[i].empty()) {
+      liste[i] = etats_page[i];
+    } else if (i < 12 && i % 3 == 2) {
+      liste[i] = "underline";
+    }
+  }
+
+  // What was set inside the link applies to all four states.
+  if (!courant.couleur_fond.empty()) resultat.couleur_fond = courant.couleur_fond;
+  if (!courant.famille_police.empty()) resultat.famille_police = courant.famille_police;
+  if (!courant.taille_police.empty()) resultat.taille_police = courant.taille_police;
+  remplir(liste, entrees_graisse, courant.graisse);
+  remplir(liste, entrees_style, courant.style_police);
+  remplir(liste, entrees_decoration, courant.decoration);
+
+  resultat.etats_lien = joindre_etats_lien(liste);
+  return resultat;
+}
+
+}  // namespace cassora

@@ -1,0 +1,411 @@
+// Runs of text: visibility, the style of each run, span and link markers,
+// inner link spans and the span trace. See texte_runs.h for the written
+// forms.
+//
+// Helper verbs: ecrire_ (build a marker in jeton_courant), ajouter_ (append
+// to the trace), reprendre_ (take output back).
+#include "engine/texte_runs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "styles/listes_styles.h"
+#include "styles/outils_texte.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+EtatTexteRuns& etat_texte_runs() {
+  static EtatTexteRuns etat;
+  return etat;
+}
+
+void reinitialiser_etat_texte_runs(EtatTexteRuns& etat) {
+  etat.longueur_texte = 0;
+  etat.page_avec_texte = false;
+  etat.compteur_elements_page = 0;
+  etat.apres_bloc = true;
+  etat.lien_deja_marque = false;
+  etat.style_lien_courant.clear();
+  etat.compteur_ll = 0;
+  etat.trace_elements.clear();
+  etat.blocs_trace.clear();
+  etat.position_balise_lien = std::string::npos;
+}
+
+// ---- Visibility --------------------------------------------------------------
+
+namespace {
+
+// Bytes that the visibility test may remove: the blank characters and the
+// letters of "&nbsp;" and "&#32;". A run holding any other byte is visible.
+constexpr bool peut_disparaitre(char c) noexcept {
+  constexpr std::string_view effacables = "\b\t\n\r &#32;nbspNBSP";
+  return effacables.find(c) != std::string_view::npos;
+}
+
+// Removes every occurrence of the motif, left to right in one pass (a motif
+// formed by the removal itself stays), ASCII case ignored when asked.
+void retirer_tout(std::string& texte, std::string_view motif, bool sans_casse) {
+  std::string reste;
+  reste.reserve(texte.size());
+  std::size_t debut = 0;
+  for (;;) {
+    const std::size_t p =
+        sans_casse ? chercher_sans_casse(texte, motif, debut) : texte.find(motif, debut);
+    if (p == std::string::npos) break;
+    reste.append(texte, debut, p - debut);
+    debut = p + motif.size();
+  }
+  reste.append(texte, debut, std::string::npos);
+  texte.swap(reste);
+}
+
+}  // namespace
+
+bool texte_visible(std::string_view run) noexcept {
+  if (run.empty()) return false;
+  // Only runs made of removable bytes need the removal below.
+  if (!std::all_of(run.begin(), run.end(), peut_disparaitre)) return true;
+  static constexpr std::string_view seuls_invisibles[] = {" ",  "\t",    "\n",    "\r",
+                                                          "\b", "&#32;", "&nbsp;"};
+  for (const auto invisible : seuls_invisibles)
+    if (run == invisible) return false;
+
+  // The removals, in this order; whatever is left is visible text.
+  std::string copie(run);
+  retirer_tout(copie, "\b", false);
+  retirer_tout(copie, "\t", false);
+  retirer_tout(copie, "\n", false);
+  retirer_tout(copie, "\r", false);
+  retirer_tout(copie, "&nbsp;", true);
+  retirer_tout(copie, " ", false);
+  retirer_tout(copie, "&#32;", false);
+  return !copie.empty();
+}
+
+// ---- Trace -------------------------------------------------------------------
+
+namespace {
+
+void ajouter_nombre(std::string& texte, long long n) {
+  char tampon[24];
+  const auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, n);
+  texte.append(tampon, fin);
+}
+
+// The run's length as a whole number (it always is one: it counts bytes).
+long long longueur_entiere(double longueur) { return std::llround(longueur); }
+
+}  // namespace
+
+void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_view cle,
+                          double longueur) {
+  std::string& t = etat.trace_elements;
+  t += id;
+  t += '#';
+  t += cle.starts_with('.') ? cle.substr(1) : cle;
+  t += '*';
+  ajouter_nombre(t, longueur_entiere(longueur));
+  t += fin_entree_trace;
+  ranger_trace(etat);
+}
+
+void ranger_trace(EtatTexteRuns& etat) {
+  std::string& t = etat.trace_elements;
+  if (t.size() <= taille_bloc_trace) return;
+  std::size_t pos = 0;
+  while (t.size() - pos > taille_bloc_trace) {
+    etat.blocs_trace.emplace_back(t, pos, taille_bloc_trace);
+    pos += taille_bloc_trace;
+  }
+  t.erase(0, pos);
+}
+
+void assembler_trace(EtatTexteRuns& etat) {
+  if (!etat.trace_elements.empty()) etat.blocs_trace.push_back(etat.trace_elements);
+  std::size_t taille = 0;
+  for (const auto& bloc : etat.blocs_trace) taille += bloc.size();
+  std::string trace;
+  trace.reserve(taille);
+  for (const auto& bloc : etat.blocs_trace) trace += bloc;
+  etat.trace_elements = std::move(trace);
+}
+
+// ---- The link's start tag ----------------------------------------------------
+
+namespace {
+
+bool blanc_balise(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Position of the name of the tag's attribute `nom` (case ignored) in the
+// tag that starts the text: names are read where attributes start, quoted
+// values (either quote) and bare values are skipped, the search ends at the
+// tag's ">". npos when the tag has no such attribute with a value.
+std::size_t position_attribut(std::string_view texte, std::string_view nom) noexcept {
+  const std::size_t n = texte.size();
+  std::size_t p = texte.starts_with('<') ? 1 : 0;
+  while (p < n && !blanc_balise(texte[p]) && texte[p] != '>') ++p;  // the tag name
+  while (p < n && texte[p] != '>') {
+    if (blanc_balise(texte[p]) || texte[p] == '/') {
+      ++p;
+      continue;
+    }
+    const std::size_t debut_nom = p;
+    while (p < n && !blanc_balise(texte[p]) && texte[p] != '=' && texte[p] != '>') ++p;
+    const std::string_view nom_lu = texte.substr(debut_nom, p - debut_nom);
+    std::size_t q = p;
+    while (q < n && blanc_balise(texte[q])) ++q;
+    if (q >= n || texte[q] != '=') continue;  // an attribute without value
+    if (egal_sans_casse(nom_lu, nom)) return debut_nom;
+    ++q;
+    while (q < n && blanc_balise(texte[q])) ++q;
+    if (q < n && (texte[q] == '"' || texte[q] == '\'')) {
+      const std::size_t fin = texte.find(texte[q], q + 1);
+      if (fin == std::string_view::npos) return std::string_view::npos;  // unterminated
+      p = fin + 1;
+    } else {
+      while (q < n && !blanc_balise(texte[q]) && texte[q] != '>') ++q;
+      p = q;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Length of the page output before the tail: while the scan runs every
+// stored piece holds exactly taille_morceau bytes (balayage.h), so this
+// costs nothing whatever the length of the page.
+std::size_t debut_queue_sortie(const EtatBalayage& balayage) noexcept {
+  return balayage.morceaux_sortie.size() * taille_morceau;
+}
+
+// Position of the `a` start tag in a text the tag handler left: "<a"
+// followed by a blank, ">" or "/" (so "<abbr", "<area" ... are passed over).
+std::size_t chercher_balise_a(std::string_view texte) noexcept {
+  for (std::size_t p = texte.find("<a"); p != std::string_view::npos; p = texte.find("<a", p + 1)) {
+    if (p + 2 >= texte.size()) return std::string_view::npos;
+    const char suivant = texte[p + 2];
+    if (suivant == ' ' || suivant == '>' || suivant == '/' || suivant == '\t' || suivant == '\n' ||
+        suivant == '\r')
+      return p;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage) {
+  const std::string_view jeton = balayage.jeton_courant;
+  const std::size_t p = chercher_balise_a(jeton);
+  if (p == std::string::npos) {
+    etat.position_balise_lien = std::string::npos;  // the link's tag did not go out
+    return;
+  }
+  // An anchor without href= met inside an open link is not that link's tag.
+  if (position_attribut(jeton.substr(p), "href") == std::string::npos) return;
+  // The token goes out right after the tail as it stands now.
+  etat.position_balise_lien = debut_queue_sortie(balayage) + balayage.sortie_courante.size() + p;
+}
+
+std::string reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage) {
+  static const std::string nul = "NULL";
+  const std::size_t position = etat.position_balise_lien;
+  if (position == std::string::npos) return nul;
+  std::string& queue = balayage.sortie_courante;
+  auto& morceaux = balayage.morceaux_sortie;
+  std::size_t debut_queue = debut_queue_sortie(balayage);
+  if (position >= debut_queue + queue.size()) return nul;
+
+  // Take back, from the end, the stored pieces down to the one that holds
+  // the tag, and put them in front of the tail in one go.
+  std::size_t premier = morceaux.size();
+  while (debut_queue > position && premier > 0) {
+    --premier;
+    debut_queue -= morceaux[premier].size();
+  }
+  if (premier < morceaux.size()) {
+    std::string reprise;
+    std::size_t taille = queue.size();
+    for (std::size_t i = premier; i < morceaux.size(); ++i) taille += morceaux[i].size();
+    reprise.reserve(taille);
+    for (std::size_t i = premier; i < morceaux.size(); ++i) reprise += morceaux[i];
+    reprise += queue;
+    queue.swap(reprise);
+    morceaux.resize(premier);
+  }
+
+  const std::size_t p = position - debut_queue;
+  if (queue.compare(p, 2, "<a") != 0) return nul;  // the output no longer holds it there
+  std::string balise = queue.substr(p);
+  queue.resize(p);
+  return balise;
+}
+
+void renommer_id_lien(std::string& texte) {
+  const std::size_t p = position_attribut(texte, "id");
+  if (p != std::string::npos) texte.insert(p + 2, 1, '1');
+}
+
+// ---- Markers -----------------------------------------------------------------
+
+namespace {
+
+std::string_view sans_point(std::string_view cle) noexcept {
+  return cle.starts_with('.') ? cle.substr(1) : cle;
+}
+
+void suivre_dernier_numero(EtatTexteRuns& etat) {
+  etat.dernier_numero_element = std::max(etat.dernier_numero_element, etat.compteur_elements_page);
+}
+
+}  // namespace
+
+void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
+                          const std::string& cle) {
+  std::string& jeton = balayage.jeton_courant;
+  std::string id = "l_";
+  ajouter_nombre(id, etat.compteur_elements_page);
+
+  if (!format.dans_lien) {
+    id += etat.apres_bloc ? "bf" : "lf";
+    etat.apres_bloc = false;
+    ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
+    ++etat.compteur_elements_page;
+    std::string marqueur;
+    marqueur.reserve(jeton.size() + id.size() + cle.size() + 34);
+    marqueur += "<span id=\"";
+    marqueur += id;
+    marqueur += "\" class=\"";
+    marqueur += sans_point(cle);
+    marqueur += "\">";
+    marqueur += jeton;
+    marqueur += "</span>";
+    jeton.swap(marqueur);
+  } else {
+    etat.style_lien_courant = cle;
+    std::string balise = reprendre_balise_lien(etat, balayage);
+    if (balise == "NULL") return;  // the run stays as it is, without marker
+    renommer_id_lien(balise);
+    id += "af";
+    std::string marqueur;
+    marqueur.reserve(balise.size() + jeton.size() + id.size() + cle.size() + 20);
+    marqueur += "<a id=\"";
+    marqueur += id;
+    marqueur += "\" class=\"";
+    marqueur += sans_point(cle);
+    marqueur += '"';
+    marqueur.append(balise, 2, std::string::npos);
+    marqueur += jeton;
+    jeton.swap(marqueur);
+    ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
+    etat.lien_deja_marque = true;
+    etat.position_balise_lien = std::string::npos;
+    ++etat.compteur_elements_page;
+  }
+  suivre_dernier_numero(etat);
+}
+
+// ---- Runs ----------------------------------------------------------------------
+
+namespace {
+
+FormatRun vers_format_run(const fiche_format& f) {
+  return FormatRun{f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
+                   f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
+}
+
+// The style lookup fills the empty fields of the run's text formatting with
+// the page defaults, in format_texte itself.
+void reprendre_format_complete(fiche_format& f, const FormatRun& r) {
+  f.famille_police = r.famille_police;
+  f.couleur_texte = r.couleur_texte;
+  f.couleur_fond = r.couleur_fond;
+  f.graisse = r.graisse;
+  f.style_police = r.style_police;
+  f.decoration = r.decoration;
+  f.etats_lien = r.etats_lien;
+  f.taille_police = r.taille_police;
+}
+
+// A later run of a link already marked: an inner span with the declarations
+// in which the formatting set inside the link differs from the link's style.
+void ecrire_span_lien_interne(EtatTexteRuns& etat, EtatBalayage& balayage,
+                              const EtatFormat& format) {
+  const ref_style s = etat_styles().dico_styles.trouver(etat.style_lien_courant);
+  if (!s) return;
+  const fiche_format& r = format.format_lien_courant;
+  const auto etats = decouper_etats_lien(s->CUMULGISC);
+
+  std::string declarations;
+  const auto comparer = [&](std::string_view propriete, const std::string& valeur,
+                            std::string_view reference) {
+    if (valeur.empty() || valeur == reference) return;
+    declarations += propriete;
+    declarations += valeur;
+    declarations += ';';
+  };
+  comparer("font-weight:", r.graisse, etats[0]);
+  comparer("font-style:", r.style_police, etats[1]);
+  comparer("text-decoration:", r.decoration, etats[2]);
+  comparer("font-size:", r.taille_police, s->T640);
+  comparer("font-family:", r.famille_police, s->POLICE);
+  comparer("background-color:", r.couleur_fond, s->COULEUR_BG);
+  if (declarations.empty()) return;  // the run shows in the link's style
+  declarations.pop_back();
+
+  std::string& jeton = balayage.jeton_courant;
+  std::string span = "<span id=\"LL";
+  ajouter_nombre(span, etat.compteur_ll);
+  span += "\" style=\"";
+  span += declarations;
+  span += "\">";
+  span += jeton;
+  if (!balayage.span_lien_interne) span += "</span>";
+  jeton.swap(span);
+  ++etat.compteur_ll;
+}
+
+void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
+                  ContexteRun& contexte) {
+  if (etat.lien_deja_marque) {
+    ecrire_span_lien_interne(etat, balayage, format);
+    return;
+  }
+  RunAStyler run;
+  run.dans_lien = format.dans_lien;
+  if (run.dans_lien) {
+    run.format = vers_format_run(contexte.composer_style_lien ? contexte.composer_style_lien()
+                                                              : format.format_texte);
+  } else {
+    run.format = vers_format_run(format.format_texte);
+    run.defauts = &format.defauts;
+  }
+  run.longueur_texte = etat.longueur_texte;
+  run.page_deja_traitee = contexte.page_deja_traitee;
+  run.passe_apercu = balayage.passe_apercu;
+  run.signature_body = contexte.signature_body;
+  const RegistreSelecteurs& classes = format.selecteurs_classes;
+  run.est_selecteur_classe = [&classes](const std::string& selecteur) {
+    return classes.contient(selecteur);
+  };
+  const std::string cle = trouver_ou_creer_style(run);
+  if (!run.dans_lien) reprendre_format_complete(format.format_texte, run.format);
+  if (contexte.styles_de_page && contexte.styles_notes.insert(cle).second)
+    ajouter_style_page(*contexte.styles_de_page, cle);
+  ecrire_marqueur_span(etat, balayage, format, cle);
+}
+
+}  // namespace
+
+void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
+                   ContexteRun& contexte) {
+  const std::string& run = balayage.jeton_courant;
+  if (!texte_visible(run)) return;
+  if (!contexte.structure_ouverte) return;
+  etat.page_avec_texte = true;
+  etat.longueur_texte = static_cast<double>(run.size());
+  styler_texte(etat, balayage, format, contexte);
+}
+
+}  // namespace cassora

@@ -1,0 +1,152 @@
+// Runs of text: which runs are visible, the style each visible run is
+// credited to, the span markers written around them and the page's span
+// trace.
+//
+// Every visible run of a page (after its html, head, /head and body tags)
+// gets its style's class through a marker with a generated id:
+//
+//   outside a link   <span id="l_{n}{x}f" class="{class}">{run}</span>
+//                    x = "b" for the first marker after a block tag, else "l"
+//   a link's first   <a id="l_{n}af" class="{class}" ...the link's own
+//   run              attributes, its id renamed id1=...>{run}
+//   a link's later   <span id="LL{m}" style="{declarations}">{run}</span>
+//   runs             only when their formatting differs from the link's
+//
+// {n} counts the page's markers from 0 (compteur_elements_page), {m} its inner
+// link spans. Every span or link marker adds one entry to the span trace:
+//
+//   {id}#{class}*{length}µ      e.g. "l_0bf#style2*5µ"
+//
+// with the micro sign written as the page's bytes write it: "\xC2\xB5" (UTF-8).
+// The trace is kept in completed pieces of 1000 bytes plus a short tail, so
+// that appending stays cheap on pages with thousands of markers.
+//
+// The link marker takes the link's start tag back out of the page output.
+// The tag's place in the output is noted when the tag goes out
+// (noter_balise_lien), so the marker rewrites that very tag, never another
+// tag that happens to begin with "<a" (abbr, acronym, address, area).
+//
+// Positions are 0-based byte offsets; lengths count bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/balayage.h"
+#include "engine/format.h"
+
+namespace cassora {
+
+// The micro sign that ends every trace entry, in UTF-8.
+inline constexpr std::string_view fin_entree_trace = "\xC2\xB5";
+// Size of the trace's completed pieces.
+inline constexpr std::size_t taille_bloc_trace = 1000;
+
+// State of the text runs of the page being analysed, one instance for the
+// program (etat_texte_runs). Reset for every page by
+// reinitialiser_etat_texte_runs, except dernier_numero_element.
+struct EtatTexteRuns {
+  // Length of the run in hand as it stood in the page (blanks, line breaks
+  // and entity text included): the volume credited to its style.
+  double longueur_texte = 0;
+  // A visible run was counted on the page; read by the page verdict.
+  bool page_avec_texte = false;
+  // Markers (span or link) written in the page; also the number of the next
+  // id, so the first id of a page is number 0.
+  std::int32_t compteur_elements_page = 0;
+  // Not reset per page: one more than the highest id number written since it
+  // was last cleared (when the main window returns to its no-site state);
+  // the page mode numbers its new ids from it.
+  std::int32_t dernier_numero_element = 0;
+  // True at the start of a page and after a block tag (set by the tag
+  // handler): the next span marker gets "b" instead of "l".
+  bool apres_bloc = true;
+  // The first run of the current link has been written with the link's id
+  // and class; cleared by the link's end tag and the page reset.
+  bool lien_deja_marque = false;
+  // Key of the style of the current link's first run.
+  std::string style_lien_courant;
+  // Inner link spans written in the page; also the number of the next one.
+  std::int32_t compteur_ll = 0;
+  // The tail of the page's span trace; after assembler_trace, the whole
+  // trace.
+  std::string trace_elements;
+  // The completed 1000-byte pieces of the trace, in order.
+  std::vector<std::string> blocs_trace;
+  // Offset, in the whole page output, of the start tag of the link now open
+  // (noted when the tag goes out); npos when no link tag is noted. The link
+  // marker takes the output back from there.
+  std::size_t position_balise_lien = std::string::npos;
+};
+
+EtatTexteRuns& etat_texte_runs();
+
+// Everything reinitialiser_etat_page resets here: counters, flags, the trace
+// and the noted link tag (not dernier_numero_element).
+void reinitialiser_etat_texte_runs(EtatTexteRuns& etat);
+
+// What the run handler needs of the page being analysed, besides the shared
+// state structs: the page's style list and what the style lookup reads.
+struct ContexteRun {
+  // The page's style list (its record's styles_de_page).
+  std::string* styles_de_page = nullptr;
+  // Keys already recorded in that list during this pass: a run of a known
+  // style does not search the list again.
+  std::unordered_set<std::string> styles_notes;
+  // The page links the program's own style sheet.
+  bool page_deja_traitee = false;
+  // The page has shown its html, head, /head and body tags: runs count.
+  bool structure_ouverte = false;
+  // The main style's signature (signature_sans_lien form).
+  std::string signature_body;
+  // The formatting record of a link run (the link styling's composition).
+  std::function<fiche_format()> composer_style_lien;
+};
+
+// A run is invisible when it is empty or only blanks, tabs, line breaks,
+// backspaces, "&nbsp;" (any case) and "&#32;".
+bool texte_visible(std::string_view run) noexcept;
+
+// The run in jeton_courant: when it is visible and counts, credits it to its
+// style and rewrites it with its marker. Invisible runs and runs before the
+// page's structure tags are left unchanged.
+void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
+                   ContexteRun& contexte);
+
+// Writes the marker of a visible run credited to the style `cle`, in
+// jeton_courant.
+void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
+                          const std::string& cle);
+
+// Notes where a link's start tag stands in the page output: called when the
+// tag handler has handled an `a` start tag and a link is open, with what the
+// output is to receive in jeton_courant (before the scan appends it). A
+// token without the tag forgets the noted place; an anchor without href=
+// (inside an open link) leaves it alone.
+void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage);
+
+// Takes the noted link tag back out of the output: answers the tag and
+// everything written after it, which the output loses; "NULL" when no tag
+// is noted or the output no longer holds it there.
+std::string reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage);
+
+// Inserts "1" before the "=" of the tag's own id attribute (the first one,
+// name compared case-insensitively, quoted values skipped), in the tag that
+// starts the text; the rest of the text is left alone.
+void renommer_id_lien(std::string& texte);
+
+// Appends a trace entry, then moves completed pieces out of the tail.
+void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_view cle,
+                          double longueur);
+void ranger_trace(EtatTexteRuns& etat);
+
+// At the end of a page: the tail joins the pieces and trace_elements
+// becomes the whole trace.
+void assembler_trace(EtatTexteRuns& etat);
+
+}  // namespace cassora

@@ -1,0 +1,42 @@
+// The copy of a site folder into the work folder.
+//
+// The site folder is only ever read: the copy opens its files for reading
+// and writes below the work folder, nothing else (no attribute or time of the
+// site is changed). Files are listed and copied in the order of the site's
+// listing: the sub-folders at every depth first, breadth first, then the
+// root's own files; inside a folder, entries in name order (case ignored,
+// then case kept), so that the order never depends on the file system.
+//
+// Symbolic links: a link whose target lies outside the site folder, or
+// cannot be resolved, is left out; a link to a file of the site is copied as
+// a file; a link to a folder of the site is not followed (that folder is
+// copied under its own name, and a link back to a parent cannot loop). Entries that are neither
+// files nor folders (pipes, sockets, devices) are left out: opening one could block.
+//
+// Existing files of the work folder are overwritten; copies are made
+// writable by their owner, whatever the site's own permissions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "site/core/pages.h"
+
+namespace cassora {
+
+// Outcome of a copy.
+struct ResultatCopie {
+  bool reussi = false;
+  // What failed, for the message (a path, or why the folders were refused).
+  std::string erreur;
+  // Every file copied, in listing order, path relative to the site root.
+  std::vector<FichierSite> fichiers;
+  explicit operator bool() const noexcept { return reussi; }
+};
+
+// Copies the site folder into the work folder (created when missing). The
+// two folders must be distinct and neither may lie inside the other: the
+// copy would otherwise write into the site, or copy its own output.
+ResultatCopie copier_site(const std::string& dossier_site, const std::string& dossier_travail);
+
+}  // namespace cassora

@@ -1,0 +1,116 @@
+// The page table of the site being processed, and the project's folders and
+// flags that the page engine reads.
+//
+// One `fiche_page` per .htm / .html page of the work copy, in the order of
+// the site's file listing (sub-folders first, breadth first, the root's own
+// pages last). The table is rebuilt from nothing at every processing; the
+// page analysis fills the later fields, and the records outlive the analysis
+// (the save reads them).
+//
+// Paths use '/'. A page's name is its path relative to the site root,
+// spelled as on disk (names are case-sensitive here): it reaches the file,
+// and it is the key of `dico_pages`. Texts taken from the file system are
+// bytes, as the engine holds them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "styles/dictionnaire.h"
+
+namespace cassora {
+
+// One page of the site.
+struct fiche_page {
+  // Full path of the page's copy in the work folder: dossier_travail, "/",
+  // nom_page.
+  std::string chemin_travail;
+  // Path relative to the site root ("sub/page.htm", "index.htm"): the page's
+  // key and the name the report, the page lists and the preview show.
+  std::string nom_page;
+  // Keys of the styles the page uses, each followed by "*"; emptied at the
+  // start of every analysis.
+  std::string styles_de_page;
+  // Folder levels between the root and the page (0 in the root): as many
+  // "../" go before the links to the program's style sheet and badge image.
+  std::int16_t profondeur_dossier = 0;
+  // Size text of the file ("13 Ko"), shown in the report and the page lists.
+  std::string taille_fichier;
+  // Date text of the file ("05/03/2008").
+  std::string date_fichier;
+  // Status key (a fixed string-table text in French, the same in every
+  // language); empty until the analysis has seen the page.
+  std::string statut_page;
+  // The page's span trace: one entry per marker, "id#class*length" + "µ".
+  std::string trace_page;
+  // A preview copy of the page was written, under nom_copie_apercu (relative
+  // to the work folder: nom_page with "xw" before its last ".").
+  bool avec_copie_apercu = false;
+  std::string nom_copie_apercu;
+  // Number of generated element ids of the page (span and link markers).
+  std::int32_t nombre_balises_texte = 0;
+};
+
+// The page table.
+struct EtatPages {
+  // The pages, indexes 0 to nombre_pages() - 1.
+  std::vector<fiche_page> tableau_pages;
+  // nom_page -> index in tableau_pages; emptied and filled by the analysis.
+  dictionnaire<std::int32_t> dico_pages;
+
+  std::int32_t nombre_pages() const noexcept {
+    return static_cast<std::int32_t>(tableau_pages.size());
+  }
+};
+
+EtatPages& etat_pages();
+
+// The folders and flags of the project in hand that the engine reads. Set by
+// the start-up (work folder), the site window and the site scan (site root,
+// former project) and the processing window (XHTML choice).
+struct EtatProjet {
+  // Root folder of the site being opened, ending with "/". Never written:
+  // linked style sheets are read below it.
+  std::string dossier_site;
+  // The work folder ("tempcassora" in the temporary folder), without a final
+  // "/": the copy of the site, the analysed pages, the preview copies and
+  // the preview style sheet are written below it.
+  std::string dossier_travail;
+  // Name of the style-sheet folder (string-table text 107), the same in the
+  // work folder and in the saved site.
+  std::string nom_dossier_css = "CSScassora";
+  // The site root holds the program's style sheet (a former project), whose
+  // full path is chemin_ancienne_feuille: the analysis reads it first.
+  bool ancien_projet = false;
+  std::string chemin_ancienne_feuille;
+  // The user chose XHTML conversion: every tag the engine inserts is written
+  // in XHTML form, and the save runs HTML Tidy.
+  bool convertir_xhtml = true;
+  // A processing step failed and the project is being closed.
+  bool echec_projet = false;
+};
+
+EtatProjet& etat_projet();
+
+// One file of the site as the listing gives it.
+struct FichierSite {
+  std::string chemin_relatif;  // path below the site root, with '/'
+  std::string taille;          // size text ("13 Ko")
+  std::string date;            // date text ("05/03/2008")
+};
+
+// True when the path ends with ".htm" or ".html" (case ignored); ".shtml"
+// and other endings are not pages.
+bool est_page_html(std::string_view chemin) noexcept;
+
+// Number of '/' in a relative path: the page's folder depth.
+std::int16_t profondeur_chemin(std::string_view chemin_relatif) noexcept;
+
+// Rebuilds the page table from the site's files, in their order: one record
+// per page, its work path under etat_projet().dossier_travail. dico_pages is
+// left to the analysis.
+void construire_table_pages(const std::vector<FichierSite>& fichiers);
+
+}  // namespace cassora

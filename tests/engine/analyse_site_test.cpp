@@ -1,0 +1,305 @@
+// The site analysis run: progress, report rows, end steps, failures, a
+// second run; and the whole road on fixture sites (copy, page table,
+// analysis) through the code the processing window runs.
+#include "engine/analyse_site.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analyse_outils.h"
+#include "site/core/copie_site.h"
+#include "site/core/traitement_site.h"
+
+namespace cassora::test {
+namespace {
+
+// ---- Overall progress -----------------------------------------------------------------
+
+TEST(PourcentagePages, RoundsHalvesToEven) {
+  const auto suite = [](int nombre) {
+    std::vector<int> p;
+    for (int i = 1; i <= nombre; ++i) p.push_back(pourcentage_pages(i, nombre));
+    return p;
+  };
+  EXPECT_EQ(suite(3), (std::vector<int>{33, 67, 100}));
+  EXPECT_EQ(suite(8), (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+  EXPECT_EQ(suite(1), (std::vector<int>{100}));
+  EXPECT_EQ(pourcentage_pages(1, 200), 0);  // 0.5 goes to 0
+  EXPECT_EQ(pourcentage_pages(3, 200), 2);  // 1.5 goes to 2
+  EXPECT_EQ(pourcentage_pages(1, 40000), 0);
+  EXPECT_EQ(pourcentage_pages(0, 0), 0);
+}
+
+// ---- The run ----------------------------------------------------------------------------
+
+class AnalyseSite : public AnalyseTest {
+ protected:
+  static std::string page_simple(const std::string& texte) {
+    return "<html><head></head><body><p>" + texte + "</p></body></html>";
+  }
+};
+
+TEST_F(AnalyseSite, ProgressRowsAndReportRowsInOrder) {
+  poser_pages({{"a.htm", page_simple("Un")}, {"b.htm", "rien"}, {"c.htm", page_simple("Trois")}});
+  ASSERT_TRUE(analyser_site());
+
+  EXPECT_EQ(fenetres_.appels_commencant_par("titre"),
+            (std::vector<std::string>{"titre 2 File 0/3", "titre 2 File 1/3", "titre 2 File 2/3",
+                                      "titre 2 File 3/3"}));
+  EXPECT_EQ(fenetres_.appels_commencant_par("progression 1"),
+            (std::vector<std::string>{"progression 1 0 0%", "progression 1 33 33%",
+                                      "progression 1 67 67%", "progression 1 100 100%"}));
+  EXPECT_EQ(fenetres_.appels_commencant_par("rapport"),
+            (std::vector<std::string>{"rapport a.htm|8|1 Ko| ", "rapport b.htm|3|1 Ko| ",
+                                      "rapport c.htm|8|1 Ko| ", "rapport code2|1| | "}));
+  EXPECT_TRUE(fenetres_.messages.empty());
+  EXPECT_FALSE(etat_projet().echec_projet);
+}
+
+TEST_F(AnalyseSite, EndStepsGivePageMapsTracesAndThePreviewSheet) {
+  poser_pages({{"a.htm", page_simple("Un <b>deux</b>")}, {"b.htm", page_simple("Trois")}});
+  ASSERT_TRUE(analyser_site());
+
+  EXPECT_EQ(etat_pages().dico_pages.at("a.htm"), 0);
+  EXPECT_EQ(etat_pages().dico_pages.at("b.htm"), 1);
+  EXPECT_EQ(page(0).trace_page, "l_0bf#style1*3\xC2\xB5l_1lf#style2*4\xC2\xB5");
+  EXPECT_EQ(page(1).trace_page, "l_0bf#style1*5\xC2\xB5");
+  const auto& styles = etat_styles().dico_styles;
+  EXPECT_EQ(styles.trouver(".style1")->PAGES_01_HTML, "11");
+  EXPECT_EQ(styles.trouver(".style2")->PAGES_01_HTML, "10");
+  EXPECT_EQ(etat_styles().volume_total, 12);
+  EXPECT_TRUE(fs::is_regular_file(travail_ / "CSScassora/cassora.css"));
+  EXPECT_NE(lire_fichier(travail_ / "CSScassora/cassora.css").find(".style2"), std::string::npos);
+  // The selector registries other than the tag registry are left empty.
+  EXPECT_EQ(etat_format().selecteurs_classes.taille(), 0u);
+  EXPECT_EQ(etat_format().selecteurs_id.taille(), 0u);
+}
+
+TEST_F(AnalyseSite, SiteWithoutPages) {
+  fs::remove_all(travail_ / "CSScassora");  // the run makes the sheet's folder when missing
+  poser_pages({});
+  ASSERT_TRUE(analyser_site());
+  EXPECT_EQ(fenetres_.appels_commencant_par("titre"),
+            (std::vector<std::string>{"titre 2 File 0/0"}));
+  EXPECT_EQ(fenetres_.appels_commencant_par("rapport"),
+            (std::vector<std::string>{"rapport code2|1| | "}));
+  EXPECT_TRUE(fs::is_regular_file(travail_ / "CSScassora/cassora.css"));
+}
+
+TEST_F(AnalyseSite, FailureOnTheThirdOfFivePages) {
+  poser_pages({{"a.htm", page_simple("Un")},
+               {"b.htm", page_simple("Deux")},
+               {"sub/c.htm", page_simple("Trois")},
+               {"d.htm", page_simple("Quatre")},
+               {"e.htm", page_simple("Cinq")}});
+  fs::remove(travail_ / "sub/c.htm");
+  EXPECT_FALSE(analyser_site());
+
+  EXPECT_EQ(page(0).statut_page, "Nouveau");
+  EXPECT_EQ(page(1).statut_page, "Nouveau");
+  EXPECT_NE(page_ecrite("b.htm").find("l_0bf"), std::string::npos);
+  EXPECT_TRUE(page(2).statut_page.empty());
+  EXPECT_TRUE(page(3).statut_page.empty());
+  EXPECT_EQ(page_ecrite("d.htm"), page_simple("Quatre"));
+  EXPECT_TRUE(etat_projet().echec_projet);
+
+  // Busy state off, window gone, then the message naming the page, then the close.
+  const std::vector<std::string> fin(fenetres_.appels.end() - 4, fenetres_.appels.end());
+  EXPECT_EQ(fin[0], "occupe 0");
+  EXPECT_EQ(fin[1], "fermer_fenetre_traitement");
+  EXPECT_EQ(fin[2],
+            "message Cassora|Read / Write file error. End of this project\nFile sub/c.htm|1");
+  EXPECT_EQ(fin[3], "fermer_projet");
+  EXPECT_TRUE(fenetres_.appels_commencant_par("rapport code2").empty());
+}
+
+TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
+  etat_projet().ancien_projet = true;
+  etat_projet().chemin_ancienne_feuille = "/site/CSScassora/cassora.css";
+  services_page().lire_ancienne_feuille = [] { throw std::runtime_error("lecture"); };
+  poser_pages({{"a.htm", page_simple("Un")}});
+  EXPECT_FALSE(analyser_site());
+  ASSERT_EQ(fenetres_.messages.size(), 1u);
+  EXPECT_TRUE(fenetres_.messages[0].endsWith(QStringLiteral("/site/CSScassora/cassora.css")));
+  EXPECT_TRUE(page(0).statut_page.empty());
+}
+
+TEST_F(AnalyseSite, FormerSheetIsReadOnlyForAFormerProject) {
+  int lectures = 0;
+  services_page().lire_ancienne_feuille = [&lectures] { ++lectures; };
+  poser_pages({{"a.htm", page_simple("Un")}});
+  ASSERT_TRUE(analyser_site());
+  EXPECT_EQ(lectures, 0);
+  etat_projet().ancien_projet = true;
+  ASSERT_TRUE(analyser_site());
+  EXPECT_EQ(lectures, 1);
+}
+
+TEST_F(AnalyseSite, SecondRunStartsFromEmptyTables) {
+  const std::string lien =
+      "<html><head></head><body><a href=\"http://x.org/\">Dehors</a> <b>Gras</b>"
+      "</body></html>";
+  poser_pages({{"a.htm", lien}});
+  ASSERT_TRUE(analyser_site());
+  ASSERT_EQ(etat_passe_page().liste_copies_apercu, "axw.htm**");
+  ASSERT_EQ(etat_styles().dico_styles.size(), 2u);
+
+  // The same site copied again: new names, no style left from the first run.
+  poser_pages({{"a.htm", page_simple("Seul")}});
+  ASSERT_TRUE(analyser_site());
+  EXPECT_TRUE(etat_passe_page().liste_copies_apercu.empty());
+  EXPECT_EQ(etat_styles().dico_styles.size(), 1u);
+  EXPECT_EQ(page(0).styles_de_page, ".style1*");
+  EXPECT_EQ(etat_styles().dico_styles.trouver(".style1")->VOLUMEOCTETS, 4);
+}
+
+// ---- The whole road on fixture sites --------------------------------------------------------
+
+class RouteSite : public AnalyseTest {
+ protected:
+  // Copies a fixture site to a scratch place (symbolic links can then be
+  // added) and points the project at it.
+  fs::path preparer_site(const std::string& nom) {
+    const fs::path site = racine_ / "site";
+    fs::copy(fs::path(CASSORA_TEST_DATA) / "sites" / nom, site, fs::copy_options::recursive);
+    etat_projet().dossier_site = site.generic_string() + "/";
+    return site;
+  }
+};
+
+TEST_F(RouteSite, SimpleSiteGivesEveryVerdictAndLeavesTheSiteAlone) {
+  const fs::path site = preparer_site("simple");
+  const auto avant = contenu_dossier(site);
+  ASSERT_TRUE(copier_et_analyser_site());
+  EXPECT_EQ(contenu_dossier(site), avant);
+
+  // Pages of the sub-folders first, then the root's, in name order.
+  EXPECT_EQ(
+      fenetres_.appels_commencant_par("rapport"),
+      (std::vector<std::string>{"rapport sub/liens.htm|8|1 Ko| ", "rapport cadres.htm|30|1 Ko| ",
+                                "rapport exclu.htm|3|1 Ko| ", "rapport index.htm|8|1 Ko| ",
+                                "rapport sanstexte.htm|300|1 Ko| ", "rapport vide.htm|3|1 Ko| ",
+                                "rapport code2|1| | "}));
+  EXPECT_EQ(fenetres_.appels_commencant_par("progression 0"),
+            (std::vector<std::string>{"progression 0 5 5%", "progression 0 50 50%",
+                                      "progression 0 80 80%", "progression 0 100 100%"}));
+  EXPECT_EQ(fenetres_.appels.front(), "occupe 1");
+  EXPECT_EQ(fenetres_.appels.back(), "occupe 0");
+
+  // Every file was copied; pages that are not written keep their bytes.
+  EXPECT_EQ(lire_fichier(travail_ / "notes.txt"), avant.at("notes.txt"));
+  EXPECT_EQ(lire_fichier(travail_ / "exclu.htm"), avant.at("exclu.htm"));
+  EXPECT_EQ(lire_fichier(travail_ / "sanstexte.htm"), avant.at("sanstexte.htm"));
+
+  // The link page: its abbr kept, only the link's own id renamed, and a
+  // preview copy for its outside link.
+  const std::string liens = lire_fichier(travail_ / "sub/liens.htm");
+  EXPECT_NE(liens.find("id1=\"haut\"><abbr title=\"Hypertext\">HTML</abbr> en page</a>"),
+            std::string::npos)
+      << liens;
+  EXPECT_NE(liens.find("index.htm?id=3"), std::string::npos);
+  EXPECT_NE(liens.find("example.com/?id=4"), std::string::npos);
+  EXPECT_EQ(page(0).nom_copie_apercu, "sub/liensxw.htm");
+  EXPECT_TRUE(fs::is_regular_file(travail_ / "sub/liensxw.htm"));
+
+  // Each page's trace has one entry per marker, in id order.
+  for (const auto& p : etat_pages().tableau_pages) {
+    const std::string& trace = p.trace_page;
+    std::size_t entrees = 0;
+    for (std::size_t q = trace.find("\xC2\xB5"); q != std::string::npos;
+         q = trace.find("\xC2\xB5", q + 1))
+      ++entrees;
+    EXPECT_EQ(entrees, static_cast<std::size_t>(p.nombre_balises_texte)) << p.nom_page;
+    if (p.nombre_balises_texte > 0) {
+      EXPECT_TRUE(trace.starts_with("l_0")) << p.nom_page;
+    }
+  }
+}
+
+TEST_F(RouteSite, PageThatCannotBeReadEndsTheProjectAndTheSiteIsUntouched) {
+  const fs::path site = preparer_site("simple");
+  const auto avant = contenu_dossier(site);
+  // The second page's working copy disappears before its pass.
+  int remises = 0;
+  services_page().reinitialiser_etat_page = [this, &remises] {
+    services_page_par_defaut().reinitialiser_etat_page();
+    if (++remises == 3) fs::remove(travail_ / "cadres.htm");
+  };
+  EXPECT_FALSE(copier_et_analyser_site());
+  EXPECT_EQ(contenu_dossier(site), avant);
+  ASSERT_EQ(fenetres_.messages.size(), 1u);
+  EXPECT_EQ(fenetres_.messages[0],
+            QStringLiteral("Read / Write file error. End of this project\nFile cadres.htm"));
+  EXPECT_TRUE(etat_projet().echec_projet);
+  EXPECT_EQ(fenetres_.appels.back(), "fermer_projet");
+}
+
+TEST_F(RouteSite, WorkFolderInsideTheSiteIsRefused) {
+  const fs::path site = preparer_site("simple");
+  const auto avant = contenu_dossier(site);
+  etat_projet().dossier_travail = (site / "tempcassora").generic_string();
+  EXPECT_FALSE(copier_et_analyser_site());
+  EXPECT_EQ(contenu_dossier(site), avant);
+  EXPECT_EQ(fenetres_.messages.size(), 1u);
+  EXPECT_EQ(fenetres_.appels.back(), "fermer_projet");
+}
+
+TEST_F(RouteSite, SymbolicLinksLeavingTheSiteAreNotFollowed) {
+  const fs::path site = preparer_site("simple");
+  const fs::path dehors = racine_ / "dehors";
+  ecrire_fichier(dehors / "secret.htm", "<html><head></head><body>secret</body></html>");
+  fs::create_symlink(dehors / "secret.htm", site / "secret.htm");
+  fs::create_directory_symlink(dehors, site / "dossier_dehors");
+  fs::create_symlink(site / "index.htm", site / "alias.htm");
+  fs::create_directory_symlink(site, site / "sub/boucle");
+
+  const ResultatCopie copie =
+      copier_site(etat_projet().dossier_site, etat_projet().dossier_travail);
+  ASSERT_TRUE(copie) << copie.erreur;
+  std::vector<std::string> noms;
+  for (const auto& f : copie.fichiers) noms.push_back(f.chemin_relatif);
+  EXPECT_EQ(noms, (std::vector<std::string>{"sub/liens.htm", "alias.htm", "cadres.htm", "exclu.htm",
+                                            "index.htm", "notes.txt", "sanstexte.htm", "style.css",
+                                            "vide.htm"}));
+  EXPECT_FALSE(fs::exists(travail_ / "secret.htm"));
+  EXPECT_FALSE(fs::exists(travail_ / "dossier_dehors"));
+  EXPECT_FALSE(fs::exists(travail_ / "sub/boucle"));
+  EXPECT_FALSE(fs::is_symlink(travail_ / "alias.htm"));
+  EXPECT_EQ(lire_fichier(travail_ / "alias.htm"), lire_fichier(site / "index.htm"));
+}
+
+TEST_F(RouteSite, CopyOverReadOnlyLeftOversAndPageTable) {
+  const fs::path site = preparer_site("simple");
+  ecrire_fichier(travail_ / "index.htm", "ancien");
+  fs::permissions(travail_ / "index.htm", fs::perms::owner_read, fs::perm_options::replace);
+  fs::permissions(site / "sub/liens.htm", fs::perms::owner_read, fs::perm_options::replace);
+  const ResultatCopie copie =
+      copier_site(etat_projet().dossier_site, etat_projet().dossier_travail);
+  ASSERT_TRUE(copie) << copie.erreur;
+  EXPECT_EQ(lire_fichier(travail_ / "index.htm"), lire_fichier(site / "index.htm"));
+  EXPECT_NE(fs::status(travail_ / "sub/liens.htm").permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  EXPECT_EQ(fs::status(site / "sub/liens.htm").permissions(), fs::perms::owner_read);
+
+  construire_table_pages(copie.fichiers);
+  ASSERT_EQ(etat_pages().nombre_pages(), 6);
+  EXPECT_EQ(page(0).nom_page, "sub/liens.htm");
+  EXPECT_EQ(page(0).profondeur_dossier, 1);
+  EXPECT_EQ(page(0).chemin_travail, travail_.generic_string() + "/sub/liens.htm");
+  EXPECT_EQ(page(0).taille_fichier, "1 Ko");
+  EXPECT_EQ(page(0).date_fichier.size(), 10u);
+  EXPECT_EQ(page(3).nom_page, "index.htm");
+  EXPECT_EQ(page(3).profondeur_dossier, 0);
+}
+
+TEST(EstPageHtml, Extensions) {
+  EXPECT_TRUE(est_page_html("a.htm"));
+  EXPECT_TRUE(est_page_html("sub/a.HTML"));
+  EXPECT_FALSE(est_page_html("page.shtml"));
+  EXPECT_FALSE(est_page_html("page.htm.bak"));
+  EXPECT_FALSE(est_page_html("htm"));
+}
+
+}  // namespace
+}  // namespace cassora::test

@@ -1,0 +1,200 @@
+// Style, class and id attributes, the element stack, the span stack and the
+// contextual selectors.
+#include "engine/attributs_balise.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "balise_fixture.h"
+#include "engine/balise.h"
+#include "styles/listes_styles.h"
+
+namespace cassora {
+namespace {
+
+using test::BaliseTest;
+using test::fiche;
+
+class AttributsBalise : public BaliseTest {
+ protected:
+  void enregistrer_classe(const std::string& cle, fiche_format f, bool formatage_seul = false) {
+    f.drapeau_format = formatage_seul;
+    etat_format().selecteurs_classes.enregistrer(cle, std::move(f));
+  }
+  // A style of the program, as a former project's sheet gives it back.
+  ref_style ajouter_style(const std::string& cle) {
+    auto s = std::make_shared<style>();
+    s->NOM = cle;
+    etat_styles().dico_styles.ajouter_a_la_fin(cle, s);
+    return s;
+  }
+  const std::vector<fiche_pile_element>& pile() { return etat_attributs().pile_elements; }
+};
+
+TEST_F(AttributsBalise, ClassRuleIsPushedAtTheStartAndPoppedAtTheEnd) {
+  enregistrer_classe(".c", fiche("#FF0000"));
+  reinitialiser_etat_page();
+  EXPECT_EQ(balayer("<p class=\"C\">"), "<p class=\"C\">");
+  ASSERT_EQ(pile().size(), 1u);
+  EXPECT_EQ(pile().back(), (fiche_pile_element{".c", "", "", "p", "010"}));
+  balayer("x</p>y<br>");
+  EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(1).format.couleur_texte, "#000000");
+  EXPECT_TRUE(pile().empty());
+  EXPECT_EQ(etat_format().pile_couleur, "#000000");
+}
+
+TEST_F(AttributsBalise, ClassHoldingOnlyFormattingLeavesTheTag) {
+  enregistrer_classe(".c", fiche("#FF0000"), true);
+  EXPECT_EQ(analyser("<p class=\"c\" lang=\"fr\">x</p>"), "<p lang=\"fr\">x</p>");
+}
+
+TEST_F(AttributsBalise, TagAndClassRuleWinsOverTheBareClass) {
+  enregistrer_classe(".c", fiche("#FF0000"));
+  enregistrer_classe("p.c", fiche("#00FF00"));
+  analyser("<p class=\"c\">x<br>");
+  EXPECT_EQ(run(0).format.couleur_texte, "#00FF00");
+}
+
+TEST_F(AttributsBalise, ClassAndIdRulesArePoppedTogether) {
+  enregistrer_classe(".c", fiche("#FF0000"));
+  reinitialiser_etat_page();
+  etat_format().selecteurs_id.enregistrer("#i", fiche("", "bold"));
+  balayer("<p class=\"c\" id=\"I\">");
+  ASSERT_EQ(pile().size(), 1u);
+  EXPECT_EQ(pile().back().regles_pile, "011");
+  EXPECT_EQ(pile().back().id_pile, "#i");
+  balayer("x</p>y<br>");
+  EXPECT_EQ(run(0).format.graisse, "bold");
+  EXPECT_EQ(run(1).format.graisse, "normal");
+  EXPECT_EQ(run(1).format.couleur_texte, "#000000");
+}
+
+TEST_F(AttributsBalise, PropertySetByClassAndStyleIsRevertedTwice) {
+  enregistrer_classe(".c", fiche("#FF0000"));
+  analyser("<p class=\"c\" style=\"color:blue\">x</p>y<br>");
+  // The style attribute is applied first, the class last: the class wins.
+  EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(1).format.couleur_texte, "#000000");
+  EXPECT_EQ(etat_format().pile_couleur, "#000000");
+}
+
+TEST_F(AttributsBalise, StyleAttributeOfASpanHoldingOnlyFormatting) {
+  EXPECT_EQ(analyser("<span style=\"color:blue;font-weight:bold\">"), "");
+  EXPECT_EQ(etat_attributs().pile_spans, std::vector<int>{1});
+  ASSERT_EQ(pile().size(), 1u);
+  EXPECT_EQ(pile().back().style_pile, "\"color:blue;font-weight:bold\"");
+  EXPECT_EQ(pile().back().regles_pile, "100");
+  EXPECT_EQ(balayer("A</span>B<br>"), "AB<br>");
+  EXPECT_EQ(run(0).format.couleur_texte, "#0000FF");
+  EXPECT_EQ(run(0).format.graisse, "bold");
+  EXPECT_EQ(run(1).format.couleur_texte, "#000000");
+  EXPECT_EQ(run(1).format.graisse, "normal");
+  EXPECT_TRUE(etat_attributs().pile_spans.empty());
+}
+
+TEST_F(AttributsBalise, DroppedAndKeptSpansNest) {
+  EXPECT_EQ(analyser("<span class=\"k\"><span style=\"color:red\">A</span>B</span>"),
+            "<span class=\"k\">AB</span>");
+  EXPECT_EQ(analyser("<span style=\"color:red\"><span class=\"k\">A</span>B</span>"),
+            "<span class=\"k\">A</span>B");
+}
+
+TEST_F(AttributsBalise, SpanWhoseClassIsAProgramStyleIsDropped) {
+  ajouter_style(".style3");
+  enregistrer_classe(".style3", fiche("#FF0000"));
+  EXPECT_EQ(analyser("<span class=\"style3\">x</span><br>"), "x<br>");
+  EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
+  // With other attributes of its own the span stays.
+  EXPECT_EQ(analyser("<span class=\"style3\" title=\"t\">x</span>"),
+            "<span class=\"style3\" title=\"t\">x</span>");
+}
+
+TEST_F(AttributsBalise, LinkLosesAProgramStyleClass) {
+  ajouter_style(".style3");
+  EXPECT_EQ(analyser("<a href=\"x.htm\" class=\"style3\">x</a>"), "<a href=\"x.htm\">x</a>");
+}
+
+TEST_F(AttributsBalise, BackgroundInAStyleAttributeIsNotPushed) {
+  analyser("<p style=\"background-color:#ffff00\">x<br>");
+  EXPECT_EQ(run(0).format.couleur_fond, "transparent");
+}
+
+TEST_F(AttributsBalise, MismatchedEndTagLeavesTheStackButAppliesItsRecord) {
+  enregistrer_classe(".c", fiche("#FF0000"));
+  analyser("<b><p class=\"c\">a</b>b<br>");
+  EXPECT_EQ(pile().size(), 1u);
+  EXPECT_EQ(run(1).format.graisse, "normal");
+  EXPECT_EQ(run(1).format.couleur_texte, "#FF0000");
+}
+
+TEST_F(AttributsBalise, ElementPath) {
+  analyser("<div class=\"A\" id=\"B\"><br>");
+  EXPECT_EQ(etat_attributs().chemin_elements, "**div%%.a\xC2\xA7\xC2\xA7#b**br%%\xC2\xA7\xC2\xA7");
+  balayer("</div>");
+  EXPECT_EQ(etat_attributs().chemin_elements, "**div%%.a\xC2\xA7\xC2\xA7#b");
+  balayer("</div></div>");
+  EXPECT_EQ(etat_attributs().chemin_elements, "");
+}
+
+TEST_F(AttributsBalise, ContextualTextSelectorLastsUntilTheNextEndTag) {
+  etat_format().selecteurs_contextuels.enregistrer(".m p", fiche("#FF0000"));
+  balayer("<div class=\"m\"><p>x<br>y</p>z<br>");
+  EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(1).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(2).format.couleur_texte, "#000000");
+}
+
+TEST_F(AttributsBalise, ContextualLinkSelectorsTriedInOrder) {
+  reinitialiser_etat_page();
+  fiche_format classe, balise_classe;
+  classe.etats_lien = std::string(13 * 2, '*') + "#111111**" + "****";
+  balise_classe.etats_lien = std::string(13 * 2, '*') + "#222222**" + "****";
+  etat_format().selecteurs_liens.enregistrer(".m a", classe);
+  balayer("<div class=\"m\"><a href=\"x.htm\">");
+  EXPECT_EQ(decouper_etats_lien(etat_format().format_lien_page.etats_lien)[13], "#111111");
+  etat_format().selecteurs_liens.enregistrer("div.m a", balise_classe);
+  balayer("</a><a href=\"y.htm\">");
+  EXPECT_EQ(decouper_etats_lien(etat_format().format_lien_page.etats_lien)[13], "#222222");
+}
+
+TEST_F(AttributsBalise, ProgramsOwnInnerLinkSpanIsDropped) {
+  EXPECT_EQ(analyser("<a href=\"x.htm\"><span id=\"LL3\" style=\"font-weight:bold\">y</span></a>"),
+            "<a href=\"x.htm\">y</span></a>");
+}
+
+TEST_F(AttributsBalise, MainStyleBecomesThePageDefaults) {
+  ref_style s = ajouter_style(".style1");
+  s->T640 = "10pt";
+  s->POLICE = "comic sans";
+  s->COULEUR = "#112233";
+  s->COULEUR_BG = "";
+  s->GRAS = "";
+  s->ITALIQUE = "italic";
+  etat_styles().cle_style_principal = ".style1";
+  analyser("<link rel=\"stylesheet\" href=\"CSScassora/cassora.css\">x<h1>y</h1><br>");
+  const EtatFormat& f = etat_format();
+  EXPECT_EQ(f.defauts.police_defaut, "\"comic sans\"");
+  EXPECT_EQ(f.defauts.fond_defaut, "");
+  EXPECT_EQ(f.defauts.graisse_defaut, "normal");
+  EXPECT_EQ(f.defauts.style_police_defaut, "italic");
+  EXPECT_EQ(f.pile_fond, "");
+  EXPECT_EQ(run(0).format.couleur_fond, "");
+  EXPECT_EQ(run(0).format.famille_police, "comic sans");
+  EXPECT_EQ(run(0).format.taille_police, "10pt");
+  // The text elements take the main style's formatting in place of theirs.
+  EXPECT_EQ(run(1).format.taille_police, "10pt");
+  EXPECT_EQ(run(1).format.graisse, "");
+  EXPECT_EQ(etat_attributs().signature_body, "10ptcomic sansitalic#112233");
+  EXPECT_TRUE(etat_passe_page().page_deja_traitee);
+}
+
+TEST_F(AttributsBalise, WithoutMainStyleOnlyTheStacksGoBackToTheDefaults) {
+  analyser("<b><link rel=\"stylesheet\" href=\"CSScassora/cassora.css\">");
+  EXPECT_EQ(etat_format().pile_graisse, "normal");
+  EXPECT_EQ(etat_format().defauts.couleur_defaut, "#000000");
+}
+
+}  // namespace
+}  // namespace cassora

@@ -1,0 +1,326 @@
+// The tag handler, through the page scan: small pages and their exact
+// analysed output.
+#include "engine/balise.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "balise_fixture.h"
+#include "engine/attributs_balise.h"
+#include "engine/texte_runs.h"
+#include "styles/listes_styles.h"
+
+namespace cassora {
+namespace {
+
+using test::BaliseTest;
+
+// ---- Texts the handler writes -----------------------------------------------
+
+std::string badge(const std::string& prefixe, bool xhtml) {
+  return texte_depart_badge() + prefixe + "CSScassora/cassora.png\" alt=\"cassora\"" +
+         (xhtml ? "/></a></div>" : "></a></div>");
+}
+
+const std::string type_iso =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />";
+const std::string generateur =
+    "<meta name=\"generator\" content=\"Cassora see https://www.example.com/cassora/\" />";
+const std::string feuille_racine_xhtml =
+    "<link rel=\"stylesheet\" href=\"CSScassora/cassora.css\" type=\"text/css\"/>";
+const std::string feuille_sous_dossier_html =
+    "<link rel=\"stylesheet\" href=\"../CSScassora/cassora.css\" type=\"text/css\">";
+
+TEST(TexteBadge, IsTheBlockTheBadgeRemoverRecognises) {
+  std::string page = "<body>x" + badge("../", true) + "</body>";
+  retirer_badge(page);
+  EXPECT_EQ(page, "<body>x</body>");
+  page = "<body>x" + badge("", false) + "</body>";
+  retirer_badge(page);
+  EXPECT_EQ(page, "<body>x</body>");
+}
+
+// ---- A table of pages ---------------------------------------------------------
+
+struct CasPage {
+  std::string nom;
+  std::string page;
+  std::string attendu;
+  int numero_page = 0;
+  bool xhtml = true;
+};
+
+std::vector<CasPage> cas_pages() {
+  const std::string page = "<html><head><title>T</title></head><body><p>x</p></body></html>";
+  return {
+      // Word-processor leftovers.
+      {"BalisesOfficeSupprimees", "<p><o:p></o:p>x<![if !vml]>y<![endif]></p>", "<p>xy</p>"},
+      {"HtmlOffice", "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" lang=\"fr\">",
+       "<html>"},
+      {"MetaWordSupprimee", "<meta name=\"ProgId\" content=\"Word.Document\">", ""},
+
+      // Presentational tags.
+      {"GrasNu", "<b>x</b>", "x"},
+      {"GrasAvecClasse", "<B CLASS=\"x\">t</B>", "<span class=\"x\">t</span>"},
+      {"ItaliqueEtSouligneNus", "<i>a</i><u>b</u>", "ab"},
+      {"PoliceNue", "<font face=\"Arial\" size=\"2\">t</font>", "t"},
+      {"PoliceAvecClasse", "<font color=\"#ff0000\" class=\"x\">t</font>",
+       "<span class=\"x\">t</span>"},
+      {"BasefontAvecId", "<basefont size=\"3\" id=\"b\">t</basefont>", "<span id=\"b\">t</span>"},
+      {"FinPoliceSansOuverture", "</font>t", "t"},
+      {"BarreNue", "<s>a</s><strike>b</strike>", "ab"},
+      {"BarreGardeSesAttributs", "<s class=\"k\">a</s><strike id=\"z\">b</strike>",
+       "<span class=\"k\">a</span><span id=\"z\">b</span>"},
+      {"GrasImbriques", "<b class=\"x\"><b class=\"y\">A</b>B</b>C",
+       "<span class=\"x\"><span class=\"y\">A</span>B</span>C"},
+      {"GrasNuDansGrasAvecClasse", "<b class=\"x\"><b>A</b>B</b>C", "<span class=\"x\">AB</span>C"},
+      {"PoliceEtGrasCroises", "<font color=\"red\" class=\"a\"><b class=\"c\">A</font>B</b>",
+       "<span class=\"a\"><span class=\"c\">A</span>B</span>"},
+      {"PolicesImbriquees",
+       "<font class=\"a\"><font face=\"arial\">A<font class=\"b\">B</font></font>C</font>",
+       "<span class=\"a\">A<span class=\"b\">B</span>C</span>"},
+
+      // Spans.
+      {"FinSpanSansOuverture", "</span>x", "</span>x"},
+      {"SpanNuGarde", "<span>x</span>", "<span>x</span>"},
+
+      // Style attributes: formatting absorbed, the rest kept as written.
+      {"StyleDeParagrapheEtSpan",
+       "<p style=\"color:red; margin:0\"><span style=\"color:blue;font-weight:bold\">A</span></p>",
+       "<p style=\"margin:0\">A</p>"},
+      {"SpanAvecIdGarde", "<span id=\"k\" style=\"color:blue;font-weight:bold\">A</span>",
+       "<span id=\"k\">A</span>"},
+      {"StyleSeulRetire", "<p style=\"color:red\">x</p>", "<p>x</p>"},
+      {"AutresAttributsIntacts", "<p title=\"A;B\" style=\"Color:Red; Margin:0\" lang=\"FR\">x</p>",
+       "<p title=\"A;B\" style=\"margin:0\" lang=\"FR\">x</p>"},
+      {"LienAvecStyleIntact",
+       "<a href=\"Page.HTM\" style=\"font-weight:bold\" title=\"Un;Deux\">x</a>",
+       "<a href=\"Page.HTM\" title=\"Un;Deux\">x</a>"},
+      {"SpanAvecTitreGarde", "<span style=\"color:red\" title=\"A;B\">x</span>",
+       "<span title=\"A;B\">x</span>"},
+      {"SpanAvecClasseInconnueGarde", "<span class=\"x\" style=\"color:red\">y</span>",
+       "<span class=\"x\">y</span>"},
+      {"FondGardeDansLeStyle", "<p style=\"background-color: #ff0; color: red\">x</p>",
+       "<p style=\"background-color: #ff0; \">x</p>"},
+      {"DeclarationsMsoRetirees", "<p style=\"mso-margin-top-alt:auto; color:red\">x</p>",
+       "<p>x</p>"},
+      {"NomStyleDansUnAutreAttribut", "<div data-style=\"color:red\">x</div>",
+       "<div data-style=\"color:red\">x</div>"},
+
+      // Head and body ends.
+      {"PageRacineXhtml", page,
+       "<html><head><title>T</title>" + type_iso + generateur + feuille_racine_xhtml +
+           "</head><body><p>x</p>" + badge("", true) + "</body></html>"},
+      {"PageSousDossierHtml", page,
+       "<html><head><title>T</title>" + type_iso + generateur + feuille_sous_dossier_html +
+           "</head><body><p>x</p>" + badge("../", false) + "</body></html>",
+       1, false},
+      {"BaseDeplaceeSansBadge",
+       "<html><head><base href=\"x/\"><title>T</title></head><body>x</body></html>",
+       "<html><head><title>T</title>" + type_iso + generateur + feuille_racine_xhtml +
+           "<base href=\"x/\"></head><body>x</body></html>"},
+      {"MetasRecriteesEnPlace",
+       "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">"
+       "<meta name=\"generator\" content=\"Editor 5\"></head><body>x</body></html>",
+       "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" >"
+       "<meta name=\"generator\" content=\"Editor 5 ,Cassora see "
+       "https://www.example.com/cassora/\" >" +
+           std::string("<link rel=\"stylesheet\" href=\"CSScassora/cassora.css\" "
+                       "type=\"text/css\">") +
+           "</head><body>x" + badge("", false) + "</body></html>",
+       0, false},
+      {"MetaTypeSansJeu", "<meta http-equiv=\"Content-Type\" content=\"text/html\">", type_iso},
+      {"MetaGenerateurDejaComplete",
+       "<meta name=\"generator\" content=\"Editor 5 ,Cassora see "
+       "https://www.example.com/cassora/\" "
+       "/>",
+       "<meta name=\"generator\" content=\"Editor 5 ,Cassora see "
+       "https://www.example.com/cassora/\" "
+       "/>"},
+      {"MetaCharsetHtml5", "<html><head><meta charset=\"GB2312\"></head><body>x</body></html>",
+       "<html><head><meta charset=\"GB2312\">"
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB2312\" />" +
+           generateur + feuille_racine_xhtml + "</head><body>x" + badge("", true) +
+           "</body></html>"},
+      {"CharsetDouteuxIgnore",
+       "<meta http-equiv=\"content-type\" content=\"text/html; charset=a<b\">", type_iso},
+      {"CouleursDuBody", "<body text=\"#333333\" bgcolor=\"#ffffff\" link=\"#0000ff\">",
+       "<body bgcolor=\"#ffffff\">"},
+      {"LienVersLaFeuilleDuProgramme",
+       "<link rel=\"stylesheet\" href=\"../CSScassora/cassora.css\" type=\"text/css\">", ""},
+      {"LienVersUneAutreFeuille", "<link rel=\"stylesheet\" href=\"autre.css\">",
+       "<link rel=\"stylesheet\" href=\"autre.css\">"},
+  };
+}
+
+class PagesAnalysees : public BaliseTest, public ::testing::WithParamInterface<CasPage> {};
+
+TEST_P(PagesAnalysees, GiveTheirExactOutput) {
+  const CasPage& c = GetParam();
+  etat_passe_page().page_xhtml = c.xhtml;
+  EXPECT_EQ(analyser(c.page, c.numero_page), c.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PagesAnalysees, ::testing::ValuesIn(cas_pages()),
+                         [](const auto& info) { return info.param.nom; });
+
+// ---- Head and body ---------------------------------------------------------------
+
+TEST_F(BaliseTest, GeneratorTextIsAddedOnce) {
+  etat_passe_page().page_xhtml = false;
+  const std::string une_fois = analyser("<meta name=\"generator\" content=\"Editor 5\">");
+  EXPECT_EQ(une_fois,
+            "<meta name=\"generator\" content=\"Editor 5 ,Cassora see "
+            "https://www.example.com/cassora/\" >");
+  EXPECT_EQ(analyser(une_fois), une_fois);
+}
+
+TEST_F(BaliseTest, ByteOrderMarkNamesTheCharset) {
+  etat_passe_page().texte_page = "\xEF\xBB\xBF<html>";
+  analyser("<html><head></head>");
+  EXPECT_EQ(
+      texte_sortie(etat_balayage()),
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />" +
+          generateur + feuille_racine_xhtml + "</head>");
+}
+
+TEST_F(BaliseTest, NoBadgeWhenThePreferenceForbidsIt) {
+  preferences().lien_badge_autorise = false;
+  EXPECT_EQ(analyser("<body>x</body>"), "<body>x</body>");
+}
+
+TEST_F(BaliseTest, NoSecondBadgeWhenThePageHadOne) {
+  etat_passe_page().badge_present = true;
+  EXPECT_EQ(analyser("<body>x</body>"), "<body>x</body>");
+}
+
+TEST_F(BaliseTest, StructureFlagsFollowTheTagsMet) {
+  analyser("<html><head></head><frameset></frameset><body></body></html>");
+  const EtatPassePage& p = etat_passe_page();
+  EXPECT_TRUE(p.balise_html_vue && p.fin_html_vue && p.balise_head_vue && p.fin_head_vue);
+  EXPECT_TRUE(p.balise_body_vue && p.fin_body_vue && p.balise_frameset_vue && p.fin_frameset_vue);
+  analyser("<html><head>");
+  EXPECT_FALSE(p.fin_head_vue || p.balise_body_vue || p.fin_html_vue);
+}
+
+TEST_F(BaliseTest, BodyColoursBecomeThePageDefaults) {
+  analyser("<body text=\"#333333\" link=\"#0000ff\" vlink=\"green\">x<br>");
+  const EtatFormat& f = etat_format();
+  EXPECT_EQ(f.defauts.couleur_defaut, "#333333");
+  EXPECT_EQ(f.pile_couleur, "#333333");
+  EXPECT_EQ(run(0).format.couleur_texte, "#333333");
+  const auto etats = decouper_etats_lien(f.format_lien_page.etats_lien);
+  EXPECT_EQ(etats[14], "#0000FF");
+  EXPECT_EQ(etats[15], "#008000");
+  EXPECT_EQ(etats[12], "#FF0000");
+  EXPECT_EQ(etats[13], "#0000FF");
+}
+
+TEST_F(BaliseTest, OwnStyleSheetMarksThePageProcessedBefore) {
+  analyser("<link rel=\"stylesheet\" href=\"CSScassora/cassora.css\">");
+  EXPECT_TRUE(etat_passe_page().page_deja_traitee);
+  analyser("<link rel=\"stylesheet\" href=\"autre.css\">");
+  EXPECT_FALSE(etat_passe_page().page_deja_traitee);
+}
+
+TEST_F(BaliseTest, RunAfterTitleIsNotStyled) {
+  analyser("<title>T</title>x<textarea>y</textarea>z<br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 2u);
+  EXPECT_EQ(run(0).texte, "x");
+  EXPECT_EQ(run(1).texte, "z");
+}
+
+TEST_F(BaliseTest, BlockTagsMarkTheNextRunAsFollowingABlock) {
+  analyser("x");
+  etat_texte_runs().apres_bloc = false;
+  balayer("</p>");
+  EXPECT_TRUE(etat_texte_runs().apres_bloc);
+  etat_texte_runs().apres_bloc = false;
+  balayer("<br>");
+  EXPECT_FALSE(etat_texte_runs().apres_bloc);
+}
+
+TEST_F(BaliseTest, TableAndCellFlags) {
+  analyser("<table><tr>");
+  EXPECT_TRUE(etat_format().dans_table);
+  EXPECT_TRUE(etat_format().fond_a_reinitialiser);
+  balayer("<b>");
+  EXPECT_FALSE(etat_format().fond_a_reinitialiser);
+  balayer("</table>");
+  EXPECT_FALSE(etat_format().dans_table);
+}
+
+// ---- Formatting of presentational tags ----------------------------------------------
+
+TEST_F(BaliseTest, FontTagSetsAndItsEndTagReverts) {
+  analyser("<font face=\"Arial\" size=\"2\" color=\"red\">a</font>b<br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 2u);
+  EXPECT_EQ(run(0).format.famille_police, "arial");
+  EXPECT_EQ(run(0).format.taille_police, "9pt");
+  EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(1).format.famille_police, "\"times new roman\"");
+  EXPECT_EQ(run(1).format.taille_police, "12pt");
+  EXPECT_EQ(run(1).format.couleur_texte, "#000000");
+  EXPECT_TRUE(etat_balise().pile_polices.empty());
+}
+
+TEST_F(BaliseTest, NestedFontTagsRevertOnlyWhatEachSet) {
+  analyser("<font color=\"red\">a<font size=\"5\">b</font>c</font>d<br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 4u);
+  EXPECT_EQ(run(1).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(1).format.taille_police, "20pt");
+  EXPECT_EQ(run(2).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(2).format.taille_police, "12pt");
+  EXPECT_EQ(run(3).format.couleur_texte, "#000000");
+}
+
+TEST_F(BaliseTest, StrayFontEndTagRevertsNothing) {
+  analyser("<b>a</font>b</b>");
+  EXPECT_EQ(run(1).format.graisse, "bold");
+}
+
+TEST_F(BaliseTest, BoldSpanCarriesItsWeight) {
+  analyser("<b class=\"x\">a</b>b<br>");
+  EXPECT_EQ(run(0).format.graisse, "bold");
+  EXPECT_EQ(run(1).format.graisse, "normal");
+  EXPECT_EQ(etat_format().pile_graisse, "normal");
+}
+
+TEST_F(BaliseTest, StrikeTagGivesLineThrough) {
+  analyser("<strike class=\"k\">a</strike>b<br>");
+  EXPECT_EQ(run(0).format.decoration, "line-through");
+  EXPECT_EQ(run(1).format.decoration, "none");
+}
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+TEST_F(BaliseTest, SuiteBaliseApres) {
+  etat_balayage().jeton_courant = "<b class=\"x\">";
+  EXPECT_EQ(suite_balise_apres("b"), " class=\"x\"");
+  etat_balayage().jeton_courant = "<b  >";
+  EXPECT_EQ(suite_balise_apres("b"), "");
+}
+
+TEST_F(BaliseTest, ExtraireValeurAttribut) {
+  etat_balayage().jeton_courant = "<font color=\"Red\" class=\"x\">";
+  const std::size_t p = chercher_attribut(etat_balayage().jeton_courant, "color");
+  EXPECT_EQ(p, 6u);
+  EXPECT_EQ(extraire_valeur_attribut(p, false),
+            (fiche_deux_textes{"red", "<font color=\"Red\" class=\"x\">"}));
+  EXPECT_EQ(extraire_valeur_attribut(p, true), (fiche_deux_textes{"red", "<font  class=\"x\">"}));
+  etat_balayage().jeton_courant = "<font color=\"Red>";
+  EXPECT_EQ(extraire_valeur_attribut(6, true), (fiche_deux_textes{"red", "<font color=\"Red>"}));
+}
+
+TEST(ChercherAttribut, FindsOnlyWhereAnAttributeStarts) {
+  EXPECT_EQ(chercher_attribut("<a data-id=\"1\" id=\"2\">", "id"), 15u);
+  EXPECT_EQ(chercher_attribut("<a title=\" id=&quot;\" id=\"2\">", "id"), 22u);
+  EXPECT_EQ(chercher_attribut("<a title=\"x\">", "id"), std::string::npos);
+  EXPECT_EQ(chercher_attribut("<a ID=\"x\">", "id"), 3u);
+  EXPECT_EQ(chercher_attribut("<a id=x>", "id"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cassora

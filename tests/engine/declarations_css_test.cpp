@@ -1,0 +1,194 @@
+// The CSS declaration parser: what it reads, what it cuts out, what it leaves.
+#include "engine/declarations_css.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "engine/format.h"
+#include "styles/valeurs_css.h"
+
+namespace cassora {
+namespace {
+
+class DeclarationsCss : public ::testing::Test {
+ protected:
+  void SetUp() override { reinitialiser_format_page(etat_format()); }
+};
+
+// Absorbing mode, one case per row: the text, then what is read and left.
+struct CasAbsorbe {
+  const char* nom;
+  const char* texte;
+  char ouvrant;
+  const char* reste;
+  bool sans_reste;
+  const char* couleur = "";
+  const char* graisse = "";
+  const char* style_police = "";
+  const char* decoration = "";
+  const char* taille = "";
+  const char* famille = "";
+};
+
+const CasAbsorbe cas_absorbes[] = {
+    {"BlocVide", "{}", '{', "", true},
+    {"CouleurEtMarge", "{color: red; margin: 0}", '{', "{margin: 0}", false, "#FF0000"},
+    {"BlancsApresAccolade", "{ color:red }", '{', "", true, "#FF0000"},
+    {"AttributSeul", "\"color:red\">", '"', "", true, "#FF0000"},
+    {"AttributSuiviDAutres", "\"color:red\" class=\"x\">", '"', "\"\" class=\"x\">", false,
+     "#FF0000"},
+    {"CouleurApresFond", "{background-color: #fff; color: blue}", '{', "{background-color: #fff; }",
+     false, "#0000FF"},
+    {"TailleDansNomMso", "{mso-ansi-font-size: 12pt; font-size: 10pt}", '{', "{font-size: 10pt}",
+     false},
+    {"GraisseInconnue", "{font-weight: 650}", '{', "", true, "", "normal"},
+    {"GraisseImportant", "{font-weight: bold !important}", '{', "", true, "", "normal"},
+    {"DecorationNone", "{text-decoration: none underline}", '{', "", true, "", "", "", "none"},
+    {"DecorationSansUnderline", "{text-decoration: overline}", '{', "", true, "", "", "",
+     " overline"},
+    {"DecorationComposee", "{text-decoration: underline blink}", '{', "", true, "", "", "",
+     "underline blink"},
+    {"CommentaireDansValeur", "{color: red /* title */}", '{', "", true, "#000000"},
+    {"MajusculesEtBlancs", "{FONT-SIZE : 12PT; Font-Style: Italic}", '{', "", true, "", "",
+     "italic", "", "12pt"},
+    {"StyleInconnu", "{font-style: slanted}", '{', "", true, "", "", "normal"},
+    {"Famille", "{font-family: Arial, Helvetica}", '{', "", true, "", "", "", "", "",
+     "arial,helvetica"},
+    {"TailleAvecInterligne", "{font-size: 12px/14px; color: red}", '{', "{line-height:14px;\r\n }",
+     false, "#FF0000", "", "", "", "12px"},
+    {"RaccourciComplet", "{font: italic small-caps bold 12px/14px arial, sans-serif}", '{',
+     "{font-variant:small-caps;line-height:14px;\r\n\r\n}", false, "", "bold", "italic", "", "12px",
+     "arial,sans-serif"},
+    {"RaccourciMotsDeFamille", "{font: bold 12pt times new roman}", '{',
+     "{font: new roman;\r\n\r\n}", false, "", "bold", "", "", "12pt", "times"},
+    {"RaccourciNormal", "{font: normal 10pt verdana}", '{', "", true, "", "normal", "normal", "",
+     "10pt", "verdana"},
+    {"SansTerminateurLaisse", "color: red", '{', "color: red", false},
+    {"AutresDeclarationsGardees", "{margin: 0; background: red; padding: 2px}", '{',
+     "{margin: 0; background: red; padding: 2px}", false},
+    {"ToutesLesMso", "{mso-a: 1; color: red; mso-b: 2; mso-c: 3}", '{', "", true, "#FF0000"},
+    {"MsoQuiNeComptePas", "{x-mso-a: 1; mso-b: 2}", '{', "{x-mso-a: 1; }", false},
+    {"MsoSansTerminateur", "mso-a: 1", '"', "mso-a: 1", false},
+    {"SeulementUneCouleurLue", "{color: red; color: blue}", '{', "{color: blue}", false, "#FF0000"},
+};
+
+class DeclarationsAbsorbees : public ::testing::TestWithParam<CasAbsorbe> {
+ protected:
+  void SetUp() override { reinitialiser_format_page(etat_format()); }
+};
+
+TEST_P(DeclarationsAbsorbees, ReadsAndCutsTheModelledDeclarations) {
+  const CasAbsorbe& c = GetParam();
+  const fiche_declaration d = analyser_declarations(c.texte, true, 0, c.ouvrant);
+  EXPECT_EQ(d.reste_declarations, c.reste);
+  EXPECT_EQ(d.sans_reste, c.sans_reste);
+  EXPECT_EQ(d.format_declare.drapeau_format, c.sans_reste);
+  EXPECT_EQ(d.format_declare.couleur_texte, c.couleur);
+  EXPECT_EQ(d.format_declare.graisse, c.graisse);
+  EXPECT_EQ(d.format_declare.style_police, c.style_police);
+  EXPECT_EQ(d.format_declare.decoration, c.decoration);
+  EXPECT_EQ(d.format_declare.taille_police, c.taille);
+  EXPECT_EQ(d.format_declare.famille_police, c.famille);
+  EXPECT_EQ(d.format_declare.couleur_fond, "");
+  EXPECT_EQ(d.format_declare.selecteur, "");
+  EXPECT_EQ(d.format_declare.etats_lien, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeclarationsAbsorbees, ::testing::ValuesIn(cas_absorbes),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DeclarationsCss, UnknownColourFallsBackOnThePageDefault) {
+  etat_format().defauts.couleur_defaut = "#333333";
+  EXPECT_EQ(analyser_declarations("{color: nonsense}", true, 0, '{').format_declare.couleur_texte,
+            "#333333");
+}
+
+TEST_F(DeclarationsCss, ReadingModeKeepsTheWholeLowerCasedText) {
+  const fiche_declaration d =
+      analyser_declarations("{Color: Red; FONT: bold 12px/14px Times New Roman}", false, 0, '{');
+  EXPECT_EQ(d.reste_declarations, "{color: red; font: bold 12px/14px times new roman}");
+  EXPECT_EQ(d.format_declare.couleur_texte, "#FF0000");
+  EXPECT_EQ(d.format_declare.graisse, "bold");
+  EXPECT_EQ(d.format_declare.taille_police, "12px");
+  EXPECT_FALSE(d.sans_reste);
+  EXPECT_FALSE(d.format_declare.drapeau_format);
+}
+
+TEST_F(DeclarationsCss, ReadingModeWithoutDeclarationsHasNoLeftover) {
+  for (const char* texte : {"{}", "{ ; }"}) {
+    const fiche_declaration d = analyser_declarations(texte, false, 0, '{');
+    EXPECT_TRUE(d.sans_reste) << texte;
+    EXPECT_EQ(d.reste_declarations, texte);
+  }
+}
+
+TEST_F(DeclarationsCss, BackgroundIsReadOnlyFromTheProgramsOwnSheet) {
+  const fiche_declaration propre =
+      analyser_declarations("{background-color: #ffcc00; color: red}", false, 1, '{');
+  EXPECT_EQ(propre.format_declare.couleur_fond, "#FFCC00");
+  EXPECT_EQ(propre.format_declare.couleur_texte, "#FF0000");
+
+  const fiche_declaration page =
+      analyser_declarations("\"background-color: #ffcc00\"", true, 0, '"');
+  EXPECT_EQ(page.format_declare.couleur_fond, "");
+  EXPECT_EQ(page.reste_declarations, "\"background-color: #ffcc00\"");
+}
+
+TEST_F(DeclarationsCss, ReadingModePassesOverMsoDeclarations) {
+  const fiche_declaration d =
+      analyser_declarations("{mso-a: 1; mso-b: 2; color: red}", false, 0, '{');
+  EXPECT_EQ(d.reste_declarations, "{mso-a: 1; mso-b: 2; color: red}");
+  EXPECT_EQ(d.format_declare.couleur_texte, "#FF0000");
+}
+
+TEST_F(DeclarationsCss, RelativeSizeIsNoted) {
+  etat_valeurs_css().unite_relative_vue = false;
+  EXPECT_EQ(analyser_declarations("{font-size: 80%}", true, 0, '{').format_declare.taille_police,
+            "80%");
+  EXPECT_TRUE(etat_valeurs_css().unite_relative_vue);
+}
+
+TEST_F(DeclarationsCss, ExtraDeclarationGoesToTheFrontWithoutOpeningCharacter) {
+  const fiche_declaration d = analyser_declarations("font-size: 1em/2em; x: y", true, 0, '{');
+  EXPECT_EQ(d.reste_declarations, "line-height:2em;\r\n x: y");
+}
+
+TEST_F(DeclarationsCss, EndsOnHostileTexts) {
+  // Nothing here may loop or read out of bounds.
+  for (const char* texte :
+       {"mso-", "mso-mso-mso-", "\"mso-a\"", "{mso-a:;mso-b:;mso-", "x-mso-;mso-;;mso-", "{color",
+        "{color:", "color;", "\"", "{", ";;;", "{font:}", "{font: ;}", "{font:/;}", "{font-size:/}",
+        "{text-decoration:}", "{background-color:", "\"font: \"\"\" a b\""}) {
+    for (const bool retirer : {true, false})
+      for (const int mode : {0, 1})
+        for (const char ouvrant : {'{', '"', 'x'})
+          (void)analyser_declarations(texte, retirer, mode, ouvrant);
+  }
+  SUCCEED();
+}
+
+TEST_F(DeclarationsCss, LeftoverNeverGainsBracesOrQuotes) {
+  // What the parser writes back is only moved from the text, never copied:
+  // random declaration texts keep at most their braces and quotes.
+  const std::string_view morceaux[] = {
+      "{", "}", "\"", ";", ":", " ", "\r\n", "/", ",", "color", "font-size", "font:", "mso-",
+      "text-decoration", "font-weight", "font-family", "background-color:", "bold", "12px",
+      "arial", "small-caps", "italic", "red", "x"};
+  std::mt19937 hasard(7);
+  std::uniform_int_distribution<std::size_t> choix(0, std::size(morceaux) - 1);
+  const auto compter = [](std::string_view t, char c) { return std::count(t.begin(), t.end(), c); };
+  for (int essai = 0; essai < 3000; ++essai) {
+    std::string texte = essai % 2 ? "{" : "\"";
+    for (int i = 0; i < 12; ++i) texte += morceaux[choix(hasard)];
+    const char ouvrant = texte[0];
+    const fiche_declaration d = analyser_declarations(texte, true, 0, ouvrant);
+    for (const char c : {'{', '}', '"'})
+      ASSERT_LE(compter(d.reste_declarations, c), compter(texte, c)) << texte;
+  }
+}
+
+}  // namespace
+}  // namespace cassora
