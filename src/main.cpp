@@ -1,13 +1,33 @@
 // Cassora: turns the inline text formatting of a web site into one style sheet.
+//
+// The program starts with its environment checks and then idles in its main
+// window (app/demarrage.h). However it ends, the work folder is deleted and
+// the instance lock released before it returns.
 #include <QApplication>
-#include <QTextStream>
 
 #include "app/core/textes.h"
+#include "app/configuration.h"
+#include "app/demarrage.h"
+#include "engine/services_moteur.h"
+#include "mainwindow/modes_travail.h"
+#include "site/fenetre_site.h"
 
 int main(int argc, char* argv[]) {
+  // The preview browsers share their graphics contexts with the windows.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   QApplication::setApplicationName(cassora::texte_fixe(cassora::id_fixe::nom_programme));
-  QTextStream(stdout) << QApplication::applicationName()
-                      << ": the program's windows are not built yet.\n";
-  return 0;
+  // The build's version, which the about box shows.
+  QApplication::setApplicationVersion(QStringLiteral(CASSORA_VERSION));
+
+  // The services of the parts built so far, before the main window exists.
+  cassora::installer_services_moteur();
+  cassora::inscrire_services_modes_travail();
+  cassora::inscrire_services_fenetre_site();
+  cassora::enregistrer_services_options_apropos();
+
+  int code = 1;  // a failed start-up check
+  if (cassora::demarrer_programme()) code = QApplication::exec();
+  cassora::fermer_programme();
+  return code;
 }

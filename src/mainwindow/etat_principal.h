@@ -48,6 +48,13 @@ struct EtatPrincipal {
   // True while the three dockable windows are parked off screen for
   // Navigation mode: a band's resize then lays nothing out.
   bool fenetres_parquees = false;
+  // The last clicked styles-list row, the last value picked in the property
+  // editor and the last file clicked in the site window: a click equal to the
+  // last one does nothing. Every mode switch empties them, so that the first
+  // click after it always acts.
+  QString derniere_etiquette_cliquee;
+  QString derniere_valeur_editeur;
+  QString dernier_fichier_clique;
 
   // Shared with the preview and the page lists:
   // The page shown in the preview, relative to the site root.

@@ -141,6 +141,9 @@ class FenetrePrincipale : public QMainWindow {
   void gerer_picture_toolbar();
   // Opens the help file of the interface language (a message when it is missing).
   void aide_en_ligne();
+  // Disables every command whose service is not there yet (Load, and after
+  // every change of the command sets).
+  void desactiver_commandes_sans_service();
 
   // The strip's layout in twips, as last applied; after changing it, apply it.
   DispositionBandeau& bandeau() { return m_bandeau; }
@@ -180,7 +183,6 @@ class FenetrePrincipale : public QMainWindow {
 
   // Commands (commandes_principales.cpp).
   void connecter_commandes();
-  void desactiver_commandes_sans_service();
   void autoriserliencassora_Click();
   void mnu_aff_pagestrierLIS_Click(int index);
   void gm44_Click(int index);

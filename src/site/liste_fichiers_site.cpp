@@ -306,8 +306,10 @@ QString ListeFichiersSite::chemin_element(const QModelIndex& index) const {
 }
 
 QString ListeFichiersSite::chemin_selectionne() const {
-  const QModelIndexList lignes = m_vue_details->selectionModel()->selectedRows();
-  return lignes.isEmpty() ? QString() : chemin_element(lignes.first());
+  // The list view selects only the first column of a row, the details view
+  // the whole row: read the row of any selected cell.
+  const QModelIndexList cellules = m_vue_details->selectionModel()->selectedIndexes();
+  return cellules.isEmpty() ? QString() : chemin_element(cellules.first().siblingAtColumn(0));
 }
 
 bool ListeFichiersSite::element_est_dossier(const QModelIndex& index) const {

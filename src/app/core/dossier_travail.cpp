@@ -1,0 +1,179 @@
+// The work folder and the shared file-system helpers (see dossier_travail.h).
+//
+// Ownership and link checks use lstat(): a symbolic link is judged as itself,
+// never by what it points to. Paths are passed to the system in the file
+// system's own encoding (QFile::encodeName).
+#include "app/core/dossier_travail.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <filesystem>
+
+#include "app/core/demarrage_etat.h"
+#include "app/core/textes.h"
+
+namespace cassora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The work folder holds copies of the user's site: its owner alone may enter it.
+constexpr QFile::Permissions proprietaire_seul = QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadUser |
+                                                 QFile::WriteUser | QFile::ExeUser;
+
+// The path without its closing '/' ("/" stays "/"): with one, the system would
+// resolve a symbolic link that lstat() must see as itself.
+QString sans_barre_finale(QString chemin) {
+  while (chemin.size() > 1 && chemin.endsWith(u'/')) chemin.chop(1);
+  return chemin;
+}
+
+bool lire_lstat(const QString& chemin, struct stat& infos) {
+  return !chemin.isEmpty() &&
+         ::lstat(QFile::encodeName(sans_barre_finale(chemin)).constData(), &infos) == 0;
+}
+
+// Anything at all at that path, a dangling link included.
+bool existe_sans_suivre(const QString& chemin) {
+  struct stat infos;
+  return lire_lstat(chemin, infos);
+}
+
+fs::path chemin_systeme(const QString& chemin) {
+  return fs::path(QFile::encodeName(chemin).toStdString());
+}
+
+// Gives the owner full rights on every folder below `racine` (links are not
+// followed), so that a forced deletion can empty folders that were read-only.
+// Each folder is opened only after its rights were set.
+void ouvrir_dossiers_en_ecriture(const fs::path& racine) {
+  std::error_code erreur;
+  fs::recursive_directory_iterator it(racine, erreur);
+  for (; !erreur && it != fs::recursive_directory_iterator(); it.increment(erreur)) {
+    std::error_code ignoree;
+    if (it->symlink_status(ignoree).type() == fs::file_type::directory) {
+      fs::permissions(it->path(), fs::perms::owner_all,
+                      fs::perm_options::add | fs::perm_options::nofollow, ignoree);
+    }
+  }
+}
+
+// Creates the work folder if needed and closes it to other users; false when
+// what stands at its path is not the user's own real folder.
+bool creer_dossier_travail(const QString& dossier) {
+  QString chemin = dossier;
+  creer_dossiers_du_chemin(chemin);
+  if (!dossier_a_soi(dossier)) return false;
+  QFile::setPermissions(dossier, proprietaire_seul);
+  return true;
+}
+
+}  // namespace
+
+QString chemin_dossier_travail(const QString& dossier_temporaire) {
+  if (dossier_temporaire.endsWith(u'/')) return dossier_temporaire + nom_dossier_travail;
+  return dossier_temporaire + u'/' + nom_dossier_travail;
+}
+
+bool dossier_inscriptible(const QString& dossier) {
+  if (!QFileInfo(dossier).isDir()) return false;
+  // A fresh name, created exclusively: never a file of the user's.
+  QTemporaryFile essai(QDir(dossier).filePath(QStringLiteral("cassora-essai-XXXXXX.tst")));
+  essai.setAutoRemove(false);
+  if (!essai.open()) return false;
+  const QByteArray contenu("cassora");
+  const bool ecrit = essai.write(contenu) == contenu.size() && essai.flush();
+  essai.close();
+  const bool supprime = essai.remove();
+  return ecrit && supprime;
+}
+
+bool dossier_appartient_a(const QString& chemin, uid_t proprietaire) {
+  struct stat infos;
+  return lire_lstat(chemin, infos) && S_ISDIR(infos.st_mode) && infos.st_uid == proprietaire;
+}
+
+bool dossier_a_soi(const QString& chemin) { return dossier_appartient_a(chemin, ::geteuid()); }
+
+void creer_dossiers_du_chemin(QString& chemin) {
+  if (!chemin.endsWith(u'/')) chemin += u'/';
+  if (!chemin.startsWith(u'/')) return;
+  const QStringList niveaux = chemin.split(u'/', Qt::SkipEmptyParts);
+  QString construit;
+  for (const QString& niveau : niveaux) {
+    construit += u'/' + niveau;
+    if (niveau == u"." || niveau == u"..") continue;
+    if (QFileInfo(construit).isDir()) continue;
+    QDir().mkdir(construit);  // a failure leaves the next levels to be tried
+  }
+}
+
+bool definir_dossier_travail(const QString& dossier_temporaire) {
+  if (!dossier_inscriptible(dossier_temporaire)) return false;
+  const QString candidat = chemin_dossier_travail(dossier_temporaire);
+  // A link or another user's folder at that name is never followed nor reused.
+  if (existe_sans_suivre(candidat) && !dossier_a_soi(candidat)) return false;
+  if (!creer_dossier_travail(candidat)) return false;
+
+  EtatDemarrage& etat = etat_demarrage();
+  etat.dossier_travail = candidat;
+  etat.chemin_page_inspecteur = candidat + u'/' + nom_page_inspecteur;
+  etat.chemin_page_vierge = candidat + u'/' + nom_page_vierge;
+  return true;
+}
+
+void supprimer_dossier_travail() {
+  const QString dossier = etat_demarrage().dossier_travail;
+  if (dossier.isEmpty() || !dossier_a_soi(dossier)) return;
+  const fs::path racine = chemin_systeme(sans_barre_finale(dossier));
+  ouvrir_dossiers_en_ecriture(racine);
+  std::error_code ignoree;
+  fs::remove_all(racine, ignoree);
+}
+
+void preparer_dossier_travail() {
+  const EtatDemarrage& etat = etat_demarrage();
+  const QString dossier = etat.dossier_travail;
+  if (dossier.isEmpty()) return;
+  if (existe_sans_suivre(dossier) && !dossier_a_soi(dossier)) return;
+
+  supprimer_dossier_travail();
+  if (!creer_dossier_travail(dossier)) return;
+  const QString dossier_css = dossier + u'/' + texte_fixe(id_fixe::dossier_css);
+  QString chemin = dossier_css;
+  creer_dossiers_du_chemin(chemin);
+  chemin = dossier_css + QStringLiteral("/xw");
+  creer_dossiers_du_chemin(chemin);
+
+  const QString badge = dossier_css + QStringLiteral("/cassora.png");
+  QFile::remove(badge);
+  QFile::copy(etat.dossier_programme + QStringLiteral("/img/cassora.png"), badge);
+}
+
+void attributs_fichier_normaux(const QString& chemin) {
+  struct stat infos;
+  if (!lire_lstat(chemin, infos) || !S_ISREG(infos.st_mode) || infos.st_uid != ::geteuid()) return;
+  ::chmod(QFile::encodeName(chemin).constData(), (infos.st_mode & 07777) | S_IRUSR | S_IWUSR);
+}
+
+bool ecrire_page_vierge() {
+  const QString chemin = etat_demarrage().chemin_page_vierge;
+  if (chemin.isEmpty()) return false;
+  attributs_fichier_normaux(chemin);
+  QFile page(chemin);
+  if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray texte(texte_page_vierge.data(), texte_page_vierge.size());
+  const bool ecrit = page.write(texte) == texte.size();
+  page.close();
+  return ecrit && page.error() == QFileDevice::NoError;
+}
+
+}  // namespace cassora

@@ -1,0 +1,81 @@
+// The work folder and the file-system helpers that start-up and the other
+// parts of the program share.
+//
+// The work folder `tempcassora` lives in the system's temporary folder, which
+// other users may share: it must be this user's own real folder. A symbolic
+// link or a folder owned by someone else is never emptied, followed or
+// written into; start-up refuses to run with one (`definir_dossier_travail`),
+// and the services below leave it alone. The folder itself is made readable by
+// its owner only, since it holds copies of the user's site.
+//
+// After `preparer_dossier_travail` the work folder holds exactly:
+//   CSScassora/cassora.png   a copy of the badge image of the program's img folder
+//   CSScassora/xw/           empty: the preview copies and placeholders go there
+//
+// Every service here reports nothing and ignores its errors (a folder that
+// can't be deleted or created is left as far as it got), except the checks
+// that start-up tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <QString>
+
+namespace cassora {
+
+// The work folder's name, and the scratch pages' names inside it.
+inline constexpr QLatin1String nom_dossier_travail("tempcassora");
+inline constexpr QLatin1String nom_page_vierge("ca1.htm");
+inline constexpr QLatin1String nom_page_inspecteur("ca7.htm");
+
+// The work folder's path inside a temporary folder: "tempcassora" appended,
+// with a '/' between them unless the temporary folder's path ends with one.
+QString chemin_dossier_travail(const QString& dossier_temporaire);
+
+// Whether a file can be created, written and deleted in `dossier`. The test
+// file has a fresh name of its own, created only when no file of that name
+// exists, so no file of the user's is ever overwritten or deleted.
+bool dossier_inscriptible(const QString& dossier);
+
+// Whether `chemin` is a real folder (not a symbolic link) owned by `proprietaire`.
+bool dossier_appartient_a(const QString& chemin, uid_t proprietaire);
+// The same for the user running the program.
+bool dossier_a_soi(const QString& chemin);
+
+// Creates every missing folder of an absolute path, level by level; levels that
+// exist are left as they are, and a level that can't be created is passed over
+// while the following levels are still tried. A '/' is appended to the
+// caller's variable when it lacks one. A relative path is left alone: it
+// would depend on the current folder.
+void creer_dossiers_du_chemin(QString& chemin);
+
+// Start-up's set-up of the work folder under `dossier_temporaire`: true once
+// the temporary folder passed the write test and the work folder exists as the
+// user's own real folder; then `dossier_travail`, `chemin_page_vierge` and
+// `chemin_page_inspecteur` of etat_demarrage() are set. False, with nothing
+// set, otherwise.
+bool definir_dossier_travail(const QString& dossier_temporaire);
+
+// Deletes the work folder with everything in it (read-only folders inside
+// included). Nothing happens while the work folder is not set, or when it is
+// not the user's own real folder.
+void supprimer_dossier_travail();
+
+// Deletes the work folder and builds it again with its style-sheet folder,
+// that folder's "xw" folder and the badge image (see the file comment).
+void preparer_dossier_travail();
+
+// Makes a file writable and readable by its owner so that it can be
+// overwritten (a read-only page of a copied site). A symbolic link, a missing
+// file or a file of another user is left alone.
+void attributs_fichier_normaux(const QString& chemin);
+
+// The blank page that start-up writes, a single line closed by CR LF.
+inline constexpr QLatin1String texte_page_vierge(
+    "<HTML><HEAD></HEAD><BODY bgcolor=#EEEEEE ></body></html>\r\n");
+
+// Writes the blank page at `chemin_page_vierge`, replacing any content; true
+// when it was written.
+bool ecrire_page_vierge();
+
+}  // namespace cassora

@@ -1,0 +1,322 @@
+// The work folder: its place, the write test of the temporary folder, the
+// refusal of links and foreign folders, its rebuild and deletion, and the
+// helpers that go with it. Every test works under a temporary root of its
+// own, never in the real temporary folder.
+#include "app/core/dossier_travail.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <set>
+#include <string>
+
+#include "app/core/demarrage_etat.h"
+
+namespace cassora {
+namespace {
+
+bool est_root() { return ::geteuid() == 0; }
+
+void ecrire(const QString& chemin, const QByteArray& contenu) {
+  QDir().mkpath(QFileInfo(chemin).path());
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << chemin.toStdString();
+  f.write(contenu);
+}
+
+QByteArray lire(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Everything below `dossier`, relative, folders with a closing '/'.
+std::set<std::string> contenu(const QString& dossier) {
+  std::set<std::string> noms;
+  QDirIterator it(dossier, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    QString nom = QDir(dossier).relativeFilePath(info.filePath());
+    if (info.isDir() && !info.isSymLink()) nom += u'/';
+    noms.insert(nom.toStdString());
+  }
+  return noms;
+}
+
+bool est_lien(const QString& chemin) { return QFileInfo(chemin).isSymLink(); }
+
+mode_t droits(const QString& chemin) {
+  struct stat infos {};
+  ::lstat(QFile::encodeName(chemin).constData(), &infos);
+  return infos.st_mode & 07777;
+}
+
+class DossierTravail : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.isValid());
+    ASSERT_TRUE(programme_.isValid());
+    etat_demarrage() = EtatDemarrage{};
+    etat_demarrage().dossier_programme = programme_.path();
+    ecrire(badge_source(), QByteArray("\x89PNG badge bytes", 16));
+  }
+  void TearDown() override {
+    // Some tests leave read-only folders behind: open them for the clean-up.
+    QDirIterator it(temp_.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) ::chmod(QFile::encodeName(it.next()).constData(), 0700);
+    etat_demarrage() = EtatDemarrage{};
+  }
+
+  QString racine() const { return temp_.path(); }
+  QString travail() const { return temp_.path() + QStringLiteral("/tempcassora"); }
+  QString badge_source() const { return programme_.path() + QStringLiteral("/img/cassora.png"); }
+
+  QTemporaryDir temp_;
+  QTemporaryDir programme_;
+};
+
+// ---- Place of the work folder ----------------------------------------------
+
+TEST(CheminDossierTravail, NoDoubledSlashBeforeTheName) {
+  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/tmp")), QStringLiteral("/tmp/tempcassora"));
+  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/tmp/")), QStringLiteral("/tmp/tempcassora"));
+  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/")), QStringLiteral("/tempcassora"));
+}
+
+// ---- Write test of the temporary folder ------------------------------------
+
+TEST_F(DossierTravail, WriteTestLeavesTheUsersFilesAlone) {
+  // A file of the user's under the name a cruder test would have used.
+  ecrire(racine() + QStringLiteral("/test.tst"), "the user's own");
+  const auto avant = contenu(racine());
+  EXPECT_TRUE(dossier_inscriptible(racine()));
+  EXPECT_EQ(contenu(racine()), avant);
+  EXPECT_EQ(lire(racine() + QStringLiteral("/test.tst")), QByteArray("the user's own"));
+}
+
+TEST_F(DossierTravail, WriteTestFailsWhereNoFileCanBeMade) {
+  EXPECT_FALSE(dossier_inscriptible(racine() + QStringLiteral("/absent")));
+  EXPECT_FALSE(dossier_inscriptible(QString()));
+  ecrire(racine() + QStringLiteral("/fichier"), "x");
+  EXPECT_FALSE(dossier_inscriptible(racine() + QStringLiteral("/fichier")));
+  if (!est_root()) {  // root writes anywhere
+    const QString ferme = racine() + QStringLiteral("/ferme");
+    QDir().mkdir(ferme);
+    ::chmod(QFile::encodeName(ferme).constData(), 0500);
+    EXPECT_FALSE(dossier_inscriptible(ferme));
+  }
+}
+
+// ---- Own real folders --------------------------------------------------------
+
+TEST_F(DossierTravail, OnlyARealFolderOfTheOwnerCounts) {
+  const QString dossier = racine() + QStringLiteral("/d");
+  const QString lien = racine() + QStringLiteral("/lien");
+  QDir().mkdir(dossier);
+  ASSERT_TRUE(QFile::link(dossier, lien));
+  ecrire(racine() + QStringLiteral("/f"), "x");
+
+  EXPECT_TRUE(dossier_a_soi(dossier));
+  EXPECT_TRUE(dossier_a_soi(dossier + u'/'));
+  EXPECT_FALSE(dossier_appartient_a(dossier, ::geteuid() + 1));
+  EXPECT_FALSE(dossier_a_soi(lien));
+  EXPECT_FALSE(dossier_a_soi(lien + u'/'));  // a closing '/' must not follow the link
+  EXPECT_FALSE(dossier_a_soi(racine() + QStringLiteral("/f")));
+  EXPECT_FALSE(dossier_a_soi(racine() + QStringLiteral("/absent")));
+}
+
+// ---- Folder paths --------------------------------------------------------------
+
+TEST_F(DossierTravail, CreatesOnlyTheMissingLevels) {
+  const QString a = racine() + QStringLiteral("/a");
+  ecrire(a + QStringLiteral("/garde.txt"), "kept");
+  QString chemin = a + QStringLiteral("/b");
+  creer_dossiers_du_chemin(chemin);
+  EXPECT_EQ(chemin, a + QStringLiteral("/b/"));  // the caller's variable gets its '/'
+  EXPECT_TRUE(QFileInfo(a + QStringLiteral("/b")).isDir());
+  EXPECT_EQ(lire(a + QStringLiteral("/garde.txt")), QByteArray("kept"));
+
+  QString profond = racine() + QStringLiteral("/x/y/z/");
+  creer_dossiers_du_chemin(profond);
+  EXPECT_EQ(profond, racine() + QStringLiteral("/x/y/z/"));
+  EXPECT_TRUE(QFileInfo(profond).isDir());
+}
+
+TEST_F(DossierTravail, RelativePathsAreLeftAlone) {
+  const QString ancien = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(racine()));
+  QString lettre = QStringLiteral("c");
+  creer_dossiers_du_chemin(lettre);
+  QString relatif = QStringLiteral("r/s");
+  creer_dossiers_du_chemin(relatif);
+  QDir::setCurrent(ancien);
+  EXPECT_EQ(lettre, QStringLiteral("c/"));
+  EXPECT_TRUE(contenu(racine()).empty());
+}
+
+// ---- Start-up's set-up ------------------------------------------------------------
+
+TEST_F(DossierTravail, SetUpCreatesAPrivateWorkFolder) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  const EtatDemarrage& etat = etat_demarrage();
+  EXPECT_EQ(etat.dossier_travail, travail());
+  EXPECT_EQ(etat.chemin_page_vierge, travail() + QStringLiteral("/ca1.htm"));
+  EXPECT_EQ(etat.chemin_page_inspecteur, travail() + QStringLiteral("/ca7.htm"));
+  EXPECT_TRUE(dossier_a_soi(travail()));
+  EXPECT_EQ(droits(travail()), mode_t{0700});
+  // Nothing else was left in the temporary folder.
+  EXPECT_EQ(contenu(racine()), (std::set<std::string>{"tempcassora/"}));
+}
+
+TEST_F(DossierTravail, SetUpWithASlashEndedTemporaryFolder) {
+  ASSERT_TRUE(definir_dossier_travail(racine() + u'/'));
+  EXPECT_EQ(etat_demarrage().dossier_travail, travail());
+}
+
+TEST_F(DossierTravail, SetUpRefusesAnUnwritableTemporaryFolder) {
+  EXPECT_FALSE(definir_dossier_travail(racine() + QStringLiteral("/absent")));
+  EXPECT_TRUE(etat_demarrage().dossier_travail.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(racine() + QStringLiteral("/absent")));
+}
+
+TEST_F(DossierTravail, SetUpNeverFollowsALink) {
+  const QString victime = racine() + QStringLiteral("/victime");
+  ecrire(victime + QStringLiteral("/precieux.txt"), "precious");
+  ASSERT_TRUE(QFile::link(victime, travail()));
+  const mode_t droits_avant = droits(victime);
+
+  EXPECT_FALSE(definir_dossier_travail(racine()));
+  EXPECT_TRUE(etat_demarrage().dossier_travail.isEmpty());
+  EXPECT_TRUE(est_lien(travail()));
+  EXPECT_EQ(contenu(victime), (std::set<std::string>{"precieux.txt"}));
+  EXPECT_EQ(droits(victime), droits_avant);
+}
+
+TEST_F(DossierTravail, SetUpRefusesAFileAtTheName) {
+  ecrire(travail(), "not a folder");
+  EXPECT_FALSE(definir_dossier_travail(racine()));
+  EXPECT_EQ(lire(travail()), QByteArray("not a folder"));
+}
+
+TEST_F(DossierTravail, SetUpRefusesAnotherUsersFolder) {
+  if (!est_root()) GTEST_SKIP() << "only root can give a folder to another user";
+  ecrire(travail() + QStringLiteral("/leur.txt"), "theirs");
+  ASSERT_EQ(::chown(QFile::encodeName(travail()).constData(), 65534, 65534), 0);
+  EXPECT_FALSE(definir_dossier_travail(racine()));
+  EXPECT_EQ(lire(travail() + QStringLiteral("/leur.txt")), QByteArray("theirs"));
+}
+
+TEST_F(DossierTravail, SetUpKeepsAnOwnFolderLeftByAnEarlierRun) {
+  ecrire(travail() + QStringLiteral("/reste.htm"), "left over");
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  EXPECT_EQ(lire(travail() + QStringLiteral("/reste.htm")), QByteArray("left over"));
+}
+
+// ---- Rebuild and deletion ----------------------------------------------------------
+
+TEST_F(DossierTravail, RebuildLeavesExactlyTheBadgeAndAnEmptyXw) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  ecrire(travail() + QStringLiteral("/ca1.htm"), "blank");
+  ecrire(travail() + QStringLiteral("/site/page.htm"), "page");
+  ecrire(travail() + QStringLiteral("/CSScassora/cassora.css"), ".style1{}");
+  ecrire(travail() + QStringLiteral("/CSScassora/xw/I100W50.bmp"), "bmp");
+
+  preparer_dossier_travail();
+  EXPECT_EQ(contenu(travail()),
+            (std::set<std::string>{"CSScassora/", "CSScassora/cassora.png", "CSScassora/xw/"}));
+  EXPECT_EQ(lire(travail() + QStringLiteral("/CSScassora/cassora.png")), lire(badge_source()));
+  EXPECT_EQ(droits(travail()), mode_t{0700});
+}
+
+TEST_F(DossierTravail, RebuildEmptiesReadOnlyFolders) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  const QString ferme = travail() + QStringLiteral("/site/ferme");
+  ecrire(ferme + QStringLiteral("/page.htm"), "page");
+  ::chmod(QFile::encodeName(ferme + QStringLiteral("/page.htm")).constData(), 0444);
+  ::chmod(QFile::encodeName(ferme).constData(), 0500);
+
+  preparer_dossier_travail();
+  EXPECT_EQ(contenu(travail()),
+            (std::set<std::string>{"CSScassora/", "CSScassora/cassora.png", "CSScassora/xw/"}));
+}
+
+TEST_F(DossierTravail, RebuildWithoutTheBadgeImageGoesOn) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  QFile::remove(badge_source());
+  preparer_dossier_travail();
+  EXPECT_EQ(contenu(travail()), (std::set<std::string>{"CSScassora/", "CSScassora/xw/"}));
+}
+
+TEST_F(DossierTravail, RebuildAndDeletionLeaveALinkPutInPlaceAlone) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  // The work folder is swapped for a link while the program runs.
+  ASSERT_TRUE(QDir(travail()).removeRecursively());
+  const QString victime = racine() + QStringLiteral("/victime");
+  ecrire(victime + QStringLiteral("/precieux.txt"), "precious");
+  ASSERT_TRUE(QFile::link(victime, travail()));
+
+  preparer_dossier_travail();
+  supprimer_dossier_travail();
+  EXPECT_TRUE(est_lien(travail()));
+  EXPECT_EQ(contenu(victime), (std::set<std::string>{"precieux.txt"}));
+}
+
+TEST_F(DossierTravail, DeletionRemovesEverythingAndNeverFollowsLinksInside) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  const QString dehors = racine() + QStringLiteral("/dehors");
+  ecrire(dehors + QStringLiteral("/garde.txt"), "kept");
+  ecrire(travail() + QStringLiteral("/site/page.htm"), "page");
+  ASSERT_TRUE(QFile::link(dehors, travail() + QStringLiteral("/site/raccourci")));
+
+  supprimer_dossier_travail();
+  EXPECT_FALSE(QFileInfo::exists(travail()));
+  EXPECT_EQ(lire(dehors + QStringLiteral("/garde.txt")), QByteArray("kept"));
+}
+
+TEST_F(DossierTravail, NothingHappensBeforeTheWorkFolderIsSet) {
+  ecrire(travail() + QStringLiteral("/x.htm"), "x");
+  preparer_dossier_travail();
+  supprimer_dossier_travail();
+  EXPECT_EQ(contenu(travail()), (std::set<std::string>{"x.htm"}));
+  EXPECT_FALSE(ecrire_page_vierge());
+}
+
+// ---- File helpers ------------------------------------------------------------------------
+
+TEST_F(DossierTravail, ReadOnlyFileBecomesWritable) {
+  const QString fichier = racine() + QStringLiteral("/page.htm");
+  ecrire(fichier, "x");
+  ::chmod(QFile::encodeName(fichier).constData(), 0444);
+  attributs_fichier_normaux(fichier);
+  EXPECT_EQ(droits(fichier), mode_t{0644});
+  attributs_fichier_normaux(racine() + QStringLiteral("/absent"));  // nothing, no failure
+}
+
+TEST_F(DossierTravail, AttributesOfALinkTargetAreLeftAlone) {
+  const QString cible = racine() + QStringLiteral("/cible.htm");
+  ecrire(cible, "x");
+  ::chmod(QFile::encodeName(cible).constData(), 0444);
+  ASSERT_TRUE(QFile::link(cible, racine() + QStringLiteral("/lien.htm")));
+  attributs_fichier_normaux(racine() + QStringLiteral("/lien.htm"));
+  EXPECT_EQ(droits(cible), mode_t{0444});
+}
+
+TEST_F(DossierTravail, BlankPageIsOneLineClosedByCrLf) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  const QString page = etat_demarrage().chemin_page_vierge;
+  ecrire(page, "an older and much longer content that must not survive");
+  ::chmod(QFile::encodeName(page).constData(), 0444);
+  ASSERT_TRUE(ecrire_page_vierge());
+  EXPECT_EQ(lire(page), QByteArray("<HTML><HEAD></HEAD><BODY bgcolor=#EEEEEE ></body></html>\r\n"));
+}
+
+}  // namespace
+}  // namespace cassora
