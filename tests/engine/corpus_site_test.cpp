@@ -1,0 +1,55 @@
+// Every page of the hostile HTML corpus, processed as a one-page site with
+// the real handlers, must end with a result or a clear message, never a
+// crash or a hang, and must leave the site folder as it was.
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "analyse_outils.h"
+#include "engine/services_moteur.h"
+#include "site/core/traitement_site.h"
+
+namespace cassora::test {
+namespace {
+
+class CorpusSite : public AnalyseTest {};
+
+TEST_F(CorpusSite, EveryPageIsProcessedAndTheSiteIsLeftAsItWas) {
+  const fs::path corpus = fs::path(CASSORA_CORPUS) / "html5lib-tests" / "split";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus not found: " << corpus;
+
+  std::vector<fs::path> pages;
+  for (const auto& entree : fs::recursive_directory_iterator(corpus))
+    if (entree.is_regular_file() && entree.path().extension() == ".html") pages.push_back(entree.path());
+  std::sort(pages.begin(), pages.end());
+  ASSERT_FALSE(pages.empty());
+
+  int analysees = 0;
+  for (const fs::path& page : pages) {
+    vider_moteur();
+    installer_services_moteur();
+    const fs::path site = racine_ / "site";
+    const fs::path travail = racine_ / "travail";
+    fs::remove_all(site);
+    fs::remove_all(travail);
+    ecrire_fichier(site / "index.htm", lire_fichier(page));
+    const auto avant = contenu_dossier(site);
+    fs::create_directories(travail);
+    etat_projet().dossier_site = site.generic_string() + "/";
+    etat_projet().dossier_travail = travail.generic_string();
+
+    FenetresEnregistreuses fenetres;
+    InstallationFenetres installation(fenetres);
+    const bool ok = copier_et_analyser_site();
+    if (ok) {
+      ++analysees;
+    } else {
+      EXPECT_FALSE(fenetres.messages.empty()) << page << ": failed without a message";
+    }
+    EXPECT_EQ(contenu_dossier(site), avant) << page << ": the site folder was changed";
+  }
+  services_page() = services_page_par_defaut();
+  EXPECT_GT(analysees, 0);
+}
+
+}  // namespace
+}  // namespace cassora::test
