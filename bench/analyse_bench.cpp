@@ -21,6 +21,7 @@
 
 #include "engine/analyse_site.h"
 #include "site/core/pages.h"
+#include "site/core/scan_site.h"
 
 namespace {
 

@@ -9,8 +9,13 @@
 #include "app/configuration.h"
 #include "app/demarrage.h"
 #include "engine/services_moteur.h"
+#include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/modes_travail.h"
+#include "mainwindow/quitter.h"
+#include "site/enregistrement.h"
 #include "site/fenetre_site.h"
+#include "site/fenetre_traitement.h"
+#include "site/images_substitution.h"
 
 int main(int argc, char* argv[]) {
   // The preview browsers share their graphics contexts with the windows.
@@ -24,7 +29,12 @@ int main(int argc, char* argv[]) {
   cassora::installer_services_moteur();
   cassora::inscrire_services_modes_travail();
   cassora::inscrire_services_fenetre_site();
+  cassora::inscrire_services_traitement();
   cassora::enregistrer_services_options_apropos();
+  cassora::inscrire_services_enregistrement();
+  cassora::inscrire_commandes_contextuelles();
+  cassora::inscrire_procedure_de_fermeture();
+  cassora::installer_images_substitution();
 
   int code = 1;  // a failed start-up check
   if (cassora::demarrer_programme()) code = QApplication::exec();

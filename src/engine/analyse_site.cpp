@@ -9,6 +9,7 @@
 #include "engine/fenetres_moteur.h"
 #include "engine/format.h"
 #include "engine/passe_page.h"
+#include "engine/substitution_images.h"
 #include "engine/texte_runs.h"
 #include "site/core/pages.h"
 #include "styles/feuille_de_style.h"
@@ -63,6 +64,7 @@ void reinitialiser_analyse() {
   EtatPassePage& passe = etat_passe_page();
   services.reinitialiser_regles_analyse();  // the former sheet's body flag
   passe.liste_copies_apercu.clear();
+  vider_images_substitution();  // placeholders are drawn once per run
   etat_styles().cle_style_principal.clear();
   etat_styles().dico_styles.vider();
   etat_pages().dico_pages.clear();

@@ -21,6 +21,7 @@
 #include "engine/passe_page.h"
 #include "engine/texte_runs.h"
 #include "site/core/pages.h"
+#include "site/core/scan_site.h"
 #include "styles/familles.h"
 #include "styles/style.h"
 

@@ -1,11 +1,12 @@
 // Every page of the hostile HTML corpus, processed as a one-page site with
-// the real handlers, must end with a result or a clear message, never a
+// the real handlers and saved, must end with a result or a clear message, never a
 // crash or a hang, and must leave the site folder as it was.
 #include <QTemporaryDir>
 #include <filesystem>
 
 #include "analyse_outils.h"
 #include "engine/services_moteur.h"
+#include "site/core/sauvegarde_site.h"
 #include "site/core/traitement_site.h"
 
 namespace cassora::test {
@@ -42,6 +43,14 @@ TEST_F(CorpusSite, EveryPageIsProcessedAndTheSiteIsLeftAsItWas) {
     const bool ok = copier_et_analyser_site();
     if (ok) {
       ++analysees;
+      OptionsSauvegarde options;
+      options.dossier_sortie = (racine_ / "sortie").generic_string();
+      options.dossier_travail = travail.generic_string();
+      options.dossier_site = site.generic_string();
+      fs::remove_all(racine_ / "sortie");
+      const ResultatSauvegarde sauvegarde = enregistrer_site(options);
+      EXPECT_TRUE(sauvegarde.reussi || !sauvegarde.message.isEmpty())
+          << page << ": save failed without a message";
     } else {
       EXPECT_FALSE(fenetres.messages.empty()) << page << ": failed without a message";
     }

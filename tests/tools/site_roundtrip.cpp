@@ -1,4 +1,4 @@
-// site_roundtrip SITE_DIR WORK_DIR
+// site_roundtrip SITE_DIR WORK_DIR [OUT_DIR [--xhtml] [--no-badge]]
 //
 // Runs the processing of a site folder as the processing window's OK runs
 // it, through the same code: the site is copied into the work folder, the
@@ -6,14 +6,21 @@
 //   <code>\t<name>\t<size>\t<extra>
 // then one line per page with its status,
 //   page\t<name>\t<status>\t<markers>\t<preview copy>
+// With OUT_DIR, the site is then saved there by the save command's own code
+// (siblings to masters, page rewrite, final style sheet, body rule), with
+// XHTML conversion by HTML Tidy (found on PATH) when --xhtml is given and the
+// badge removed when --no-badge is; "saved\t<OUT_DIR>" ends the output.
 // Exits with 0 on success; on a failure prints the message on stderr and
 // exits with 1 (2 for a wrong command line).
 //
 // The site folder is never written; give a new or empty work folder (files
 // left there by an earlier run stay, and preview copies then take longer
-// names). A site whose root holds the program's style sheet
-// (CSScassora/cassora.css) is processed as a former project.
+// names). The site is scanned first, as the site window's Next scans it: a
+// site whose root holds the program's style sheet (CSScassora/cassora.css)
+// is processed as a former project; one with such a sheet in a sub-folder is
+// refused.
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QString>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +30,8 @@
 #include "engine/fenetres_moteur.h"
 #include "engine/services_moteur.h"
 #include "site/core/pages.h"
+#include "site/core/sauvegarde_site.h"
+#include "site/core/scan_site.h"
 #include "site/core/traitement_site.h"
 
 namespace {
@@ -48,10 +57,25 @@ class FenetresConsole : public FenetresSilencieuses {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  if (argc != 3) {
-    std::cerr << "usage: site_roundtrip SITE_DIR WORK_DIR\n";
+  const auto usage = [] {
+    std::cerr << "usage: site_roundtrip SITE_DIR WORK_DIR [OUT_DIR [--xhtml] [--no-badge]]\n";
     return 2;
+  };
+  if (argc < 3) return usage();
+  std::string dossier_sortie;
+  bool xhtml = false, sans_badge = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--xhtml")
+      xhtml = true;
+    else if (argument == "--no-badge")
+      sans_badge = true;
+    else if (dossier_sortie.empty() && !argument.starts_with("--"))
+      dossier_sortie = argument;
+    else
+      return usage();
   }
+  if ((xhtml || sans_badge) && dossier_sortie.empty()) return usage();
   namespace fs = std::filesystem;
   std::error_code erreur;
   const fs::path site = fs::absolute(fs::path(argv[1]), erreur);
@@ -67,17 +91,37 @@ int main(int argc, char** argv) {
   projet.dossier_travail = travail.lexically_normal().generic_string();
   while (projet.dossier_travail.size() > 1 && projet.dossier_travail.ends_with('/'))
     projet.dossier_travail.pop_back();
-  const fs::path ancienne = site / projet.nom_dossier_css / "cassora.css";
-  projet.ancien_projet = fs::is_regular_file(ancienne, erreur);
-  projet.chemin_ancienne_feuille = projet.ancien_projet ? ancienne.generic_string() : "";
+  projet.convertir_xhtml = xhtml;
 
   installer_services_moteur();
   FenetresConsole fenetres;
   InstallationFenetres installation(fenetres);
+  // The site window's Next: the scan, then the former-project check (a
+  // refused root prints its message and fails).
+  if (!scanner_site()) {
+    std::cerr << "cannot scan: " << projet.dossier_site << '\n';
+    return 1;
+  }
+  if (!verifier_ancien_projet()) return 1;
   if (!copier_et_analyser_site()) return 1;
 
   for (const auto& page : etat_pages().tableau_pages)
     std::cout << "page\t" << page.nom_page << '\t' << page.statut_page << '\t'
               << page.nombre_balises_texte << '\t' << page.nom_copie_apercu << '\n';
+
+  if (!dossier_sortie.empty()) {
+    const fs::path sortie = fs::absolute(fs::path(dossier_sortie), erreur);
+    OptionsSauvegarde options = options_sauvegarde_projet(sortie.lexically_normal().generic_string());
+    while (options.dossier_sortie.size() > 1 && options.dossier_sortie.ends_with('/'))
+      options.dossier_sortie.pop_back();
+    options.lien_badge_autorise = !sans_badge;
+    options.chemin_tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    const ResultatSauvegarde resultat = enregistrer_site(options);
+    if (!resultat) {
+      std::cerr << resultat.message.toStdString() << '\n';
+      return 1;
+    }
+    std::cout << "saved\t" << options.dossier_sortie << '\n';
+  }
   return 0;
 }

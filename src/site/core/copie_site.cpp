@@ -61,8 +61,10 @@ std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canon
     std::error_code e;
     const bool lien = fs::is_symlink(fs::symlink_status(chemin, e));
     if (e) continue;
-    const fs::path cible = fs::canonical(chemin, e);
-    if (e || !est_dans(cible, racine_canonique)) continue;
+    // Below the canonical root, reached without following a link, a path
+    // that is not itself a link is already canonical.
+    const fs::path cible = lien ? fs::canonical(chemin, e) : chemin;
+    if (e || (lien && !est_dans(cible, racine_canonique))) continue;
     const fs::file_status statut = fs::status(cible, e);
     if (e) continue;
     // A link to a folder of the site leads to a folder the listing meets

@@ -29,20 +29,4 @@ std::int16_t profondeur_chemin(std::string_view chemin_relatif) noexcept {
   return static_cast<std::int16_t>(std::count(chemin_relatif.begin(), chemin_relatif.end(), '/'));
 }
 
-void construire_table_pages(const std::vector<FichierSite>& fichiers) {
-  auto& pages = etat_pages();
-  const std::string& dossier_travail = etat_projet().dossier_travail;
-  pages.tableau_pages.clear();
-  for (const auto& fichier : fichiers) {
-    if (!est_page_html(fichier.chemin_relatif)) continue;
-    fiche_page page;
-    page.chemin_travail = dossier_travail + "/" + fichier.chemin_relatif;
-    page.nom_page = fichier.chemin_relatif;
-    page.profondeur_dossier = profondeur_chemin(fichier.chemin_relatif);
-    page.taille_fichier = fichier.taille;
-    page.date_fichier = fichier.date;
-    pages.tableau_pages.push_back(std::move(page));
-  }
-}
-
 }  // namespace cassora

@@ -13,6 +13,7 @@
 // bytes, as the engine holds them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -90,6 +91,20 @@ struct EtatProjet {
   bool convertir_xhtml = true;
   // A processing step failed and the project is being closed.
   bool echec_projet = false;
+
+  // ---- Saving (the save-as window and the save) ----
+  // The project has changes not yet saved: set at the end of processing and
+  // by every edit; a successful save clears it.
+  bool projet_modifie = false;
+  // The project has been saved once into dossier_sortie: later Save commands
+  // save there again without the save-as window.
+  bool projet_enregistre = false;
+  // The output folder chosen in the save-as window, without a final "/":
+  // parent folder (element 0 of parties_dossier_sortie, ending with "/")
+  // followed directly by the new folder's name (element 1). Emptied when the
+  // processing of a site ends, so a new project starts without one.
+  std::string dossier_sortie;
+  std::array<std::string, 2> parties_dossier_sortie;
 };
 
 EtatProjet& etat_projet();
@@ -108,9 +123,6 @@ bool est_page_html(std::string_view chemin) noexcept;
 // Number of '/' in a relative path: the page's folder depth.
 std::int16_t profondeur_chemin(std::string_view chemin_relatif) noexcept;
 
-// Rebuilds the page table from the site's files, in their order: one record
-// per page, its work path under etat_projet().dossier_travail. dico_pages is
-// left to the analysis.
-void construire_table_pages(const std::vector<FichierSite>& fichiers);
+// The page table is built by construire_table_pages (site/core/scan_site.h).
 
 }  // namespace cassora

@@ -7,6 +7,7 @@
 #include "engine/fenetres_moteur.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
+#include "site/core/scan_site.h"
 
 namespace cassora {
 

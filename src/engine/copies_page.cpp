@@ -1,0 +1,70 @@
+// Loading the shown page's working copy and preview copy for Local mode.
+#include "engine/copies_page.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/core/textes.h"
+#include "engine/fenetres_moteur.h"
+#include "site/core/pages.h"
+
+namespace cassora {
+
+EtatCopiesPage& etat_copies_page() {
+  static EtatCopiesPage etat;
+  return etat;
+}
+
+namespace {
+
+constexpr int texte_erreur_fichier = 928;
+
+// Reads the file whole; an empty or missing file gives an empty text and
+// true. False on a read error of an existing file.
+bool lire_copie(const QString& chemin, std::string& texte) {
+  texte.clear();
+  const QFileInfo info(chemin);
+  if (!info.exists() || info.size() == 0) return true;
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray octets = f.readAll();
+  if (f.error() != QFileDevice::NoError) return false;
+  texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+  return true;
+}
+
+bool echec_lecture() {
+  auto& f = fenetres_moteur();
+  f.definir_etat_occupe(false);
+  f.afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte_langue(texte_erreur_fichier),
+                           genre_message_ok);
+  etat_projet().echec_projet = true;
+  f.fermer_projet();
+  return false;
+}
+
+}  // namespace
+
+bool charger_copies_page(const std::string& page_courante) {
+  EtatCopiesPage& etat = etat_copies_page();
+  etat = EtatCopiesPage{};
+  const std::string& travail = etat_projet().dossier_travail;
+  if (page_courante.empty()) return true;
+  if (!lire_copie(QString::fromStdString(travail + "/" + page_courante), etat.source_page))
+    return echec_lecture();
+  const auto& pages = etat_pages();
+  const auto it = pages.dico_pages.find(page_courante);
+  if (it == pages.dico_pages.end() || it->second < 0 || it->second >= pages.nombre_pages())
+    return true;
+  const fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(it->second)];
+  if (!page.avec_copie_apercu) return true;
+  const QString chemin_copie = QString::fromStdString(travail + "/" + page.nom_copie_apercu);
+  // A preview copy that is gone is not marked loaded: Local mode would write
+  // an empty text over it.
+  if (!QFileInfo::exists(chemin_copie)) return true;
+  etat.copie_apercu_chargee = true;
+  if (!lire_copie(chemin_copie, etat.source_copie_apercu)) return echec_lecture();
+  return true;
+}
+
+}  // namespace cassora

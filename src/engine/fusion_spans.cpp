@@ -1,0 +1,209 @@
+// Span merging: reading a page's span trace and marking the span tags that
+// the saved page can leave out.
+//
+// Verbs: lire_ reads the trace, reperer_ finds patterns in a group,
+// marquer_/appliquer_ set the flags.
+#include "engine/fusion_spans.h"
+
+#include <array>
+
+#include "engine/texte_runs.h"
+#include "site/core/pages.h"
+#include "styles/familles.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+EtatFusion& etat_fusion() {
+  static EtatFusion etat;
+  return etat;
+}
+
+std::vector<fiche_span> lire_entrees_trace(std::string_view trace) {
+  std::vector<fiche_span> spans;
+  std::size_t pos = 0;
+  while (pos < trace.size()) {
+    const std::size_t diese = trace.find('#', pos);
+    if (diese == std::string_view::npos) break;
+    const std::size_t etoile = trace.find('*', diese + 1);
+    if (etoile == std::string_view::npos) break;
+    const std::size_t fin = trace.find(fin_entree_trace, etoile + 1);
+    if (fin == std::string_view::npos) break;
+    fiche_span s;
+    s.id_span = std::string(trace.substr(pos, diese - pos));
+    s.style_span = std::string(trace.substr(diese + 1, etoile - diese - 1));
+    s.rang_span = static_cast<std::int32_t>(spans.size());
+    spans.push_back(std::move(s));
+    pos = fin + fin_entree_trace.size();
+  }
+  return spans;
+}
+
+std::string nom_comparaison(std::string_view nom_style) {
+  const auto& freres = etat_familles().dico_styles_freres;
+  const auto it = freres.find(std::string(nom_style));
+  return it != freres.end() ? it->second : std::string(nom_style);
+}
+
+std::string nom_style_principal_sans_point() {
+  const std::string& cle = etat_styles().cle_style_principal;
+  return cle.starts_with('.') ? cle.substr(1) : cle;
+}
+
+namespace {
+
+// A span that opens right after a block tag: "b" as next-to-last character.
+bool ouvre_apres_bloc(const std::string& id) {
+  return id.size() >= 2 && id[id.size() - 2] == 'b';
+}
+
+}  // namespace
+
+bool est_id_lien(std::string_view id) noexcept { return id.find('a') != std::string_view::npos; }
+
+bool lire_trace_spans(int numero_page) {
+  const auto& pages = etat_pages().tableau_pages;
+  if (numero_page < 0 || numero_page >= static_cast<int>(pages.size())) {
+    return lire_trace_spans_texte({});
+  }
+  return lire_trace_spans_texte(pages[static_cast<std::size_t>(numero_page)].trace_page);
+}
+
+bool lire_trace_spans_texte(std::string_view trace) {
+  EtatFusion& etat = etat_fusion();
+  etat.liste_fusions.clear();
+  etat.liste_imbrications.clear();
+  etat.groupe_spans.clear();
+  etat.spans_page = lire_entrees_trace(trace);
+
+  bool trouve = false;
+  if (etat.spans_page.size() >= 2) {
+    for (std::size_t i = 0; i < etat.spans_page.size(); ++i) {
+      const fiche_span& s = etat.spans_page[i];
+      if (ouvre_apres_bloc(s.id_span)) {
+        if (i > 0 && reperer_fusions_groupe()) trouve = true;
+        etat.groupe_spans.clear();
+      }
+      etat.groupe_spans.push_back(s);
+    }
+    if (reperer_fusions_groupe()) trouve = true;
+  }
+  etat.groupe_spans.clear();
+  return trouve;
+}
+
+bool reperer_fusions_groupe() {
+  EtatFusion& etat = etat_fusion();
+  const auto& groupe = etat.groupe_spans;
+  if (groupe.size() < 2) return false;
+  const std::string principal = nom_style_principal_sans_point();
+  bool ajoute = false;
+
+  // "F": a record followed by one of the same comparison name.
+  std::string precedent;
+  for (std::size_t i = 0; i < groupe.size(); ++i) {
+    std::string courant = nom_comparaison(groupe[i].style_span);
+    if (!precedent.empty() && precedent == courant && precedent != principal) {
+      etat.liste_fusions.push_back(groupe[i - 1]);
+      ajoute = true;
+    }
+    precedent = std::move(courant);
+  }
+
+  // "C": X Y X where Y can nest inside X; a matched triple shares no record
+  // with the next one.
+  std::string x, y;
+  for (std::size_t i = 0; i < groupe.size(); ++i) {
+    std::string z = nom_comparaison(groupe[i].style_span);
+    if (i >= 2 && !x.empty() && z == x && y != x && x != principal && y != principal &&
+        imbrication_autorisee(y, x)) {
+      etat.liste_imbrications.push_back(groupe[i - 2]);
+      ajoute = true;
+      x.clear();
+      y.clear();
+      z.clear();
+    }
+    x = std::move(y);
+    y = std::move(z);
+  }
+  return ajoute;
+}
+
+bool imbrication_autorisee(std::string_view nom_y, std::string_view nom_x) {
+  static const style vide;
+  const ref_style y = trouver_style("." + std::string(nom_y));
+  const ref_style x = trouver_style("." + std::string(nom_x));
+  const std::string& cle_principale = etat_styles().cle_style_principal;
+  const ref_style p =
+      cle_principale.empty() ? nullptr : etat_styles().dico_styles.trouver(cle_principale);
+  const style& sy = y ? *y : vide;
+  const style& sx = x ? *x : vide;
+  const style& sp = p ? *p : vide;
+
+  using Champ = std::string style::*;
+  constexpr std::array<Champ, 6> champs = {&style::T640,  &style::POLICE,   &style::COULEUR,
+                                           &style::GRAS,  &style::ITALIQUE, &style::SOULIGNE};
+  const auto passe = [&](Champ c) { return sy.*c != sp.*c || sx.*c == sp.*c; };
+  std::string cle_y = "." + std::string(nom_y);
+  const std::size_t a_tester = est_style_lien(cle_y) ? 2 : champs.size();
+  for (std::size_t i = 0; i < a_tester; ++i)
+    if (!passe(champs[i])) return false;
+  return true;
+}
+
+void marquer_fusions_adjacentes() {
+  auto& fusions = etat_fusion().liste_fusions;
+  for (std::size_t i = 0; i < fusions.size(); ++i) {
+    if (i == 0) {
+      fusions[i].span_adjacent = false;
+      continue;
+    }
+    const bool adjacent = fusions[i].rang_span == fusions[i - 1].rang_span + 1;
+    fusions[i].span_adjacent = adjacent;
+    fusions[i - 1].suivant_adjacent = adjacent;
+  }
+}
+
+void appliquer_marques_fusion() {
+  EtatFusion& etat = etat_fusion();
+  auto& spans = etat.spans_page;
+  const auto reporter = [&spans](const fiche_span& marque, const char* genre) {
+    if (marque.rang_span < 0 || static_cast<std::size_t>(marque.rang_span) >= spans.size()) return;
+    fiche_span& cible = spans[static_cast<std::size_t>(marque.rang_span)];
+    cible = marque;
+    cible.genre_span = genre;
+    cible.supprimer_fermeture = false;
+    cible.supprimer_ouverture = false;
+  };
+  for (const auto& c : etat.liste_imbrications) {
+    fiche_span copie = c;
+    copie.span_adjacent = copie.suivant_adjacent = false;
+    reporter(copie, "C");
+  }
+  etat.liste_imbrications.clear();
+  for (const auto& f : etat.liste_fusions) reporter(f, "F");
+  etat.liste_fusions.clear();
+
+  // A dropped end tag always has its partner's start tag dropped with it:
+  // a mark whose first or last record is a link (whose tags the rewrite
+  // never drops) sets nothing, so that no span is left unclosed or closed
+  // twice.
+  const auto deux_spans = [&spans](std::size_t i, std::size_t j) {
+    return j < spans.size() && !est_id_lien(spans[i].id_span) && !est_id_lien(spans[j].id_span);
+  };
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    if (spans[i].genre_span == "C") {
+      if (!deux_spans(i, i + 2)) continue;
+      spans[i].supprimer_fermeture = true;
+      spans[i + 2].supprimer_ouverture = true;
+    } else if (spans[i].genre_span == "F") {
+      if (!deux_spans(i, i + 1)) continue;
+      spans[i].supprimer_fermeture = true;
+      spans[i + 1].supprimer_ouverture = true;
+      if (spans[i].span_adjacent && i > 0 && spans[i - 1].supprimer_fermeture)
+        spans[i].supprimer_ouverture = true;
+    }
+  }
+}
+
+}  // namespace cassora

@@ -1,0 +1,86 @@
+// Span merging: which generated span tags a saved page can leave out.
+//
+// At save every span marker of an analysed page becomes a <span class="...">
+// element. Before that rewrite the page's span trace (one entry per
+// generated element: id "#" style "*" length "µ", in page order) is read
+// back into one record per element, and two patterns are marked:
+//   "F" (fusion)   two consecutive spans of one style become one span: the
+//                  first one's end tag and the second one's start tag go;
+//   "C" (nesting)  of three consecutive spans X Y X, the first X span is
+//                  stretched over the other two when the final style sheet
+//                  makes Y look the same inside X: the first X's end tag and
+//                  the second X's start tag go.
+// Spans that open right after a block tag (ids ending "bf") start a new
+// group; merges never cross groups. Names are compared after mapping family
+// siblings to their masters (dico_styles_freres); the main style never merges
+// (its spans are unwrapped by the rewrite anyway). All comparisons of names
+// and values here are exact.
+//
+// Nothing here touches the page text; the rewrite reads the drop flags.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cassora {
+
+// One generated element of a page.
+struct fiche_span {
+  std::string id_span;        // "l_" + number + "bf" / "lf" (span) or "af" (link)
+  std::int32_t rang_span = 0;  // the entry's number in the trace, from 0
+  bool span_adjacent = false;     // "F" record right after the previous "F" record
+  bool suivant_adjacent = false;  // the next "F" record comes right after this one
+  std::string style_span;      // the style's key without its dot
+  std::string genre_span = "S";  // "S" as read, "F" fused with the next, "C" nests the next two
+  bool supprimer_fermeture = false;  // the rewrite leaves out this span's end tag
+  bool supprimer_ouverture = false;  // the rewrite leaves out this span's start tag
+};
+
+// Working state of the page being saved; rebuilt for every page.
+struct EtatFusion {
+  std::vector<fiche_span> spans_page;  // the records in trace order; index == rang_span
+  std::vector<fiche_span> groupe_spans;  // the group being analysed
+  std::vector<fiche_span> liste_fusions;  // the "F" records found, in order
+  std::vector<fiche_span> liste_imbrications;  // the "C" records found, in order
+};
+
+EtatFusion& etat_fusion();
+
+// Parses a span trace into records (kind "S", flags clear). An entry without
+// its "#", "*" or "µ" ends the parse: what follows it is not read.
+std::vector<fiche_span> lire_entrees_trace(std::string_view trace);
+
+// Reads the trace of page `numero_page` of the page table into spans_page,
+// groups the records and marks each group. True when at least one "F" or "C"
+// record was found.
+bool lire_trace_spans(int numero_page);
+// The same on a trace text (what lire_trace_spans does after fetching it).
+bool lire_trace_spans_texte(std::string_view trace);
+
+// Analyses groupe_spans, appends to the two lists; true when it appended.
+bool reperer_fusions_groupe();
+
+// Whether a span of style Y (name without dot) looks the same nested inside
+// a span of style X as on its own, by the final style sheet's rules.
+bool imbrication_autorisee(std::string_view nom_y, std::string_view nom_x);
+
+// Sets span_adjacent and suivant_adjacent in liste_fusions.
+void marquer_fusions_adjacentes();
+
+// Carries the marks over to spans_page, empties both lists, sets the drop
+// flags.
+void appliquer_marques_fusion();
+
+// The comparison name of a style name: its master's name for a family
+// sibling, else itself.
+std::string nom_comparaison(std::string_view nom_style);
+
+// A link record: its id holds an "a" ("l_12af").
+bool est_id_lien(std::string_view id) noexcept;
+
+// The main style's name without its dot (empty when none).
+std::string nom_style_principal_sans_point();
+
+}  // namespace cassora

@@ -1,0 +1,496 @@
+// The save-time page rewrite: one cursor over the analysed page, the span
+// records in trace order, the output built once.
+//
+// Verbs: trouver_ finds a position, reecrire_ builds output text, preparer_
+// does a page up to its Tidy run, terminer_ finishes a page in order.
+#include "engine/reecriture_pages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "app/core/textes.h"
+#include "engine/fenetres_moteur.h"
+#include "engine/passe_page.h"
+#include "engine/tidy.h"
+#include "site/core/pages.h"
+#include "styles/outils_texte.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+namespace {
+
+constexpr int texte_fichier = 454;  // "File "
+
+bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// The ">" that ends the tag starting at `debut`, passing over quoted
+// attribute values; npos when the page ends first.
+std::size_t trouver_fin_balise(std::string_view page, std::size_t debut) {
+  char precedent = 0;  // last non-blank character
+  for (std::size_t i = debut; i < page.size(); ++i) {
+    const char c = page[i];
+    if (c == '>') return i;
+    if ((c == '"' || c == '\'') && precedent == '=') {
+      const std::size_t fin = page.find(c, i + 1);
+      if (fin == std::string_view::npos) return fin;
+      i = fin;
+      precedent = c;
+      continue;
+    }
+    if (!est_blanc(c)) precedent = c;
+  }
+  return std::string_view::npos;
+}
+
+// One attribute of a tag's text: positions inside that text.
+struct Attribut {
+  std::size_t debut = 0;      // first byte of the name
+  std::size_t fin = 0;        // one past the value (or the name)
+  std::string_view nom;
+  std::string_view valeur;    // without its quotes
+};
+
+// The attributes of a run of tag text (after the tag name).
+std::vector<Attribut> lire_attributs(std::string_view texte) {
+  std::vector<Attribut> attributs;
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    while (i < texte.size() && (est_blanc(texte[i]) || texte[i] == '/')) ++i;
+    if (i >= texte.size()) break;
+    Attribut a;
+    a.debut = i;
+    while (i < texte.size() && !est_blanc(texte[i]) && texte[i] != '=') ++i;
+    a.nom = texte.substr(a.debut, i - a.debut);
+    std::size_t j = i;
+    while (j < texte.size() && est_blanc(texte[j])) ++j;
+    if (j < texte.size() && texte[j] == '=') {
+      ++j;
+      while (j < texte.size() && est_blanc(texte[j])) ++j;
+      if (j < texte.size() && (texte[j] == '"' || texte[j] == '\'')) {
+        const std::size_t fin = texte.find(texte[j], j + 1);
+        const std::size_t f = fin == std::string_view::npos ? texte.size() : fin;
+        a.valeur = texte.substr(j + 1, f - j - 1);
+        i = fin == std::string_view::npos ? texte.size() : fin + 1;
+      } else {
+        std::size_t k = j;
+        while (k < texte.size() && !est_blanc(texte[k])) ++k;
+        a.valeur = texte.substr(j, k - j);
+        i = k;
+      }
+    }
+    a.fin = i;
+    attributs.push_back(a);
+  }
+  return attributs;
+}
+
+// The rest of a generated link tag (after its generated class value, up to
+// its ">"), with the link's own "id1=" back to "id=" and a class attribute
+// of the page's own taken out into `autre_classe`.
+std::string reecrire_reste_lien(std::string_view reste, std::string& autre_classe) {
+  std::string sortie;
+  sortie.reserve(reste.size());
+  std::size_t copie = 0;
+  bool id_rendu = false;
+  for (const Attribut& a : lire_attributs(reste)) {
+    if (!id_rendu && egal_sans_casse(a.nom, "id1")) {
+      sortie.append(reste.substr(copie, a.debut - copie));
+      sortie += "id";
+      copie = a.debut + a.nom.size();
+      id_rendu = true;
+    } else if (egal_sans_casse(a.nom, "class")) {
+      if (!a.valeur.empty()) {
+        if (!autre_classe.empty()) autre_classe += ' ';
+        autre_classe += a.valeur;
+      }
+      // The attribute goes with the blanks before it.
+      std::size_t debut = a.debut;
+      while (debut > copie && est_blanc(reste[debut - 1])) --debut;
+      sortie.append(reste.substr(copie, debut - copie));
+      copie = a.fin;
+    }
+  }
+  sortie.append(reste.substr(copie));
+  return sortie;
+}
+
+// A journal of progress calls, played back when the page is finished.
+struct AppelProgression {
+  bool titre = false;
+  RangeeProgression rangee = RangeeProgression::page;
+  int valeur = 0;
+  QString texte;
+};
+
+struct Journal {
+  std::vector<AppelProgression> appels;
+  void titre(RangeeProgression r, const QString& t) { appels.push_back({true, r, 0, t}); }
+  void progression(RangeeProgression r, int v) {
+    appels.push_back({false, r, v, QString::number(v) + QStringLiteral("%")});
+  }
+  void rejouer() {
+    auto& f = fenetres_moteur();
+    for (const auto& a : appels) {
+      if (a.titre)
+        f.titre_progression(a.rangee, a.texte);
+      else
+        f.afficher_progression(a.rangee, a.valeur, a.texte);
+      f.laisser_passer_evenements();
+    }
+    appels.clear();
+  }
+};
+
+double pas_progression(std::uintmax_t taille) {
+  if (taille < 20000) return 20;
+  if (taille < 50000) return 10;
+  if (taille < 100000) return 3;
+  if (taille < 200000) return 2;
+  return 1;
+}
+
+bool lire_fichier(const QString& chemin, std::string& texte, QString& erreur) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) {
+    erreur = f.errorString();
+    return false;
+  }
+  const QByteArray octets = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    erreur = f.errorString();
+    return false;
+  }
+  texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+  return true;
+}
+
+bool ecrire_fichier(const QString& chemin, std::string_view texte, QString& erreur) {
+  QSaveFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly) ||
+      f.write(texte.data(), static_cast<qint64>(texte.size())) !=
+          static_cast<qint64>(texte.size()) ||
+      !f.commit()) {
+    erreur = f.errorString();
+    return false;
+  }
+  return true;
+}
+
+// The output path of a page; empty when its name would leave the output
+// folder.
+QString chemin_sortie_page(const std::string& dossier_sortie, const std::string& nom_page) {
+  const std::filesystem::path relatif = std::filesystem::path(nom_page).lexically_normal();
+  if (nom_page.empty() || relatif.is_absolute() || relatif.empty() ||
+      *relatif.begin() == "..")
+    return {};
+  return QString::fromStdString(dossier_sortie + "/" + relatif.generic_string());
+}
+
+// A page between its rewrite and its end.
+struct PageEnCours {
+  int numero = 0;
+  Journal journal;
+  QString chemin_sortie;
+  std::string texte;                    // the rewritten text (when no Tidy runs)
+  bool a_ecrire = false;                // something is to be written
+  QString fichier_tidy;                 // the temporary file Tidy converts
+  std::unique_ptr<QProcess> processus;  // Tidy, when running
+  QString erreur;                       // a failure found before the end
+  bool echoue = false;
+  bool toucher_echec_projet = true;     // a failed page sets echec_projet
+};
+
+// Rewrites one page as far as its Tidy run (started, not awaited).
+void preparer_page(PageEnCours& p, const OptionsReecriture& options, QTemporaryDir* dossier_tidy) {
+  const auto& pages = etat_pages().tableau_pages;
+  const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
+  const int n = static_cast<int>(pages.size());
+  p.journal.titre(RangeeProgression::pages, texte_langue(texte_fichier) +
+                                                QString::number(p.numero + 1) + "/" +
+                                                QString::number(n));
+  p.journal.progression(RangeeProgression::page, 0);
+  if (!statut_a_reecrire(page.statut_page)) return;
+
+  if (lire_trace_spans(p.numero)) {
+    marquer_fusions_adjacentes();
+    appliquer_marques_fusion();
+  }
+  const QString chemin_travail = QString::fromStdString(page.chemin_travail);
+  p.chemin_sortie = chemin_sortie_page(options.dossier_sortie, page.nom_page);
+  const QFileInfo info(chemin_travail);
+  if (!info.exists()) {
+    // The pass ends as a failure, but the project is not marked failed.
+    p.echoue = true;
+    p.toucher_echec_projet = false;
+    p.erreur = QStringLiteral("missing file");
+    p.chemin_sortie = chemin_travail;
+    return;
+  }
+  if (info.size() == 0) return;
+  if (p.chemin_sortie.isEmpty()) {
+    p.echoue = true;
+    p.erreur = QStringLiteral("page name leaves the output folder");
+    p.chemin_sortie = QString::fromStdString(page.nom_page);
+    return;
+  }
+  std::string source;
+  if (!lire_fichier(chemin_travail, source, p.erreur)) {
+    p.echoue = true;
+    p.chemin_sortie = chemin_travail;
+    return;
+  }
+  const double pas = pas_progression(static_cast<std::uintmax_t>(source.size()));
+  double dernier = 0;
+  const bool complet = reecrire_texte_page(source, etat_fusion().spans_page, p.texte,
+                                           [&](double pourcent) {
+                                             if (pourcent - dernier > pas) {
+                                               dernier = pourcent;
+                                               p.journal.progression(RangeeProgression::page,
+                                                                     static_cast<int>(std::lround(pourcent)));
+                                             }
+                                           });
+  if (!complet) {
+    p.echoue = true;
+    p.erreur = QStringLiteral("a generated tag of the page was not found");
+    return;
+  }
+  p.journal.progression(RangeeProgression::page, 100);
+  if (!options.lien_badge_autorise) retirer_badge(p.texte);
+  p.a_ecrire = true;
+  if (!options.convertir_xhtml) return;
+
+  if (!dossier_tidy || !dossier_tidy->isValid()) {
+    p.echoue = true;
+    p.erreur = QStringLiteral("no temporary folder for HTML Tidy");
+    return;
+  }
+  p.fichier_tidy = dossier_tidy->filePath(QStringLiteral("page%1.htm").arg(p.numero));
+  if (!ecrire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
+    p.echoue = true;
+    return;
+  }
+  p.texte.clear();
+  p.processus = std::make_unique<QProcess>();
+  if (!demarrer_tidy(*p.processus, options.chemin_tidy, p.fichier_tidy, p.erreur)) {
+    p.echoue = true;
+    p.processus.reset();
+  }
+}
+
+// Waits for the page's Tidy run, writes the page, plays its progress back.
+// False when the page failed.
+bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatReecriture& r) {
+  if (!p.echoue && p.processus) {
+    QProcess& proc = *p.processus;
+    int attendu = 0;
+    bool fini = proc.state() == QProcess::NotRunning;
+    while (!fini && attendu < options.delai_tidy_ms) {
+      fini = proc.waitForFinished(50);
+      attendu += 50;
+      fenetres_moteur().laisser_passer_evenements();
+    }
+    if (!fini) {
+      proc.kill();
+      proc.waitForFinished(2000);
+    }
+    if (!verifier_fin_tidy(proc, fini, p.erreur)) {
+      p.echoue = true;
+    } else if (!lire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
+      p.echoue = true;
+    } else if (p.texte.empty()) {
+      p.echoue = true;
+      p.erreur = QStringLiteral("HTML Tidy left the page empty");
+    } else {
+      retirer_declaration_xml(p.texte);
+    }
+    p.processus.reset();
+  }
+  if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
+    p.echoue = true;
+  if (!p.echoue) {
+    const int n = etat_pages().nombre_pages();
+    p.journal.progression(RangeeProgression::pages,
+                          static_cast<int>(std::lround((p.numero + 1) * 100.0 / n)));
+  }
+  p.journal.rejouer();
+  if (p.echoue) {
+    if (p.toucher_echec_projet) etat_projet().echec_projet = true;
+    r.reussi = false;
+    r.fichier_en_echec = p.chemin_sortie.toStdString();
+    r.erreur = p.erreur;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool statut_a_reecrire(std::string_view statut) {
+  return statut == texte_fixe(id_fixe::statut_nouveau).toStdString() ||
+         statut == texte_fixe(id_fixe::statut_non_modifie).toStdString() ||
+         statut == texte_fixe(id_fixe::statut_modifie).toStdString();
+}
+
+std::string nom_classe_finale(std::string_view nom_style) {
+  const std::string cle = nom_comparaison(nom_style);
+  const ref_style s = etat_styles().dico_styles.trouver("." + cle);
+  if (s && !s->FAUX_NOM_INTERFACE.empty() && s->FAUX_NOM_INTERFACE != s->NOM) {
+    std::string_view nom = s->FAUX_NOM_INTERFACE;
+    if (nom.starts_with('.')) nom.remove_prefix(1);
+    return minuscules(nom);
+  }
+  return cle;
+}
+
+bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& spans,
+                         std::string& sortie, const std::function<void(double)>& progression) {
+  sortie.clear();
+  sortie.reserve(page.size() + page.size() / 8);
+  const std::string principal = nom_style_principal_sans_point();
+  std::size_t curseur = 0;
+  bool complet = true;
+  std::string motif;
+  for (const fiche_span& rec : spans) {
+    const bool lien = est_id_lien(rec.id_span);
+    motif.assign(lien ? "<a id=\"" : "<span id=\"");
+    motif += rec.id_span;
+    motif += '"';
+    const std::size_t debut = chercher_sans_casse(page, motif, curseur);
+    if (debut == std::string_view::npos) {
+      complet = false;
+      break;
+    }
+    const std::size_t fin = trouver_fin_balise(page, debut + motif.size());
+    if (fin == std::string_view::npos) {
+      complet = false;
+      break;
+    }
+    const std::string classe = nom_classe_finale(rec.style_span);
+    sortie.append(page.substr(curseur, debut - curseur));
+    if (lien) {
+      // The generated class value ends at the second quote after "class=".
+      std::string_view balise = page.substr(debut, fin - debut);
+      std::size_t apres = motif.size();
+      const std::size_t pos_classe = chercher_sans_casse(balise, "class=", motif.size());
+      if (pos_classe != std::string_view::npos) {
+        const std::size_t q1 = balise.find('"', pos_classe);
+        const std::size_t q2 = q1 == std::string_view::npos ? q1 : balise.find('"', q1 + 1);
+        if (q2 != std::string_view::npos) apres = q2 + 1;
+      }
+      std::string autre_classe;
+      const std::string reste = reecrire_reste_lien(balise.substr(apres), autre_classe);
+      sortie += "<a class=\"";
+      sortie += classe;
+      if (!autre_classe.empty()) {
+        sortie += ' ';
+        sortie += autre_classe;
+      }
+      sortie += '"';
+      sortie += reste;
+      sortie += '>';
+      curseur = fin + 1;
+    } else {
+      const bool principal_style = nom_comparaison(rec.style_span) == principal;
+      curseur = fin + 1;
+      if (!rec.supprimer_ouverture && !principal_style) {
+        sortie += "<span class=\"";
+        sortie += classe;
+        sortie += "\">";
+      }
+      if (rec.supprimer_fermeture || principal_style) {
+        const std::size_t fermeture = chercher_sans_casse(page, "</span>", curseur);
+        if (fermeture == std::string_view::npos) {
+          complet = false;
+          break;
+        }
+        sortie.append(page.substr(curseur, fermeture - curseur));
+        curseur = fermeture + 7;
+      }
+    }
+    if (progression && !page.empty())
+      progression(static_cast<double>(curseur) * 100.0 / static_cast<double>(page.size()));
+  }
+  sortie.append(page.substr(curseur));
+  return complet;
+}
+
+ResultatReecriture reecrire_page_finale(int numero_page, const OptionsReecriture& options) {
+  ResultatReecriture r;
+  if (numero_page < 0 || numero_page >= etat_pages().nombre_pages()) {
+    r.reussi = true;
+    return r;
+  }
+  std::unique_ptr<QTemporaryDir> dossier;
+  if (options.convertir_xhtml) dossier = std::make_unique<QTemporaryDir>();
+  PageEnCours p;
+  p.numero = numero_page;
+  preparer_page(p, options, dossier.get());
+  r.reussi = terminer_page(p, options, r);
+  return r;
+}
+
+ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
+  ResultatReecriture r;
+  auto& f = fenetres_moteur();
+  const int n = etat_pages().nombre_pages();
+  f.laisser_passer_evenements();
+  f.titre_progression(RangeeProgression::pages, texte_langue(texte_fichier) + QString::number(n) +
+                                                    "/" + QString::number(n));
+  f.afficher_progression(RangeeProgression::pages, 0, QStringLiteral("0%"));
+  f.afficher_progression(RangeeProgression::page, 0, QStringLiteral("0%"));
+  f.laisser_passer_evenements();
+
+  std::unique_ptr<QTemporaryDir> dossier;
+  int en_parallele = 1;
+  if (options.convertir_xhtml) {
+    dossier = std::make_unique<QTemporaryDir>();
+    en_parallele = options.processus_tidy > 0 ? options.processus_tidy
+                                              : std::max(1, QThread::idealThreadCount());
+  }
+  std::deque<PageEnCours> en_cours;
+  const auto abandonner = [&en_cours] {
+    for (auto& p : en_cours)
+      if (p.processus) {
+        p.processus->kill();
+        p.processus->waitForFinished(2000);
+      }
+    en_cours.clear();
+  };
+  for (int i = 0; i < n; ++i) {
+    en_cours.emplace_back();
+    en_cours.back().numero = i;
+    preparer_page(en_cours.back(), options, dossier.get());
+    // Pages finish in order: the oldest first, as soon as the window of
+    // running Tidy processes is full, or at once when nothing runs.
+    while (!en_cours.empty() &&
+           (static_cast<int>(en_cours.size()) >= en_parallele || !en_cours.front().processus ||
+            en_cours.back().echoue)) {
+      if (!terminer_page(en_cours.front(), options, r)) {
+        abandonner();
+        return r;
+      }
+      en_cours.pop_front();
+    }
+  }
+  while (!en_cours.empty()) {
+    if (!terminer_page(en_cours.front(), options, r)) {
+      abandonner();
+      return r;
+    }
+    en_cours.pop_front();
+  }
+  r.reussi = true;
+  return r;
+}
+
+}  // namespace cassora

@@ -1,0 +1,82 @@
+// The save of a processed site, without its windows.
+//
+// `enregistrer_site` does every step of the save command that is not a
+// window, in this order:
+//   1. copies the work folder over the output folder (created when missing);
+//   2. deletes there what only the program's views need: the scratch pages
+//      (ca1.htm, ca7.htm), the placeholder folder CSScassora/xw and every
+//      preview copy of the run (liste_copies_apercu of the page pass);
+//   3. maps family siblings to their masters (associer_freres_au_maitre);
+//   4. rewrites every analysed page into its final form (post_traiter_pages:
+//      classes instead of generated ids, merged spans, badge, HTML Tidy);
+//   5. only when every page was rewritten: writes the final style sheet and,
+//      when there is a main style, turns its rule into the body rule.
+//
+// The caller (the save command's window side) turns the busy state on before
+// and off after, shows the progress window while it runs, and on a failure
+// shows `message` (title: the program's name, OK only) and closes the
+// project when `fermer_projet` is set. Nothing here opens or closes a window.
+//
+// Progress goes through the engine's door to the windows (fenetres_moteur):
+//   titre_progression(pages, "File 3/12")          the page counter
+//   afficher_progression(pages, 25, "25%")         share of the pages done
+//   afficher_progression(page, 40, "40%")          progress inside the page
+// and laisser_passer_evenements() between steps.
+//
+// Paths use '/'. The output folder is refused when it is the work folder or
+// the site folder, or lies inside or around one of them: the save must never
+// write into the site the user opened, nor copy its own output.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace cassora {
+
+// What the save needs besides the project's state (page table, registry).
+struct OptionsSauvegarde {
+  // The folder the saved site goes to, without a final '/'.
+  std::string dossier_sortie;
+  // The work folder that holds the analysed site, without a final '/'.
+  std::string dossier_travail;
+  // The site folder that was opened (never written), with or without '/'.
+  std::string dossier_site;
+  // Name of the style-sheet folder in the work folder and the saved site.
+  std::string nom_dossier_css = "CSScassora";
+  // Keep the program's badge block in the saved pages.
+  bool lien_badge_autorise = true;
+  // Convert every rewritten page to XHTML 1.0 Transitional with HTML Tidy.
+  bool convertir_xhtml = false;
+  // The HTML Tidy program (etat_demarrage().chemin_tidy); empty when none
+  // was found, which fails the save when convertir_xhtml is set.
+  QString chemin_tidy;
+  // How long one Tidy run may take before the page counts as failed.
+  int delai_tidy_ms = 60000;
+  // How many Tidy runs may go at once (0: one per processor core).
+  int processus_tidy = 0;
+};
+
+// Outcome of a save.
+struct ResultatSauvegarde {
+  bool reussi = false;
+  // On failure: the read/write error text (string 928 of the interface
+  // language), a line break, then the file or folder that failed and why.
+  QString message;
+  // On failure: the file or folder that failed (a path, '/' separators).
+  std::string fichier_en_echec;
+  // On failure: the project is left unusable (a page failed, echec_projet
+  // set) and must be closed; false when only the output folder was refused
+  // or the final style sheet could not be written.
+  bool fermer_projet = false;
+  explicit operator bool() const noexcept { return reussi; }
+};
+
+// The options of the project in hand: folders and XHTML choice from
+// etat_projet(), the badge from preferences(), Tidy from etat_demarrage();
+// dossier_sortie is the caller's.
+OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie);
+
+// Saves the project into options.dossier_sortie (steps above).
+ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options);
+
+}  // namespace cassora

@@ -1,0 +1,273 @@
+// The site scan and the page table. See scan_site.h.
+#include "site/core/scan_site.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/textes.h"
+#include "engine/fenetres_moteur.h"
+#include "site/core/textes_fichiers.h"
+#include "styles/outils_texte.h"
+
+namespace cassora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Name order of a listing: case ignored, then case kept (as the copy).
+bool avant_dans_liste(const std::string& a, const std::string& b) {
+  const std::string la = minuscules(a);
+  const std::string lb = minuscules(b);
+  return la != lb ? la < lb : a < b;
+}
+
+// True when `chemin` is `racine` or lies below it (both canonical).
+bool est_dans(const fs::path& chemin, const fs::path& racine) {
+  auto r = racine.begin();
+  auto c = chemin.begin();
+  for (; r != racine.end(); ++r, ++c) {
+    if (r->empty()) continue;
+    if (c == chemin.end() || *c != *r) return false;
+  }
+  return true;
+}
+
+// Length of a path as the user reads it (characters, not bytes).
+std::int32_t longueur_affichee(const std::string& chemin) {
+  return static_cast<std::int32_t>(QFile::decodeName(QByteArray::fromStdString(chemin)).size());
+}
+
+// One entry of a folder worth listing.
+struct EntreeScan {
+  std::string nom;          // file name as on disk
+  bool dossier = false;     // a real folder (links to folders are not followed)
+  std::int64_t taille = 0;  // bytes (files)
+  std::int64_t date = 0;    // last modification, seconds since the epoch (files)
+};
+
+// The entries of a folder, in name order; false when it cannot be listed.
+bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
+                    std::vector<EntreeScan>& entrees) {
+  entrees.clear();
+  std::error_code erreur;
+  for (fs::directory_iterator it(dossier, erreur), fin; it != fin; it.increment(erreur)) {
+    if (erreur) return false;
+    const fs::directory_entry& entree = *it;
+    std::error_code e;
+    const fs::file_status propre = entree.symlink_status(e);
+    if (e) continue;
+    fs::file_status statut = propre;
+    if (fs::is_symlink(propre)) {
+      // Only links that stay inside the site, and lead to a file, count.
+      const fs::path cible = fs::canonical(entree.path(), e);
+      if (e || !est_dans(cible, racine_canonique)) continue;
+      statut = fs::status(cible, e);
+      if (e || !fs::is_regular_file(statut)) continue;
+    }
+    EntreeScan ajout;
+    ajout.nom = entree.path().filename().string();
+    if (fs::is_directory(statut)) {
+      ajout.dossier = true;
+    } else if (fs::is_regular_file(statut)) {
+      const auto taille = fs::file_size(entree.path(), e);
+      if (e) continue;
+      const auto date = fs::last_write_time(entree.path(), e);
+      if (e) continue;
+      ajout.taille = static_cast<std::int64_t>(taille);
+      ajout.date = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::file_clock::to_sys(date).time_since_epoch())
+                       .count();
+    } else {
+      continue;  // pipes, sockets, devices
+    }
+    entrees.push_back(std::move(ajout));
+  }
+  if (erreur) return false;
+  std::sort(entrees.begin(), entrees.end(), [](const EntreeScan& a, const EntreeScan& b) {
+    return avant_dans_liste(a.nom, b.nom);
+  });
+  return true;
+}
+
+}  // namespace
+
+EtatScanSite& etat_scan_site() {
+  static EtatScanSite etat;
+  return etat;
+}
+
+QString texte_taille_dossier(std::int64_t octets, const QLocale& locale) {
+  constexpr std::int64_t kio = 1024;
+  constexpr std::int64_t mio = kio * kio;
+  constexpr std::int64_t gio = mio * kio;
+  constexpr std::int64_t tio = gio * kio;
+  if (octets < 0 || octets >= tio) return {};
+  double valeur = static_cast<double>(octets) / 1024.0;
+  QString unite = QStringLiteral(" Ko");
+  bool grande_unite = false;
+  if (octets >= gio) {
+    valeur = static_cast<double>(octets) / 1024.0 / 1024.0 / 1024.0;
+    unite = QStringLiteral(" Go");
+    grande_unite = true;
+  } else if (octets >= mio) {
+    valeur = static_cast<double>(octets) / 1024.0 / 1024.0;
+    unite = QStringLiteral(" Mo");
+    grande_unite = true;
+  }
+  QLocale sans_groupes = locale;
+  sans_groupes.setNumberOptions(QLocale::OmitGroupSeparator);
+  const QString nombre = sans_groupes.toString(valeur, 'g', 15);
+  // The decimal separator of the locale (not only a comma): with a point,
+  // 12.5 Ko gives "12 Ko", never "12. Ko".
+  const bool separateur_troisieme = nombre.indexOf(locale.decimalPoint()) == 2;
+  qsizetype garder = 3;
+  if (separateur_troisieme) garder = grande_unite ? 4 : 2;
+  return nombre.left(garder) + unite;
+}
+
+std::string texte_date_fichier(std::int64_t secondes) {
+  return QDateTime::fromSecsSinceEpoch(secondes)
+      .toString(QStringLiteral("dd/MM/yyyy"))
+      .toStdString();
+}
+
+void noter_ancienne_feuille(const std::string& chemin_complet, std::string_view chemin_relatif) {
+  const std::string fin = etat_projet().nom_dossier_css + "/cassora.css";
+  const bool meme_fin = chemin_relatif.size() >= fin.size() &&
+                        egal_sans_casse(chemin_relatif.substr(chemin_relatif.size() - fin.size()), fin);
+  const bool partie_entiere = chemin_relatif.size() == fin.size() ||
+                              (meme_fin && chemin_relatif[chemin_relatif.size() - fin.size() - 1] == '/');
+  if (!meme_fin || !partie_entiere) return;
+  ++etat_scan_site().nombre_anciennes_feuilles;
+  etat_projet().chemin_ancienne_feuille = chemin_complet;
+}
+
+bool scanner_site() {
+  EtatScanSite& scan = etat_scan_site();
+  EtatProjet& projet = etat_projet();
+  scan.nombre_anciennes_feuilles = 0;
+  scan.liste_dossiers_site.clear();
+  scan.liste_fichiers_site.clear();
+  scan.nombre_pages = 0;
+  scan.taille_site = 0;
+
+  std::string racine_texte = projet.dossier_site;
+  if (racine_texte.empty()) return false;
+  if (!racine_texte.ends_with('/')) racine_texte += '/';
+  std::error_code erreur;
+  const fs::path racine_canonique = fs::canonical(fs::path(racine_texte), erreur);
+  if (erreur || !fs::is_directory(racine_canonique, erreur)) return false;
+
+  const std::int32_t longueur_racine = longueur_affichee(racine_texte);
+  std::int32_t longueur_max =
+      longueur_racine + static_cast<std::int32_t>(projet.nom_dossier_css.size());
+
+  // Folders breadth first, by relative path; the root's files last.
+  std::vector<std::string> relatifs;  // sub-folders, listing order
+  std::vector<std::vector<EntreeScan>> fichiers_par_dossier;
+  std::vector<EntreeScan> entrees;
+  const auto parcourir = [&](const std::string& relatif) -> bool {
+    if (!lister_dossier(fs::path(racine_texte + relatif), racine_canonique, entrees)) return false;
+    std::vector<EntreeScan> fichiers;
+    for (auto& entree : entrees) {
+      if (entree.dossier) {
+        std::string sous = relatif.empty() ? entree.nom : relatif + "/" + entree.nom;
+        const std::string complet = racine_texte + sous;
+        longueur_max = std::max(longueur_max, longueur_affichee(complet));
+        scan.liste_dossiers_site.push_back(complet);
+        relatifs.push_back(std::move(sous));
+      } else {
+        fichiers.push_back(std::move(entree));
+      }
+    }
+    fichiers_par_dossier.push_back(std::move(fichiers));
+    return true;
+  };
+  if (!parcourir(std::string())) return false;
+  std::vector<EntreeScan> fichiers_racine = std::move(fichiers_par_dossier.back());
+  fichiers_par_dossier.clear();
+  for (std::size_t i = 0; i < relatifs.size(); ++i) {
+    const std::string relatif = relatifs[i];  // the vector grows under us
+    if (!parcourir(relatif)) return false;
+  }
+  scan.liste_dossiers_site.push_back(racine_texte);
+  relatifs.emplace_back();
+  fichiers_par_dossier.push_back(std::move(fichiers_racine));
+
+  // File pass: the sub-folders' files, then the root's.
+  for (std::size_t d = 0; d < relatifs.size(); ++d) {
+    const std::string prefixe = relatifs[d].empty() ? std::string() : relatifs[d] + "/";
+    for (const EntreeScan& fichier : fichiers_par_dossier[d]) {
+      const std::string relatif = prefixe + fichier.nom;
+      const std::string complet = racine_texte + relatif;
+      // A path has no more characters than bytes: decode only a candidate.
+      if (static_cast<std::int32_t>(complet.size()) > longueur_max)
+        longueur_max = std::max(longueur_max, longueur_affichee(complet));
+      noter_ancienne_feuille(complet, relatif);
+      if (est_page_html(relatif)) ++scan.nombre_pages;
+      scan.taille_site += fichier.taille;
+      scan.liste_fichiers_site.push_back(
+          {relatif, texte_taille_ko(fichier.taille).toStdString(), texte_date_fichier(fichier.date)});
+    }
+  }
+
+  const QString taille = texte_taille_dossier(scan.taille_site);
+  if (!taille.isEmpty()) scan.texte_taille_site = taille;
+  scan.texte_nombre_dossiers = QString::number(scan.liste_dossiers_site.size() - 1);
+  scan.texte_nombre_fichiers = QString::number(scan.liste_fichiers_site.size());
+  scan.longueur_chemin_max = longueur_max - longueur_racine;
+  return true;
+}
+
+bool verifier_ancien_projet() {
+  EtatProjet& projet = etat_projet();
+  const EtatScanSite& scan = etat_scan_site();
+  if (scan.nombre_anciennes_feuilles == 0) {
+    projet.ancien_projet = false;
+    return true;
+  }
+  if (scan.nombre_anciennes_feuilles == 1) {
+    projet.ancien_projet = true;
+    std::string racine = projet.dossier_site;
+    if (!racine.ends_with('/')) racine += '/';
+    const std::string attendu = racine + projet.nom_dossier_css + "/cassora.css";
+    if (egal_sans_casse(projet.chemin_ancienne_feuille, attendu)) return true;
+  }
+  message_racine_incorrecte();
+  return false;
+}
+
+void message_racine_incorrecte() {
+  InterfaceFenetres& fenetres = fenetres_moteur();
+  fenetres.definir_etat_occupe(false);
+  const QString texte = texte_langue(946) + QStringLiteral("\r\n") + texte_langue(947) +
+                        QStringLiteral("\r\n") + texte_langue(948) + QStringLiteral("\r\n");
+  fenetres.afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte, genre_message_ok);
+  etat_projet().echec_projet = true;
+  fenetres.fermer_projet();
+}
+
+void construire_table_pages(const std::vector<FichierSite>& fichiers) {
+  auto& pages = etat_pages();
+  const std::string& dossier_travail = etat_projet().dossier_travail;
+  pages.tableau_pages.clear();
+  for (const auto& fichier : fichiers) {
+    if (!est_page_html(fichier.chemin_relatif)) continue;
+    fiche_page page;
+    page.chemin_travail = dossier_travail + "/" + fichier.chemin_relatif;
+    page.nom_page = fichier.chemin_relatif;
+    page.profondeur_dossier = profondeur_chemin(fichier.chemin_relatif);
+    page.taille_fichier = fichier.taille;
+    page.date_fichier = fichier.date;
+    pages.tableau_pages.push_back(std::move(page));
+  }
+  EtatScanSite& scan = etat_scan_site();
+  scan.liste_dossiers_site.clear();
+  scan.liste_fichiers_site.clear();
+}
+
+}  // namespace cassora

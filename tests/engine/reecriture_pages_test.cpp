@@ -1,0 +1,307 @@
+// The save-time rewrite: span merging marks from a trace, the rewritten
+// fragments, the page pass over a page table, and HTML Tidy.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/textes.h"
+#include "engine/fenetres_moteur.h"
+#include "engine/fusion_spans.h"
+#include "engine/reecriture_pages.h"
+#include "engine/texte_runs.h"
+#include "engine/tidy.h"
+#include "site/core/pages.h"
+#include "styles/registre_de_test.h"
+
+namespace cassora {
+namespace {
+
+using test::ModeleStylesTest;
+using test::Valeurs;
+
+// A trace entry "id#style*1µ".
+std::string entree(const std::string& id, const std::string& style) {
+  return id + "#" + style + "*1" + std::string(fin_entree_trace);
+}
+
+class FusionSpansTest : public ModeleStylesTest {
+ protected:
+  void SetUp() override {
+    ModeleStylesTest::SetUp();
+    ajouter(".style1", 100);  // main style
+    Valeurs rouge;
+    rouge.COULEUR = "#FF0000";
+    ajouter(".style2", 10, rouge);
+    Valeurs gras_bleu;
+    gras_bleu.GRAS = "bold";
+    gras_bleu.COULEUR = "#0000FF";
+    ajouter(".style3", 10, gras_bleu);
+    etat_styles().cle_style_principal = ".style1";
+  }
+
+  // Runs the merging as the rewrite does and answers the flags as
+  // "<open><close>" per record: "o" kept / "-" dropped.
+  static std::string drapeaux(const std::string& trace) {
+    if (lire_trace_spans_texte(trace)) {
+      marquer_fusions_adjacentes();
+      appliquer_marques_fusion();
+    }
+    std::string r;
+    for (const auto& s : etat_fusion().spans_page) {
+      if (!r.empty()) r += ' ';
+      r += s.supprimer_ouverture ? '-' : 'o';
+      r += s.supprimer_fermeture ? '-' : 'o';
+    }
+    return r;
+  }
+};
+
+TEST_F(FusionSpansTest, ReadsEntriesInOrder) {
+  const auto spans = lire_entrees_trace(entree("l_0bf", "style2") + entree("l_1af", "style4"));
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[1].id_span, "l_1af");
+  EXPECT_EQ(spans[1].style_span, "style4");
+  EXPECT_EQ(spans[1].rang_span, 1);
+  EXPECT_TRUE(est_id_lien(spans[1].id_span));
+}
+
+TEST_F(FusionSpansTest, MarksTable) {
+  struct Cas {
+    const char* nom;
+    std::string trace;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {"single entry", entree("l_0bf", "style2"), "oo"},
+      {"two of one style fuse", entree("l_0bf", "style2") + entree("l_1lf", "style2"), "o- -o"},
+      {"three of one style", entree("l_0bf", "style2") + entree("l_1lf", "style2") +
+                                 entree("l_2lf", "style2"),
+       "o- -- -o"},
+      {"main style never fuses", entree("l_0bf", "style1") + entree("l_1lf", "style1"), "oo oo"},
+      {"block start splits groups", entree("l_0bf", "style2") + entree("l_1bf", "style2"),
+       "oo oo"},
+      // Y = style3 (bold, blue) declares every value X (red) sets: Y nests
+      // in X.
+      {"X Y X nests", entree("l_0bf", "style2") + entree("l_1lf", "style3") +
+                          entree("l_2lf", "style2"),
+       "o- oo -o"},
+      {"X main X does not nest", entree("l_0bf", "style2") + entree("l_1lf", "style1") +
+                                     entree("l_2lf", "style2"),
+       "oo oo oo"},
+      {"a link between spans of one style is never fused",
+       entree("l_0bf", "style2") + entree("l_1af", "style2"), "oo oo"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(drapeaux(c.trace), c.attendu) << c.nom;
+}
+
+TEST_F(FusionSpansTest, NestingRefusedWhenYLeavesAValueOfXToTheMainStyle) {
+  // X is bold, Y has the main style's weight: inside X, Y would turn bold.
+  Valeurs gras_rouge;
+  gras_rouge.GRAS = "bold";
+  gras_rouge.COULEUR = "#FF0000";
+  ajouter(".style5", 5, gras_rouge);
+  Valeurs bleu;
+  bleu.COULEUR = "#0000FF";
+  ajouter(".style6", 5, bleu);
+  EXPECT_FALSE(imbrication_autorisee("style6", "style5"));
+  EXPECT_TRUE(imbrication_autorisee("style5", "style6"));
+}
+
+TEST_F(FusionSpansTest, SiblingsFuseWithTheirMaster) {
+  ajouter(".style7", 1);
+  etat_familles().dico_styles_freres["style7"] = "style2";
+  EXPECT_EQ(drapeaux(entree("l_0bf", "style2") + entree("l_1lf", "style7")), "o- -o");
+}
+
+class ReecriturePagesTest : public FusionSpansTest {};
+
+std::string reecrire(const std::string& page, const std::string& trace, bool* complet = nullptr) {
+  if (lire_trace_spans_texte(trace)) {
+    marquer_fusions_adjacentes();
+    appliquer_marques_fusion();
+  }
+  std::string sortie;
+  const bool ok = reecrire_texte_page(page, etat_fusion().spans_page, sortie);
+  if (complet) *complet = ok;
+  return sortie;
+}
+
+TEST_F(ReecriturePagesTest, FragmentsTable) {
+  struct Cas {
+    const char* nom;
+    std::string page;
+    std::string trace;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {"adjacent spans of one style become one",
+       R"(<p><span id="l_0bf" class="style2">a</span> <span id="l_1lf" class="style2">b</span></p>)",
+       entree("l_0bf", "style2") + entree("l_1lf", "style2"),
+       R"(<p><span class="style2">a b</span></p>)"},
+      {"X Y X nests Y",
+       R"(<p><span id="l_0bf" class="style2">a</span><span id="l_1lf" class="style3">b</span><span id="l_2lf" class="style2">c</span></p>)",
+       entree("l_0bf", "style2") + entree("l_1lf", "style3") + entree("l_2lf", "style2"),
+       R"(<p><span class="style2">a<span class="style3">b</span>c</span></p>)"},
+      {"main style unwrapped", R"(<p><span id="l_0bf" class="style1">plain</span> end</p>)",
+       entree("l_0bf", "style1"), "<p>plain end</p>"},
+      {"link: generated id dropped, own id restored",
+       R"(<a id="l_1af" class="style4" href="x.htm" id1="top">go</a>)",
+       entree("l_1af", "style4"), R"(<a class="style4" href="x.htm" id="top">go</a>)"},
+      {"link: the page's own class merged",
+       R"(<a id="l_1af" class="style4" href="x.htm" class="menu">go</a>)",
+       entree("l_1af", "style4"), R"(<a class="style4 menu" href="x.htm">go</a>)"},
+      {"link without own id leaves later text alone",
+       R"(<a id="l_1af" class="style4" href="x.htm">go</a> id1="text")", entree("l_1af", "style4"),
+       R"(<a class="style4" href="x.htm">go</a> id1="text")"},
+      {"tail copied whole", R"(x<span id="l_0bf" class="style2">a</span>!)",
+       entree("l_0bf", "style2"), R"(x<span class="style2">a</span>!)"},
+      {"upper-case tags found", R"(<SPAN ID="l_0bf" CLASS="style2">a</SPAN>)",
+       entree("l_0bf", "style2"), R"(<span class="style2">a</SPAN>)"},
+  };
+  for (const auto& c : cas) {
+    bool complet = false;
+    EXPECT_EQ(reecrire(c.page, c.trace, &complet), c.attendu) << c.nom;
+    EXPECT_TRUE(complet) << c.nom;
+  }
+}
+
+TEST_F(ReecriturePagesTest, RenamedStyleAndSiblingTakeTheFinalRuleName) {
+  etat_styles().dico_styles.trouver(".style2")->FAUX_NOM_INTERFACE = ".Titre";
+  ajouter(".style7", 1);
+  etat_familles().dico_styles_freres["style7"] = "style2";
+  EXPECT_EQ(nom_classe_finale("style2"), "titre");
+  EXPECT_EQ(nom_classe_finale("style7"), "titre");
+  EXPECT_EQ(nom_classe_finale("style3"), "style3");
+  EXPECT_EQ(nom_classe_finale("style99"), "style99");
+}
+
+TEST_F(ReecriturePagesTest, MissingGeneratedTagFailsThePage) {
+  bool complet = true;
+  reecrire("<p>nothing here</p>", entree("l_0bf", "style2"), &complet);
+  EXPECT_FALSE(complet);
+  // A dropped end tag that is not there fails too.
+  reecrire(R"(<span id="l_0bf" class="style1">a)", entree("l_0bf", "style1"), &complet);
+  EXPECT_FALSE(complet);
+}
+
+// The page pass over a small page table in temporary folders.
+class PassePagesTest : public FusionSpansTest {
+ protected:
+  QTemporaryDir travail, sortie;
+  FenetresEnregistreuses fenetres;
+  std::unique_ptr<InstallationFenetres> installation;
+
+  void SetUp() override {
+    FusionSpansTest::SetUp();
+    etat_pages() = EtatPages{};
+    etat_projet() = EtatProjet{};
+    installation = std::make_unique<InstallationFenetres>(fenetres);
+  }
+  void TearDown() override {
+    installation.reset();
+    etat_pages() = EtatPages{};
+    etat_projet() = EtatProjet{};
+    FusionSpansTest::TearDown();
+  }
+
+  void ajouter_page(const std::string& nom, const std::string& texte, int statut,
+                    const std::string& trace) {
+    fiche_page p;
+    p.nom_page = nom;
+    p.chemin_travail = travail.path().toStdString() + "/" + nom;
+    p.statut_page = texte_fixe(statut).toStdString();
+    p.trace_page = trace;
+    std::ofstream(p.chemin_travail, std::ios::binary) << texte;
+    std::ofstream(sortie.path().toStdString() + "/" + nom, std::ios::binary) << texte;
+    etat_pages().tableau_pages.push_back(p);
+  }
+  std::string lire_sortie(const std::string& nom) {
+    std::ifstream f(sortie.path().toStdString() + "/" + nom, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  OptionsReecriture options() {
+    OptionsReecriture o;
+    o.dossier_sortie = sortie.path().toStdString();
+    return o;
+  }
+};
+
+const std::string page_simple =
+    R"(<html><head><title>t</title></head><body><p><span id="l_0bf" class="style2">a</span></p></body></html>)";
+
+TEST_F(PassePagesTest, RewritesAnalysedPagesOnlyAndShowsProgress) {
+  ajouter_page("a.htm", page_simple, id_fixe::statut_nouveau, entree("l_0bf", "style2"));
+  ajouter_page("b.htm", page_simple, id_fixe::statut_exclu, entree("l_0bf", "style2"));
+  const auto r = post_traiter_pages(options());
+  ASSERT_TRUE(r) << r.erreur.toStdString();
+  EXPECT_NE(lire_sortie("a.htm").find(R"(<p><span class="style2">a</span></p>)"), std::string::npos);
+  EXPECT_EQ(lire_sortie("b.htm"), page_simple);
+  const auto totaux = fenetres.appels_commencant_par("progression 1 ");
+  ASSERT_FALSE(totaux.empty());
+  EXPECT_EQ(totaux.back(), "progression 1 100 100%");
+  EXPECT_EQ(fenetres.appels_commencant_par("titre 1 ").back(), "titre 1 File 2/2");
+}
+
+TEST_F(PassePagesTest, PageWithUnfoundTagFailsAndStopsThePass) {
+  ajouter_page("a.htm", "<p>no markers</p>", id_fixe::statut_nouveau, entree("l_0bf", "style2"));
+  ajouter_page("b.htm", page_simple, id_fixe::statut_nouveau, entree("l_0bf", "style2"));
+  const auto r = post_traiter_pages(options());
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(etat_projet().echec_projet);
+  EXPECT_NE(r.fichier_en_echec.find("a.htm"), std::string::npos);
+  EXPECT_EQ(lire_sortie("b.htm"), page_simple);  // not reached
+}
+
+TEST_F(PassePagesTest, MissingTidyFailsThePageWhenXhtmlIsOn) {
+  ajouter_page("a.htm", page_simple, id_fixe::statut_nouveau, entree("l_0bf", "style2"));
+  auto o = options();
+  o.convertir_xhtml = true;
+  o.chemin_tidy = travail.path() + "/no-tidy-here";
+  const auto r = post_traiter_pages(o);
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(etat_projet().echec_projet);
+}
+
+TEST_F(PassePagesTest, TidyConvertsEveryPageToXhtmlInOrder) {
+  const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+  if (tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
+  for (int i = 0; i < 6; ++i)
+    ajouter_page("p" + std::to_string(i) + ".htm", page_simple, id_fixe::statut_nouveau,
+                 entree("l_0bf", "style2"));
+  auto o = options();
+  o.convertir_xhtml = true;
+  o.chemin_tidy = tidy;
+  o.processus_tidy = 3;
+  const auto r = post_traiter_pages(o);
+  ASSERT_TRUE(r) << r.erreur.toStdString();
+  for (int i = 0; i < 6; ++i) {
+    const std::string texte = lire_sortie("p" + std::to_string(i) + ".htm");
+    EXPECT_EQ(texte.find("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional"), 1u)
+        << texte.substr(0, 80);
+    EXPECT_NE(texte.find("class=\"style2\""), std::string::npos);
+  }
+  // Page counters shown in page order.
+  const auto titres = fenetres.appels_commencant_par("titre 1 ");
+  ASSERT_EQ(titres.size(), 7u);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(titres[static_cast<std::size_t>(i) + 1], "titre 1 File " + std::to_string(i + 1) + "/6");
+}
+
+TEST(Tidy, RemovesTheXmlDeclaration) {
+  std::string t = "<?XML version=\"1.0\"?>\n<html/>";
+  retirer_declaration_xml(t);
+  EXPECT_EQ(t, "\n<html/>");
+  std::string sans = "<html/>";
+  retirer_declaration_xml(sans);
+  EXPECT_EQ(sans, "<html/>");
+}
+
+}  // namespace
+}  // namespace cassora

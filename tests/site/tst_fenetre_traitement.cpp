@@ -1,0 +1,214 @@
+// The processing window: step 2 with the scan's figures, OK running the copy
+// and the analysis into the report list, Next to step 3 (or, without styled
+// text, the end of the project), the mode buttons' limit, the report's sort.
+#include <QtTest>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/demarrage_etat.h"
+#include "app/core/textes.h"
+#include "engine/passe_page.h"
+#include "engine/services_moteur.h"
+#include "mainwindow/activation_commandes.h"
+#include "mainwindow/fenetres_outils.h"
+#include "site/core/chemins_etiquettes.h"
+#include "site/core/pages.h"
+#include "site/core/scan_site.h"
+#include "site/fenetre_traitement.h"
+
+using namespace cassora;
+namespace fs = std::filesystem;
+
+namespace {
+
+void ecrire(const fs::path& chemin, const std::string& texte) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream(chemin, std::ios::binary) << texte;
+}
+
+// The program's windows, with the message box and the close recorded.
+class FenetresEssai : public FenetresProgramme {
+ public:
+  QStringList messages;
+  int fermetures = 0;
+  QString afficher_message_modal(const QString&, const QString& texte, const QString&) override {
+    messages << texte;
+    return QStringLiteral("1");
+  }
+  void definir_etat_occupe(bool) override {}
+  void fermer_projet() override {
+    ++fermetures;
+    decharger_fenetre_traitement();
+  }
+};
+
+QStringList ligne(const QTreeWidgetItem* item) {
+  return {item->text(0), item->text(1), item->text(2), item->text(3)};
+}
+
+}  // namespace
+
+class TstFenetreTraitement : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_temporaire;
+  fs::path m_site;
+  FenetresEssai m_fenetres;
+
+  // A new site folder and work folder; scanned, the window shown at step 2.
+  FenetreTraitement* ouvrir(const std::function<void(const fs::path&)>& remplir) {
+    static int numero = 0;
+    const fs::path base = fs::path(m_temporaire.path().toStdString()) / std::to_string(++numero);
+    m_site = base / "site";
+    fs::create_directories(m_site);
+    remplir(m_site);
+    etat_projet() = EtatProjet{};
+    etat_projet().dossier_site = m_site.generic_string() + "/";
+    etat_demarrage().dossier_travail = QString::fromStdString((base / "tempcassora").generic_string());
+    etat_chemins_site().chemins_etiquettes = {QString::fromStdString(m_site.generic_string()),
+                                              QString::fromStdString((m_site / "index.htm").generic_string())};
+    if (!scanner_site() || !verifier_ancien_projet()) return nullptr;
+    afficher_fenetre_traitement(0, 0);
+    return fenetre_traitement();
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(m_temporaire.isValid());
+    installer_services_moteur();
+    installer_fenetres_moteur(&m_fenetres);
+  }
+  void cleanup() {
+    decharger_fenetre_traitement();
+    m_fenetres.messages.clear();
+    m_fenetres.fermetures = 0;
+  }
+
+  void step2ShowsTheScan() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm", "<html><body><font color=red>Un</font></body></html>");
+      ecrire(s / "sub" / "a.htm", "<html><body><b>Deux</b></body></html>");
+      ecrire(s / "notes.txt", "n");
+    });
+    QVERIFY(f);
+    const ControlesTraitement& c = f->controles();
+    QCOMPARE(f->windowTitle(), texte_langue(941) + " 2/3");
+    QCOMPARE(c.Label5[0]->text(), texte_langue(202) + ":");
+    QCOMPARE(c.Label4[1]->text(), QStringLiteral("1"));
+    QCOMPARE(c.Label4[2]->text(), QStringLiteral("3"));
+    QCOMPARE(c.Label4[3]->text(), QStringLiteral("2"));
+    QCOMPARE(c.Label3[0]->text(), texte_langue(455));
+    for (auto* l : c.Label2) QCOMPARE(l->text(), QStringLiteral("0%"));
+    QVERIFY(c.CommandOK->isEnabled());
+    QVERIFY(!c.Command_suivant2->isEnabled());
+    QVERIFY(c.Option1[0]->isEnabled());
+    QCOMPARE(c.ListView3->topLevelItemCount(), 0);
+    QVERIFY(c.Label1003->text().endsWith(QStringLiteral("index.htm")));
+  }
+
+  void okProcessesAndNextOpensStepThree() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm",
+             "<html><head><link rel=stylesheet href=\"/absent.css\"></head>"
+             "<body><font color=red>Un</font></body></html>");
+      ecrire(s / ".cache", "h");
+    });
+    QVERIFY(f);
+    const ControlesTraitement& c = f->controles();
+    etat_projet().convertir_xhtml = true;
+    c.Option1[1]->click();
+    QVERIFY(!etat_projet().convertir_xhtml);
+    c.CommandOK->click();
+    QVERIFY(fenetre_traitement());
+    QVERIFY(c.Command_suivant2->isEnabled());
+    QVERIFY(!c.CommandOK->isEnabled());
+    QVERIFY(!c.Option1[0]->isEnabled());
+    QCOMPARE(c.barres[0]->value(), 100);
+    QCOMPARE(c.Label2[0]->text(), QStringLiteral("100%"));
+    QCOMPARE(c.barres[1]->value(), 100);
+    const int n = c.ListView3->topLevelItemCount();
+    QCOMPARE(n, 3);
+    QCOMPARE(ligne(c.ListView3->topLevelItem(0)),
+             QStringList({"index.htm", "1 Ko", "", texte_langue(702) + "absent.css"}));
+    QCOMPARE(ligne(c.ListView3->topLevelItem(1)),
+             QStringList({"index.htm", "1 Ko", texte_langue(708), ""}));
+    QCOMPARE(ligne(c.ListView3->topLevelItem(2)),
+             QStringList({texte_langue(704), "", texte_langue(725), "1" + texte_langue(705)}));
+    QCOMPARE(c.ListView3->currentItem(), c.ListView3->topLevelItem(2));
+    const fs::path travail(etat_demarrage().dossier_travail.toStdString());
+    QVERIFY(fs::exists(travail / ".cache"));
+
+    // Sorting: first click descending, second ascending.
+    f->ListView3_ColumnClick(2);
+    QCOMPARE(c.ListView3->topLevelItem(0)->text(2), texte_langue(725));
+    f->ListView3_ColumnClick(2);
+    QCOMPARE(c.ListView3->topLevelItem(0)->text(2), QString());
+
+    c.Command_suivant2->click();
+    QVERIFY(f->etape_trois());
+    QCOMPARE(f->windowTitle(), texte_langue(941) + " 3/3");
+    QVERIFY(etat_projet().projet_modifie);
+    QCOMPARE(c.Label1[0]->text(), texte_langue(192));
+    QVERIFY(bouton_barre(fenetres_outils().traitement.Toolbar1[2], 1)->isEnabled());
+    QVERIFY(bouton_barre(fenetres_outils().traitement.Toolbar1[3], 1)->isEnabled());
+    etat_passe_page().limite_depassee_site = true;
+    activer_boutons_fenetre_traitement();
+    QVERIFY(!bouton_barre(fenetres_outils().traitement.Toolbar1[2], 1)->isEnabled());
+    QVERIFY(!bouton_barre(fenetres_outils().traitement.Toolbar1[3], 1)->isEnabled());
+    QVERIFY(bouton_barre(fenetres_outils().traitement.Toolbar1[1], 1)->isEnabled());
+    etat_passe_page().limite_depassee_site = false;
+    QCOMPARE(m_fenetres.fermetures, 0);
+  }
+
+  void noStyledTextEndsTheProject() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) { ecrire(s / "index.htm", ""); });
+    QVERIFY(f);
+    f->controles().CommandOK->click();
+    QVERIFY(fenetre_traitement());
+    const QTreeWidget* liste = f->controles().ListView3;
+    QCOMPARE(liste->topLevelItem(liste->topLevelItemCount() - 1)->text(3),
+             "0" + texte_langue(705));
+    f->controles().Command_suivant2->click();
+    QCOMPARE(m_fenetres.messages, QStringList({texte_langue(921)}));
+    QCOMPARE(m_fenetres.fermetures, 1);
+    QVERIFY(etat_projet().echec_projet);
+    QTRY_VERIFY(fenetre_traitement() == nullptr);
+  }
+
+  void refusedRootShowsTheThreeLines() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm", "x");
+      ecrire(s / "sub" / "CSScassora" / "cassora.css", "");
+    });
+    QVERIFY(!f);
+    QCOMPARE(m_fenetres.messages.size(), 1);
+    QCOMPARE(m_fenetres.messages[0],
+             QStringLiteral("The current root folder is incorrect because it includes one or "
+                            "more subfolder formerly processed.\r\nProcess wont'be done.\r\nYou "
+                            "must select another Root Folder.\r\n"));
+    QCOMPARE(m_fenetres.fermetures, 1);
+  }
+
+  void workFolderInsideTheSiteIsRefused() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) { ecrire(s / "index.htm", "<b>x</b>"); });
+    QVERIFY(f);
+    etat_demarrage().dossier_travail = QString::fromStdString((m_site / "tempcassora").generic_string());
+    f->controles().CommandOK->click();
+    QCOMPARE(m_fenetres.messages.size(), 1);
+    QVERIFY(m_fenetres.messages[0].startsWith(texte_langue(928)));
+    QCOMPARE(m_fenetres.fermetures, 1);
+    QVERIFY(!fs::exists(m_site / "tempcassora"));
+  }
+};
+
+QTEST_MAIN(TstFenetreTraitement)
+#include "tst_fenetre_traitement.moc"
