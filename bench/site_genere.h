@@ -1,0 +1,78 @@
+// The generated site of the benchmarks: pages of 10 to 50 KB with nested
+// font tags, tables and links, their colours taken among a chosen number of
+// distinct values (so that the site holds about that many styles). A quarter
+// of the pages lie in the sub-folder "sub". Each site is generated once per
+// (pages, colours) pair and kept for the whole run, in a temporary folder
+// the benchmark may use as its scratch space.
+#pragma once
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cassora::bench {
+
+// Number of pages of the generated site: CASSORA_BENCH_PAGES when set to a
+// positive number, else `par_defaut`.
+inline int nombre_pages_bench(int par_defaut) {
+  if (const char* valeur = std::getenv("CASSORA_BENCH_PAGES")) {
+    const int n = std::atoi(valeur);
+    if (n > 0) return n;
+  }
+  return par_defaut;
+}
+
+// A page of `taille` bytes or a little more; its colours are taken among
+// `couleurs` distinct values.
+inline std::string generer_page(std::size_t taille, int numero, int couleurs) {
+  std::string page =
+      "<html><head><title>Page " + std::to_string(numero) +
+      "</title>\n<style type=\"text/css\">p { font-family: Arial }</style>\n</head>\n"
+      "<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n";
+  int n = numero * 7;
+  while (page.size() < taille) {
+    ++n;
+    char couleur[8];
+    std::snprintf(couleur, sizeof couleur, "#%06X", (n % couleurs) * 97 % 0xFFFFFF);
+    page += "<table border=\"0\"><tr><td><font face=\"Verdana\" size=\"2\">";
+    page += "<p>Texte " + std::to_string(n) + " <font color=\"" + couleur + "\">en couleur <b>et";
+    page += " gras <i>et italique</i></b></font> suite.</p>\n";
+    page += "<p><a href=\"page" + std::to_string(n % 50) + ".htm\">Un lien <b>fort</b></a> et ";
+    page += "<a href=\"#haut\" id=\"l" + std::to_string(n) + "\">une ancre</a>.</p>";
+    page += "</font></td><td><font size=\"1\">Note &nbsp;" + std::to_string(n) + "</font>";
+    page += "</td></tr></table>\n";
+  }
+  page += "</body></html>\n";
+  return page;
+}
+
+struct SiteGenere {
+  QTemporaryDir dossier;                                   // scratch space of the benchmark
+  std::vector<std::pair<std::string, std::string>> pages;  // name (with "sub/"), bytes
+  std::int64_t octets = 0;                                 // bytes of all the pages
+};
+
+inline const SiteGenere& site_genere(int nombre, int couleurs) {
+  static std::vector<std::unique_ptr<SiteGenere>> sites;
+  static std::vector<std::pair<int, int>> cles;
+  for (std::size_t i = 0; i < cles.size(); ++i)
+    if (cles[i] == std::make_pair(nombre, couleurs)) return *sites[i];
+  auto site = std::make_unique<SiteGenere>();
+  for (int i = 0; i < nombre; ++i) {
+    const std::size_t taille = 10000 + static_cast<std::size_t>(i % 5) * 10000;  // 10..50 KB
+    std::string nom = (i % 4 == 0 ? "sub/page" : "page") + std::to_string(i) + ".htm";
+    std::string texte = generer_page(taille, i, couleurs);
+    site->octets += static_cast<std::int64_t>(texte.size());
+    site->pages.emplace_back(std::move(nom), std::move(texte));
+  }
+  cles.emplace_back(nombre, couleurs);
+  sites.push_back(std::move(site));
+  return *sites.back();
+}
+
+}  // namespace cassora::bench

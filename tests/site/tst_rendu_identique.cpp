@@ -1,0 +1,316 @@
+// The saved site renders as the original: every fixture site under
+// tests/data/sites is analysed and saved (plain HTML, no badge), then each
+// original page and its saved page are loaded in the browser engine and,
+// for every run of text in document order, the text and the computed style
+// that shows it are compared: colour, background of the nearest ancestor
+// that has one, font family, size, weight and style, and the decoration
+// lines of the element and its ancestors.
+//
+// Runs are made of neighbouring text nodes of one same style: the save joins
+// and splits spans, which changes the text nodes but not what is seen.
+// Blank text nodes join the run before them and blanks are collapsed as the
+// browser collapses them.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QtTest>
+#include <filesystem>
+
+#include "app/core/preferences.h"
+#include "engine/balayage.h"
+#include "engine/fenetres_moteur.h"
+#include "engine/format.h"
+#include "engine/passe_page.h"
+#include "engine/services_moteur.h"
+#include "engine/texte_runs.h"
+#include "site/core/pages.h"
+#include "site/core/sauvegarde_site.h"
+#include "site/core/scan_site.h"
+#include "site/core/traitement_site.h"
+#include "styles/familles.h"
+#include "styles/style.h"
+
+using namespace cassora;
+
+namespace {
+
+// Collects, for every text node of the page in document order,
+// its text and the computed style of its parent element, as JSON.
+const char* const script_styles = R"JS(
+(function () {
+  const racine = document.body || document.documentElement;
+  const ignorees = new Set(['SCRIPT', 'STYLE', 'TITLE', 'NOSCRIPT', 'NOFRAMES']);
+  const fond = (e) => {
+    for (; e; e = e.parentElement) {
+      const c = getComputedStyle(e).backgroundColor;
+      if (c !== 'transparent' && c !== 'rgba(0, 0, 0, 0)') return c;
+    }
+    return 'transparent';
+  };
+  const decorations = (e) => {
+    const lignes = new Set();
+    for (; e; e = e.parentElement)
+      for (const l of getComputedStyle(e).textDecorationLine.split(' '))
+        if (l && l !== 'none') lignes.add(l);
+    return Array.from(lignes).sort().join(' ') || 'none';
+  };
+  const resultat = [];
+  if (!racine) return JSON.stringify(resultat);
+  const parcours = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT);
+  for (let n = parcours.nextNode(); n; n = parcours.nextNode()) {
+    const e = n.parentElement;
+    if (!e || ignorees.has(e.tagName)) continue;
+    const s = getComputedStyle(e);
+    resultat.push({
+      texte: n.data,
+      style: {
+        'color': s.color,
+        'background-color': fond(e),
+        'font-family': s.fontFamily,
+        'font-size': s.fontSize,
+        'font-weight': s.fontWeight,
+        'font-style': s.fontStyle,
+        'text-decoration-line': decorations(e)
+      }
+    });
+  }
+  return JSON.stringify(resultat);
+})()
+)JS";
+
+// One run of text and the style it is shown with.
+struct Passage {
+  QString texte;
+  QJsonObject style;
+};
+
+// A font list written differently but naming the same fonts (case, quotes,
+// blanks after commas) is the same font list.
+QString famille_normale(QString famille) {
+  famille = famille.toLower().remove(QLatin1Char('"')).remove(QLatin1Char('\''));
+  QStringList noms = famille.split(QLatin1Char(','));
+  for (QString& nom : noms) nom = nom.trimmed();
+  return noms.join(QLatin1Char(','));
+}
+
+// Neighbouring text nodes of one style joined into runs, blanks collapsed.
+QList<Passage> passages(const QJsonArray& noeuds) {
+  QList<Passage> resultat;
+  for (const QJsonValue& valeur : noeuds) {
+    const QJsonObject noeud = valeur.toObject();
+    QJsonObject style = noeud.value(QLatin1String("style")).toObject();
+    style[QLatin1String("font-family")] =
+        famille_normale(style.value(QLatin1String("font-family")).toString());
+    const QString texte = noeud.value(QLatin1String("texte")).toString();
+    // A blank node only separates words: it joins the run before it.
+    const bool blanc = texte.trimmed().isEmpty();
+    if (blanc && resultat.isEmpty()) continue;
+    if (blanc || (!resultat.isEmpty() && resultat.last().style == style))
+      resultat.last().texte += texte;
+    else
+      resultat.append({texte, style});
+  }
+  for (Passage& p : resultat) p.texte = p.texte.simplified();
+  return resultat;
+}
+
+// Differences the save is known to make today: (page, property) checks
+// expected to fail, with the reason.
+struct DefautConnu {
+  const char* ligne;
+  const char* propriete;
+  const char* raison;
+};
+const DefautConnu defauts_connus[] = {
+    {"rendu/index.htm", "font-size",
+     "<font size=2> saved as 9pt (12px, 13px before), size=4 as 15pt (20px, 18px before)"},
+    {"rendu/index.htm", "font-style",
+     "link inside an italic paragraph saved with font-style: normal (shares the other link's "
+     "style)"},
+    {"rendu/index.htm", "color",
+     "<a><font color=#FF00FF> link text saved in the a rule's colour #660066"},
+    {"rendu/sub/suite.htm", "font-size", "<font size=5> saved as 20pt (26.67px, 24px before)"},
+    {"simple/sub/liens.htm", "color",
+     "links with no colour saved as #0000FF; the browser's default link colour is #0000EE"},
+};
+
+// The engine's whole state set back to what a fresh program holds.
+void vider_moteur() {
+  etat_styles() = EtatStyles{};
+  etat_familles() = EtatFamilles{};
+  etat_format() = EtatFormat{};
+  etat_balayage() = EtatBalayage{};
+  etat_texte_runs() = EtatTexteRuns{};
+  etat_passe_page() = EtatPassePage{};
+  etat_pages() = EtatPages{};
+  etat_projet() = EtatProjet{};
+  preferences() = Preferences{};
+  services_page() = services_page_par_defaut();
+}
+
+}  // namespace
+
+class TestRenduIdentique : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void savedPageRendersAsTheOriginal_data();
+  void savedPageRendersAsTheOriginal();
+
+ private:
+  // Loads a page and returns its runs; false when it did not load.
+  bool lire_passages(const QString& fichier, QList<Passage>& resultat);
+
+  QTemporaryDir m_temporaire;
+  // (site name, original folder, saved folder) of every fixture site.
+  struct SiteEnregistre {
+    QString nom, original, enregistre;
+  };
+  QList<SiteEnregistre> m_sites;
+};
+
+void TestRenduIdentique::initTestCase() {
+  QVERIFY(m_temporaire.isValid());
+  const QString donnees = qEnvironmentVariable("CASSORA_TEST_DATA");
+  QVERIFY2(!donnees.isEmpty(), "CASSORA_TEST_DATA is not set");
+  const QDir sites(donnees + QStringLiteral("/sites"));
+  const QStringList noms = sites.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  QVERIFY(!noms.isEmpty());
+  for (const QString& nom : noms) {
+    vider_moteur();
+    installer_services_moteur();
+    const QString travail =
+        m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("/tempcassora");
+    const QString sortie = m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("/sortie");
+    QVERIFY(QDir().mkpath(travail + QStringLiteral("/CSScassora")));
+    etat_projet().dossier_site = sites.filePath(nom).toStdString() + "/";
+    etat_projet().dossier_travail = travail.toStdString();
+    etat_projet().convertir_xhtml = false;
+    QVERIFY2(copier_et_analyser_site(), qPrintable(QStringLiteral("analysis of ") + nom));
+
+    OptionsSauvegarde options;
+    options.dossier_sortie = sortie.toStdString();
+    options.dossier_travail = travail.toStdString();
+    options.dossier_site = sites.filePath(nom).toStdString();
+    options.lien_badge_autorise = false;
+    options.convertir_xhtml = false;
+    const ResultatSauvegarde resultat = enregistrer_site(options);
+    QVERIFY2(resultat.reussi, qPrintable(nom + QStringLiteral(": ") + resultat.message));
+    m_sites.append({nom, sites.filePath(nom), sortie});
+  }
+}
+
+void TestRenduIdentique::cleanupTestCase() { vider_moteur(); }
+
+void TestRenduIdentique::savedPageRendersAsTheOriginal_data() {
+  QTest::addColumn<QString>("original");
+  QTest::addColumn<QString>("enregistre");
+  for (const SiteEnregistre& site : m_sites) {
+    QDirIterator parcours(site.original, {QStringLiteral("*.htm"), QStringLiteral("*.html")},
+                          QDir::Files, QDirIterator::Subdirectories);
+    QStringList pages;
+    while (parcours.hasNext()) pages.append(QDir(site.original).relativeFilePath(parcours.next()));
+    pages.sort();
+    for (const QString& page : pages)
+      QTest::newRow(qPrintable(site.nom + QLatin1Char('/') + page))
+          << site.original + QLatin1Char('/') + page << site.enregistre + QLatin1Char('/') + page;
+  }
+}
+
+bool TestRenduIdentique::lire_passages(const QString& fichier, QList<Passage>& resultat) {
+  QWebEnginePage page;
+  // The save writes the default font of the browsers it models: Times New
+  // Roman. The test machine's default would show as a difference everywhere.
+  page.settings()->setFontFamily(QWebEngineSettings::StandardFont,
+                                 QStringLiteral("Times New Roman"));
+  QSignalSpy fini(&page, &QWebEnginePage::loadFinished);
+  page.load(QUrl::fromLocalFile(fichier));
+  if (!fini.wait(30000) || !fini.first().first().toBool()) return false;
+  bool recu = false;
+  QString json;
+  page.runJavaScript(QString::fromUtf8(script_styles), QWebEngineScript::ApplicationWorld,
+                     [&](const QVariant& valeur) {
+                       json = valeur.toString();
+                       recu = true;
+                     });
+  QElapsedTimer attente;
+  attente.start();
+  while (!recu && attente.elapsed() < 30000) QTest::qWait(20);
+  if (!recu) return false;
+  resultat = passages(QJsonDocument::fromJson(json.toUtf8()).array());
+  return true;
+}
+
+void TestRenduIdentique::savedPageRendersAsTheOriginal() {
+  QFETCH(QString, original);
+  QFETCH(QString, enregistre);
+  QVERIFY2(QFileInfo::exists(enregistre),
+           qPrintable(enregistre + QStringLiteral(" was not saved")));
+  QList<Passage> avant, apres;
+  QVERIFY2(lire_passages(original, avant), qPrintable(original + QStringLiteral(" did not load")));
+  QVERIFY2(lire_passages(enregistre, apres),
+           qPrintable(enregistre + QStringLiteral(" did not load")));
+
+  // Every difference, one line each, filed under what differs: "text" for
+  // the text or the number of runs, else the style property.
+  QMap<QString, QStringList> ecarts;
+  const qsizetype n = std::max(avant.size(), apres.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    if (i >= avant.size() || i >= apres.size()) {
+      const bool avant_seul = i < avant.size();
+      ecarts[QStringLiteral("text")].append(
+          QStringLiteral("run %1 \"%2\" only %3")
+              .arg(i)
+              .arg(avant_seul ? avant[i].texte : apres[i].texte,
+                   avant_seul ? QStringLiteral("before") : QStringLiteral("after")));
+      continue;
+    }
+    const Passage& a = avant[i];
+    const Passage& b = apres[i];
+    if (a.texte != b.texte) {
+      ecarts[QStringLiteral("text")].append(
+          QStringLiteral("run %1: \"%2\" before, \"%3\" after").arg(i).arg(a.texte, b.texte));
+      continue;
+    }
+    for (auto it = a.style.begin(); it != a.style.end(); ++it) {
+      const QString valeur_apres = b.style.value(it.key()).toString();
+      if (it.value().toString() != valeur_apres)
+        ecarts[it.key()].append(QStringLiteral("\"%1\": %2 before, %3 after")
+                                    .arg(a.texte, it.value().toString(), valeur_apres));
+    }
+  }
+
+  const QString ligne = QString::fromUtf8(QTest::currentDataTag());
+  for (const char* propriete : {"text", "color", "background-color", "font-family", "font-size",
+                                "font-weight", "font-style", "text-decoration-line"}) {
+    const QStringList liste = ecarts.value(QString::fromLatin1(propriete));
+    for (const QString& ecart : liste) qWarning("%s %s", propriete, qPrintable(ecart));
+    for (const DefautConnu& defaut : defauts_connus)
+      if (ligne == QLatin1String(defaut.ligne) && qstrcmp(propriete, defaut.propriete) == 0)
+        QEXPECT_FAIL(defaut.ligne, defaut.raison, Continue);
+    QVERIFY2(liste.isEmpty(),
+             qPrintable(ligne + QLatin1Char(' ') + QLatin1String(propriete) +
+                        QStringLiteral(" differs:\n") + liste.join(QLatin1Char('\n'))));
+  }
+}
+
+int main(int argc, char** argv) {
+  // The browser engine refuses its sandbox to the super-user, and tests run
+  // without a GPU.
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  TestRenduIdentique test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_rendu_identique.moc"
