@@ -20,12 +20,17 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/textes.h"
 #include "app/fenetre_modale.h"
+#include "engine/passe_page.h"
 #include "mainwindow/barre_etat.h"
 #include "mainwindow/fenetre_principale.h"
 
 namespace cassora {
 
 namespace {
+// The maker's web site, the same address the badge of every page links to.
+QUrl url_site_auteur() {
+  return QUrl(QString::fromLatin1(adresse_auteur.data(), static_cast<qsizetype>(adresse_auteur.size())));
+}
 
 FrmAbout* instance = nullptr;
 
@@ -175,7 +180,7 @@ void FrmAbout::charger() {
   setWindowTitle(texte_langue(127));
   m_command1->setText(texte_langue(114));
   m_label3->setText(texte_fixe(id_fixe::nom_programme));
-  m_label1->setText(QUrl(QString::fromLatin1(adresse_site_auteur)).host());
+  m_label1->setText(url_site_auteur().host());
   m_label2->setText(QStringLiteral("\u00A9"));
   m_label6->setText(QStringLiteral("The Cassora developers"));
   m_label5->setText(QStringLiteral("All rights reserved."));
@@ -193,7 +198,7 @@ void FrmAbout::charger() {
 
 void FrmAbout::Label1_Click() {
   // A browser that does not open leaves nothing to undo.
-  ouvreur_adresse_web()(QUrl(QString::fromLatin1(adresse_site_auteur)));
+  ouvreur_adresse_web()(url_site_auteur());
 }
 
 bool FrmAbout::eventFilter(QObject* objet, QEvent* event) {

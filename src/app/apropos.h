@@ -25,9 +25,6 @@ class QPushButton;
 
 namespace cassora {
 
-// The maker's web site. The link shows its host name.
-inline constexpr char adresse_site_auteur[] = "https://www.example.com/cassora/";
-
 // What opens a web address in the default browser: QDesktopServices by
 // default; a test puts its own here so that no browser opens.
 std::function<bool(const QUrl&)>& ouvreur_adresse_web();

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "corpus_pages.h"
 
 #include "engine/balayage.h"
 #include "engine/gestionnaire_enregistreur.h"
@@ -20,11 +20,6 @@ namespace cassora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string lire_octets(const fs::path& chemin) {
-  std::ifstream flux(chemin, std::ios::binary);
-  return {std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()};
-}
 
 // The page without blanks and quotes, in lower case.
 std::string sans_blancs_ni_guillemets(std::string_view texte) {
@@ -39,28 +34,24 @@ std::string sans_blancs_ni_guillemets(std::string_view texte) {
 }
 
 TEST(BalayageCorpus, EveryPageIsScannedWhole) {
-  const fs::path dossier = fs::path(CASSORA_CORPUS) / "html5lib-tests" / "split";
-  if (!fs::is_directory(dossier)) GTEST_SKIP() << "corpus missing: " << dossier;
+  const auto chemins = test::pages_du_corpus();
+  if (chemins.empty()) GTEST_SKIP() << "corpus missing: " << test::dossier_corpus();
 
-  int pages = 0;
-  for (const auto& entree : fs::recursive_directory_iterator(dossier)) {
-    if (!entree.is_regular_file()) continue;
-    const std::string page = lire_octets(entree.path());
-    ++pages;
+  for (const fs::path& chemin : chemins) {
+    const std::string page = test::lire_octets(chemin);
 
     EtatBalayage etat;
     test::GestionnaireEnregistreur gestionnaire(etat);
     gestionnaire.enregistrer = false;
-    ASSERT_TRUE(balayer_page(etat, page, 0, gestionnaire)) << entree.path();
+    ASSERT_TRUE(balayer_page(etat, page, 0, gestionnaire)) << chemin;
     const std::string sortie = texte_sortie(etat);
-    EXPECT_EQ(sans_blancs_ni_guillemets(sortie), sans_blancs_ni_guillemets(page)) << entree.path();
+    EXPECT_EQ(sans_blancs_ni_guillemets(sortie), sans_blancs_ni_guillemets(page)) << chemin;
     for (std::size_t i = 0; i + 1 < etat.morceaux_sortie.size(); ++i)
-      EXPECT_EQ(etat.morceaux_sortie[i].size(), taille_morceau) << entree.path();
+      EXPECT_EQ(etat.morceaux_sortie[i].size(), taille_morceau) << chemin;
 
     etat.passe_apercu = true;
-    ASSERT_TRUE(balayer_page(etat, page, 0, gestionnaire)) << entree.path();
+    ASSERT_TRUE(balayer_page(etat, page, 0, gestionnaire)) << chemin;
   }
-  EXPECT_GT(pages, 0);
 }
 
 }  // namespace

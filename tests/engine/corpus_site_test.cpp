@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "analyse_outils.h"
+#include "corpus_pages.h"
 #include "engine/services_moteur.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/traitement_site.h"
@@ -15,14 +16,8 @@ namespace {
 class CorpusSite : public AnalyseTest {};
 
 TEST_F(CorpusSite, EveryPageIsProcessedAndTheSiteIsLeftAsItWas) {
-  const fs::path corpus = fs::path(CASSORA_CORPUS) / "html5lib-tests" / "split";
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus not found: " << corpus;
-
-  std::vector<fs::path> pages;
-  for (const auto& entree : fs::recursive_directory_iterator(corpus))
-    if (entree.is_regular_file() && entree.path().extension() == ".html") pages.push_back(entree.path());
-  std::sort(pages.begin(), pages.end());
-  ASSERT_FALSE(pages.empty());
+  const auto pages = pages_du_corpus();
+  if (pages.empty()) GTEST_SKIP() << "corpus not found: " << dossier_corpus();
 
   int analysees = 0;
   for (const fs::path& page : pages) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "corpus_pages.h"
 #include "engine/ancien_projet.h"
 #include "engine/format.h"
 #include "engine/regles_css.h"
@@ -36,17 +37,9 @@ void lire_de_toutes_les_facons(const std::string& texte) {
 }
 
 TEST(ReglesCssCorpus, EveryTortureFileIsReadToItsEnd) {
-  const fs::path dossier = fs::path(CASSORA_CORPUS) / "html5lib-tests" / "split";
-  if (!fs::exists(dossier)) GTEST_SKIP() << "no corpus at " << dossier;
-  std::size_t fichiers = 0;
-  for (const auto& entree : fs::recursive_directory_iterator(dossier)) {
-    if (!entree.is_regular_file()) continue;
-    std::ifstream flux(entree.path(), std::ios::binary);
-    lire_de_toutes_les_facons(
-        {std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()});
-    ++fichiers;
-  }
-  EXPECT_GT(fichiers, 0u);
+  const auto chemins = test::pages_du_corpus();
+  if (chemins.empty()) GTEST_SKIP() << "no corpus at " << test::dossier_corpus();
+  for (const fs::path& chemin : chemins) lire_de_toutes_les_facons(test::lire_octets(chemin));
   vider();
 }
 
