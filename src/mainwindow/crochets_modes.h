@@ -46,6 +46,9 @@ struct CrochetsModes {
   std::function<bool()> proposer_enregistrement_avant_fin;
 
   // ---- Views and preview ----
+  // Loads (once) the three dockable tool windows and the preview browser
+  // window, so that the window records can be applied to them.
+  std::function<void()> charger_fenetres_outils;
   // `recharger_apercu` = -1: the preview may load the page it shows again.
   std::function<void()> autoriser_rechargement_apercu;
   // Asks whether to save the page edited in Local mode; ends by applying the

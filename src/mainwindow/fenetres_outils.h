@@ -23,6 +23,7 @@ class QAbstractItemView;
 class QAction;
 class QLabel;
 class QToolBar;
+class QWebEngineView;
 class QWidget;
 
 namespace cassora {
@@ -37,7 +38,7 @@ struct ControlesFenetreStyles {
   // item, 8 cancel the frozen hover style, 9 apply the style, 10 rename the
   // selected style.
   std::array<QPointer<QToolBar>, 11> Toolbar2;
-  // The browser of the style inspector page.
+  // The browser of the style inspector page (a QWebEngineView).
   QPointer<QWidget> WebBrowser1;
 };
 
@@ -64,6 +65,12 @@ struct ControlesPanneauEdition {
   std::array<QPointer<QWidget>, 5> Check1;     // underline, overline, line-through, blink, none
 };
 
+// The preview browser window `browserflottant`.
+struct ControlesApercu {
+  // The browser that shows the page of the work folder.
+  QPointer<QWebEngineView> WebBrowser11;
+};
+
 // The processing window `treeview2`.
 struct ControlesFenetreTraitement {
   // One-button toolbars: 0 Save as, 1 Global by List, 2 Global Hover,
@@ -84,6 +91,7 @@ struct FenetresOutils {
   ControlesFenetreStyles styles;
   ControlesFenetrePages pages;
   ControlesPanneauEdition edition;
+  ControlesApercu apercu;
   ControlesFenetreTraitement traitement;
 };
 

@@ -270,6 +270,7 @@ void remettre_mode_sans_site() {
 void restaurer_disposition_fenetres() {
   sauver_preferences();
 
+  appeler(crochets_modes().charger_fenetres_outils);
   FenetresOutils& outils = fenetres_outils();
   for (int i = 0; i < nombre_fiches; ++i) {
     const fiche_fenetre& fiche = etat_fenetres().tableau_fenetres[i];

@@ -1,0 +1,11 @@
+// The one instance of the Local mode's shared state.
+#include "localmode/core/etat_local.h"
+
+namespace cassora {
+
+EtatLocal& etat_local() {
+  static EtatLocal etat;
+  return etat;
+}
+
+}  // namespace cassora

@@ -1,0 +1,53 @@
+// Runs a script in a web page and waits for its answer.
+#include "views/js_synchrone.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <memory>
+
+namespace cassora {
+
+QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments,
+                     int delai_ms) {
+  if (!page) return {};
+  // The call is wrapped so that an exception gives no answer instead of a
+  // half-done one.
+  const QString args = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+  const QString code = QStringLiteral("(function(){try{return {ok:true,v:(") + fonction +
+                       QStringLiteral(").apply(null,") + args +
+                       QStringLiteral(")};}catch(e){return {ok:false};}})()");
+
+  struct Attente {
+    QEventLoop boucle;
+    QVariant reponse;
+    bool finie = false;
+  };
+  auto attente = std::make_shared<Attente>();
+  std::weak_ptr<Attente> faible = attente;
+  page->runJavaScript(code, QWebEngineScript::ApplicationWorld, [faible](const QVariant& resultat) {
+    if (auto a = faible.lock()) {
+      a->reponse = resultat;
+      a->finie = true;
+      a->boucle.quit();
+    }
+  });
+  if (!attente->finie) {
+    QPointer<QWebEnginePage> garde(page);
+    QTimer minuterie;
+    minuterie.setSingleShot(true);
+    QObject::connect(&minuterie, &QTimer::timeout, &attente->boucle, &QEventLoop::quit);
+    QObject::connect(page, &QObject::destroyed, &attente->boucle, &QEventLoop::quit);
+    minuterie.start(delai_ms);
+    attente->boucle.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (!attente->finie) return {};
+  const QVariantMap carte = attente->reponse.toMap();
+  if (!carte.value(QStringLiteral("ok")).toBool()) return {};
+  return carte.value(QStringLiteral("v"));
+}
+
+}  // namespace cassora

@@ -1,0 +1,30 @@
+// Runs a script in a web page and waits for its answer.
+//
+// The document calls of the views and the Local mode read the answer at once,
+// as the code around them expects. The page is asked through runJavaScript in
+// the program's own script world, and the caller waits in a local event loop
+// (other events run meanwhile) until the answer comes, the page goes away or
+// the time-out passes.
+//
+// Values never become code: the function is a fixed JavaScript text of the
+// program, its arguments travel as JSON.
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QVariant>
+
+class QWebEnginePage;
+
+namespace cassora {
+
+// Calls `fonction` (the text of a JavaScript function expression, e.g.
+// "function(id) { return document.getElementById(id) !== null; }") with the
+// arguments, in QWebEngineScript::ApplicationWorld. The answer is the
+// function's result converted by Qt (strings, numbers, booleans, arrays,
+// plain objects); an invalid QVariant when the page is null, the script threw
+// or no answer came within `delai_ms`.
+QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments = {},
+                     int delai_ms = 5000);
+
+}  // namespace cassora
