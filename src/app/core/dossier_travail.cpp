@@ -139,10 +139,33 @@ void supprimer_dossier_travail() {
   fs::remove_all(racine, ignoree);
 }
 
+void choisir_pages_brouillon(const QString& dossier_site) {
+  EtatDemarrage& etat = etat_demarrage();
+  if (etat.dossier_travail.isEmpty()) return;
+  QStringList pris;
+  if (!dossier_site.isEmpty()) {
+    const QDir site(dossier_site);
+    for (const QString& nom :
+         site.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      pris.append(nom.toLower());
+  }
+  auto nom_libre = [&pris](QLatin1String nom) {
+    if (!pris.contains(QString(nom))) return QString(nom);
+    const QString base = QString(nom).chopped(4);  // without ".htm"
+    for (int n = 1;; ++n) {
+      const QString essai = base + u'-' + QString::number(n) + QStringLiteral(".htm");
+      if (!pris.contains(essai)) return essai;
+    }
+  };
+  etat.chemin_page_vierge = etat.dossier_travail + u'/' + nom_libre(nom_page_vierge);
+  etat.chemin_page_inspecteur = etat.dossier_travail + u'/' + nom_libre(nom_page_inspecteur);
+}
+
 void preparer_dossier_travail() {
   const EtatDemarrage& etat = etat_demarrage();
   const QString dossier = etat.dossier_travail;
   if (dossier.isEmpty()) return;
+  choisir_pages_brouillon(QString());
   if (existe_sans_suivre(dossier) && !dossier_a_soi(dossier)) return;
 
   supprimer_dossier_travail();

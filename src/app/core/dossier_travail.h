@@ -61,6 +61,13 @@ bool definir_dossier_travail(const QString& dossier_temporaire);
 // not the user's own real folder.
 void supprimer_dossier_travail();
 
+// Gives the scratch pages names that no entry of the opened site's root
+// bears (letter case aside): "ca1.htm" and "ca7.htm", or the first free
+// "ca1-N.htm" / "ca7-N.htm". The site's copy lies in the work folder's root,
+// so a site page of that name would otherwise be overwritten by the views and
+// saved in their place. An empty site folder gives the plain names.
+void choisir_pages_brouillon(const QString& dossier_site);
+
 // Deletes the work folder and builds it again with its style-sheet folder,
 // that folder's "xw" folder and the badge image (see the file comment).
 void preparer_dossier_travail();

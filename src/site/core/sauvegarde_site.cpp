@@ -2,6 +2,8 @@
 // map, page rewrite, final style sheet, body rule.
 #include "site/core/sauvegarde_site.h"
 
+#include <QFileInfo>
+
 #include <filesystem>
 #include <system_error>
 
@@ -26,9 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int texte_erreur_fichier = 928;  // "Read / Write file error. End of this project"
-
-// The work folder's scratch pages, which only the views use.
-constexpr const char* pages_brouillon[] = {"ca1.htm", "ca7.htm"};
 
 ResultatSauvegarde echec(const std::string& fichier, const QString& pourquoi, bool fermer) {
   ResultatSauvegarde r;
@@ -85,6 +84,8 @@ OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie) {
   o.convertir_xhtml = projet.convertir_xhtml;
   o.lien_badge_autorise = preferences().lien_badge_autorise;
   o.chemin_tidy = etat_demarrage().chemin_tidy;
+  o.pages_brouillon = {QFileInfo(etat_demarrage().chemin_page_vierge).fileName().toStdString(),
+                       QFileInfo(etat_demarrage().chemin_page_inspecteur).fileName().toStdString()};
   return o;
 }
 
@@ -110,7 +111,7 @@ ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
   // 2. What only the views need.
   std::string chemin_echec;
   bool nettoye = true;
-  for (const char* nom : pages_brouillon) {
+  for (const std::string& nom : options.pages_brouillon) {
     // A page of the site that bears a scratch page's name is the site's own.
     if (!options.dossier_site.empty() && fs::exists(fs::path(options.dossier_site) / nom, erreur))
       continue;

@@ -30,6 +30,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 namespace cassora {
 
@@ -43,6 +44,9 @@ struct OptionsSauvegarde {
   std::string dossier_site;
   // Name of the style-sheet folder in the work folder and the saved site.
   std::string nom_dossier_css = "CSScassora";
+  // File names of the scratch pages in the work folder's root, which the
+  // saved site leaves out.
+  std::vector<std::string> pages_brouillon{"ca1.htm", "ca7.htm"};
   // Keep the program's badge block in the saved pages.
   bool lien_badge_autorise = true;
   // Convert every rewritten page to XHTML 1.0 Transitional with HTML Tidy.

@@ -1,6 +1,8 @@
 // The processing of an opened site. See traitement_site.h.
 #include "site/core/traitement_site.h"
 
+#include "app/core/dossier_travail.h"
+
 #include <QFile>
 
 #include "engine/analyse_site.h"
@@ -40,6 +42,10 @@ bool copier_et_analyser_site() {
     return false;
   }
   avancer_copie(50);
+  // The scratch pages move aside from site pages of their names; the blank
+  // page is written again under its name.
+  choisir_pages_brouillon(QFile::decodeName(QByteArray::fromStdString(projet.dossier_site)));
+  ecrire_page_vierge();
   construire_table_pages(copie.fichiers);
   avancer_copie(80);
   avancer_copie(100);

@@ -318,5 +318,36 @@ TEST_F(DossierTravail, BlankPageIsOneLineClosedByCrLf) {
   EXPECT_EQ(lire(page), QByteArray("<HTML><HEAD></HEAD><BODY bgcolor=#EEEEEE ></body></html>\r\n"));
 }
 
+// ---- Scratch pages beside a site's own pages --------------------------------------
+
+TEST_F(DossierTravail, ScratchPagesStepAsideFromSitePagesOfTheirNames) {
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  QTemporaryDir site;
+  ASSERT_TRUE(site.isValid());
+  struct Cas {
+    std::vector<const char*> pages_du_site;
+    const char* vierge;
+    const char* inspecteur;
+  };
+  const Cas cas[] = {
+      {{}, "ca1.htm", "ca7.htm"},
+      {{"ca7.htm"}, "ca1.htm", "ca7-1.htm"},
+      {{"CA1.HTM", "ca1-1.htm", "ca7.htm"}, "ca1-2.htm", "ca7-1.htm"},
+  };
+  for (const Cas& c : cas) {
+    QDir(site.path()).removeRecursively();
+    QDir().mkpath(site.path());
+    for (const char* page : c.pages_du_site)
+      ecrire(site.path() + u'/' + QLatin1String(page), "a page of the site");
+    choisir_pages_brouillon(site.path());
+    EXPECT_EQ(etat_demarrage().chemin_page_vierge, travail() + u'/' + QLatin1String(c.vierge));
+    EXPECT_EQ(etat_demarrage().chemin_page_inspecteur,
+              travail() + u'/' + QLatin1String(c.inspecteur));
+  }
+  // Back to the plain names when the work folder is rebuilt for no site.
+  preparer_dossier_travail();
+  EXPECT_EQ(etat_demarrage().chemin_page_inspecteur, travail() + QStringLiteral("/ca7.htm"));
+}
+
 }  // namespace
 }  // namespace cassora
