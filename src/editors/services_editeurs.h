@@ -34,6 +34,9 @@ struct ServicesEditeurs {
   // The colour of the element of the selected styles-list row, chosen in the
   // picker ("#RRGGBB").
   std::function<void(const std::string& couleur)> modifier_nom_couleur_famille;
+  // The picker's result for the standardise dialog (contexts 333 text
+  // colour, 3330 link colour, 334 background): written into its value label.
+  std::function<void(std::int16_t contexte, const std::string& couleur)> ecrire_couleur_uniformiser;
 
   // ---- Font lists ----
   // Refills the edit panel's font-family row.
@@ -42,6 +45,8 @@ struct ServicesEditeurs {
   std::function<void()> recenser_polices_inconnues;
   // Rebuilds the font-to-styles map (after every style sheet write).
   std::function<void()> construire_dico_polices_styles;
+  // Shows the font-list composer (the edit panel's font-list button).
+  std::function<void()> afficher_composeur_polices;
 
   // ---- Undo ----
   // Applies k entries of historique_courant (code 1 undo, 0 redo); -1 done,

@@ -24,6 +24,8 @@
 // laid out by the same rules rather than refused.
 #pragma once
 
+#include "app/core/taille_twips.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -87,11 +89,6 @@ std::int32_t arrondi_pair(double valeur);
 
 // The window's size after the minimum: unless maximised, a Width or Height
 // below 5000 becomes 5000.
-struct TailleTwips {
-  std::int32_t largeur = 0;
-  std::int32_t hauteur = 0;
-  friend bool operator==(const TailleTwips&, const TailleTwips&) = default;
-};
 TailleTwips taille_corrigee_site(TailleTwips taille, bool agrandie);
 
 // The window's resize: the upper pane takes the window's Width and its

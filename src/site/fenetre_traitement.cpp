@@ -4,6 +4,8 @@
 // made from the report row table (`lignes_rapport`) by their event code.
 #include "site/fenetre_traitement.h"
 
+#include "editors/core/annulation.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -383,6 +385,7 @@ void FenetreTraitement::preparer_trois_trois() {
 
 void FenetreTraitement::procedure_de_termination() {
   // The undo histories of the global modes start afresh whatever follows.
+  vider_historiques_et_instantanes();
   EtatProjet& projet = etat_projet();
   if (etat_familles().nombre_styles_distincts != 0) {
     projet.parties_dossier_sortie = {};

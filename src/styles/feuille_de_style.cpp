@@ -325,10 +325,18 @@ ResultatEcriture ecrire_feuille_de_style(FormeFeuille mode_ecriture, const QStri
 void construire_dico_polices_styles() {
   auto& table = tables_polices().dico_polices_styles;
   table.clear();
+  // A family met again moves to the end with its longer list (removed and
+  // added again), so the table's order follows each family's last style.
   for (const auto& entree : etat_styles().dico_styles) {
-    std::string& noms = table[entree.fiche->POLICE];
+    const std::string& police = entree.fiche->POLICE;
+    std::string noms;
+    if (auto trouve = table.find(police); trouve != table.end()) {
+      noms = std::move(trouve.value());
+      table.erase(trouve);
+    }
     noms += entree.fiche->NOM;
     noms += marqueur_liste;
+    table.insert({police, std::move(noms)});
   }
 }
 

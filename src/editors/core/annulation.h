@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ struct EtatAnnulation {
   // Standardisation snapshots: for standardisation i, every style key ->
   // T640$COULEUR$COULEUR_BG$GRAS$ITALIQUE$SOULIGNE$POLICE$CUMULGISC before
   // and after it.
+  // Emptied at the end of processing, they hold two empty dictionaries
+  // (indexes 0 and 1); a standardisation takes the next index.
   std::vector<dictionnaire<std::string>> instantanes_avant;
   std::vector<dictionnaire<std::string>> instantanes_apres;
 };
@@ -83,7 +86,30 @@ std::vector<fiche_annulation>& historique_du_mode(std::int16_t mode);
 // the Undo and Redo commands.
 void empiler_annulation(const fiche_annulation& fiche, std::int16_t mode);
 
-// Empties both histories (and sets niveaux_annules to 0).
+// Empties both histories (and sets niveaux_annules to 0): the save of the
+// page edited in Local mode.
 void vider_historiques();
+
+// Everything afresh: both histories, historique_courant and the snapshots
+// (two empty dictionaries each), niveaux_annules 0. The end of the
+// processing of a site, and the font-list composer after a list in use
+// changed.
+void vider_historiques_et_instantanes();
+
+// Whether the action text names a standardisation: string 203 of any
+// interface language, so that an entry pushed before the language changed
+// is still recognised.
+bool est_action_standardisation(const std::string& action);
+
+// The rows of the history list, as indexes into historique_courant in row
+// order: undo (true) the entries in effect, newest first; redo the undone
+// entries, the next to redo first.
+std::vector<std::size_t> lignes_historique(bool annuler);
+
+// The entries that applying k rows handles, in the order they are applied,
+// from niveaux_annules_avant: undo the k newest in effect, newest first;
+// redo the k next undone, oldest first. Indexes outside the history are left
+// out.
+std::vector<std::size_t> entrees_a_appliquer(bool annuler, std::int32_t nombre);
 
 }  // namespace cassora

@@ -8,4 +8,6 @@ EtatLocal& etat_local() {
   return etat;
 }
 
+void vider_etat_local(EtatLocal& etat) { etat = EtatLocal{}; }
+
 }  // namespace cassora

@@ -44,6 +44,14 @@ struct fiche_element {
   std::string cle_element;
 };
 
+// One row of the order table: an element's volume, taken when the table was
+// built, and its position in dico_elements (its index in tableau_elements).
+struct ligne_ordre {
+  double volume = 0;
+  std::int32_t index = 0;
+  bool operator==(const ligne_ordre&) const = default;
+};
+
 struct EtatVues {
   // ---- Elements (one per row of the styles list) ----
   std::vector<fiche_element> tableau_elements;
@@ -51,9 +59,9 @@ struct EtatVues {
   dictionnaire<std::int32_t> dico_elements;
   // The work record: the element last read with lister_styles_element.
   fiche_element element_courant;
-  // Order of the elements: indexes into tableau_elements, largest total
-  // volume first; the styles list is filled in this order.
-  std::vector<std::int32_t> ordre_elements;
+  // Order of the elements, largest total volume first; the styles list is
+  // filled in this order (see ligne_ordre).
+  std::vector<ligne_ordre> ordre_elements;
   // Highlight colours: entries 0 to 99 given to the elements in order
   // (filled when the main window loads); entry 100 stays empty.
   std::array<std::string, 101> palette_surlignage;
@@ -77,6 +85,9 @@ struct EtatVues {
   std::int16_t resultat_regroupement = -1;
   // The new grouping key of the element changed by the last property change.
   std::string cle_regroupement_modifiee;
+  // Global Hover: the item text of the first row after the list was regrouped
+  // and checked at a freeze.
+  std::string texte_ligne_survol;
 
   // ---- Check states ----
   // One "0"/"1" per row of the styles list, in row order.
@@ -107,7 +118,10 @@ struct EtatVues {
   std::int16_t survol_fige = 0;
   // NOM (with its dot) of the hover style; empty when none.
   std::string style_survole;
-  // Highlight colour of hover text ("#" and six hexadecimal digits).
+  // A copy of the hover highlight colour ("#" and six hexadecimal digits);
+  // empty until the colour picker sets it. The colour itself is the
+  // preference preferences().couleur_survol (app/core/preferences.h), which
+  // the styles list reads.
   std::string couleur_survol;
 };
 

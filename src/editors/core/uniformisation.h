@@ -1,0 +1,115 @@
+// Standardising the styles: one chosen value per property on every used
+// style, in one undoable step. The window-free half of the standardise
+// dialog (editors/uniformiser.h).
+//
+// The dialog works on eleven value texts, one per property and kind of style
+// (the `etiquette_*` indexes below). "-" means: leave the property as each
+// style has it; any other text, the empty text included, is set. Only used
+// styles (VOLUMEOCTETS > 0) are read and changed; a style keeps its key, its
+// place in the registry and every property not chosen.
+//
+// A link style's CUMULGISC holds 16 values, each followed by "**": 0-2 the
+// weight, style and decoration of :link, 3-5 of :active, 6-8 of :hover,
+// 9-11 of :visited; 12 the colour of :active, 13 :hover, 14 :link,
+// 15 :visited. The Link values are set on all four states; a link style's own
+// COULEUR, GRAS, ITALIQUE and SOULIGNE are never changed.
+//
+// Every standardisation keeps a snapshot of every style before and after it
+// (etat_annulation().instantanes_avant / _apres), which undo and redo restore.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editors/core/annulation.h"
+#include "styles/style.h"
+
+namespace cassora {
+
+// Indexes of the value texts (the dialog's labels Label1(0) to Label1(10)).
+namespace etiquette {
+inline constexpr int couleur_texte = 0;     // text styles: COULEUR
+inline constexpr int fond = 1;              // both kinds: COULEUR_BG
+inline constexpr int police = 2;            // both kinds: POLICE
+inline constexpr int taille = 3;            // both kinds: T640
+inline constexpr int gras_texte = 4;        // text styles: GRAS
+inline constexpr int italique_texte = 5;    // text styles: ITALIQUE
+inline constexpr int decoration_texte = 6;  // text styles: SOULIGNE
+inline constexpr int couleur_lien = 7;      // link styles: entries 12-15
+inline constexpr int gras_lien = 8;         // link styles: entries 0, 3, 6, 9
+inline constexpr int italique_lien = 9;     // link styles: entries 1, 4, 7, 10
+inline constexpr int decoration_lien = 10;  // link styles: entries 2, 5, 8, 11
+}  // namespace etiquette
+
+inline constexpr int nombre_etiquettes_fusion = 11;
+// The value text of a property left as each style has it.
+inline constexpr std::string_view valeur_non_commune = "-";
+
+using EtiquettesFusion = std::array<std::string, nombre_etiquettes_fusion>;
+
+// The snapshot text of a style: T640, COULEUR, COULEUR_BG, GRAS, ITALIQUE,
+// SOULIGNE, POLICE, CUMULGISC joined by "$".
+std::string ajoute_string(const style& s);
+
+// The value every used style shares for each property, or "-" where they
+// differ. Exact comparisons. A kind of style with no used style gives the
+// empty text for its own properties.
+EtiquettesFusion analyser_caracteres_communs();
+
+// True when at least one value text is not "-".
+bool fusion_choisie(const EtiquettesFusion& etiquettes);
+
+// Sets the chosen values on every used style, recording the snapshots of
+// every style in a new slot of both snapshot arrays. Returns the slot number
+// (1 after a reset), or 0 when nothing is chosen (then nothing changes and no
+// slot is taken).
+std::int32_t fusion_partielle_styles(const EtiquettesFusion& etiquettes);
+
+// The undo entry of the standardisation that used snapshot slot `emplacement`.
+fiche_annulation fiche_annulation_fusion(std::int32_t emplacement, std::string action,
+                                         std::string page, std::int16_t critere,
+                                         std::string etiquette_ligne);
+
+// The routines the standardise dialog's size and decoration pickers share
+// with the edit panel.
+namespace valeurs_fusion {
+
+// The nine named font sizes, in the pickers' order.
+inline constexpr std::array<std::string_view, 9> tailles_nommees = {
+    "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large", "larger", "smaller"};
+// The units of the unit spinner, values 0 to 8.
+inline constexpr std::array<std::string_view, 9> unites_taille = {"pt", "px", "in", "cm", "mm",
+                                                                   "em", "ex", "pc", "%"};
+// The decoration words of the five check boxes, in box order.
+inline constexpr std::array<std::string_view, 5> mots_decoration = {
+    "underline", "overline", "line-through", "blink", "none"};
+
+bool est_taille_nommee(std::string_view valeur);
+
+// The number of a size, normalised: trailing zeros after the point and
+// leading zeros dropped, a final point dropped, "0" for nothing left
+// ("012.50" -> "12.5", "." -> "0", "" -> "0").
+std::string ameliorerpartiechiffree(std::string_view texte);
+
+// The verdict of the number box on a text.
+enum class VerdictNombre {
+  accepte,            // only digits and at most one point (the empty text too)
+  trop_long,          // more than 6 characters: "More than 6 chars is forbidden"
+  caractere_interdit,  // "The only allowed chars are .0123456789"
+  second_point,       // refused without a message
+};
+VerdictNombre verifier_nombre_taille(std::string_view texte);
+
+// The decoration of the five boxes: "none" when "none" is ticked, else the
+// ticked words in box order joined by one blank; empty when none is ticked.
+std::string coder_attribut_underline(const std::array<bool, 5>& cases);
+
+// The boxes a decoration value ticks: "none" when it holds "none", each word
+// it holds (ASCII case ignored) with "none" then cleared.
+std::array<bool, 5> cases_depuis_decoration(std::string_view valeur);
+
+}  // namespace valeurs_fusion
+
+}  // namespace cassora

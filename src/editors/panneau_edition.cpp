@@ -1,0 +1,308 @@
+// Display and locking of the style edit panel (see the header).
+#include "editors/panneau_edition.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <memory>
+
+#include "editors/core/etat_editeurs.h"
+#include "editors/core/valeurs_panneau.h"
+#include "editors/editeur_proprietes.h"
+#include "mainwindow/etat_principal.h"
+#include "styles/outils_texte.h"
+#include "styles/style.h"
+#include "styles/tables_voisines.h"
+#include "views/core/etat_vues.h"
+#include "views/services_vues.h"
+
+namespace cassora {
+
+namespace {
+
+QString depuis(const std::string& texte) { return QString::fromStdString(texte); }
+
+QColor face_bouton() { return QApplication::palette().color(QPalette::Button); }
+
+QColor couleur_verrou() {
+  const QColor couleur = etat_principal().couleur_verrou;
+  return couleur.isValid() ? couleur : QApplication::palette().color(QPalette::Window);
+}
+
+void peindre(QWidget* widget, QPalette::ColorRole role, const QColor& couleur) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, couleur);
+  widget->setPalette(palette);
+  if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
+
+// A hexadecimal digit's value; any other character counts 0.
+int chiffre_hexa(char c) {
+  const char m = majuscule_ascii(c);
+  if (m >= '0' && m <= '9') return m - '0';
+  if (m >= 'A' && m <= 'F') return m - 'A' + 10;
+  return 0;
+}
+
+// "#RRGGBB" read as red, green, blue from characters 1-2, 3-4, 5-6; a
+// missing or non-hexadecimal character counts 0.
+QColor convertir_hexa_en_rgb(std::string_view texte) {
+  auto composante = [texte](std::size_t i) {
+    const char fort = i < texte.size() ? texte[i] : '0';
+    const char faible = i + 1 < texte.size() ? texte[i + 1] : '0';
+    return chiffre_hexa(fort) * 16 + chiffre_hexa(faible);
+  };
+  return QColor(composante(1), composante(3), composante(5));
+}
+
+void ecrire_label3(ControlesEditeur& c, const QString& texte) {
+  c.Label3->setText(texte);
+  c.Label3->adjustSize();
+}
+
+// The criterion whose rows a style fills; 0 fills none.
+std::int16_t critere_du_mode() {
+  switch (etat_principal().mode_travail) {
+    case mode::liste:
+      return etat_vues().critere_liste;
+    case mode::survol:
+      return etat_vues().critere_survol;
+    case mode::local:
+      return critere::style;
+    default:
+      return 0;
+  }
+}
+
+void montrer_etat_lien_choisi() {
+  if (const auto& lire = services_vues().lire_etat_lien_choisi) lire();
+}
+
+void activer_liste(ControlesEditeur& c, int ligne, bool actif) {
+  QListWidget* liste = c.ListView3[static_cast<std::size_t>(ligne)];
+  liste->setEnabled(actif);
+  peindre(liste, QPalette::Base, actif ? QColor(0xFF, 0xFF, 0xFF) : couleur_verrou());
+  c.Combo1[static_cast<std::size_t>(ligne)]->setEnabled(actif);
+}
+
+void activer_taille(ControlesEditeur& c, bool actif) {
+  c.Command1->setEnabled(actif);
+  c.VScroll1->setEnabled(actif);
+  const QColor fond = actif ? QColor(0xFF, 0xFF, 0xFF) : couleur_verrou();
+  c.Text1[0]->setEnabled(actif);
+  peindre(c.Text1[0], QPalette::Base, fond);
+  c.Text1[1]->setEnabled(false);
+  peindre(c.Text1[1], QPalette::Base, fond);
+}
+
+void activer_bouton(QToolBar* barre, int n, bool actif) {
+  const QList<QAction*> boutons = barre->actions();
+  if (n >= 1 && n <= boutons.size()) boutons[n - 1]->setEnabled(actif);
+}
+
+}  // namespace
+
+// ---- Filling from a style ----------------------------------------------------------------
+
+void remplir_panneau_depuis_style(const std::vector<std::string>& classes) {
+  EditeurProprietes* editeur = editeur_proprietes();
+  if (!editeur) return;
+  ControlesEditeur& c = editeur->controles();
+
+  const std::string cle = "." + (classes.empty() ? std::string() : classes.front());
+  ref_style fiche = etat_styles().dico_styles.trouver(cle);
+  if (etat_principal().mode_travail == mode::local) {
+    const auto& page = tables_page_locale().dico_styles_page;
+    if (auto trouve = page.find(cle); trouve != page.end() && trouve->second) fiche = trouve->second;
+  }
+  if (!fiche) fiche = std::make_shared<style>();
+  // A copy: the link reading and the receivers may change the registry.
+  const style s = *fiche;
+
+  const std::int16_t choix = critere_du_mode();
+  for (QWidget* nuance : {c.Picture31, c.Picture32}) peindre(nuance, QPalette::Window, face_bouton());
+  for (QLabel* texte : c.Label100) texte->clear();
+  if (choix < 1 || choix > 5) return;
+
+  std::string nom = s.NOM;
+  const bool lien = est_style_lien(nom);
+
+  if (choix == critere::style || choix == critere::taille) afficher_taille_panneau(s.T640);
+  if (!editeur_proprietes()) return;
+
+  if (choix == critere::style || choix == critere::gisc) {
+    if (lien) {
+      montrer_etat_lien_choisi();
+    } else {
+      std::string valeur = s.GRAS;
+      afficher_valeur_panneau(ligne_panneau::graisse, valeur);
+      valeur = s.ITALIQUE;
+      afficher_valeur_panneau(ligne_panneau::style, valeur);
+      valeur = s.SOULIGNE;
+      afficher_valeur_panneau(ligne_panneau::decoration, valeur);
+    }
+  }
+  if (!editeur_proprietes()) return;
+
+  if (choix == critere::style || choix == critere::couleur) {
+    if (lien) {
+      montrer_etat_lien_choisi();
+    } else {
+      if (s.COULEUR.size() == 7)
+        peindre(c.Picture31, QPalette::Window, convertir_hexa_en_rgb(s.COULEUR));
+      c.Label100[0]->setText(depuis(s.COULEUR));
+    }
+    if (!editeur_proprietes()) return;
+    peindre(c.Picture32, QPalette::Window,
+            s.COULEUR_BG.size() == 7 ? convertir_hexa_en_rgb(s.COULEUR_BG) : face_bouton());
+    c.Label100[1]->setText(depuis(s.COULEUR_BG));
+    disposer_panneau_edition();
+  }
+
+  if (choix == critere::style || choix == critere::police) {
+    std::string valeur = s.POLICE;
+    afficher_valeur_panneau(ligne_panneau::famille, valeur);
+  }
+}
+
+// ---- One row ------------------------------------------------------------------------------
+
+void afficher_valeur_panneau(std::int16_t ligne, std::string& valeur) {
+  EditeurProprietes* editeur = editeur_proprietes();
+  if (!editeur) return;
+  ControlesEditeur& c = editeur->controles();
+
+  if (ligne == ligne_panneau::decoration) {
+    EtatEditeurs& editeurs = etat_editeurs();
+    editeurs.cases_en_maj = -1;
+    cocher_decorations_panneau(valeur);
+    editeurs.cases_en_maj = 0;
+    return;
+  }
+  if (ligne < 0 || ligne > 3) return;
+  const auto i = static_cast<std::size_t>(ligne);
+
+  valeur = minuscules(valeur);
+  const QString texte = depuis(valeur);
+  QListWidget* liste = c.ListView3[i];
+  for (int n = 0; n < liste->count(); ++n) {
+    if (liste->item(n)->text() == texte) {
+      liste->setCurrentItem(liste->item(n));
+      break;
+    }
+  }
+  if (QListWidgetItem* choisi = liste->currentItem()) liste->scrollToItem(choisi);
+  c.Combo1[i]->setEditText(texte);
+  etat_panneau_edition().valeurs_memorisees[i] = valeur;
+
+  if (ligne == ligne_panneau::famille) {
+    EtatEditeurs& editeurs = etat_editeurs();
+    // With nothing selected ever, there is no family to follow: empty.
+    const QListWidgetItem* choisi = liste->currentItem();
+    editeurs.famille_courante_panneau = choisi ? choisi->text().toStdString() : std::string();
+    editeurs.famille_courante_renommee = 0;
+  }
+}
+
+void afficher_taille_panneau(const std::string& valeur) {
+  EditeurProprietes* editeur = editeur_proprietes();
+  if (!editeur) return;
+  ControlesEditeur& c = editeur->controles();
+
+  ecrire_label3(c, depuis(valeur));
+  if (est_taille_nommee(valeur)) {
+    std::string copie = valeur;
+    afficher_valeur_panneau(ligne_panneau::taille, copie);
+    return;
+  }
+  const std::optional<TailleDecoupee> taille = decouper_taille_panneau(valeur);
+  if (!taille) return;
+  // The number check runs on the number (with its messages).
+  c.Text1[0]->setText(depuis(taille->nombre));
+  if (!editeur_proprietes()) return;
+  c.Text1[1]->setText(depuis(taille->unite));
+  // A unit written otherwise (capitals) leaves the scroll bar where it was.
+  if (const std::optional<int> position = valeur_unite(taille->unite))
+    c.VScroll1->setValue(*position);
+}
+
+void cocher_decorations_panneau(const std::string& valeur) {
+  EditeurProprietes* editeur = editeur_proprietes();
+  if (!editeur) return;
+  const CasesDecoration cases = cases_de_decoration(valeur);
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    editeur->controles().Check1[i]->setChecked(cases[i]);
+}
+
+// ---- Emptying ------------------------------------------------------------------------------
+
+void vider_panneau_edition() {
+  EditeurProprietes* editeur = editeur_proprietes();
+  if (!editeur) return;
+  ControlesEditeur& c = editeur->controles();
+
+  for (QWidget* nuance : {c.Picture31, c.Picture32}) peindre(nuance, QPalette::Window, face_bouton());
+  editeur->update();
+  for (QLabel* texte : c.Label100) texte->clear();
+  ecrire_label3(c, QString());
+  c.Text1[0]->clear();
+  c.Text1[1]->clear();
+  EtatEditeurs& editeurs = etat_editeurs();
+  editeurs.cases_en_maj = -1;
+  for (QCheckBox* boite : c.Check1) boite->setChecked(false);
+  editeurs.cases_en_maj = 0;
+}
+
+// ---- Locking by criterion ---------------------------------------------------------------------
+
+void activer_panneau_selon_critere(std::int16_t choix) {
+  EditeurProprietes* editeur = editeur_proprietes();
+  if (!editeur) return;
+  ControlesEditeur& c = editeur->controles();
+
+  const bool tout = choix == critere::style;
+  activer_bouton(c.Toolbar1, 1, tout);
+  activer_bouton(c.Toolbar1, 2, tout);
+  activer_bouton(c.Toolbar2, 1, tout);
+  for (int ligne = 0; ligne < 4; ++ligne) activer_liste(c, ligne, tout);
+  for (QCheckBox* boite : c.Check1) boite->setEnabled(tout);
+  activer_taille(c, tout);
+  if (tout) return;
+
+  switch (choix) {
+    case critere::couleur:
+      activer_bouton(c.Toolbar1, 1, true);
+      activer_bouton(c.Toolbar1, 2, true);
+      break;
+    case critere::police:
+      activer_bouton(c.Toolbar2, 1, true);
+      activer_liste(c, ligne_panneau::famille, true);
+      break;
+    case critere::taille:
+      activer_taille(c, true);
+      activer_liste(c, ligne_panneau::taille, true);
+      break;
+    case critere::gisc:
+      activer_liste(c, ligne_panneau::style, true);
+      activer_liste(c, ligne_panneau::graisse, true);
+      for (QCheckBox* boite : c.Check1) boite->setEnabled(true);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Colour row ------------------------------------------------------------------------------
+
+void disposer_panneau_edition() {
+  if (EditeurProprietes* editeur = editeur_proprietes()) editeur->disposer_ligne_couleur();
+}
+
+}  // namespace cassora

@@ -1,0 +1,16 @@
+// Saving the page edited in Local mode: the page files of the work folder
+// and the page record rewritten with the classes of the level shown, then
+// the styles' statistics brought up to date.
+#pragma once
+
+namespace cassora {
+
+// Writes the element list, the page record and the page texts (working copy
+// and preview copy) at the level shown, and the page files.
+void ecrire_page_locale();
+
+// The styles' volumes, page flags and the page's style list follow the
+// classes now shown; the page's new styles join the site's.
+void mettre_a_jour_volumes_styles();
+
+}  // namespace cassora

@@ -1,0 +1,253 @@
+// Elements and the highlight palette (see elements.h).
+//
+// Helper verbs: `lire_` copies a record into element_courant, `ecrire_`
+// copies element_courant back into the table.
+#include "views/core/elements.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "app/core/textes.h"
+#include "styles/outils_texte.h"
+
+namespace cassora {
+
+namespace {
+
+constexpr std::string_view marqueur = "**";
+
+// The two parts of a link style's CUMULGISC, cut at the first "#": the twelve
+// weight, style and decoration values (less the "**" that closes the twelfth)
+// and the four colours from that "#" to the end. A list without "#" (no colour
+// in that form) is all state values and no colour.
+std::pair<std::string, std::string> etats_et_couleurs_lien(const std::string& cumul) {
+  const std::size_t diese = cumul.find('#');
+  if (diese == std::string::npos) return {cumul, std::string()};
+  const std::size_t fin_etats = diese >= 2 ? diese - 2 : 0;
+  return {cumul.substr(0, fin_etats), cumul.substr(diese)};
+}
+
+bool lire_element(EtatVues& vues, std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= vues.tableau_elements.size()) return false;
+  vues.element_courant = vues.tableau_elements[static_cast<std::size_t>(index)];
+  return true;
+}
+
+void ecrire_element(EtatVues& vues, std::int32_t index) {
+  if (index < 0) return;
+  if (static_cast<std::size_t>(index) >= vues.tableau_elements.size())
+    vues.tableau_elements.resize(static_cast<std::size_t>(index) + 1);
+  vues.tableau_elements[static_cast<std::size_t>(index)] = vues.element_courant;
+}
+
+int valeur_hexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = majuscule_ascii(c);
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+}  // namespace
+
+std::string prefixe_element() {
+  const QString texte = texte_fixe(id_fixe::prefixe_element);
+  // The table is part of the program; the fallback only keeps labels whole
+  // when it could not be read.
+  return texte.isEmpty() ? std::string("Elément ") : texte.toStdString();
+}
+
+std::string libelle_element_numero(std::int64_t numero) {
+  return prefixe_element() + std::to_string(numero);
+}
+
+std::string cle_regroupement_style(const style& s, std::int16_t critere) {
+  const bool lien = !s.CUMULGISC.empty();
+  switch (critere) {
+    case critere::style:
+      return s.T640 + s.POLICE + s.CUMULGISC + s.GRAS + s.ITALIQUE + s.SOULIGNE + s.COULEUR +
+             s.COULEUR_BG;
+    case critere::couleur:
+      if (lien) return etats_et_couleurs_lien(s.CUMULGISC).second + s.COULEUR_BG;
+      return s.COULEUR + s.COULEUR_BG;
+    case critere::police:
+      return minuscules(s.POLICE);
+    case critere::taille:
+      return s.T640;
+    case critere::gisc:
+      if (lien) return etats_et_couleurs_lien(s.CUMULGISC).first;
+      return s.GRAS + s.ITALIQUE + s.SOULIGNE;
+    default:
+      return std::string();
+  }
+}
+
+std::int16_t critere_du_genre(const EtatVues& vues, std::int16_t genre) {
+  switch (genre) {
+    case genre_elements::liste:
+      return vues.critere_liste;
+    case genre_elements::survol:
+      return vues.critere_survol;
+    case genre_elements::local:
+      return critere::style;
+    default:
+      return critere::aucun;
+  }
+}
+
+const std::string& couleur_palette(const EtatVues& vues, std::int32_t index) {
+  const std::int32_t entree = index > 99 ? index % 100 : index;
+  if (entree < 0) return vues.palette_surlignage[100];  // stays empty
+  return vues.palette_surlignage[static_cast<std::size_t>(entree)];
+}
+
+void vider_dico_elements(EtatVues& vues) { vues.dico_elements.clear(); }
+
+void construire_elements(EtatVues& vues, const RegistreStyles& registre, std::int16_t genre) {
+  const std::int16_t critere = critere_du_genre(vues, genre);
+  const bool avec_cle = critere >= critere::style && critere <= critere::gisc;
+  vues.tableau_elements.clear();
+  std::int32_t n = 0;
+
+  for (const RegistreStyles::Entree& entree : registre) {
+    const style& s = *entree.fiche;
+    if (!(s.VOLUMEOCTETS > 0)) continue;
+    if (rogner(s.NOM).empty()) continue;
+
+    const std::string cle = avec_cle ? cle_regroupement_style(s, critere) : std::string();
+    bool rejoint = false;
+    if (avec_cle) {
+      for (std::int32_t k = 0; k < n; ++k) {
+        lire_element(vues, k);
+        if (vues.element_courant.cle_element != cle) continue;
+        vues.element_courant.styles_element += s.NOM;
+        vues.element_courant.styles_element += marqueur;
+        vues.element_courant.volume_element += s.VOLUMEOCTETS;
+        ecrire_element(vues, k);
+        rejoint = true;
+        break;
+      }
+    }
+    if (rejoint) continue;
+
+    fiche_element& e = vues.element_courant;
+    e = fiche_element{};
+    e.cle_element = cle;
+    e.couleur_element = couleur_palette(vues, n);
+    e.libelle_element = libelle_element_numero(static_cast<std::int64_t>(n) + 1);
+    e.styles_element = s.NOM + std::string(marqueur);
+    e.volume_element = s.VOLUMEOCTETS;
+    e.element_coche = 0;
+    ecrire_element(vues, n);
+    // The caller emptied the dictionary; a label already there keeps its
+    // first index, as labels are added and never replaced.
+    vues.dico_elements.emplace(e.libelle_element, n);
+    ++n;
+  }
+}
+
+void trier_elements_par_volume(EtatVues& vues) {
+  std::vector<ligne_ordre>& ordre = vues.ordre_elements;
+  ordre.clear();
+  std::int32_t b = 0;
+  for (const auto& [libelle, index] : vues.dico_elements) {
+    double volume = 0;
+    if (lire_element(vues, index)) volume = vues.element_courant.volume_element;
+    ordre.push_back({volume, b});
+    ++b;
+  }
+  const std::size_t n = ordre.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t meilleure = i;
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (ordre[j].volume > ordre[meilleure].volume) meilleure = j;
+    if (meilleure != i) std::swap(ordre[i], ordre[meilleure]);
+  }
+}
+
+void remplir_palette_surlignage(EtatVues& vues) {
+  static constexpr std::array<const char*, 100> couleurs = {
+      "#FFE4E1", "#E6E6FA", "#7FFFD4", "#F0FFF0", "#90EE90", "#FFFACD", "#ADD8E6", "#F08080",
+      "#FFF0F5", "#87CEFA", "#B0C4DE", "#F0E68C", "#E0FFFF", "#FFE4B5", "#FDF5E6", "#FFA500",
+      "#FFC0CB", "#DDA0DD", "#E9967A", "#8FBC8B", "#00CED1", "#00BFFF", "#1E90FF", "#D2691E",
+      "#FF7F50", "#6495ED", "#DCDCDC", "#60CCCB", "#FFD700", "#DAA520", "#FAFAD2", "#D3D3D3",
+      "#FFB6C1", "#FFA07A", "#20B2AA", "#778899", "#FFFFE0", "#00FF00", "#32CD32", "#FAF0E6",
+      "#F0F8FF", "#FAEBD7", "#00FFFF", "#F5F5DC", "#FFEFD5", "#B0E0E6", "#FF0000", "#BC8F8F",
+      "#4169E1", "#FFDAB9", "#CD853F", "#FA8072", "#F4A460", "#46CCB1", "#87CEEB", "#00FF7F",
+      "#4682B4", "#D2B48C", "#D8BFD8", "#FF6347", "#DA70D6", "#EEE8AA", "#98FB98", "#AFEEEE",
+      "#DB7093", "#40E0D0", "#F5DEB3", "#F5F5F5", "#9ACD32", "#66CDAA", "#BA55D3", "#9370DB",
+      "#3CB371", "#00FA9A", "#48D1CC", "#C71585", "#0000CD", "#0000FF", "#A52A2A", "#DEB887",
+      "#5F9EA0", "#7FFF00", "#FFF8DC", "#DC143C", "#00FFFF", "#FF8C00", "#8B0000", "#B22222",
+      "#ADFF2F", "#FF69B4", "#CD5C5C", "#800000", "#7B68EE", "#F5FFFA", "#FF4500", "#EE82EE",
+      "#FFFF00", "#8A2BE2", "#9400D3", "#FF1493"};
+  for (std::size_t i = 0; i < couleurs.size(); ++i) vues.palette_surlignage[i] = couleurs[i];
+  vues.palette_surlignage[100].clear();
+}
+
+fiche_rgb convertir_hexa_en_rgb(std::string_view texte) {
+  auto paire = [texte](std::size_t debut) {
+    const int fort = debut < texte.size() ? valeur_hexa(texte[debut]) : 0;
+    const int faible = debut + 1 < texte.size() ? valeur_hexa(texte[debut + 1]) : 0;
+    return static_cast<std::int16_t>(16 * fort + faible);
+  };
+  return fiche_rgb{paire(0), paire(2), paire(4)};
+}
+
+std::optional<std::int32_t> index_element(const EtatVues& vues, std::string_view libelle) {
+  const auto it = vues.dico_elements.find(std::string(libelle));
+  if (it == vues.dico_elements.end()) return std::nullopt;
+  const std::int32_t index = it->second;
+  if (index < 0 || static_cast<std::size_t>(index) >= vues.tableau_elements.size())
+    return std::nullopt;
+  return index;
+}
+
+std::vector<std::string> lister_styles_element(EtatVues& vues, std::string_view libelle) {
+  std::vector<std::string> noms;
+  const std::optional<std::int32_t> index = index_element(vues, libelle);
+  if (!index || !lire_element(vues, *index)) return noms;
+  std::string_view reste = vues.element_courant.styles_element;
+  while (true) {
+    const std::size_t fin = chercher_sans_casse(reste, marqueur);
+    if (fin == std::string_view::npos) break;
+    const std::string_view morceau = reste.substr(0, fin);
+    reste.remove_prefix(fin + marqueur.size());
+    if (morceau.size() <= 1) break;  // an empty name closes the list
+    noms.emplace_back(morceau.substr(1));
+  }
+  return noms;
+}
+
+std::string premier_style_element(std::string_view styles_element) {
+  const std::size_t fin = styles_element.find(marqueur);
+  return std::string(fin == std::string_view::npos ? styles_element
+                                                   : styles_element.substr(0, fin));
+}
+
+bool cle_dans_plusieurs_elements(EtatVues& vues) {
+  const std::string cherchee = minuscules(vues.cle_regroupement_modifiee);
+  int trouvees = 0;
+  for (const auto& [libelle, index] : vues.dico_elements) {
+    if (!lire_element(vues, index)) continue;
+    if (minuscules(vues.element_courant.cle_element) != cherchee) continue;
+    if (++trouvees >= 2) return true;
+  }
+  return false;
+}
+
+bool style_correspond_au_groupe(const EtatVues& vues, const RegistreStyles& registre,
+                                std::string_view cle) {
+  const std::int16_t critere = vues.critere_survol;
+  if (critere < critere::style || critere > critere::gisc) return false;
+  const ref_style survole = registre.trouver(vues.style_survole);
+  if (!survole) return false;
+  return cle_regroupement_style(*survole, critere) == cle;
+}
+
+void reinitialiser_elements(EtatVues& vues) {
+  vues.tableau_elements.clear();
+  vues.dico_elements.clear();
+  vues.ordre_elements.clear();
+}
+
+}  // namespace cassora

@@ -1,0 +1,817 @@
+// The preview browser window `browserflottant` (see fenetre_apercu.h).
+//
+// Handlers keep the names of the events they answer (DocumentComplete, the
+// guard of BeforeNavigate2, the document's mouse-over and mouse-up), and yield
+// to the event loop (`ceder`) where the program's design yields: other browser
+// and pointer events may run inside them, and the window may be unloaded
+// meanwhile, so each handler checks its window again after a yield.
+//
+// Document calls are fixed functions below, values passed as JSON arguments,
+// run in the program's script world without waiting for their end (the
+// calls run in order). Errors of document calls are ignored.
+#include "views/fenetre_apercu.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QColor>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include "app/core/demarrage_etat.h"
+#include "app/core/preferences.h"
+#include "app/core/textes.h"
+#include "engine/copies_page.h"
+#include "engine/texte_runs.h"
+#include "localmode/core/etat_local.h"
+#include "localmode/services_local.h"
+#include "mainwindow/activation_commandes.h"
+#include "mainwindow/barre_etat.h"
+#include "mainwindow/crochets_modes.h"
+#include "mainwindow/etat_principal.h"
+#include "mainwindow/fenetre_principale.h"
+#include "mainwindow/fenetres_outils.h"
+#include "mainwindow/modes_travail.h"
+#include "mainwindow/services_principaux.h"
+#include "site/core/outils_chemins.h"
+#include "site/core/pages.h"
+#include "site/fenetre_site.h"
+#include "site/navigation_site.h"
+#include "styles/style.h"
+#include "views/core/etat_vues.h"
+#include "views/liste_pages.h"
+#include "views/services_vues.h"
+
+namespace cassora {
+
+namespace {
+
+FenetreApercu* instance = nullptr;
+
+const QString nom_fenetre_apercu = QStringLiteral("browserflottant");
+
+// Text 287: " Text <tags>" after the page's count in status panel 4.
+constexpr int texte_balises = 287;
+
+// ---- Scripts of the program ----------------------------------------------------
+
+// Runs in every top document, in the program's world, after qwebchannel.js.
+// Forwards pointer events only for the mode bound to the document
+// (`window.cassoraEvenements`, 0 until the document has completed).
+constexpr char script_evenements[] = R"JS(
+(function () {
+  if (window.cassoraApercuPret) return;
+  window.cassoraApercuPret = true;
+  window.cassoraEvenements = 0;
+  window.cassoraSousSouris = null;
+  var pont = null;
+  try {
+    new QWebChannel(qt.webChannelTransport, function (canal) { pont = canal.objects.apercu; });
+  } catch (e) {}
+  document.addEventListener('mouseover', function (e) {
+    var m = window.cassoraEvenements;
+    if (m === 3) {
+      window.cassoraSousSouris = e.target;
+    } else if (m === 8 && pont) {
+      var c = e.target;
+      var n = (window.cassoraNumeroCible || 0) + 1;
+      window.cassoraNumeroCible = n;
+      window.cassoraCibles = window.cassoraCibles || {};
+      window.cassoraCibles[n] = c;
+      var classe = (typeof c.className === 'string') ? c.className : '';
+      // Its own inline background, as step 1 will leave it.
+      var vide = c === window.cassoraSurligne || c === window.cassoraDernierSurvole;
+      pont.survol(n, classe, vide ? '' : ((c.style && c.style.backgroundColor) || ''));
+    }
+  }, true);
+  document.addEventListener('mouseup', function () {
+    var m = window.cassoraEvenements;
+    if (m && pont) pont.relache(m);
+  }, true);
+})();
+)JS";
+
+// Binds the mode's events to the document (0: none).
+constexpr char js_lier_evenements[] =
+    "function (m) { window.cassoraEvenements = m; return true; }";
+
+// Hover: both inline backgrounds emptied, the element entered (number n of
+// the script's table) becomes the last hovered one; with `poser` it takes the
+// highlight colour and becomes the highlighted one; with `oublier` nothing is
+// highlighted any more.
+constexpr char js_appliquer_survol[] = R"JS(function (n, poser, couleur, oublier) {
+  var vider = function (e) { try { if (e && e.style) e.style.backgroundColor = ''; } catch (x) {} };
+  vider(window.cassoraSurligne);
+  vider(window.cassoraDernierSurvole);
+  var table = window.cassoraCibles || {};
+  var e = table[n] || null;
+  for (var k in table) if (Number(k) <= n) delete table[k];
+  window.cassoraDernierSurvole = e;
+  if (e && poser) {
+    try { e.style.backgroundColor = couleur; } catch (x) {}
+    window.cassoraSurligne = e;
+  }
+  if (oublier) window.cassoraSurligne = null;
+  return true;
+})JS";
+
+// The entered element forgotten: the event was not for the mode in force.
+constexpr char js_oublier_cible[] = R"JS(function (n) {
+  if (window.cassoraCibles) delete window.cassoraCibles[n];
+  return true;
+})JS";
+
+// The highlighted element's inline background emptied; `oublier` also drops
+// the element.
+constexpr char js_oter_surlignage[] = R"JS(function (oublier) {
+  var e = window.cassoraSurligne;
+  try { if (e && e.style) e.style.backgroundColor = ''; } catch (x) {}
+  if (oublier) window.cassoraSurligne = null;
+  return true;
+})JS";
+
+// The selection collapsed to its start and selected again.
+constexpr char js_reduire_selection[] = R"JS(function () {
+  var s = window.getSelection();
+  if (!s || s.rangeCount === 0) return false;
+  var r = s.getRangeAt(0);
+  window.cassoraPlageSelection = r;
+  try { r.collapse(true); s.removeAllRanges(); s.addRange(r); } catch (x) {}
+  return true;
+})JS";
+
+// The first element of the tag whose whole class name is one of the names,
+// scrolled into view at the top.
+constexpr char js_defiler[] = R"JS(function (balise, noms) {
+  var l = document.getElementsByTagName(balise);
+  for (var i = 0; i < l.length; i++) {
+    var c = l[i].className;
+    if (typeof c === 'string' && noms.indexOf(c) >= 0) {
+      try { l[i].scrollIntoView(true); } catch (x) {}
+      return true;
+    }
+  }
+  return false;
+})JS";
+
+// ---- Request filter --------------------------------------------------------------
+
+// Lets through the requests that stay inside the work folder.
+class IntercepteurApercu : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+  void definir_dossiers_permis(const QStringList& dossiers) {
+    const QMutexLocker verrou(&m_verrou);
+    m_dossiers = dossiers;
+  }
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    QStringList permis;
+    {
+      const QMutexLocker verrou(&m_verrou);
+      permis = m_dossiers;
+    }
+    info.block(!requete_apercu_permise(info.requestUrl(), permis));
+  }
+
+ private:
+  QMutex m_verrou;  // the engine asks from its own thread
+  QStringList m_dossiers;
+};
+
+// ---- Small helpers ----------------------------------------------------------------
+
+void ceder() { QCoreApplication::processEvents(); }
+
+std::int16_t mode_en_cours() { return etat_principal().mode_travail; }
+
+bool mode_sur_site(std::int16_t m) {
+  return m == mode::liste || m == mode::local || m == mode::navigation || m == mode::survol;
+}
+
+QWebEnginePage* page_du_navigateur() {
+  if (instance == nullptr || instance->navigateur() == nullptr) return nullptr;
+  return instance->navigateur()->page();
+}
+
+
+// Runs the function in the document without waiting for its end: the
+// handlers of the document's own events never wait on the document (the
+// browser would be asked while it is still delivering those events). The
+// calls run in order.
+void lancer_js(const char* fonction, const QJsonArray& arguments = {}) {
+  QWebEnginePage* page = page_du_navigateur();
+  if (page == nullptr) return;
+  const QString args = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+  page->runJavaScript(QStringLiteral("(function(){try{(") + QString::fromLatin1(fonction) +
+                          QStringLiteral(").apply(null,") + args + QStringLiteral(");}catch(e){}})()"),
+                      QWebEngineScript::ApplicationWorld);
+}
+
+// "#RRGGBB" in the form the document gives an inline colour back.
+QString forme_rgb(const QString& couleur) {
+  const QColor c(couleur);
+  if (!c.isValid()) return couleur;
+  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+QString dossier_travail() { return etat_demarrage().dossier_travail; }
+
+void ecrire_panneau(int panneau, const QString& texte) {
+  if (FenetrePrincipale* f = menu_general()) f->controles().StatusBar1->definir_texte_panneau(panneau, texte);
+}
+
+QAction* bouton_styles(int n) { return bouton_barre(fenetres_outils().styles.Toolbar2[n], 1); }
+
+void allumer(QAction* a, bool actif) {
+  if (a) a->setEnabled(actif);
+}
+
+// The project was closed by the step just run.
+bool projet_ferme() { return etat_principal().mode_travail == mode::sans_site; }
+
+void appliquer_niveau_texte() {
+  if (instance == nullptr || instance->navigateur() == nullptr) return;
+  const double facteur = facteur_zoom_texte(etat_apercu().niveau_texte);
+  if (!qFuzzyCompare(instance->navigateur()->zoomFactor(), facteur))
+    instance->navigateur()->setZoomFactor(facteur);
+}
+
+}  // namespace
+
+EtatApercu& etat_apercu() {
+  static EtatApercu etat;
+  return etat;
+}
+
+// ---- Navigation guard -----------------------------------------------------------------
+
+bool refuser_navigation(const QString& adresse) {
+  const std::int16_t m = mode_en_cours();
+  EtatVues& vues = etat_vues();
+  if (mode_sur_site(m)) afficher_bandeau_trop_de_tags();
+  const bool deja_montre = vues.recharger_apercu == 0 &&
+                           adresse == etat_apercu().derniere_adresse_chargee &&
+                           m != mode::navigation;
+  // The document shown has completed and stays: the guard stays closed, so
+  // that a link clicked after this refusal is refused too.
+  if (deja_montre) vues.navigation_bloquee = 1;
+  bool refuser = deja_montre;
+  if (m != mode::navigation) {
+    if (vues.navigation_bloquee == 0)
+      verrouiller_onglets_modes(true);
+    else
+      refuser = true;
+  }
+  if (refuser) {
+    verrouiller_onglets_modes(false);
+    // A refused navigation completes no document: the hourglass that the
+    // program's navigation put up would otherwise stay until the next page.
+    if (!est_occupe()) definir_pointeur_sablier(false);
+  }
+  return refuser;
+}
+
+PageApercu::PageApercu(QWebEngineProfile* profil, QObject* parent) : QWebEnginePage(profil, parent) {}
+
+bool PageApercu::acceptNavigationRequest(const QUrl& adresse, NavigationType type,
+                                         bool cadre_principal) {
+  // A reload shows the same document again; it is no navigation.
+  if (type == NavigationTypeReload) return true;
+  if (!cadre_principal) {
+    // Frames load with their page; only what the user starts in them is
+    // refused outside Navigation mode.
+    const bool par_utilisateur = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
+    return !(par_utilisateur && mode_en_cours() != mode::navigation);
+  }
+  const bool refusee = refuser_navigation(adresse.toString());
+  etat_apercu().navigation_refusee = refusee;
+  return !refusee;
+}
+
+QWebEnginePage* PageApercu::createWindow(WebWindowType) {
+  // Outside Navigation mode the new window is refused; in Navigation mode
+  // the link opens in the preview itself.
+  if (mode_en_cours() != mode::navigation) return nullptr;
+  return this;
+}
+
+// ---- Document events -----------------------------------------------------------------
+
+// The calls from the document arrive while the browser delivers its
+// messages: their handling, which asks the document again and waits for the
+// answers, runs once that delivery is over.
+void PontApercu::survol(int numero, const QString& classe, const QString& fond) {
+  QMetaObject::invokeMethod(
+      this, [this, numero, classe, fond] { traiter_survol(numero, classe, fond); },
+      Qt::QueuedConnection);
+}
+
+void PontApercu::relache(int mode_lie) {
+  QMetaObject::invokeMethod(this, [this, mode_lie] { traiter_relache(mode_lie); }, Qt::QueuedConnection);
+}
+
+void PontApercu::traiter_survol(int numero, const QString& classe, const QString& fond) {
+  // Hover highlight (docEvents8 mouse-over).
+  EtatVues& vues = etat_vues();
+  EtatApercu& apercu = etat_apercu();
+  if (apercu.evenements_lies != mode::survol || mode_en_cours() != mode::survol ||
+      vues.survol_actif != -1) {
+    lancer_js(js_oublier_cible, QJsonArray{numero});
+    return;
+  }
+  const QString couleur = vues.couleur_survol.empty() ? preferences().couleur_survol
+                                                      : QString::fromStdString(vues.couleur_survol);
+  const std::string nom_classe = classe.toStdString();
+  if (existe_style(nom_classe)) {
+    // An element already in the highlight colour is left as it is.
+    const bool deja = !fond.isEmpty() && fond == forme_rgb(couleur);
+    lancer_js(js_appliquer_survol, QJsonArray{numero, !deja, couleur, false});
+    if (deja) return;
+    apercu.surlignage_pose = -1;
+    vues.style_survole = "." + nom_classe;
+    if (services_vues().ecrire_page_style) services_vues().ecrire_page_style(vues.style_survole);
+    ceder();
+    return;
+  }
+  lancer_js(js_appliquer_survol, QJsonArray{numero, false, couleur, true});
+  if (crochets_modes().ecrire_page_aucun_style_survole) crochets_modes().ecrire_page_aucun_style_survole();
+  apercu.surlignage_pose = 0;
+}
+
+void PontApercu::traiter_relache(int mode_lie) {
+  if (mode_lie != etat_apercu().evenements_lies) return;
+  const std::int16_t m = mode_en_cours();
+  switch (mode_lie) {
+    case mode::liste:
+    case mode::navigation:
+      if (m == mode_lie) reset_range_modesglobaux();
+      return;
+    case mode::local:
+      if (services_local().gerer_session_selection) services_local().gerer_session_selection();
+      return;
+    case mode::survol:
+      break;
+    default:
+      return;
+  }
+  // Freeze and release (docEvents8 mouse-up).
+  if (m != mode::survol) return;
+  EtatVues& vues = etat_vues();
+  reset_range_modesglobaux();
+  if (vues.survol_fige == -1) {
+    vues.survol_fige = 0;
+    reinitialiser_mode_survol();
+    ceder();
+    if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(0);
+    ceder();
+    definir_pointeur_sablier(false);
+    return;
+  }
+  if (etat_apercu().surlignage_pose != -1) return;
+  vues.survol_fige = -1;
+  lancer_js(js_oter_surlignage, QJsonArray{false});
+  ceder();
+  vues.survol_actif = 0;
+  allumer(bouton_styles(8), true);
+  verrouiller_panneau_edition(false);
+  const ServicesVues& services = services_vues();
+  vues.resultat_regroupement =
+      services.regrouper_et_cocher_tout ? services.regrouper_et_cocher_tout() : std::int16_t{-1};
+  if (vues.resultat_regroupement == 0) {
+    if (crochets_modes().fermer_projet_sur_erreur) crochets_modes().fermer_projet_sur_erreur();
+    // The tool windows are gone with the project: nothing brings them back.
+    if (projet_ferme()) return;
+  }
+  if (FenetrePrincipale* f = menu_general()) allumer(f->controles().aff111[1], false);
+  activer_barres_styles_survol_fige();
+}
+
+// ---- The window --------------------------------------------------------------------
+
+FenetreApercu::FenetreApercu() {
+  instance = this;
+  setObjectName(nom_fenetre_apercu);
+  setAttribute(Qt::WA_DeleteOnClose);
+  creer_navigateur();
+  installEventFilter(this);
+  setMouseTracking(true);
+}
+
+FenetreApercu::~FenetreApercu() {
+  etat_apercu().evenements_lies = 0;
+  // The page goes before its profile.
+  delete m_navigateur;
+  m_navigateur = nullptr;
+  if (instance == this) instance = nullptr;
+}
+
+void FenetreApercu::creer_navigateur() {
+  m_profil = new QWebEngineProfile(this);
+  auto* intercepteur = new IntercepteurApercu(m_profil);
+  QStringList permis;
+  if (!dossier_travail().isEmpty()) permis << dossier_travail();
+  intercepteur->definir_dossiers_permis(permis);
+  m_profil->setUrlRequestInterceptor(intercepteur);
+
+  // qwebchannel.js and the event script, in the program's world only.
+  QString source;
+  QFile canal_js(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  if (canal_js.open(QIODevice::ReadOnly)) source = QString::fromUtf8(canal_js.readAll());
+  source += QString::fromLatin1(script_evenements);
+  QWebEngineScript script;
+  script.setName(QStringLiteral("evenements_apercu"));
+  script.setSourceCode(source);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(false);
+  m_profil->scripts()->insert(script);
+
+  m_navigateur = new QWebEngineView(this);
+  m_navigateur->setObjectName(QStringLiteral("WebBrowser11"));
+  auto* page = new PageApercu(m_profil, m_navigateur);
+  QWebEngineSettings* reglages = page->settings();
+  reglages->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  reglages->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  reglages->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  reglages->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  reglages->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+  reglages->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+  reglages->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+  m_pont = new PontApercu;
+  m_pont->setParent(this);
+  m_canal = new QWebChannel(this);
+  m_canal->registerObject(QStringLiteral("apercu"), m_pont);
+  page->setWebChannel(m_canal, QWebEngineScript::ApplicationWorld);
+  m_navigateur->setPage(page);
+  setWidget(m_navigateur);
+
+  connect(page, &QWebEnginePage::loadStarted, this, [] {
+    EtatApercu& etat = etat_apercu();
+    etat.chargement_refuse = etat.navigation_refusee;
+    etat.navigation_refusee = false;
+    // A new document has no events bound until it completes.
+    if (!etat.chargement_refuse) etat.evenements_lies = 0;
+  });
+  connect(page, &QWebEnginePage::loadFinished, this, &FenetreApercu::fin_chargement);
+}
+
+void FenetreApercu::charger() {
+  // The user cannot close the window: no close box, no Close in its menu.
+  setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinMaxButtonsHint);
+  if (QMenu* menu = systemMenu()) {
+    for (QAction* action : menu->actions())
+      if (action->shortcut() == QKeySequence(QKeySequence::Close) ||
+          action->text().contains(QStringLiteral("Close"), Qt::CaseInsensitive))
+        menu->removeAction(action);
+  }
+  etat_vues().navigation_bloquee = 0;
+  setWindowTitle(QString());
+  appliquer_niveau_texte();
+}
+
+void FenetreApercu::closeEvent(QCloseEvent* event) {
+  // Unload: the document events released.
+  etat_apercu().evenements_lies = 0;
+  QMdiSubWindow::closeEvent(event);
+}
+
+bool FenetreApercu::eventFilter(QObject* objet, QEvent* event) {
+  // The pointer over the window's own surface empties the hint panel.
+  if (objet == this && event->type() == QEvent::MouseMove) ecrire_panneau(1, QString());
+  return QMdiSubWindow::eventFilter(objet, event);
+}
+
+void FenetreApercu::gestiondocevents(std::int16_t mode_lie) {
+  const bool connu = mode_lie == mode::liste || mode_lie == mode::local ||
+                     mode_lie == mode::navigation || mode_lie == mode::survol;
+  etat_apercu().evenements_lies = connu ? mode_lie : 0;
+  lancer_js(js_lier_evenements, QJsonArray{connu ? int(mode_lie) : 0});
+}
+
+void FenetreApercu::fin_chargement(bool) {
+  EtatApercu& etat = etat_apercu();
+  if (etat.chargement_refuse) {
+    // The refused navigation's load: the document shown stays as it was.
+    etat.chargement_refuse = false;
+    return;
+  }
+  appliquer_niveau_texte();
+  const QUrl adresse = m_navigateur ? m_navigateur->page()->url() : QUrl();
+  DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
+}
+
+void FenetreApercu::DocumentComplete(const QString& adresse) {
+  QPointer<FenetreApercu> garde(this);
+  ceder();
+  if (!garde) return;
+  EtatVues& vues = etat_vues();
+  vues.navigation_bloquee = 1;
+  if (!adresse.isEmpty()) {
+    etat_apercu().derniere_adresse_chargee = adresse;
+    vues.recharger_apercu = 0;
+    switch (mode_en_cours()) {
+      case mode::liste:
+      case mode::survol:
+        completer_modes_globaux(mode_en_cours());
+        break;
+      case mode::local:
+        completer_mode_local();
+        break;
+      case mode::navigation:
+        completer_mode_navigation(adresse);
+        break;
+      default:
+        break;
+    }
+  }
+  definir_etat_occupe(false);
+  if (mode_sur_site(mode_en_cours())) {
+    ceder();
+    verrouiller_onglets_modes(false);
+    activer_commandes_selon_limite_tags();
+  }
+}
+
+namespace {
+
+// Steps 1 and 2 of the site modes: the record of the page named by the
+// caption, and its count of styled runs in status panel 4.
+const fiche_page* montrer_balises_page(const QString& legende) {
+  const fiche_page* page = trouver_page(legende);
+  if (page != nullptr)
+    ecrire_panneau(4, QString::number(page->nombre_balises_texte) + texte_langue(texte_balises));
+  return page;
+}
+
+}  // namespace
+
+void FenetreApercu::completer_modes_globaux(std::int16_t m) {
+  QPointer<FenetreApercu> garde(this);
+  ceder();
+  if (!garde) return;
+  montrer_balises_page(legende());
+  if (etat_principal().apercu_verrouille) return;
+  gestiondocevents(m);
+  if (services_local().creer_feuille_apercu) services_local().creer_feuille_apercu();
+  if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(-1);
+  if (!garde) return;
+  const QString libelle =
+      services_vues().selectionner_element_courant ? services_vues().selectionner_element_courant() : QString();
+  defiler_vers_element(libelle);
+}
+
+void FenetreApercu::completer_mode_local() {
+  QPointer<FenetreApercu> garde(this);
+  ceder();
+  if (!garde) return;
+  const fiche_page* page = montrer_balises_page(legende());
+  if (etat_principal().apercu_verrouille) return;
+  ceder();
+  if (!garde) return;
+  // The record is looked up again: the yield may have changed the table.
+  page = trouver_page(legende());
+  etat_texte_runs().trace_elements = page != nullptr ? page->trace_page : std::string();
+  if (services_local().charger_table_elements) services_local().charger_table_elements();
+  gestiondocevents(mode::local);
+  if (services_local().creer_feuille_apercu) services_local().creer_feuille_apercu();
+  if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(-1);
+}
+
+void FenetreApercu::completer_mode_navigation(const QString& adresse) {
+  const QUrl url(adresse);
+  const QString chemin = url.isLocalFile() ? url.toLocalFile() : QString();
+  const QString long_document = chemin.isEmpty() ? QString() : chemin_long(chemin);
+  if (long_document.isEmpty()) {
+    setWindowTitle(adresse);
+  } else {
+    setWindowTitle(long_document);
+    const QString long_travail = dossier_travail().isEmpty() ? QString() : chemin_long(dossier_travail());
+    const QString prefixe = long_travail + QLatin1Char('/');
+    if (!long_travail.isEmpty() && long_document.startsWith(prefixe, Qt::CaseInsensitive)) {
+      const QString nom = long_document.mid(prefixe.size());
+      setWindowTitle(nom);
+      const fiche_page* page = trouver_page(nom);
+      if (page != nullptr && statut_page_listable(page->statut_page)) {
+        etat_principal().page_courante = nom;
+        if (FenetrePrincipale* f = menu_general()) {
+          QComboBox* combo = f->controles().Combo2;
+          const int index = combo->findText(nom, Qt::MatchExactly);
+          if (index >= 0) combo->setCurrentIndex(index);
+          combo->setEditText(nom);
+        }
+      }
+    }
+  }
+  gestiondocevents(mode::navigation);
+}
+
+FenetreApercu* charger_fenetre_apercu() {
+  if (instance != nullptr) return instance;
+  QPointer<FenetreApercu> fenetre = new FenetreApercu;
+  FenetrePrincipale* principale = menu_general();
+  if (principale != nullptr && principale->controles().zone_mdi != nullptr)
+    principale->controles().zone_mdi->addSubWindow(fenetre);
+  FenetresOutils& f = fenetres_outils();
+  f.browserflottant = fenetre.data();
+  f.apercu.WebBrowser11 = fenetre->navigateur();
+  fenetre->charger();
+  if (fenetre) fenetre->show();
+  return fenetre;
+}
+
+FenetreApercu* fenetre_apercu() { return instance; }
+
+// ---- Operations --------------------------------------------------------------------
+
+std::int16_t afficher_page_navigateur(const QString& page) {
+  FenetreApercu* fenetre = charger_fenetre_apercu();
+  if (fenetre == nullptr) return 0;
+  EtatPrincipal& principal = etat_principal();
+  const std::int16_t m = principal.mode_travail;
+  QString fichier = page;
+  bool au_dela = false;
+  if (m != mode::navigation) {
+    if (const fiche_page* fiche = trouver_page(page)) {
+      if (fiche->avec_copie_apercu) fichier = nom_page_affiche(fiche->nom_copie_apercu);
+      au_dela = page_au_dela_limite(fiche->nombre_balises_texte);
+    }
+  }
+  principal.apercu_verrouille = au_dela;
+  if (services_fenetre_principale().bloquer_cases_a_cocher)
+    services_fenetre_principale().bloquer_cases_a_cocher(au_dela ? -1 : 0);
+  fenetre->setWindowTitle(page);
+  // No page, no document to go to: the preview keeps what it shows.
+  if (page.isEmpty()) return -1;
+
+  etat_vues().navigation_bloquee = 0;
+  std::function<bool()> charger_copies;
+  if (m == mode::local) {
+    const std::string nom = QFile::encodeName(page).toStdString();
+    charger_copies = [nom] { return charger_copies_page(nom); };
+  }
+  const bool lu = naviguer_apercu(fenetre->navigateur(), dossier_travail() + QLatin1Char('/') + fichier,
+                                  charger_copies);
+  if (!lu) return 0;
+
+  if (QTreeWidget* liste = fenetre_pages() ? fenetre_pages()->liste() : nullptr) {
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* ligne = liste->topLevelItem(i);
+      if (ligne->text(0) == page) {
+        liste->setCurrentItem(ligne);
+        ligne->setSelected(true);
+      }
+    }
+    liste->viewport()->update();
+  }
+  if (QAbstractItemView* styles = fenetres_outils().styles.ListView1) styles->viewport()->update();
+  return -1;
+}
+
+void defiler_vers_element(const QString& libelle) {
+  if (etat_principal().apercu_verrouille) return;
+  ceder();
+  EtatVues& vues = etat_vues();
+  const std::int32_t* index = nullptr;
+  const auto trouve = vues.dico_elements.find(libelle.toStdString());
+  if (trouve != vues.dico_elements.end()) index = &trouve->second;
+  if (index == nullptr || *index < 0 ||
+      *index >= static_cast<std::int32_t>(vues.tableau_elements.size()))
+    return;
+  vues.element_courant = vues.tableau_elements[static_cast<std::size_t>(*index)];
+
+  // The element's style names, without their dots.
+  QJsonArray noms;
+  std::string premiere;
+  const std::string& liste = vues.element_courant.styles_element;
+  for (std::size_t debut = 0; debut < liste.size();) {
+    const std::size_t fin = liste.find("**", debut);
+    if (fin == std::string::npos) break;
+    std::string cle = liste.substr(debut, fin - debut);
+    if (!cle.empty() && cle.front() == '.') cle.erase(0, 1);
+    if (premiere.empty() && noms.isEmpty()) premiere = cle;
+    noms.append(QString::fromStdString(cle));
+    debut = fin + 2;
+  }
+  if (noms.isEmpty()) return;
+  std::string cle_lien = premiere;
+  const QString balise = est_style_lien(cle_lien) ? QStringLiteral("a") : QStringLiteral("span");
+  if (etat_principal().mode_travail == mode::local && etat_local().session_locale_active == -1) return;
+  lancer_js(js_defiler, QJsonArray{balise, noms});
+}
+
+void reinitialiser_mode_survol() {
+  FenetrePrincipale* principale = menu_general();
+  if (principale != nullptr) {
+    allumer(principale->controles().aff111[1], true);
+    allumer(principale->controles().mnu_modifier_nom_style, false);
+  }
+  EtatVues& vues = etat_vues();
+  allumer(bouton_styles(10), false);
+  vues.survol_actif = -1;
+  allumer(bouton_styles(8), false);
+  // Nothing is highlighted any more: a click now freezes nothing.
+  etat_apercu().surlignage_pose = 0;
+
+  if (QTreeWidget* styles = liste_styles()) styles->clear();
+  if (crochets_modes().ecrire_page_aucun_style_survole) crochets_modes().ecrire_page_aucun_style_survole();
+
+  EtatPrincipal& principal = etat_principal();
+  QTreeWidget* pages = fenetre_pages() ? fenetre_pages()->liste() : nullptr;
+  if (principal.page_courante.isEmpty() && pages != nullptr && pages->topLevelItemCount() > 0)
+    principal.page_courante = pages->topLevelItem(0)->text(0);
+  if (!principal.page_courante.isEmpty()) {
+    afficher_page_navigateur(principal.page_courante);
+    if (projet_ferme()) return;
+  }
+
+  if (crochets_modes().effacer_elements) crochets_modes().effacer_elements();
+  verrouiller_panneau_edition(true);
+  if (QTreeWidget* styles = liste_styles())
+    for (int colonne = 1; colonne <= 3 && colonne < styles->columnCount(); ++colonne)
+      styles->setColumnWidth(colonne, 0);
+  remplir_liste_toutes_pages();
+  selectionner_page_courante();
+  desactiver_barres_styles();
+}
+
+void zoomer_texte_navigateur(std::int16_t niveau) {
+  const std::int16_t borne = static_cast<std::int16_t>(std::clamp<int>(niveau, 0, 4));
+  if (mode_en_cours() == mode::ouverture) {
+    zoomer_navigateur_site(borne);
+    return;
+  }
+  etat_apercu().niveau_texte = borne;
+  appliquer_niveau_texte();
+}
+
+void reset_range_modesglobaux() { lancer_js(js_reduire_selection); }
+
+void naviguer_apercu_vers(const QString& chemin) {
+  FenetreApercu* fenetre = charger_fenetre_apercu();
+  if (fenetre == nullptr) return;
+  etat_vues().navigation_bloquee = 0;
+  naviguer_apercu(fenetre->navigateur(), chemin);
+}
+
+void inscrire_services_apercu() {
+  CrochetsModes& crochets = crochets_modes();
+  crochets.autoriser_rechargement_apercu = [] { etat_vues().recharger_apercu = -1; };
+  crochets.liberer_survol_fige = [] { etat_vues().survol_fige = 0; };
+  crochets.reinitialiser_mode_survol = reinitialiser_mode_survol;
+  crochets.afficher_page_navigateur = afficher_page_navigateur;
+
+  ServicesFenetrePrincipale& s = services_fenetre_principale();
+  s.zoomer_texte_navigateur = zoomer_texte_navigateur;
+  s.apercu_precedent = [] {
+    if (FenetreApercu* f = fenetre_apercu()) f->navigateur()->back();
+  };
+  s.apercu_suivant = [] {
+    if (FenetreApercu* f = fenetre_apercu()) f->navigateur()->forward();
+  };
+  s.apercu_actualiser = [] {
+    if (FenetreApercu* f = fenetre_apercu()) f->navigateur()->reload();
+  };
+  s.apercu_page_depart = [] {
+    const QString depart = crochets_modes().page_depart ? crochets_modes().page_depart() : QString();
+    if (!depart.isEmpty() && !dossier_travail().isEmpty())
+      naviguer_apercu_vers(dossier_travail() + QLatin1Char('/') + depart);
+  };
+  s.naviguer_apercu_vers = naviguer_apercu_vers;
+  s.nombre_balises_texte_page = [](const QString& nom) -> std::optional<std::int32_t> {
+    if (const fiche_page* page = trouver_page(nom)) return page->nombre_balises_texte;
+    return std::nullopt;
+  };
+
+  ServicesVues& vues = services_vues();
+  vues.defiler_apercu_vers_element = [] {
+    if (QTreeWidgetItem* ligne = ligne_styles_selectionnee())
+      defiler_vers_element(ligne->data(0, role_cle_ligne).toString());
+  };
+  vues.reset_range_modesglobaux = reset_range_modesglobaux;
+}
+
+}  // namespace cassora

@@ -1,0 +1,271 @@
+// The styles list widget: its creation, its fills, its swatches and columns
+// (see liste_styles.h).
+#include "views/liste_styles.h"
+
+#include <QAbstractItemView>
+#include <QColor>
+#include <QHash>
+#include <QHeaderView>
+#include <QPalette>
+#include <QPixmap>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "app/core/preferences.h"
+#include "mainwindow/etat_principal.h"
+#include "mainwindow/fenetre_principale.h"
+#include "mainwindow/fenetres_outils.h"
+#include "site/core/pages.h"
+#include "styles/style.h"
+#include "views/core/elements.h"
+#include "views/core/etat_vues.h"
+#include "views/core/lignes_liste_styles.h"
+#include "views/core/parts_volume.h"
+#include "views/rafraichissement.h"
+#include "views/services_vues.h"
+
+namespace cassora {
+
+namespace {
+
+constexpr int taille_pastille = 16;  // pixels
+
+// The list's small-icon images, by key, in the order they were added.
+struct ImagesListeStyles {
+  QStringList cles;
+  QHash<QString, QIcon> icones;
+};
+
+ImagesListeStyles& images() {
+  static ImagesListeStyles i;
+  return i;
+}
+
+void ajouter_image(const QString& cle, const QColor& couleur) {
+  ImagesListeStyles& i = images();
+  if (i.icones.contains(cle)) return;
+  QPixmap pastille(taille_pastille, taille_pastille);
+  pastille.fill(couleur);
+  i.cles << cle;
+  i.icones.insert(cle, QIcon(pastille));
+}
+
+// The screen colour of an element colour: "#" and six digits, or the six
+// digits alone.
+QColor couleur_pastille(const std::string& couleur) {
+  const std::string chiffres = couleur.size() == 7 ? couleur.substr(1) : couleur;
+  const fiche_rgb rgb = convertir_hexa_en_rgb(chiffres);
+  return QColor(rgb.rouge, rgb.vert, rgb.bleu);
+}
+
+// Gives the row the swatch under the key, making it when it is not there.
+void poser_pastille(QTreeWidgetItem* ligne, const QString& cle, const QColor& couleur) {
+  if (!images().icones.contains(cle)) ajouter_image(cle, couleur);
+  ligne->setIcon(0, images().icones.value(cle));
+  ligne->setData(0, role_icone_ligne, cle);
+}
+
+void fond_blanc(QTreeWidget* liste) {
+  QPalette palette = liste->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  liste->setPalette(palette);
+}
+
+QString en_qstring(const std::string& texte) { return QString::fromStdString(texte); }
+
+}  // namespace
+
+QTreeWidget* creer_liste_styles(QWidget* parent) {
+  auto* liste = new QTreeWidget(parent);
+  liste->setObjectName(QStringLiteral("ListView1"));
+  liste->setColumnCount(3);
+  liste->setHeaderLabels({QString(), QString(), QString()});
+  liste->setRootIsDecorated(false);
+  liste->setItemsExpandable(false);
+  liste->setUniformRowHeights(true);
+  liste->setSelectionMode(QAbstractItemView::SingleSelection);
+  liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+  liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  liste->setIconSize(QSize(taille_pastille, taille_pastille));
+  liste->setAllColumnsShowFocus(true);
+  liste->header()->setStretchLastSection(false);
+  liste->header()->setSectionsMovable(false);
+  liste->setSortingEnabled(false);
+  etat_vues().cases_a_cocher_bloquees = 0;
+  return liste;
+}
+
+QString cle_ligne(const QTreeWidgetItem* ligne) {
+  return ligne ? ligne->data(0, role_cle_ligne).toString() : QString();
+}
+
+QString tag_ligne(const QTreeWidgetItem* ligne) {
+  return ligne ? ligne->data(0, role_tag_ligne).toString() : QString();
+}
+
+bool ligne_cochee(const QTreeWidgetItem* ligne) {
+  if (!ligne) return false;
+  EtatVues& vues = etat_vues();
+  if (vues.cases_a_cocher_bloquees == -1) {
+    const std::optional<std::int32_t> index = index_element(vues, cle_ligne(ligne).toStdString());
+    return index && vues.tableau_elements[static_cast<std::size_t>(*index)].element_coche != 0;
+  }
+  return ligne->checkState(0) == Qt::Checked;
+}
+
+void cocher_ligne(QTreeWidgetItem* ligne, bool cochee) {
+  if (!ligne || etat_vues().cases_a_cocher_bloquees == -1) return;
+  ligne->setCheckState(0, cochee ? Qt::Checked : Qt::Unchecked);
+}
+
+void montrer_case_ligne(QTreeWidgetItem* ligne, bool montrer) {
+  if (!ligne) return;
+  if (montrer) {
+    ligne->setFlags(ligne->flags() | Qt::ItemIsUserCheckable);
+    // The boxes come back with the elements' states.
+    EtatVues& vues = etat_vues();
+    const std::optional<std::int32_t> index = index_element(vues, cle_ligne(ligne).toStdString());
+    const bool cochee =
+        index && vues.tableau_elements[static_cast<std::size_t>(*index)].element_coche != 0;
+    ligne->setCheckState(0, cochee ? Qt::Checked : Qt::Unchecked);
+  } else {
+    ligne->setFlags(ligne->flags() & ~Qt::ItemIsUserCheckable);
+    ligne->setData(0, Qt::CheckStateRole, QVariant());
+  }
+}
+
+std::int16_t preparer_images_liste_styles() {
+  ImagesListeStyles& i = images();
+  i.cles.clear();
+  i.icones.clear();
+  ajouter_image(QStringLiteral("dummy"), QColor(Qt::transparent));
+  return -1;
+}
+
+QStringList cles_images_liste_styles() { return images().cles; }
+
+QIcon image_liste_styles(const QString& cle) { return images().icones.value(cle); }
+
+bool remplir_liste_styles(std::int16_t genre) {
+  EtatVues& vues = etat_vues();
+  const std::int16_t mode = etat_principal().mode_travail;
+  QTreeWidget* liste = liste_styles();
+
+  if (liste) {
+    // Local mode shows the rows sorted by name; the global modes keep the
+    // volume order of the order table.
+    liste->setSortingEnabled(false);
+    if (mode != mode::local)
+      liste->header()->setSortIndicator(liste->header()->sortIndicatorSection(),
+                                        Qt::DescendingOrder);
+    const std::array<QString, 3> entetes = entetes_liste_styles(vues, mode);
+    liste->setHeaderLabels({entetes[0], entetes[1], entetes[2]});
+  }
+  preparer_images_liste_styles();
+  if (liste) liste->clear();
+  ajouter_image(QStringLiteral("white"), QColor(255, 255, 255));
+
+  const std::vector<ligne_liste_styles> lignes = lignes_liste_styles(
+      vues, etat_styles().dico_styles, etat_styles().volume_total, mode, genre,
+      preferences().couleur_survol.toStdString(), separateur_decimal_utilisateur());
+
+  if (liste) {
+    const bool avec_pastille = mode == mode::liste || mode == mode::local || mode == mode::survol;
+    const bool cases = vues.cases_a_cocher_bloquees != -1;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(lignes.size()));
+    for (const ligne_liste_styles& l : lignes) {
+      auto* ligne = new QTreeWidgetItem;
+      ligne->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled |
+                      (cases ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+      ligne->setData(0, role_cle_ligne, en_qstring(l.cle));
+      ligne->setData(0, role_tag_ligne, en_qstring(l.tag));
+      ligne->setText(0, QString());
+      ligne->setText(1, en_qstring(l.sous_item_1));
+      ligne->setText(2, en_qstring(l.sous_item_2));
+      if (cases) ligne->setCheckState(0, Qt::Unchecked);
+      if (avec_pastille) poser_pastille(ligne, en_qstring(l.couleur), couleur_pastille(l.couleur));
+      items << ligne;
+    }
+    liste->addTopLevelItems(items);
+    if (mode == mode::local) {
+      liste->header()->setSortIndicator(1, Qt::AscendingOrder);
+      liste->setSortingEnabled(true);
+    }
+  }
+
+  ajuster_colonnes_liste_styles();
+  relever_elements_coches();
+  return !lignes.empty();
+}
+
+void ajuster_colonnes_liste_styles() {
+  QTreeWidget* liste = liste_styles();
+  if (!liste) return;
+  for (int colonne = 0; colonne < 3; ++colonne) liste->resizeColumnToContents(colonne);
+}
+
+void reinitialiser_liste_styles_locale() {
+  EtatVues& vues = etat_vues();
+  vider_dico_elements(vues);
+  construire_elements(vues, etat_styles().dico_styles, genre_elements::local);
+  trier_elements_par_volume(vues);
+
+  if (FenetrePrincipale* fenetre = menu_general()) {
+    ControlesMenuGeneral& c = fenetre->controles();
+    for (QAction* item : c.mnuST_o1) {
+      if (!item) continue;
+      item->setChecked(false);
+      item->setEnabled(false);
+    }
+    if (c.mnuST_o1[0]) {
+      c.mnuST_o1[0]->setChecked(true);
+      c.mnuST_o1[0]->setEnabled(true);
+    }
+  }
+  FenetresOutils& f = fenetres_outils();
+  for (int n : {7, 6, 0})
+    if (QAction* bouton = bouton_barre(f.styles.Toolbar2[n], 1)) bouton->setEnabled(true);
+  if (QAction* bouton = bouton_barre(f.styles.Toolbar2[0], 1)) bouton->setChecked(true);
+  if (f.styles.Toolbar2[0]) f.styles.Toolbar2[0]->update();
+
+  vues.resultat_regroupement = remplir_liste_styles(genre_remplissage::local) ? -1 : 0;
+
+  const QString cle = selectionner_element_courant();
+  if (services_vues().afficher_element) services_vues().afficher_element(cle);
+
+  if (const std::optional<std::int32_t> index = index_element(vues, cle.toStdString())) {
+    const std::string premier = premier_style_element(
+        vues.tableau_elements[static_cast<std::size_t>(*index)].styles_element);
+    vues.classe_a_appliquer = premier.empty() ? std::string() : premier.substr(1);
+  }
+  if (etat_principal().mode_travail == mode::local) marquer_elements_presents_page();
+  montrer_element_selectionne();
+}
+
+void marquer_elements_presents_page() {
+  QTreeWidget* liste = liste_styles();
+  if (!liste) return;
+  const EtatPages& pages = etat_pages();
+  const auto page = pages.dico_pages.find(etat_principal().page_courante.toStdString());
+  if (page == pages.dico_pages.end() || page->second < 0 || page->second >= pages.nombre_pages())
+    return;
+  const std::string& styles_de_page =
+      pages.tableau_pages[static_cast<std::size_t>(page->second)].styles_de_page;
+
+  EtatVues& vues = etat_vues();
+  for (int n = 0; n < liste->topLevelItemCount(); ++n) {
+    QTreeWidgetItem* ligne = liste->topLevelItem(n);
+    const std::optional<std::int32_t> index = index_element(vues, cle_ligne(ligne).toStdString());
+    if (!index) continue;
+    const fiche_element& e = vues.tableau_elements[static_cast<std::size_t>(*index)];
+    if (element_present_page(e.styles_element, styles_de_page))
+      poser_pastille(ligne, en_qstring(e.couleur_element), couleur_pastille(e.couleur_element));
+    else
+      poser_pastille(ligne, QStringLiteral("white"), QColor(255, 255, 255));
+    ligne->setText(0, QString());
+  }
+  fond_blanc(liste);
+}
+
+}  // namespace cassora

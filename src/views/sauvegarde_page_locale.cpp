@@ -1,0 +1,110 @@
+// Saving the page edited in Local mode (see sauvegarde_page_locale.h).
+//
+// The page is named by the preview window's caption, the name that
+// `afficher_page_navigateur` gave it; `page_locale_modifiee` (Local mode's
+// state) says whether it has class changes not yet saved.
+#include "views/sauvegarde_page_locale.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTreeWidgetItem>
+
+#include "app/core/demarrage_etat.h"
+#include "app/core/textes.h"
+#include "app/message_modal.h"
+#include "editors/core/annulation.h"
+#include "engine/texte_runs.h"
+#include "localmode/core/etat_local.h"
+#include "localmode/services_local.h"
+#include "mainwindow/activation_commandes.h"
+#include "mainwindow/crochets_modes.h"
+#include "mainwindow/etat_principal.h"
+#include "site/core/pages.h"
+#include "site/enregistrement.h"
+#include "styles/feuille_de_style.h"
+#include "views/core/etat_vues.h"
+#include "views/fenetre_apercu.h"
+#include "views/liste_pages.h"
+#include "views/services_vues.h"
+
+namespace cassora {
+
+namespace {
+
+void ceder() { QCoreApplication::processEvents(); }
+
+// The page shown in the preview: its caption, else the current page.
+QString page_affichee() {
+  if (FenetreApercu* apercu = fenetre_apercu()) return apercu->legende();
+  return etat_principal().page_courante;
+}
+
+// The preview form of the style sheet, into the work folder.
+void ecrire_feuille_apercu() {
+  const QString travail = etat_demarrage().dossier_travail;
+  if (travail.isEmpty()) return;
+  ecrire_feuille_de_style(FormeFeuille::apercu, travail,
+                          QFile::decodeName(QByteArray::fromStdString(etat_projet().nom_dossier_css)));
+}
+
+void reconstruire_liste_locale() {
+  if (crochets_modes().reinitialiser_liste_styles_locale) crochets_modes().reinitialiser_liste_styles_locale();
+}
+
+}  // namespace
+
+void proposer_sauvegarde_page_locale() {
+  ceder();
+  EtatLocal& local = etat_local();
+  if (local.page_locale_modifiee == -1) {
+    const QString question = QStringLiteral("Voulez vous sauvegarder les modifications de ") +
+                             page_affichee() + QStringLiteral(" ?");
+    const QString reponse = afficher_message_modal(texte_fixe(id_fixe::nom_programme), question, 4);
+    local.page_locale_modifiee = 0;
+    if (reponse == QStringLiteral("1")) {
+      definir_etat_occupe(true);
+      enregistrer_page_locale();
+      vider_historiques();
+      definir_etat_occupe(false);
+    } else {
+      ecrire_feuille_apercu();
+      if (etat_principal().mode_travail == mode::local) reconstruire_liste_locale();
+    }
+  }
+  ceder();
+  activer_barres_styles_mode_local();
+}
+
+void enregistrer_page_locale() {
+  EtatVues& vues = etat_vues();
+  if (QTreeWidgetItem* ligne = ligne_styles_selectionnee())
+    vues.classe_ligne_choisie = ligne->data(0, role_tag_ligne).toString().mid(1).toStdString();
+  const ServicesVues& services = services_vues();
+  if (services.activer_couleur_surlignage) services.activer_couleur_surlignage(-1);
+  const ServicesLocal& local = services_local();
+  if (local.ecrire_page_locale) local.ecrire_page_locale();
+  if (local.mettre_a_jour_volumes_styles) local.mettre_a_jour_volumes_styles();
+  ecrire_feuille_apercu();
+  reconstruire_liste_locale();
+  if (fiche_page* page = trouver_page_modifiable(page_affichee()))
+    page->trace_page = etat_texte_runs().trace_elements;
+  if (services.selectionner_element_courant) services.selectionner_element_courant();
+}
+
+void sauvegarder_page_locale() {
+  ceder();
+  EtatLocal& local = etat_local();
+  if (local.page_locale_modifiee == -1) {
+    local.page_locale_modifiee = 0;
+    enregistrer_page_locale();
+  }
+  ceder();
+}
+
+void inscrire_services_sauvegarde_page_locale() {
+  crochets_modes().proposer_sauvegarde_page_locale = proposer_sauvegarde_page_locale;
+  services_vues().enregistrer_page_locale = enregistrer_page_locale;
+  services_enregistrement().sauvegarder_page_locale = sauvegarder_page_locale;
+}
+
+}  // namespace cassora

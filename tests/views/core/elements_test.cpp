@@ -1,0 +1,240 @@
+// Grouping styles into elements: keys by criterion, palette colours, the
+// volume order, the style names of an element and the shared-key check.
+#include "views/core/elements.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cassora {
+namespace {
+
+style style_texte(std::string nom, double volume) {
+  style s;
+  s.NOM = std::move(nom);
+  s.VOLUMEOCTETS = volume;
+  s.T640 = "12pt";
+  s.POLICE = "arial";
+  s.GRAS = "normal";
+  s.ITALIQUE = "normal";
+  s.SOULIGNE = "none";
+  s.COULEUR = "#000000";
+  s.COULEUR_BG = "transparent";
+  return s;
+}
+
+// A link style: twelve state values, then the four colours.
+style style_lien(std::string nom, double volume) {
+  style s = style_texte(std::move(nom), volume);
+  s.CUMULGISC =
+      "bold**normal**underline**normal**normal**none**normal**italic**none**normal**normal**none**"
+      "#FF0000**#00FF00**#0000FF**#800080**";
+  return s;
+}
+
+class Elements : public ::testing::Test {
+ protected:
+  EtatVues vues;
+  RegistreStyles registre;
+
+  void SetUp() override { remplir_palette_surlignage(vues); }
+
+  void ajouter(const style& s) { registre.ajouter_a_la_fin(s.NOM, std::make_shared<style>(s)); }
+
+  void construire(std::int16_t critere) {
+    vues.critere_liste = critere;
+    vider_dico_elements(vues);
+    construire_elements(vues, registre, genre_elements::liste);
+    trier_elements_par_volume(vues);
+  }
+};
+
+TEST_F(Elements, UnusedOrUnnamedStylesMakeNoElement) {
+  construire(critere::style);
+  EXPECT_TRUE(vues.tableau_elements.empty());
+  EXPECT_TRUE(vues.ordre_elements.empty());
+
+  ajouter(style_texte(".style1", 0));
+  ajouter(style_texte("   ", 9));
+  style negatif = style_texte(".style3", -4);
+  negatif.T640 = "9pt";
+  ajouter(negatif);
+  construire(critere::style);
+  EXPECT_TRUE(vues.tableau_elements.empty());
+  EXPECT_TRUE(vues.dico_elements.empty());
+}
+
+TEST_F(Elements, TwinsJoinOneElementWithSummedVolume) {
+  ajouter(style_texte(".style1", 10));
+  style autre = style_texte(".style2", 4);
+  autre.T640 = "20pt";
+  ajouter(autre);
+  ajouter(style_texte(".style3", 5));
+  construire(critere::style);
+
+  ASSERT_EQ(vues.tableau_elements.size(), 2u);
+  const fiche_element& premier = vues.tableau_elements[0];
+  EXPECT_EQ(premier.libelle_element, "Elément 1");
+  EXPECT_EQ(premier.styles_element, ".style1**.style3**");
+  EXPECT_DOUBLE_EQ(premier.volume_element, 15);
+  EXPECT_EQ(premier.couleur_element, "#FFE4E1");
+  EXPECT_EQ(premier.element_coche, 0);
+  EXPECT_EQ(vues.tableau_elements[1].libelle_element, "Elément 2");
+  EXPECT_EQ(vues.tableau_elements[1].couleur_element, "#E6E6FA");
+  EXPECT_EQ(vues.dico_elements.at("Elément 2"), 1);
+  // After the sort, element_courant holds the element read last.
+  EXPECT_EQ(vues.element_courant.libelle_element, "Elément 2");
+}
+
+struct CasCle {
+  const char* nom;
+  std::int16_t critere;
+  style a;
+  style b;
+  std::size_t elements;
+};
+
+class ClesRegroupement : public Elements, public ::testing::WithParamInterface<CasCle> {};
+
+TEST_P(ClesRegroupement, GroupsByTheCriterionKey) {
+  ajouter(GetParam().a);
+  ajouter(GetParam().b);
+  construire(GetParam().critere);
+  EXPECT_EQ(vues.tableau_elements.size(), GetParam().elements);
+}
+
+style avec(style s, std::string style::*champ, std::string valeur) {
+  s.*champ = std::move(valeur);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ClesRegroupement,
+    ::testing::Values(CasCle{"BackgroundCaseSplitsUnderStyle", critere::style,
+                             avec(style_texte(".s1", 1), &style::COULEUR_BG, "Transparent"),
+                             style_texte(".s2", 1), 2},
+                      CasCle{"FontCaseJoinsUnderFont", critere::police,
+                             avec(style_texte(".s1", 1), &style::POLICE, "Arial"),
+                             style_texte(".s2", 1), 1},
+                      CasCle{"LinkAndTextSplitUnderColour", critere::couleur, style_lien(".s1", 1),
+                             style_texte(".s2", 1), 2},
+                      CasCle{"DifferentWeightsJoinUnderSize", critere::taille,
+                             avec(style_texte(".s1", 1), &style::GRAS, "bold"),
+                             style_texte(".s2", 1), 1},
+                      CasCle{"ColourCaseSplitsUnderColour", critere::couleur,
+                             avec(style_texte(".s1", 1), &style::COULEUR, "#00ff00"),
+                             avec(style_texte(".s2", 1), &style::COULEUR, "#00FF00"), 2},
+                      CasCle{"NoCriterionMakesOneElementEach", critere::aucun,
+                             style_texte(".s1", 1), style_texte(".s2", 1), 2}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(CleRegroupementStyle, LinkStyleUsesItsStateParts) {
+  const style lien = style_lien(".s1", 1);
+  EXPECT_EQ(cle_regroupement_style(lien, critere::couleur),
+            "#FF0000**#00FF00**#0000FF**#800080**transparent");
+  EXPECT_EQ(cle_regroupement_style(lien, critere::gisc),
+            "bold**normal**underline**normal**normal**none**normal**italic**none**normal**normal**"
+            "none");
+  EXPECT_EQ(cle_regroupement_style(style_texte(".s", 1), critere::gisc), "normalnormalnone");
+  EXPECT_EQ(cle_regroupement_style(style_texte(".s", 1), 6), "");
+  // A link list without colours in the "#" form is all state values.
+  style sans_diese = lien;
+  sans_diese.CUMULGISC = "bold**";
+  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::couleur), "transparent");
+  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::gisc), "bold**");
+}
+
+TEST_F(Elements, PaletteWrapsAfterTheHundredthElement) {
+  for (int n = 0; n < 143; ++n) {
+    style s = style_texte(".style" + std::to_string(n + 1), 1);
+    s.T640 = std::to_string(n + 1) + "px";
+    ajouter(s);
+  }
+  construire(critere::taille);
+  ASSERT_EQ(vues.tableau_elements.size(), 143u);
+  EXPECT_EQ(vues.tableau_elements[99].couleur_element, "#FF1493");
+  EXPECT_EQ(vues.tableau_elements[100].couleur_element, "#FFE4E1");
+  EXPECT_EQ(vues.tableau_elements[100].libelle_element, "Elément 101");
+  EXPECT_EQ(vues.tableau_elements[142].couleur_element, "#00FFFF");
+  EXPECT_EQ(vues.tableau_elements[84].couleur_element, "#00FFFF");
+  EXPECT_EQ(vues.palette_surlignage[100], "");
+}
+
+struct CasTri {
+  const char* nom;
+  std::vector<double> volumes;
+  std::vector<ligne_ordre> attendu;
+};
+
+class TriParVolume : public Elements, public ::testing::WithParamInterface<CasTri> {};
+
+TEST_P(TriParVolume, SelectionSortSwapsRows) {
+  int n = 0;
+  for (double volume : GetParam().volumes) {
+    style s = style_texte(".style" + std::to_string(++n), volume);
+    s.T640 = std::to_string(n) + "px";
+    ajouter(s);
+  }
+  construire(critere::taille);
+  EXPECT_EQ(vues.ordre_elements, GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, TriParVolume,
+    ::testing::Values(CasTri{"LargestLast", {5, 5, 7}, {{7, 2}, {5, 1}, {5, 0}}},
+                      CasTri{"SmallestFirst", {3, 5, 5}, {{5, 1}, {5, 2}, {3, 0}}},
+                      CasTri{"Single", {4}, {{4, 0}}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(ConvertirHexaEnRgb, ReadsPairsAndCountsOtherCharactersAsZero) {
+  EXPECT_EQ(convertir_hexa_en_rgb("ff8000"), (fiche_rgb{255, 128, 0}));
+  EXPECT_EQ(convertir_hexa_en_rgb("12G4"), (fiche_rgb{18, 4, 0}));
+  EXPECT_EQ(convertir_hexa_en_rgb(""), (fiche_rgb{0, 0, 0}));
+  EXPECT_EQ(convertir_hexa_en_rgb("FCFDA6"), (fiche_rgb{252, 253, 166}));
+}
+
+TEST_F(Elements, ListsTheStyleNamesOfAnElement) {
+  vues.tableau_elements.push_back({"Elément 1", "#FFE4E1", 0, 3, ".style3**.style12**", "k"});
+  vues.dico_elements.emplace("Elément 1", 0);
+  EXPECT_EQ(lister_styles_element(vues, "Elément 1"),
+            (std::vector<std::string>{"style3", "style12"}));
+  EXPECT_EQ(vues.element_courant.libelle_element, "Elément 1");
+
+  // An unknown label, or one whose index is outside the table, lists nothing.
+  vues.dico_elements.emplace("Elément 2", 5);
+  EXPECT_TRUE(lister_styles_element(vues, "Elément 9").empty());
+  EXPECT_TRUE(lister_styles_element(vues, "Elément 2").empty());
+}
+
+TEST_F(Elements, SharedKeyNeedsTwoElementsWhateverTheCase) {
+  vues.cle_regroupement_modifiee = "ARIAL";
+  auto ajouter_element = [this](std::string cle) {
+    const auto n = static_cast<std::int32_t>(vues.tableau_elements.size());
+    vues.tableau_elements.push_back(
+        {libelle_element_numero(n + 1), "#000000", 0, 1, ".s**", std::move(cle)});
+    vues.dico_elements.emplace(vues.tableau_elements.back().libelle_element, n);
+  };
+  ajouter_element("verdana");
+  EXPECT_FALSE(cle_dans_plusieurs_elements(vues));
+  ajouter_element("arial");
+  EXPECT_FALSE(cle_dans_plusieurs_elements(vues));
+  ajouter_element("Arial");
+  ajouter_element("arial");
+  EXPECT_TRUE(cle_dans_plusieurs_elements(vues));
+  EXPECT_EQ(vues.element_courant.libelle_element, "Elément 3");  // stopped at the second match
+}
+
+TEST_F(Elements, HoverGroupMatchesTheHoverStyleKey) {
+  ajouter(style_texte(".style1", 3));
+  vues.critere_survol = critere::police;
+  vues.style_survole = ".style1";
+  EXPECT_TRUE(style_correspond_au_groupe(vues, registre, "arial"));
+  EXPECT_FALSE(style_correspond_au_groupe(vues, registre, "Arial"));
+  vues.style_survole = ".nothing";
+  EXPECT_FALSE(style_correspond_au_groupe(vues, registre, "arial"));
+}
+
+}  // namespace
+}  // namespace cassora
