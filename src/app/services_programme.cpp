@@ -3,15 +3,18 @@
 
 #include "app/configuration.h"
 #include "editors/annulation_moteur.h"
+#include "editors/core/annulation.h"
 #include "editors/changer_nom_style.h"
 #include "editors/editeur_proprietes.h"
 #include "editors/listes_polices.h"
 #include "editors/picolor.h"
 #include "editors/services_editeurs.h"
+#include "engine/passe_page.h"
 #include "engine/services_moteur.h"
 #include "localmode/inscription_local.h"
 #include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/crochets_modes.h"
+#include "mainwindow/etat_principal.h"
 #include "mainwindow/gestion_ancrage.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/quitter.h"
@@ -52,6 +55,15 @@ void inscrire_services_programme() {
   inscrire_services_picolor();
   inscrire_services_changer_nom_style();
   inscrire_services_local();
+
+  // A new analysis run starts without the former project's undo entries,
+  // standardisation snapshots or locked preview.
+  ServicesPage& page = services_page();
+  page.reinitialiser_tables_voisines = [precedent = page.reinitialiser_tables_voisines] {
+    if (precedent) precedent();
+    vider_historiques_et_instantanes();
+    etat_principal().apercu_verrouille = false;
+  };
 
   // The tool windows load together when a mode places them.
   crochets_modes().charger_fenetres_outils = [] {

@@ -154,6 +154,16 @@ namespace {
 // A volume as a whole number (volumes are counts of characters).
 double volume_entier(double volume) { return std::nearbyint(volume); }
 
+// A style can become the body rule only when the body can carry it without
+// changing how other text looks: a decoration set on the body underlines (or
+// strikes) every piece of text inside it, whatever the children say, and the
+// body rule carries no background, so the unwrapped runs would lose theirs.
+bool peut_etre_principal(const style& s) {
+  const bool sans_decoration = s.SOULIGNE.empty() || egal_sans_casse(s.SOULIGNE, "none");
+  const bool sans_fond = s.COULEUR_BG.empty() || egal_sans_casse(s.COULEUR_BG, "transparent");
+  return sans_decoration && sans_fond;
+}
+
 }  // namespace
 
 void choisir_style_principal() {
@@ -165,6 +175,7 @@ void choisir_style_principal() {
   for (const auto& entree : etat.dico_styles) {
     const style& s = *entree.fiche;
     if (!(s.VOLUMEOCTETS > 0) || !s.CUMULGISC.empty()) continue;  // unused or link style
+    if (!peut_etre_principal(s)) continue;
     const fiche_famille& famille = lire_repere_famille(s);
     const bool en_famille = famille.genre_famille != GenreFamille::aucune;
     const double poids = volume_entier(

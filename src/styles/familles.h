@@ -96,7 +96,8 @@ void marquer_famille_styles(std::string_view liste);
 // Called by the style sheet writer after each write.
 void regrouper_familles_styles();
 
-// Chooses the main style among the used non-link styles: the strictly
+// Chooses the main style among the used non-link styles without a text
+// decoration or a background (the body rule could not carry those): the strictly
 // largest weight wins (a family member weighs its family's volume and gives
 // its master's key), ties going to the first in registry order. When the
 // former holder of ".MainStyle" is not the new main style, the name moves to

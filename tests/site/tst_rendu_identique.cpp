@@ -139,6 +139,10 @@ const DefautConnu defauts_connus[] = {
     {"rendu/sub/suite.htm", "font-size", "<font size=5> saved as 20pt (26.67px, 24px before)"},
     {"simple/sub/liens.htm", "color",
      "links with no colour saved as #0000FF; the browser's default link colour is #0000EE"},
+    {"parcours/index.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
+    {"parcours/suite.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
+    {"parcours_local/index.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
+    {"parcours_local/suite.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
 };
 
 // The engine's whole state set back to what a fresh program holds.

@@ -188,6 +188,23 @@ TEST_F(FamillesTest, LinkAndUnusedStylesAreNeverMain) {
   EXPECT_EQ(etat_styles().cle_style_principal, ".t");
 }
 
+TEST_F(FamillesTest, DecoratedOrBackedStylesAreNeverMain) {
+  // On the body a decoration would spread over every run, and the body rule
+  // has no background: such styles keep their spans.
+  Valeurs souligne;
+  souligne.SOULIGNE = "underline";
+  Valeurs fond;
+  fond.COULEUR_BG = "#FFFF00";
+  Valeurs sans;
+  sans.SOULIGNE = "NONE";
+  sans.COULEUR_BG = "Transparent";
+  ajouter(".souligne", 500, souligne);
+  ajouter(".fond", 400, fond);
+  ajouter(".simple", 10, sans);
+  choisir_style_principal();
+  EXPECT_EQ(etat_styles().cle_style_principal, ".simple");
+}
+
 TEST_F(FamillesTest, NoUsedTextStyleClearsTheMainStyle) {
   etat_styles().cle_style_principal = ".ancien";
   ajouter(".ancien", 0);

@@ -1,0 +1,471 @@
+// Local mode as a user goes through it, in the real program: start-up with
+// every service, the site opened with the site window and processed, the
+// hand-over to Local mode; a selection in the preview, an edit in the edit
+// panel, the session's end, "Apply the Style" on another selection, Undo and
+// Redo from the main window; another page picked in the page list (the save
+// question answered Yes); Global by List, Navigation and back; Save as.
+//
+// The steps share one opened project and run in order.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWebEngineView>
+#include <QtTest>
+#include <memory>
+
+#include "app/core/demarrage_etat.h"
+#include "app/core/demarrage_verifications.h"
+#include "app/core/textes.h"
+#include "app/demarrage.h"
+#include "app/services_programme.h"
+#include "localmode/core/etat_local.h"
+#include "mainwindow/commandes_contextuelles.h"
+#include "mainwindow/etat_principal.h"
+#include "mainwindow/fenetre_principale.h"
+#include "mainwindow/fenetres_outils.h"
+#include "site/arbre_dossiers.h"
+#include "site/core/pages.h"
+#include "site/fenetre_enregistrer_sous.h"
+#include "site/fenetre_site.h"
+#include "site/fenetre_traitement.h"
+#include "site/liste_fichiers_site.h"
+#include "styles/style.h"
+#include "styles/tables_voisines.h"
+#include "views/fenetre_apercu.h"
+#include "views/js_synchrone.h"
+#include "views/services_vues.h"
+
+using namespace cassora;
+
+namespace {
+
+QWidget* boite_ouverte() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == u"modale_msgbox" && w->isVisible()) return w;
+  return nullptr;
+}
+
+// Answers every program message box while it lives: Yes (or OK), noting
+// each text.
+class Repondeur : public QObject {
+ public:
+  Repondeur() {
+    m_minuteur.setInterval(10);
+    connect(&m_minuteur, &QTimer::timeout, this, [this] {
+      QWidget* boite = boite_ouverte();
+      if (!boite) return;
+      textes << boite->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+      auto* bouton = boite->findChild<QPushButton*>(QStringLiteral("Command1"));
+      if (!bouton->isVisible()) bouton = boite->findChild<QPushButton*>(QStringLiteral("Command2"));
+      QTest::mouseClick(bouton, Qt::LeftButton);
+    });
+    m_minuteur.start();
+  }
+  QStringList textes;
+
+ private:
+  QTimer m_minuteur;
+};
+
+QByteArray lire(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void copier_dossier(const QString& source, const QString& cible) {
+  QDir().mkpath(cible);
+  QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString fichier = it.next();
+    const QString chemin = cible + u'/' + QDir(source).relativeFilePath(fichier);
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile::copy(fichier, chemin);
+  }
+}
+
+QString donnees() {
+  QString d = qEnvironmentVariable("CASSORA_TEST_DATA");
+  if (d.isEmpty()) d = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data";
+  return d;
+}
+
+// Selects the first text of the preview that holds `mot` (the whole word);
+// returns the id of the element around it.
+const char* const js_selectionner = R"JS(function (mot) {
+  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (var n = w.nextNode(); n; n = w.nextNode()) {
+    var i = n.data.indexOf(mot);
+    if (i < 0) continue;
+    var r = document.createRange();
+    r.setStart(n, i);
+    r.setEnd(n, i + mot.length);
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
+    return n.parentElement.id || '';
+  }
+  return '';
+})JS";
+
+// A click into the page: nothing selected, then the button released.
+const char* const js_vider_selection =
+    "function () { window.getSelection().removeAllRanges(); return true; }";
+const char* const js_relacher = R"JS(function () {
+  document.body.dispatchEvent(new MouseEvent('mouseup', {bubbles: true, cancelable: true}));
+  return true;
+})JS";
+
+}  // namespace
+
+class TestParcoursLocal : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_temp;
+  QString m_bureau;
+  QString m_site;  // ending with '/'
+  std::unique_ptr<Repondeur> m_repondeur;
+  // The element edited, the class it got at the commit and the element the
+  // chosen style was applied to.
+  QString m_id_edite, m_classe_editee, m_id_applique, m_classe_appliquee, m_classe_avant_application;
+
+  FenetrePrincipale* principale() { return menu_general(); }
+  QWebEngineView* apercu() { return fenetres_outils().apercu.WebBrowser11; }
+  QVariant js(const char* fonction, const QJsonArray& arguments = {}) {
+    return executer_js(apercu()->page(), QString::fromUtf8(fonction), arguments);
+  }
+  QString classe(const QString& id) {
+    return executer_js(apercu()->page(),
+                       QStringLiteral("function (id) { var e = document.getElementById(id);"
+                                      " return e ? e.className : '<none>'; }"),
+                       {id})
+        .toString();
+  }
+  QString style_calcule(const QString& id, const QString& propriete) {
+    return executer_js(apercu()->page(),
+                       QStringLiteral("function (id, p) { var e = document.getElementById(id);"
+                                      " return e ? getComputedStyle(e).getPropertyValue(p) : ''; }"),
+                       {id, propriete})
+        .toString();
+  }
+  // Selects `mot` and releases the button as the user does.
+  QString selectionner(const QString& mot) {
+    const QString id = js(js_selectionner, {mot}).toString();
+    js(js_relacher);
+    return id;
+  }
+  void cliquer_dans_la_page() {
+    js(js_vider_selection);
+    js(js_relacher);
+  }
+
+  void cliquer_noeud(ArbreDossiers* arbre, const QString& dossier) {
+    QTreeWidgetItemIterator it(arbre);
+    for (; *it; ++it)
+      if (arbre->dossier_noeud(*it) == dossier) break;
+    QVERIFY2(*it, qPrintable(dossier));
+    arbre->scrollToItem(*it);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(*it).center());
+  }
+
+  void cliquer_fichier(FenetreSite* f, const QString& nom) {
+    ListeFichiersSite* liste = f->controles().ListView2;
+    const ModeleListeSite* m = liste->modele();
+    QModelIndex index;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data(ModeleListeSite::role_chemin).toString().endsWith(u'/' + nom))
+        index = m->index(r, 0);
+    QVERIFY2(index.isValid(), qPrintable(nom));
+    QAbstractItemView* vue = liste->vue_details()
+                                 ? static_cast<QAbstractItemView*>(liste->vue_detaillee())
+                                 : static_cast<QAbstractItemView*>(liste->vue_liste());
+    vue->scrollTo(index);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+  }
+
+  // Clicks a row of a tree widget of the tool windows.
+  static void cliquer_ligne(QTreeWidget* liste, QTreeWidgetItem* ligne) {
+    liste->scrollToItem(ligne);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(ligne).center());
+  }
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void ouvertureEtPassageAuModeLocal();
+  void selectionEditionEtFinDeSession();
+  void appliquerLeStyleAnnulerRetablir();
+  void autrePageAvecSauvegarde();
+  void globalParListeMontreLesNouveauxStyles();
+  void navigationEtRetour();
+  void enregistrerSous();
+};
+
+void TestParcoursLocal::initTestCase() {
+  QVERIFY(m_temp.isValid());
+  qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
+  m_bureau = m_temp.path() + "/bureau";
+  m_site = m_bureau + "/site/";
+  copier_dossier(donnees() + "/sites/parcours_local", m_site);
+  QVERIFY(QDir().mkpath(m_bureau + "/sorties"));
+
+  // A program folder of our own: its pictures and a Tidy that does nothing.
+  const QString programme = m_temp.path() + "/programme";
+  QVERIFY(QDir().mkpath(programme + "/img"));
+  const QString img = QDir::cleanPath(donnees() + "/../../resources/img");
+  for (const QLatin1String nom : noms_images)
+    QVERIFY2(QFile::copy(img + u'/' + nom, programme + "/img/" + nom), qPrintable(QString(nom)));
+  QFile tidy(programme + "/tidy");
+  QVERIFY(tidy.open(QIODevice::WriteOnly));
+  tidy.write("#!/bin/sh\nexit 0\n");
+  tidy.close();
+  tidy.setPermissions(tidy.permissions() | QFile::ExeOwner | QFile::ExeUser);
+  const QString temporaire = m_temp.path() + "/tmp";
+  QVERIFY(QDir().mkpath(temporaire));
+
+  EnvironnementDemarrage env;
+  env.dossier_programme = programme;
+  env.dossier_temporaire = temporaire;
+  env.lire_volume = [](const QString& dossier) {
+    return std::optional<VolumeDuDossier>(
+        VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
+  };
+  env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
+
+  langue_interface = langue_anglais;
+  inscrire_services_programme();
+  // The folder trees show our desktop only.
+  services_fenetre_site().racines_arbre = [this] {
+    return RacinesArbre{m_bureau, m_temp.path() + "/maison", {}};
+  };
+  m_repondeur = std::make_unique<Repondeur>();
+  QVERIFY(demarrer_programme(env));
+  QVERIFY(principale() && principale()->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(principale()));
+}
+
+void TestParcoursLocal::cleanupTestCase() {
+  if (EnregistreSous* f = fenetre_enregistre_sous()) f->close();
+  m_repondeur.reset();
+  fermer_programme();
+}
+
+void TestParcoursLocal::ouvertureEtPassageAuModeLocal() {
+  // Step 1: the site window, the site folder and its start page.
+  principale()->controles().Toolbar_tabstrip.bouton(1)->trigger();
+  FenetreSite* site = fenetre_site();
+  QVERIFY(site);
+  QVERIFY(QTest::qWaitForWindowExposed(site));
+  cliquer_noeud(site->controles().TreeView1, m_site);
+  cliquer_fichier(site, QStringLiteral("index.htm"));
+  QTRY_VERIFY(site->controles().command_suivant1->isEnabled());
+  site->controles().command_suivant1->click();
+
+  // Steps 2 and 3: the processing window, HTML kept, then Local mode.
+  QTRY_VERIFY(fenetre_traitement());
+  FenetreTraitement* traitement = fenetre_traitement();
+  const ControlesTraitement& t = traitement->controles();
+  t.Option1[1]->click();
+  t.CommandOK->click();
+  QTRY_VERIFY(t.Command_suivant2->isEnabled());
+  t.Command_suivant2->click();
+  QVERIFY(traitement->etape_trois());
+  traitement->Toolbar1_ButtonClick(3);
+  QTRY_VERIFY(fenetre_traitement() == nullptr);
+  QCOMPARE(etat_principal().mode_travail, mode::local);
+
+  // The preview shows the start page, its element table is loaded.
+  QVERIFY(apercu());
+  QVERIFY(QTest::qWaitForWindowExposed(fenetres_outils().browserflottant));
+  QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == u"index.htm", 30000);
+  QCOMPARE(etat_principal().page_courante, QStringLiteral("index.htm"));
+  QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+  QVERIFY(etat_local().tableau_elements_page.size() >= 5);
+  QVERIFY(fenetres_outils().special_cassora && fenetres_outils().special_cassora->isVisible());
+  QVERIFY(fenetres_outils().editionflottant && fenetres_outils().editionflottant->isVisible());
+  QVERIFY(fenetres_outils().listviewflottant && fenetres_outils().listviewflottant->isVisible());
+}
+
+void TestParcoursLocal::selectionEditionEtFinDeSession() {
+  // A whole run selected: one element, a session opened.
+  m_id_edite = selectionner(QStringLiteral("Premier paragraphe du site"));
+  QVERIFY(!m_id_edite.isEmpty());
+  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+  QCOMPARE(etat_local().genre_selection, std::int16_t(1));
+  QCOMPARE(etat_local().selection_elements.size(), std::size_t(1));
+  const QString classe_avant = classe(m_id_edite);
+
+  // Underline from the edit panel: a temporary style shown at once.
+  auto* souligne = qobject_cast<QCheckBox*>(fenetres_outils().edition.Check1[0].data());
+  QVERIFY(souligne);
+  QTRY_VERIFY(souligne->isEnabled());
+  souligne->click();
+  QTRY_VERIFY(classe(m_id_edite).startsWith(u'T'));
+  QVERIFY(style_calcule(m_id_edite, QStringLiteral("text-decoration-line")).contains(u"underline"));
+
+  // A click into the page ends the session: the permanent name.
+  cliquer_dans_la_page();
+  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+  m_classe_editee = classe(m_id_edite);
+  QVERIFY2(m_classe_editee.startsWith(u"style") && m_classe_editee != classe_avant,
+           qPrintable(m_classe_editee));
+  QVERIFY(style_calcule(m_id_edite, QStringLiteral("text-decoration-line")).contains(u"underline"));
+  QVERIFY(tables_page_locale().dico_styles_page.contains("." + m_classe_editee.toStdString()));
+  QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(-1));
+}
+
+void TestParcoursLocal::appliquerLeStyleAnnulerRetablir() {
+  // Another selection; a row of the styles list chosen; Apply the Style.
+  m_id_applique = selectionner(QStringLiteral("Texte en gras"));
+  QVERIFY(!m_id_applique.isEmpty());
+  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+  m_classe_avant_application = classe(m_id_applique);
+  auto* liste = qobject_cast<QTreeWidget*>(fenetres_outils().styles.ListView1.data());
+  QVERIFY(liste);
+  // The row of the edited element's new style.
+  QTreeWidgetItem* ligne = nullptr;
+  for (int i = 0; i < liste->topLevelItemCount() && !ligne; ++i)
+    if (liste->topLevelItem(i)->text(1) == m_classe_editee) ligne = liste->topLevelItem(i);
+  if (!ligne) {
+    QStringList lignes;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) lignes << liste->topLevelItem(i)->text(1);
+    QFAIL(qPrintable("no row for " + m_classe_editee + " in: " + lignes.join(u", ")));
+  }
+  cliquer_ligne(liste, ligne);
+  QAction* appliquer = bouton_barre(fenetres_outils().styles.Toolbar2[9], 1);
+  QVERIFY(appliquer && appliquer->isEnabled());
+  appliquer->trigger();
+  QTRY_COMPARE(classe(m_id_applique), m_classe_editee);
+  cliquer_dans_la_page();
+  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+  m_classe_appliquee = classe(m_id_applique);
+  QCOMPARE(m_classe_appliquee, m_classe_editee);
+
+  // Undo and Redo of the main window walk the page's class history.
+  const ControlesMenuGeneral& c = principale()->controles();
+  QVERIFY(c.edission[0]->isEnabled());
+  c.edission[0]->trigger();
+  QTRY_COMPARE(classe(m_id_applique), m_classe_avant_application);
+  QCOMPARE(classe(m_id_edite), m_classe_editee);
+  QVERIFY(c.edission[1]->isEnabled());
+  c.edission[1]->trigger();
+  QTRY_COMPARE(classe(m_id_applique), m_classe_appliquee);
+  QCOMPARE(classe(m_id_edite), m_classe_editee);
+}
+
+void TestParcoursLocal::autrePageAvecSauvegarde() {
+  auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
+  QVERIFY(pages);
+  const QList<QTreeWidgetItem*> trouvees = pages->findItems(QStringLiteral("suite.htm"), Qt::MatchExactly);
+  QCOMPARE(trouvees.size(), 1);
+  const int questions = m_repondeur->textes.size();
+  cliquer_ligne(pages, trouvees.first());
+  QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == u"suite.htm", 30000);
+  QTRY_COMPARE(etat_principal().page_courante, QStringLiteral("suite.htm"));
+  QVERIFY2(m_repondeur->textes.size() > questions, "no save question");
+
+  // The page file of the work folder carries the new classes.
+  const QString travail = etat_demarrage().dossier_travail;
+  const QByteArray page = lire(travail + "/index.htm");
+  const QByteArray attribut = "class=\"" + m_classe_editee.toUtf8() + "\"";
+  QVERIFY2(page.contains("id=\"" + m_id_edite.toUtf8() + "\" " + attribut), page.constData());
+  QVERIFY2(page.contains("id=\"" + m_id_applique.toUtf8() + "\" " + attribut), page.constData());
+
+  // The statistics: the new style belongs to the site now, used on page 0.
+  const std::string cle = "." + m_classe_editee.toStdString();
+  const ref_style s = etat_styles().dico_styles.trouver(cle);
+  QVERIFY2(s, cle.c_str());
+  QVERIFY(s->VOLUMEOCTETS > 0);
+  const auto index = static_cast<std::size_t>(etat_pages().dico_pages.at("index.htm"));
+  QCOMPARE(s->PAGES_01_HTML.substr(index, 1), std::string("1"));
+  QVERIFY(etat_pages().tableau_pages[index].styles_de_page.find(cle + "*") != std::string::npos);
+}
+
+void TestParcoursLocal::globalParListeMontreLesNouveauxStyles() {
+  principale()->controles().Toolbar_tabstrip.bouton(2)->trigger();
+  QTRY_COMPARE(etat_principal().mode_travail, mode::liste);
+  auto* liste = qobject_cast<QTreeWidget*>(fenetres_outils().styles.ListView1.data());
+  QVERIFY(liste);
+  QStringList styles;
+  for (int i = 0; i < liste->topLevelItemCount(); ++i) styles << liste->topLevelItem(i)->text(1);
+  QVERIFY2(styles.join(u' ').contains(m_classe_editee), qPrintable(styles.join(u", ")));
+}
+
+void TestParcoursLocal::navigationEtRetour() {
+  QWidget* edition = fenetres_outils().editionflottant;
+  QWidget* styles = fenetres_outils().special_cassora;
+  QVERIFY(edition && styles);
+  const QRect place_edition = edition->geometry();
+  const QRect place_styles = styles->geometry();
+  QAction* navigation = principale()->controles().Toolbar_tabstrip.bouton(5);
+  QEXPECT_FAIL("", "known fault: the Navigation tab stays disabled after Local -> Global by List", Abort);
+  QVERIFY2(navigation->isEnabled(), "the Navigation tab is not offered in Global by List");
+  navigation->trigger();
+  QTRY_COMPARE(etat_principal().mode_travail, mode::navigation);
+  // The dockable windows are parked out of sight.
+  const QRect zone = principale()->controles().zone_mdi->rect();
+  QVERIFY(!zone.intersects(edition->geometry()) || !edition->isVisible());
+  QVERIFY(!zone.intersects(styles->geometry()) || !styles->isVisible());
+
+  principale()->controles().Toolbar_tabstrip.bouton(4)->trigger();
+  QTRY_COMPARE(etat_principal().mode_travail, mode::local);
+  QTRY_COMPARE(edition->geometry(), place_edition);
+  QCOMPARE(styles->geometry(), place_styles);
+  QVERIFY(edition->isVisible() && styles->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+}
+
+void TestParcoursLocal::enregistrerSous() {
+  principale()->controles().mnu_enregistrersous->trigger();
+  QTRY_VERIFY(fenetre_enregistre_sous());
+  EnregistreSous* f = fenetre_enregistre_sous();
+  QVERIFY(QTest::qWaitForWindowExposed(f));
+  cliquer_noeud(f->TreeView1(), m_bureau + "/sorties/");
+  QTest::keyClicks(f->Text3(), QStringLiteral("resultat"));
+  QVERIFY(f->Command2()->isEnabled());
+  QTest::mouseClick(f->Command2(), Qt::LeftButton);
+  QTRY_VERIFY(etat_projet().projet_enregistre);
+
+  // The saved page carries the class, the sheet its rule with the edit.
+  const QString sortie = m_bureau + "/sorties/resultat";
+  const QByteArray page = lire(sortie + "/index.htm");
+  QVERIFY2(page.contains("class=\"" + m_classe_editee.toUtf8() + "\""),
+           qPrintable(m_classe_editee + QStringLiteral(" missing in:\n") + QString::fromUtf8(page) +
+                      QStringLiteral("\nwork copy:\n") +
+                      QString::fromUtf8(lire(etat_demarrage().dossier_travail + "/index.htm"))));
+  QVERIFY(page.contains("CSScassora/cassora.css"));
+  const QByteArray feuille = lire(sortie + "/CSScassora/cassora.css");
+  const qsizetype debut = feuille.indexOf("." + m_classe_editee.toUtf8() + " ");
+  const qsizetype debut_bis = feuille.indexOf("." + m_classe_editee.toUtf8() + "{");
+  const qsizetype regle = debut >= 0 ? debut : debut_bis;
+  QVERIFY2(regle >= 0, feuille.constData());
+  const QByteArray corps = feuille.mid(regle, feuille.indexOf('}', regle) - regle);
+  QVERIFY2(corps.contains("underline"), corps.constData());
+}
+
+int main(int argc, char** argv) {
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  TestParcoursLocal test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_parcours_local.moc"
