@@ -30,6 +30,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/services_principaux.h"
 #include "mainwindow/textes_fenetres.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 
@@ -57,28 +58,13 @@ void placer(QWidget* w, int gauche, int haut, int largeur, int hauteur) {
                  hauteur_pixels);
 }
 
-// One hexadecimal digit's value; any other character counts 0.
-int valeur_hexa(QChar c) {
-  const char16_t u = c.toUpper().unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  return 0;
-}
-
-// A colour from six hexadecimal digits (red, green, blue); a digit that is
-// not one, or is missing, counts 0.
-QColor couleur_de_hexa(QStringView six) {
-  auto composante = [six](int debut) {
-    const QChar fort = debut < six.size() ? six[debut] : QChar(u'0');
-    const QChar faible = debut + 1 < six.size() ? six[debut + 1] : QChar(u'0');
-    return valeur_hexa(fort) * 16 + valeur_hexa(faible);
-  };
-  return QColor(composante(0), composante(2), composante(4));
-}
-
-// The colour of a preference: its text after the "#".
+// The colour of a preference: its text after the "#", six hexadecimal digits
+// (red, green, blue); a digit that is not one, or is missing, counts 0. One
+// Latin-1 byte per character keeps the digits in their places.
 QColor couleur_preference(const QString& texte) {
-  return couleur_de_hexa(QStringView(texte).mid(1));
+  const QByteArray six = QStringView(texte).mid(1).toLatin1();
+  const fiche_rgb c = convertir_hexa_en_rgb(std::string_view(six.constData(), static_cast<std::size_t>(six.size())));
+  return QColor(c.rouge, c.vert, c.bleu);
 }
 
 // The colour buttons' picture: a dropper over a colour drop.

@@ -114,7 +114,7 @@ void Fusion::ListView1_ItemClick(QTreeWidgetItem* entree) {
 
 void Fusion::remplir_taille() {
   m_c.ListView2->clear();
-  for (std::string_view taille : valeurs_fusion::tailles_nommees) ajouter_valeur(m_c.ListView2, taille);
+  for (std::string_view taille : tailles_nommees) ajouter_valeur(m_c.ListView2, taille);
 }
 
 void Fusion::Text1_Change(int index) {
@@ -122,24 +122,20 @@ void Fusion::Text1_Change(int index) {
   if (!lit_null(m_c.Label3)) m_taille_modifiee = true;
   QLineEdit* nombre = m_c.Text1[0];
   const QString texte = nombre->text();
-  // One byte per character, so that the length counts characters and any
-  // non-Latin character reads as a forbidden one.
-  const QByteArray caracteres = texte.toLatin1();
-  const auto verdict =
-      valeurs_fusion::verifier_nombre_taille(std::string_view(caracteres.data(), caracteres.size()));
-  switch (verdict) {
-    case valeurs_fusion::VerdictNombre::trop_long:
+  // The check counts characters of the UTF-8 text, as the edit panel's does.
+  switch (verifier_nombre_taille(texte.toStdString())) {
+    case VerdictNombre::trop_long:
       montrer_message_systeme(texte_qt(message_trop_long));
       nombre->setText(m_dernier_nombre_valide);
       return;
-    case valeurs_fusion::VerdictNombre::caractere_interdit:
-      montrer_message_systeme(texte_qt(message_caracteres));
+    case VerdictNombre::caractere_interdit:
+      montrer_message_systeme(texte_qt(message_caractere_interdit));
       nombre->setText(m_dernier_nombre_valide);
       return;
-    case valeurs_fusion::VerdictNombre::second_point:
+    case VerdictNombre::second_point:
       nombre->setText(m_dernier_nombre_valide);
       return;
-    case valeurs_fusion::VerdictNombre::accepte:
+    case VerdictNombre::accepte:
       m_dernier_nombre_valide = texte;
       m_valeur_taille = (texte + m_c.Text1[1]->text()).toStdString();
       return;
@@ -158,7 +154,7 @@ void Fusion::VScroll1_Change() {
   m_c.VScroll1->setRange(0, 8);
   if (!lit_null(m_c.Label3)) m_taille_modifiee = true;
   const int valeur = std::clamp(m_c.VScroll1->value(), 0, 8);
-  m_c.Text1[1]->setText(texte_qt(valeurs_fusion::unites_taille[static_cast<std::size_t>(valeur)]));
+  m_c.Text1[1]->setText(texte_qt(unites_taille[static_cast<std::size_t>(valeur)]));
   m_valeur_taille = (m_c.Text1[0]->text() + m_c.Text1[1]->text()).toStdString();
 }
 
@@ -173,14 +169,12 @@ void Fusion::ListView2_ItemClick(QTreeWidgetItem* entree) {
 void Fusion::Command3_Click() {
   if (!m_taille_modifiee) return;
   m_taille_modifiee = false;
-  if (valeurs_fusion::est_taille_nommee(m_valeur_taille)) {
+  if (est_taille_nommee(m_valeur_taille)) {
     definir_valeur(cible_ecriture(), m_valeur_taille);
     m_c.Label3->setText(texte_qt(m_valeur_taille));
     return;
   }
-  const QByteArray dernier = m_dernier_nombre_valide.toLatin1();
-  const QString n = texte_qt(
-      valeurs_fusion::ameliorerpartiechiffree(std::string_view(dernier.data(), dernier.size())));
+  const QString n = QString::fromStdString(ameliorerpartiechiffree(m_dernier_nombre_valide.toStdString()));
   m_valeur_taille = (n + m_c.Text1[1]->text()).toStdString();
   m_c.Label3->setText(texte_qt(m_valeur_taille));
   definir_valeur(cible_ecriture(), m_valeur_taille);
@@ -210,7 +204,7 @@ void Fusion::Check1_Click(int index) {
     }
     editeurs.cases_en_maj = 0;
   }
-  definir_valeur(cible_ecriture(), valeurs_fusion::coder_attribut_underline(cases_cochees()));
+  definir_valeur(cible_ecriture(), coder_attribut_underline(cases_cochees()));
   calculer_sup_position();
 }
 

@@ -389,6 +389,15 @@ void EditeurProprietes::ListView3_ItemClick(int ligne) {
   if (texte == derniere) return;
   derniere = texte;
 
+  envoyer_choix_ligne(ligne, texte);
+  // The receiver may have closed the project, and this window with it.
+  if (!instance) return;
+
+  m_c.Combo1[static_cast<std::size_t>(ligne)]->setEditText(texte);
+  montrer_taille_choisie(ligne, texte);
+}
+
+void EditeurProprietes::envoyer_choix_ligne(int ligne, const QString& texte) {
   if (ligne == ligne_panneau::famille) {
     EtatEditeurs& editeurs = etat_editeurs();
     editeurs.famille_courante_panneau = texte.toStdString();
@@ -396,15 +405,13 @@ void EditeurProprietes::ListView3_ItemClick(int ligne) {
   }
   if (ligne == ligne_panneau::taille && !etiquette_taille_vierge()) taille_modifiee = true;
   envoyer_valeur_panneau(code_de_ligne(ligne), texte.toStdString());
-  // The receiver may have closed the project, and this window with it.
-  if (!instance) return;
+}
 
-  m_c.Combo1[static_cast<std::size_t>(ligne)]->setEditText(texte);
-  if (ligne == ligne_panneau::taille) {
-    m_c.Label3->setText(texte);
-    m_c.Label3->adjustSize();
-    valeur_taille = texte;
-  }
+void EditeurProprietes::montrer_taille_choisie(int ligne, const QString& texte) {
+  if (ligne != ligne_panneau::taille) return;
+  m_c.Label3->setText(texte);
+  m_c.Label3->adjustSize();
+  valeur_taille = texte;
 }
 
 void EditeurProprietes::Combo1_Click(int ligne) {
@@ -412,13 +419,7 @@ void EditeurProprietes::Combo1_Click(int ligne) {
   const QString texte = combo->currentText();
   etat_panneau_edition().valeurs_memorisees[static_cast<std::size_t>(ligne)] =
       texte.toStdString();
-  if (ligne == ligne_panneau::famille) {
-    EtatEditeurs& editeurs = etat_editeurs();
-    editeurs.famille_courante_panneau = texte.toStdString();
-    editeurs.famille_courante_renommee = 0;
-  }
-  if (ligne == ligne_panneau::taille && !etiquette_taille_vierge()) taille_modifiee = true;
-  envoyer_valeur_panneau(code_de_ligne(ligne), texte.toStdString());
+  envoyer_choix_ligne(ligne, texte);
 
   // The list follows the combo. The receiver may have unloaded the window.
   if (!instance) return;
@@ -429,11 +430,7 @@ void EditeurProprietes::Combo1_Click(int ligne) {
       break;
     }
   }
-  if (ligne == ligne_panneau::taille) {
-    m_c.Label3->setText(texte);
-    m_c.Label3->adjustSize();
-    valeur_taille = texte;
-  }
+  montrer_taille_choisie(ligne, texte);
 }
 
 void EditeurProprietes::Combo1_Change(int ligne) {

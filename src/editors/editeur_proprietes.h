@@ -125,6 +125,12 @@ class EditeurProprietes : public QWidget {
   void Command1_Click();
   void Toolbar1_ButtonClick(int bouton);
   void Toolbar2_ButtonClick();
+  // A value picked in row 0 to 3 (list or combo): the family row remembers
+  // it as the panel's family, a size pick counts as a size change, and the
+  // value goes to the styles (envoyer_valeur_panneau).
+  void envoyer_choix_ligne(int ligne, const QString& texte);
+  // After a pick in the size row: Label3 and valeur_taille show it.
+  void montrer_taille_choisie(int ligne, const QString& texte);
 
   // Layout (disposition_editeur.cpp).
   void Form_Resize();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 
 #include "editors/core/etat_editeurs.h"
@@ -20,6 +21,7 @@
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
+#include "styles/valeurs_css.h"
 #include "views/core/etat_vues.h"
 #include "views/services_vues.h"
 
@@ -43,23 +45,11 @@ void peindre(QWidget* widget, QPalette::ColorRole role, const QColor& couleur) {
   if (role == QPalette::Window) widget->setAutoFillBackground(true);
 }
 
-// A hexadecimal digit's value; any other character counts 0.
-int chiffre_hexa(char c) {
-  const char m = majuscule_ascii(c);
-  if (m >= '0' && m <= '9') return m - '0';
-  if (m >= 'A' && m <= 'F') return m - 'A' + 10;
-  return 0;
-}
-
 // "#RRGGBB" read as red, green, blue from characters 1-2, 3-4, 5-6; a
 // missing or non-hexadecimal character counts 0.
-QColor convertir_hexa_en_rgb(std::string_view texte) {
-  auto composante = [texte](std::size_t i) {
-    const char fort = i < texte.size() ? texte[i] : '0';
-    const char faible = i + 1 < texte.size() ? texte[i + 1] : '0';
-    return chiffre_hexa(fort) * 16 + chiffre_hexa(faible);
-  };
-  return QColor(composante(1), composante(3), composante(5));
+QColor couleur_diese(std::string_view texte) {
+  const fiche_rgb c = convertir_hexa_en_rgb(texte.substr(std::min<std::size_t>(1, texte.size())));
+  return QColor(c.rouge, c.vert, c.bleu);
 }
 
 void ecrire_label3(ControlesEditeur& c, const QString& texte) {
@@ -156,12 +146,12 @@ void remplir_panneau_depuis_style(const std::vector<std::string>& classes) {
       montrer_etat_lien_choisi();
     } else {
       if (s.COULEUR.size() == 7)
-        peindre(c.Picture31, QPalette::Window, convertir_hexa_en_rgb(s.COULEUR));
+        peindre(c.Picture31, QPalette::Window, couleur_diese(s.COULEUR));
       c.Label100[0]->setText(depuis(s.COULEUR));
     }
     if (!editeur_proprietes()) return;
     peindre(c.Picture32, QPalette::Window,
-            s.COULEUR_BG.size() == 7 ? convertir_hexa_en_rgb(s.COULEUR_BG) : face_bouton());
+            s.COULEUR_BG.size() == 7 ? couleur_diese(s.COULEUR_BG) : face_bouton());
     c.Label100[1]->setText(depuis(s.COULEUR_BG));
     disposer_panneau_edition();
   }

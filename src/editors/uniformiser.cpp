@@ -163,8 +163,8 @@ void Fusion::creer_controles() {
   m_c.P2new = new QWidget(m_c.Frame1);
   nommer(m_c.P2new, QStringLiteral("P2new"));
   for (int i = 0; i < 5; ++i) {
-    m_c.Check1[i] = new QCheckBox(QString::fromLatin1(valeurs_fusion::mots_decoration[i].data(),
-                                                      static_cast<qsizetype>(valeurs_fusion::mots_decoration[i].size())),
+    m_c.Check1[i] = new QCheckBox(QString::fromLatin1(mots_decoration[i].data(),
+                                                      static_cast<qsizetype>(mots_decoration[i].size())),
                                   m_c.P2new);
     nommer(m_c.Check1[i], QStringLiteral("Check1(%1)").arg(i));
     m_c.Check1[i]->setGeometry(px(100), px(100 + i * 300), px(1600), px(285));

@@ -59,7 +59,9 @@ bool ouvre_apres_bloc(const std::string& id) {
 
 }  // namespace
 
-bool est_id_lien(std::string_view id) noexcept { return id.find('a') != std::string_view::npos; }
+bool est_id_lien(std::string_view id) noexcept {
+  return id.find('a') != std::string_view::npos || id.find('A') != std::string_view::npos;
+}
 
 bool lire_trace_spans(int numero_page) {
   const auto& pages = etat_pages().tableau_pages;

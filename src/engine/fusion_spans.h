@@ -77,7 +77,8 @@ void appliquer_marques_fusion();
 // sibling, else itself.
 std::string nom_comparaison(std::string_view nom_style);
 
-// A link record: its id holds an "a" ("l_12af").
+// A link record or element: its id holds an "a", case ignored ("l_12af").
+// The engine and Local mode both read the kind of a run this way.
 bool est_id_lien(std::string_view id) noexcept;
 
 // The main style's name without its dot (empty when none).

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "editors/services_editeurs.h"
+#include "engine/fusion_spans.h"
 #include "localmode/commandes_locales.h"
 #include "localmode/core/etat_local.h"
 #include "localmode/core/scission.h"
@@ -55,7 +56,7 @@ void appliquer_styles_provisoires() {
     fiche_deux_textes& paire = etat.selection_elements[i];
     // An element no longer in the page is passed over.
     if (i >= classes.size() || !classes[i]) continue;
-    if (est_element_lien(paire.texte_a) != lien) {
+    if (est_id_lien(paire.texte_a) != lien) {
       paire.texte_b = *classes[i];
       continue;
     }
@@ -88,7 +89,7 @@ void appliquer_style_choisi() {
     etat.page_locale_modifiee = -1;
     etat_projet().projet_modifie = true;
     if (i >= classes.size() || !classes[i]) continue;
-    const bool element_lien = est_element_lien(paire.texte_a);
+    const bool element_lien = est_id_lien(paire.texte_a);
     if (lien == style_lien && element_lien == lien) {
       paire.texte_b = classe;
       a_poser.push_back(paire);

@@ -41,18 +41,6 @@ QPointer<FenetreLienTexte>& instance() {
   return fenetre;
 }
 
-void vider_gabarit(EtatLocal& etat) {
-  style& g = etat.style_edition_locale;
-  g.GRAS.clear();
-  g.ITALIQUE.clear();
-  g.SOULIGNE.clear();
-  g.T640.clear();
-  g.POLICE.clear();
-  g.COULEUR.clear();
-  g.CUMULGISC.clear();
-  g.COULEUR_BG.clear();
-}
-
 }  // namespace
 
 FenetreLienTexte::FenetreLienTexte(QWidget* parent) : QWidget(parent) {

@@ -3,11 +3,13 @@
 
 #include "editors/services_editeurs.h"
 #include "engine/copies_page.h"
+#include "engine/fusion_spans.h"
 #include "engine/texte_runs.h"
 #include "localmode/commandes_locales.h"
 #include "localmode/core/decoupe_selection.h"
 #include "localmode/core/etat_local.h"
 #include "localmode/core/scission.h"
+#include "localmode/core/styles_locaux.h"
 #include "localmode/core/table_elements.h"
 #include "localmode/document_apercu.h"
 #include "localmode/edition_locale.h"
@@ -34,7 +36,7 @@ bool decouper_selection(const std::string& premier, const std::string& dernier,
   const std::optional<std::string> t2 = texte_element(corps, dernier);
   if (!t1 || !t2) return false;
   // A link is selected whole or not at all.
-  if ((est_element_lien(premier) && s1 != *t1) || (est_element_lien(dernier) && s2 != *t2)) return false;
+  if ((est_id_lien(premier) && s1 != *t1) || (est_id_lien(dernier) && s2 != *t2)) return false;
 
   if (premier != dernier) {
     const DecoupeElement d1 = decouper_premier_element(*t1, s1);
@@ -128,7 +130,7 @@ std::int16_t analyser_selection() {
       // A selection inside one run: the element that holds it.
       if (selection->id_conteneur.empty()) return genre::aucun;
       e = {selection->id_conteneur, selection->html, selection->id_conteneur, selection->html};
-      genre_lu = est_element_lien(e.premier_id) ? genre::liens : genre::texte;
+      genre_lu = est_id_lien(e.premier_id) ? genre::liens : genre::texte;
       break;
   }
   if (e.premier_texte.empty() || e.dernier_texte.empty() || rogner(e.premier_id).empty() ||
@@ -193,15 +195,7 @@ void reselectionner_elements(const std::string& premier, const std::string& dern
 
 void preparer_panneau_selon_selection(std::int16_t drapeau) {
   EtatLocal& etat = etat_local();
-  style& g = etat.style_edition_locale;
-  g.GRAS.clear();
-  g.ITALIQUE.clear();
-  g.SOULIGNE.clear();
-  g.T640.clear();
-  g.POLICE.clear();
-  g.COULEUR.clear();
-  g.CUMULGISC.clear();
-  g.COULEUR_BG.clear();
+  vider_gabarit(etat);
   const ServicesEditeurs& editeurs = services_editeurs();
   if (drapeau == -1) {
     etat.selection_locale_valide = -1;

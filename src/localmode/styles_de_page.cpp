@@ -11,6 +11,7 @@
 #include "localmode/core/styles_locaux.h"
 #include "mainwindow/commandes_contextuelles.h"
 #include "styles/listes_styles.h"
+#include "styles/proprietes_styles.h"
 #include "styles/tables_voisines.h"
 #include "views/core/etat_vues.h"
 #include "views/services_vues.h"
@@ -121,7 +122,7 @@ void rafraichir_styles_de_page() {
   for (const auto& [cle, fiche] : classes) {
     const bool derniere = --restantes == 0;
     const style s = fiche ? *fiche : style{};
-    const std::string groupe = cle_groupe_style(s);
+    const std::string groupe = cle_regroupement_style(s, critere::style);
 
     bool fusionne = false;
     for (std::size_t i = 0; i < cles.size() && !fusionne; ++i) {

@@ -17,6 +17,8 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <vector>
 
 #include "engine/passe_page.h"
@@ -425,6 +427,14 @@ void decharger_fenetres_outils() {
       // Forgotten first: nothing here reaches the window again, even before
       // it is destroyed.
       *fenetre = nullptr;
+      // A browser still loading would report its load to handlers of a
+      // window on its way out (the events below run while it is deleted):
+      // its loads are stopped and its signals cut first.
+      for (QWebEngineView* navigateur : w->findChildren<QWebEngineView*>()) {
+        navigateur->stop();
+        if (QWebEnginePage* page = navigateur->page()) page->disconnect();
+        navigateur->disconnect();
+      }
       w->close();
       w->deleteLater();
     }

@@ -52,38 +52,12 @@
 #include "site/core/chemins_etiquettes.h"
 #include "site/core/infos_fichiers.h"
 #include "site/core/pages.h"
+#include "site/filtre_apercu.h"
 #include "site/liste_fichiers_site.h"
 #include "site/navigation_site.h"
 #include "site/outils_listes.h"
 
 namespace cassora {
-
-// ---- The preview's request filter ----------------------------------------------
-
-// Lets through the requests of the preview that stay on this machine and
-// inside the allowed folders (see `requete_apercu_permise`).
-class IntercepteurApercuSite : public QWebEngineUrlRequestInterceptor {
- public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-  void definir_dossiers_permis(const QStringList& dossiers) {
-    const QMutexLocker verrou(&m_verrou);
-    m_dossiers_permis = dossiers;
-  }
-
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    QStringList permis;
-    {
-      const QMutexLocker verrou(&m_verrou);
-      permis = m_dossiers_permis;
-    }
-    info.block(!requete_apercu_permise(info.requestUrl(), permis));
-  }
-
- private:
-  QMutex m_verrou;  // the engine may ask from its own thread
-  QStringList m_dossiers_permis;
-};
 
 namespace {
 
@@ -358,7 +332,7 @@ void FenetreSite::creer_navigateur() {
   // An off-the-record profile of the window's own: nothing the pages do is
   // kept, and its filter sees every request they make.
   m_profil = new QWebEngineProfile(this);
-  m_intercepteur = new IntercepteurApercuSite(m_profil);
+  m_intercepteur = new IntercepteurApercu(m_profil);
   m_profil->setUrlRequestInterceptor(m_intercepteur);
   QWebEngineScript script;
   script.setName(QStringLiteral("sans_pair_a_pair"));
@@ -371,15 +345,8 @@ void FenetreSite::creer_navigateur() {
   m_c.WebBrowser11 = new QWebEngineView(m_c.Picture_bas);
   m_c.WebBrowser11->setObjectName(QStringLiteral("WebBrowser11"));
   auto* page = new QWebEnginePage(m_profil, m_c.WebBrowser11);
-  QWebEngineSettings* reglages = page->settings();
-  reglages->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-  reglages->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  reglages->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  reglages->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  reglages->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  reglages->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-  reglages->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
-  reglages->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+  page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+  regler_page_apercu(page);
   m_c.WebBrowser11->setPage(page);
   // The text size chosen last holds for every page shown after.
   connect(m_c.WebBrowser11, &QWebEngineView::loadFinished, this, [this] {

@@ -46,7 +46,7 @@ class QWebEngineView;
 namespace cassora {
 
 class ArbreDossiers;
-class IntercepteurApercuSite;
+class IntercepteurApercu;
 class ListeFichiersSite;
 
 // ---- Shared state ----------------------------------------------------------------
@@ -249,7 +249,7 @@ class FenetreSite : public QMdiSubWindow {
   ControlesFenetreSite m_c;
   QButtonGroup* m_groupe_vues = nullptr;  // List and Details
   QWebEngineProfile* m_profil = nullptr;  // the preview's own profile
-  IntercepteurApercuSite* m_intercepteur = nullptr;
+  IntercepteurApercu* m_intercepteur = nullptr;
   DispositionSite m_disposition;  // the truth of the geometry, twips
   double m_facteur_zoom = 1.0;    // the preview's text size
 

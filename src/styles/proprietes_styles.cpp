@@ -15,15 +15,6 @@ constexpr std::array<int, 5> indice_couleur_etat = {-1, 14, 12, 13, 15};
 
 bool est_lien(const style& s) { return !s.CUMULGISC.empty(); }
 
-std::string cle_couleurs(const style& s) { return s.COULEUR + s.COULEUR_BG; }
-std::string cle_gisc(const style& s) { return s.GRAS + s.ITALIQUE + s.SOULIGNE; }
-
-// The key of grouping by style: the eight formatting fields.
-std::string cle_complete(const style& s) {
-  return s.T640 + s.POLICE + s.CUMULGISC + s.GRAS + s.ITALIQUE + s.SOULIGNE + s.COULEUR +
-         s.COULEUR_BG;
-}
-
 }  // namespace
 
 std::string nom_css_propriete(std::int16_t code) {
@@ -79,6 +70,29 @@ fiche_deux_textes scinder_etats_et_couleurs_lien(std::string_view liste) {
   return parties;
 }
 
+// ---- Grouping keys ------------------------------------------------------------------
+
+std::string cle_regroupement_style(const style& s, std::int16_t critere) {
+  const bool lien = est_lien(s);
+  switch (critere) {
+    case critere::style:
+      return s.T640 + s.POLICE + s.CUMULGISC + s.GRAS + s.ITALIQUE + s.SOULIGNE + s.COULEUR +
+             s.COULEUR_BG;
+    case critere::couleur:
+      if (lien) return scinder_etats_et_couleurs_lien(s.CUMULGISC).texte_b + s.COULEUR_BG;
+      return s.COULEUR + s.COULEUR_BG;
+    case critere::police:
+      return minuscules(s.POLICE);
+    case critere::taille:
+      return s.T640;
+    case critere::gisc:
+      if (lien) return scinder_etats_et_couleurs_lien(s.CUMULGISC).texte_a;
+      return s.GRAS + s.ITALIQUE + s.SOULIGNE;
+    default:
+      return std::string();
+  }
+}
+
 // ---- The change -------------------------------------------------------------------
 
 ResultatModification modifier_propriete_styles(const std::vector<std::string>& noms,
@@ -113,10 +127,11 @@ ResultatModification modifier_propriete_styles(const std::vector<std::string>& n
       r.valeur_avant = s->CUMULGISC;
       if (code == code_propriete::couleur) {
         s->CUMULGISC = modifier_valeur_etats_lien(s->CUMULGISC, valeur, 0, code_couleur_etat_lien(etat));
+        // The colour part alone: the element's key without COULEUR_BG.
         cle = scinder_etats_et_couleurs_lien(s->CUMULGISC).texte_b;
       } else {
         s->CUMULGISC = modifier_valeur_etats_lien(s->CUMULGISC, valeur, code - 2, etat);
-        cle = scinder_etats_et_couleurs_lien(s->CUMULGISC).texte_a;
+        cle = cle_regroupement_style(*s, critere::gisc);
       }
       r.valeur_apres = s->CUMULGISC;
       action += " x4";
@@ -125,29 +140,30 @@ ResultatModification modifier_propriete_styles(const std::vector<std::string>& n
       r.valeur_avant = *champ_texte;
       *champ_texte = valeur;
       r.valeur_apres = valeur;
-      cle = code == code_propriete::couleur ? cle_couleurs(*s) : cle_gisc(*s);
+      cle = cle_regroupement_style(*s, code == code_propriete::couleur ? critere::couleur
+                                                                        : critere::gisc);
     } else if (code == code_propriete::taille) {
       r.valeur_avant = s->T640;
       s->T640 = valeur;
       r.valeur_apres = valeur;
-      cle = s->T640;
+      cle = cle_regroupement_style(*s, critere::taille);
     } else if (code == code_propriete::police) {
       r.valeur_avant = s->POLICE;
       s->POLICE = valeur;
       r.valeur_apres = valeur;
-      cle = s->POLICE;
+      cle = s->POLICE;  // as given: the row search ignores case
     } else if (code == code_propriete::fond) {
       r.valeur_avant = s->COULEUR_BG;
       s->COULEUR_BG = valeur;
       r.valeur_apres = valeur;
       // A transparent background is left out of the key.
-      cle = valeur == "transparent" ? s->COULEUR : cle_couleurs(*s);
+      cle = valeur == "transparent" ? s->COULEUR : cle_regroupement_style(*s, critere::couleur);
     } else {
       r.valeur_avant.clear();
       r.valeur_apres.clear();
     }
 
-    if (critere_style) cle = cle_complete(*s);
+    if (critere_style) cle = cle_regroupement_style(*s, critere::style);
     registre.deplacer_a_la_fin(cle_style);
     r.action = std::move(action);
     r.cle_regroupement = std::move(cle);

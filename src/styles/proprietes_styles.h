@@ -25,20 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "styles/codes_proprietes.h"
 #include "styles/fiches_texte.h"
 #include "styles/style.h"
 
 namespace cassora {
-
-namespace code_propriete {
-inline constexpr std::int16_t couleur = 1;
-inline constexpr std::int16_t graisse = 2;
-inline constexpr std::int16_t style_police = 3;
-inline constexpr std::int16_t decoration = 4;
-inline constexpr std::int16_t taille = 5;
-inline constexpr std::int16_t police = 7;
-inline constexpr std::int16_t fond = 8;
-}  // namespace code_propriete
 
 // The CSS name of a property code ("color" ...); empty for a code that
 // changes nothing.
@@ -68,6 +59,22 @@ int code_couleur_etat_lien(std::int16_t etat);
 // that is not in #RRGGBB form (empty, "TRANSPARENT") splits the same way.
 fiche_deux_textes scinder_etats_et_couleurs_lien(std::string_view liste);
 
+// ---- Grouping keys ------------------------------------------------------------------
+
+// The grouping key of a style under a criterion 1 to 5 (critere::); the empty
+// text for any other criterion. Parts are joined without separators:
+//   1 style     T640 POLICE CUMULGISC GRAS ITALIQUE SOULIGNE COULEUR COULEUR_BG
+//   2 couleur   COULEUR COULEUR_BG; a link style: the colour part of its
+//               link-state list (texte_b above), then COULEUR_BG
+//   3 police    POLICE lower-cased (the only criterion that folds case)
+//   4 taille    T640
+//   5 gisc      GRAS ITALIQUE SOULIGNE; a link style: the weight, slant and
+//               decoration part of its list (texte_a above)
+// A link style is one with a non-empty CUMULGISC. The elements of the styles
+// list, the hover comparison, the Local-mode rows and the key a change gives
+// (modifier_propriete_styles) all come from here.
+std::string cle_regroupement_style(const style& s, std::int16_t critere);
+
 // ---- The change -------------------------------------------------------------------
 
 // What a change did, for the undo record and the styles-list row.
@@ -94,6 +101,14 @@ struct ResultatModification {
 // chosen link state (0 to 4) each time. Each changed style moves to the end of
 // the registry. `critere_style`: the mode groups by style (criterion 1), so the
 // key is the full criterion-1 key whatever the property.
+//
+// The key is the style's grouping key under the criterion whose property
+// changed (colour and background 2, weight/slant/decoration 5, size 4), with
+// three departures: a link style's colour change keys on the colour part
+// alone (without COULEUR_BG), a background set to exactly "transparent" keys
+// on COULEUR alone (in both cases the key matches no other element, so the
+// change never regroups the list), and a family change keys on POLICE as
+// given, not lower-cased (the list's row search ignores case).
 ResultatModification modifier_propriete_styles(const std::vector<std::string>& noms,
                                                std::int16_t code, const std::string& valeur,
                                                bool critere_style,

@@ -210,6 +210,26 @@ std::string taille_font_en_points(std::string_view valeur) {
   return "12pt";
 }
 
+namespace {
+
+int valeur_hexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = majuscule_ascii(c);
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+}  // namespace
+
+fiche_rgb convertir_hexa_en_rgb(std::string_view texte) {
+  auto paire = [texte](std::size_t debut) {
+    const int fort = debut < texte.size() ? valeur_hexa(texte[debut]) : 0;
+    const int faible = debut + 1 < texte.size() ? valeur_hexa(texte[debut + 1]) : 0;
+    return static_cast<std::int16_t>(16 * fort + faible);
+  };
+  return fiche_rgb{paire(0), paire(2), paire(4)};
+}
+
 fiche_position_texte trouver_unite_css(std::string_view valeur) {
   for (const auto unite : unites_css) {
     const auto p = chercher_sans_casse(valeur, unite);

@@ -58,6 +58,19 @@ std::string normaliser_couleur_fond(std::string_view valeur);
 // does not know it.
 std::string_view chercher_couleur_nommee(std::string_view nom_majuscules) noexcept;
 
+// A colour as red, green and blue, each 0 to 255.
+struct fiche_rgb {
+  std::int16_t rouge = 0;
+  std::int16_t vert = 0;
+  std::int16_t bleu = 0;
+  bool operator==(const fiche_rgb&) const = default;
+};
+
+// RRGGBB (without "#"), case ignored; a character that is not a hexadecimal
+// digit, or a missing one, counts 0. Every colour swatch of the program
+// (styles list, edit panel, colour picker, options) reads its colour here.
+fiche_rgb convertir_hexa_en_rgb(std::string_view texte);
+
 // ---- Font families ---------------------------------------------------------
 
 // Font family or family list in the form above; an empty or badly quoted

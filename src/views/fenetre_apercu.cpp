@@ -57,9 +57,11 @@
 #include "site/core/outils_chemins.h"
 #include "site/core/pages.h"
 #include "site/fenetre_site.h"
+#include "site/filtre_apercu.h"
 #include "site/navigation_site.h"
 #include "styles/style.h"
 #include "views/core/etat_vues.h"
+#include "views/js_synchrone.h"
 #include "views/liste_pages.h"
 #include "views/services_vues.h"
 
@@ -175,32 +177,6 @@ constexpr char js_defiler[] = R"JS(function (balise, noms) {
   return false;
 })JS";
 
-// ---- Request filter --------------------------------------------------------------
-
-// Lets through the requests that stay inside the work folder.
-class IntercepteurApercu : public QWebEngineUrlRequestInterceptor {
- public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-  void definir_dossiers_permis(const QStringList& dossiers) {
-    const QMutexLocker verrou(&m_verrou);
-    m_dossiers = dossiers;
-  }
-
-  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    QStringList permis;
-    {
-      const QMutexLocker verrou(&m_verrou);
-      permis = m_dossiers;
-    }
-    info.block(!requete_apercu_permise(info.requestUrl(), permis));
-  }
-
- private:
-  QMutex m_verrou;  // the engine asks from its own thread
-  QStringList m_dossiers;
-};
-
 // ---- Small helpers ----------------------------------------------------------------
 
 void ceder() { QCoreApplication::processEvents(); }
@@ -308,6 +284,9 @@ bool PageApercu::acceptNavigationRequest(const QUrl& adresse, NavigationType typ
   }
   const bool refusee = refuser_navigation(adresse.toString());
   etat_apercu().navigation_refusee = refusee;
+  // Let through while the load of a refused one has started and not ended:
+  // the engine starts no other load, and the one that ends now is this one.
+  if (!refusee) etat_apercu().chargement_refuse = false;
   return !refusee;
 }
 
@@ -430,6 +409,7 @@ FenetreApercu::~FenetreApercu() {
 
 void FenetreApercu::creer_navigateur() {
   m_profil = new QWebEngineProfile(this);
+  // Requests pass when they stay inside the work folder.
   auto* intercepteur = new IntercepteurApercu(m_profil);
   QStringList permis;
   if (!dossier_travail().isEmpty()) permis << dossier_travail();
@@ -437,29 +417,13 @@ void FenetreApercu::creer_navigateur() {
   m_profil->setUrlRequestInterceptor(intercepteur);
 
   // qwebchannel.js and the event script, in the program's world only.
-  QString source;
-  QFile canal_js(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  if (canal_js.open(QIODevice::ReadOnly)) source = QString::fromUtf8(canal_js.readAll());
-  source += QString::fromLatin1(script_evenements);
-  QWebEngineScript script;
-  script.setName(QStringLiteral("evenements_apercu"));
-  script.setSourceCode(source);
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::ApplicationWorld);
-  script.setRunsOnSubFrames(false);
-  m_profil->scripts()->insert(script);
+  m_profil->scripts()->insert(script_avec_canal(QStringLiteral("evenements_apercu"), script_evenements,
+                                                QWebEngineScript::DocumentCreation));
 
   m_navigateur = new QWebEngineView(this);
   m_navigateur->setObjectName(QStringLiteral("WebBrowser11"));
   auto* page = new PageApercu(m_profil, m_navigateur);
-  QWebEngineSettings* reglages = page->settings();
-  reglages->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  reglages->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-  reglages->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  reglages->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  reglages->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-  reglages->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
-  reglages->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+  regler_page_apercu(page);
   m_pont = new PontApercu;
   m_pont->setParent(this);
   m_canal = new QWebChannel(this);
@@ -512,13 +476,13 @@ void FenetreApercu::gestiondocevents(std::int16_t mode_lie) {
   lancer_js(js_lier_evenements, QJsonArray{connu ? int(mode_lie) : 0});
 }
 
-void FenetreApercu::fin_chargement(bool) {
+void FenetreApercu::fin_chargement(bool reussi) {
   EtatApercu& etat = etat_apercu();
-  if (etat.chargement_refuse) {
-    // The refused navigation's load: the document shown stays as it was.
-    etat.chargement_refuse = false;
-    return;
-  }
+  const bool refuse = etat.chargement_refuse;
+  etat.chargement_refuse = false;
+  // The refused navigation's load ends in failure: the document shown stays
+  // as it was. A load that succeeded brought a document, whatever came before.
+  if (refuse && !reussi) return;
   appliquer_niveau_texte();
   const QUrl adresse = m_navigateur ? m_navigateur->page()->url() : QUrl();
   DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());

@@ -65,7 +65,9 @@ struct EtatApercu {
   // The engine reports a load (started, then finished in failure) even for a
   // navigation of the top document that the guard refused: such a load
   // completes no document. Set when the guard refuses, taken by the next
-  // load start, which then marks its load as refused.
+  // load start, which then marks its load as refused; a navigation let
+  // through before that load ends takes the load over (the engine starts
+  // none of its own), so it clears the mark.
   bool navigation_refusee = false;
   bool chargement_refuse = false;
 };

@@ -36,6 +36,7 @@
 #include "views/core/etat_vues.h"
 #include "views/edition_elements.h"
 #include "views/fenetre_apercu.h"
+#include "views/js_synchrone.h"
 #include "views/liste_styles.h"
 #include "views/services_vues.h"
 
@@ -173,6 +174,16 @@ QIcon icone_bouton(int i) {
 int px(int twips) { return twips_en_pixels(twips); }
 int twips(int pixels) { return pixels_en_twips(pixels); }
 
+// A row chosen by the user: its tag is remembered for the mode (Global by
+// List the tag, Local the tag without its first character) and, outside
+// Global Hover, the list is regrouped and filled again.
+void retenir_ligne_et_regrouper(EtatVues& vues, std::int16_t mode, const QString& tag) {
+  if (mode == mode::liste) vues.etiquette_ligne_choisie = tag.toStdString();
+  if (mode == mode::local) vues.classe_ligne_choisie = tag.mid(1).toStdString();
+  if (mode != mode::survol && services_vues().regrouper_et_rafraichir_styles)
+    vues.resultat_regroupement = services_vues().regrouper_et_rafraichir_styles(0, -1, 0);
+}
+
 }  // namespace
 
 // ---- The window ---------------------------------------------------------------------
@@ -240,17 +251,8 @@ void FenetreStyles::lier_page_inspecteur() {
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
 
-  QString source;
-  QFile canal_js(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  if (canal_js.open(QIODevice::ReadOnly)) source = QString::fromUtf8(canal_js.readAll());
-  source += QString::fromLatin1(script_clics);
-  QWebEngineScript script;
-  script.setName(QStringLiteral("clics_inspecteur"));
-  script.setSourceCode(source);
-  script.setInjectionPoint(QWebEngineScript::DocumentReady);
-  script.setWorldId(QWebEngineScript::ApplicationWorld);
-  script.setRunsOnSubFrames(false);
-  page->scripts().insert(script);
+  page->scripts().insert(script_avec_canal(QStringLiteral("clics_inspecteur"), script_clics,
+                                           QWebEngineScript::DocumentReady));
 
   m_canal = new QWebChannel(this);
   m_canal->registerObject(QStringLiteral("pont_inspecteur"), new PontInspecteur(m_canal));
@@ -396,14 +398,9 @@ void FenetreStyles::ListView1_ItemClick(QTreeWidgetItem* ligne) {
   if (tag == principal.derniere_etiquette_cliquee) return;
   principal.derniere_etiquette_cliquee = tag;
   const std::int16_t mode = principal.mode_travail;
-  if (mode == mode::liste) vues.etiquette_ligne_choisie = tag.toStdString();
-  if (mode == mode::local) vues.classe_ligne_choisie = tag.mid(1).toStdString();
-  if (mode != mode::survol && services_vues().regrouper_et_rafraichir_styles)
-    vues.resultat_regroupement = services_vues().regrouper_et_rafraichir_styles(0, -1, 0);
+  retenir_ligne_et_regrouper(vues, mode, tag);
   if (instance != this) return;
-  QPalette palette = m_liste->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  m_liste->setPalette(palette);
+  fond_blanc(m_liste);
   if (mode == mode::local) appeler(services_local().activer_appliquer_style);
 }
 
@@ -430,15 +427,9 @@ void FenetreStyles::TrouvItemsChecked() {
       ligne->setSelected(true);
       const QString tag = ligne->data(0, role_tag_ligne).toString();
       const QString cle = ligne->data(0, role_cle_ligne).toString();
-      const std::int16_t mode = etat_principal().mode_travail;
-      if (mode == mode::liste) vues.etiquette_ligne_choisie = tag.toStdString();
-      if (mode == mode::local) vues.classe_ligne_choisie = tag.mid(1).toStdString();
-      if (mode != mode::survol && services_vues().regrouper_et_rafraichir_styles)
-        vues.resultat_regroupement = services_vues().regrouper_et_rafraichir_styles(0, -1, 0);
+      retenir_ligne_et_regrouper(vues, etat_principal().mode_travail, tag);
       if (instance != this) return;
-      QPalette palette = m_liste->palette();
-      palette.setColor(QPalette::Base, Qt::white);
-      m_liste->setPalette(palette);
+      fond_blanc(m_liste);
       appeler(services_vues().montrer_element_selectionne);
       defiler_vers_element(cle);
       break;
@@ -447,9 +438,7 @@ void FenetreStyles::TrouvItemsChecked() {
   if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(-1);
   definir_etat_occupe(false);
   if (instance != this) return;
-  QPalette palette = m_liste->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  m_liste->setPalette(palette);
+  fond_blanc(m_liste);
 }
 
 // ---- Pointer --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "views/js_synchrone.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
@@ -48,6 +49,21 @@ QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonA
   const QVariantMap carte = attente->reponse.toMap();
   if (!carte.value(QStringLiteral("ok")).toBool()) return {};
   return carte.value(QStringLiteral("v"));
+}
+
+QWebEngineScript script_avec_canal(const QString& nom, const char* source,
+                                   QWebEngineScript::InjectionPoint moment) {
+  QString texte;
+  QFile canal_js(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  if (canal_js.open(QIODevice::ReadOnly)) texte = QString::fromUtf8(canal_js.readAll());
+  texte += QString::fromLatin1(source);
+  QWebEngineScript script;
+  script.setName(nom);
+  script.setSourceCode(texte);
+  script.setInjectionPoint(moment);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(false);
+  return script;
 }
 
 }  // namespace cassora

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QString>
 #include <QVariant>
+#include <QWebEngineScript>
 
 class QWebEnginePage;
 
@@ -26,5 +27,11 @@ namespace cassora {
 // or no answer came within `delai_ms`.
 QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments = {},
                      int delai_ms = 5000);
+
+// A page script of the program's world, top document only, injected at
+// `moment`: Qt's qwebchannel.js followed by `source` (Latin-1 text), so that
+// `source` can reach the objects the page's QWebChannel publishes.
+QWebEngineScript script_avec_canal(const QString& nom, const char* source,
+                                   QWebEngineScript::InjectionPoint moment);
 
 }  // namespace cassora

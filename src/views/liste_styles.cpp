@@ -65,12 +65,6 @@ void poser_pastille(QTreeWidgetItem* ligne, const QString& cle, const QColor& co
   ligne->setData(0, role_icone_ligne, cle);
 }
 
-void fond_blanc(QTreeWidget* liste) {
-  QPalette palette = liste->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  liste->setPalette(palette);
-}
-
 QString en_qstring(const std::string& texte) { return QString::fromStdString(texte); }
 
 }  // namespace
@@ -266,6 +260,12 @@ void marquer_elements_presents_page() {
     ligne->setText(0, QString());
   }
   fond_blanc(liste);
+}
+
+void fond_blanc(QTreeWidget* liste) {
+  QPalette palette = liste->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  liste->setPalette(palette);
 }
 
 }  // namespace cassora

@@ -76,4 +76,7 @@ void cocher_ligne(QTreeWidgetItem* ligne, bool cochee);
 // Shows or removes the check box of a row (removed: no check-box data).
 void montrer_case_ligne(QTreeWidgetItem* ligne, bool montrer);
 
+// Gives the list its white background again.
+void fond_blanc(QTreeWidget* liste);
+
 }  // namespace cassora

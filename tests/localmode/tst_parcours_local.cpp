@@ -414,8 +414,10 @@ void TestParcoursLocal::navigationEtRetour() {
   const QRect place_edition = edition->geometry();
   const QRect place_styles = styles->geometry();
   QAction* navigation = principale()->controles().Toolbar_tabstrip.bouton(5);
-  QEXPECT_FAIL("", "known fault: the Navigation tab stays disabled after Local -> Global by List", Abort);
-  QVERIFY2(navigation->isEnabled(), "the Navigation tab is not offered in Global by List");
+  // The tabs are locked while the page of Global by List loads; they come
+  // back when its document has completed.
+  QTRY_VERIFY2_WITH_TIMEOUT(navigation->isEnabled(), "the Navigation tab is not offered in Global by List",
+                            30000);
   navigation->trigger();
   QTRY_COMPARE(etat_principal().mode_travail, mode::navigation);
   // The dockable windows are parked out of sight.
@@ -428,7 +430,10 @@ void TestParcoursLocal::navigationEtRetour() {
   QTRY_COMPARE(edition->geometry(), place_edition);
   QCOMPARE(styles->geometry(), place_styles);
   QVERIFY(edition->isVisible() && styles->isVisible());
+  // Navigation was left before its page had loaded: the page of Local mode
+  // still completes, and the tabs locked during its load come back.
   QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(navigation->isEnabled(), 30000);
 }
 
 void TestParcoursLocal::enregistrerSous() {

@@ -1,5 +1,6 @@
-// Test helpers for the family, sheet and body-rule tests: a fixture that
-// starts from an empty style model, and short ways to register styles.
+// Test helpers for the tests that work on styles (families, sheet, body rule,
+// property changes, the elements of the styles list): a fixture that starts
+// from an empty style model, and short ways to make and register styles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,21 @@ struct Valeurs {
   std::string COULEUR_BG = "transparent";
 };
 
+// A text style record (not registered) with the values.
+inline style style_valeurs(const std::string& nom, double volume, const Valeurs& v = {}) {
+  style s;
+  s.NOM = nom;
+  s.VOLUMEOCTETS = volume;
+  s.T640 = v.T640;
+  s.GRAS = v.GRAS;
+  s.ITALIQUE = v.ITALIQUE;
+  s.SOULIGNE = v.SOULIGNE;
+  s.POLICE = v.POLICE;
+  s.COULEUR = v.COULEUR;
+  s.COULEUR_BG = v.COULEUR_BG;
+  return s;
+}
+
 // Lines joined with CRLF, each line ended by it (the sheet's form).
 inline std::string lignes(std::initializer_list<std::string_view> liste) {
   std::string texte;
@@ -51,17 +67,8 @@ class ModeleStylesTest : public ::testing::Test {
   // Registers a text style at the end of dico_styles.
   static ref_style ajouter(const std::string& nom, double volume, const Valeurs& v = {},
                            const std::string& nom_interface = {}) {
-    auto s = std::make_shared<style>();
-    s->NOM = nom;
-    s->VOLUMEOCTETS = volume;
+    auto s = std::make_shared<style>(style_valeurs(nom, volume, v));
     s->FAUX_NOM_INTERFACE = nom_interface;
-    s->T640 = v.T640;
-    s->GRAS = v.GRAS;
-    s->ITALIQUE = v.ITALIQUE;
-    s->SOULIGNE = v.SOULIGNE;
-    s->POLICE = v.POLICE;
-    s->COULEUR = v.COULEUR;
-    s->COULEUR_BG = v.COULEUR_BG;
     etat_styles().dico_styles.ajouter_a_la_fin(nom, s);
     return s;
   }

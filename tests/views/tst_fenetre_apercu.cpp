@@ -290,6 +290,27 @@ class TestFenetreApercu : public QObject {
     QVERIFY(!a_dans_journal(QStringLiteral("creer_feuille_apercu")));
   }
 
+  // The engine reports one load for a navigation the guard refused and the
+  // program's own navigation that follows it before that load has ended: the
+  // document then completes as that of the navigation let through.
+  void a_refused_navigation_does_not_swallow_the_next_document() {
+    etat_principal().mode_travail = mode::liste;
+    montrer(QStringLiteral("a.htm"));
+    m_journal.clear();
+    // The second navigation goes as soon as the refused one's load starts.
+    QMetaObject::Connection relance =
+        connect(vue(), &QWebEngineView::loadStarted, this, [&relance] {
+          QObject::disconnect(relance);
+          etat_vues().recharger_apercu = -1;
+          afficher_page_navigateur(QStringLiteral("a.htm"));
+        });
+    etat_vues().recharger_apercu = 0;
+    afficher_page_navigateur(QStringLiteral("a.htm"));
+    QTRY_VERIFY_WITH_TIMEOUT(a_dans_journal(QStringLiteral("creer_feuille_apercu")), 20000);
+    QCOMPARE(etat_vues().navigation_bloquee, std::int16_t(1));
+    QCOMPARE(etat_apercu().evenements_lies, mode::liste);
+  }
+
   void navigation_mode_follows_links() {
     etat_principal().mode_travail = mode::navigation;
     etat_principal().page_courante.clear();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "styles/outils_texte.h"
-#include "views/core/elements.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 

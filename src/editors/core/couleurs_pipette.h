@@ -23,7 +23,7 @@ struct CouleurRvb {
 std::string texte_hexa(const CouleurRvb& c);
 
 // The starting text of the picker as it reads it: a text of 7 characters
-// loses its first (the "#"), then convertir_hexa_en_rgb of the views reads
+// loses its first (the "#"), then convertir_hexa_en_rgb (styles/valeurs_css.h) reads
 // the rest (a character that is not a hexadecimal digit counts 0, an empty
 // text gives black).
 CouleurRvb couleur_depart(std::string_view texte);

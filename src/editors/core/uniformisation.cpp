@@ -177,52 +177,6 @@ fiche_annulation fiche_annulation_fusion(std::int32_t emplacement, std::string a
 
 namespace valeurs_fusion {
 
-bool est_taille_nommee(std::string_view valeur) {
-  return std::find(tailles_nommees.begin(), tailles_nommees.end(), valeur) != tailles_nommees.end();
-}
-
-std::string ameliorerpartiechiffree(std::string_view texte) {
-  std::string n(texte);
-  // Trailing zeros after the first point.
-  if (const auto point = n.find('.'); point != std::string::npos) {
-    while (n.size() > point + 1 && n.back() == '0') n.pop_back();
-  }
-  // Leading zeros (after a leading "-"), each while not followed by a point.
-  const std::size_t debut = (!n.empty() && n[0] == '-') ? 1 : 0;
-  if (n.find('0') == debut) {
-    while (n.size() > debut && n[debut] == '0' && (n.size() == debut + 1 || n[debut + 1] != '.'))
-      n.erase(debut, 1);
-  }
-  if (!n.empty() && n.back() == '.') n.pop_back();
-  if (n.empty() || n == "-" || n == "-0") n = "0";
-  return n;
-}
-
-VerdictNombre verifier_nombre_taille(std::string_view texte) {
-  if (texte.size() > 6) return VerdictNombre::trop_long;
-  bool point = false;
-  for (char c : texte) {
-    if (c == '.') {
-      if (point) return VerdictNombre::second_point;
-      point = true;
-    } else if (c < '0' || c > '9') {
-      return VerdictNombre::caractere_interdit;
-    }
-  }
-  return VerdictNombre::accepte;
-}
-
-std::string coder_attribut_underline(const std::array<bool, 5>& cases) {
-  if (cases[4]) return "none";
-  std::string valeur;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (!cases[i]) continue;
-    if (!valeur.empty()) valeur += ' ';
-    valeur += mots_decoration[i];
-  }
-  return valeur;
-}
-
 std::array<bool, 5> cases_depuis_decoration(std::string_view valeur) {
   std::array<bool, 5> cases{};
   if (chercher_sans_casse(valeur, "none") != std::string_view::npos) cases[4] = true;

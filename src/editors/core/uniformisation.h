@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "editors/core/annulation.h"
+#include "editors/core/valeurs_panneau.h"
 #include "styles/style.h"
 
 namespace cassora {
@@ -72,42 +73,17 @@ fiche_annulation fiche_annulation_fusion(std::int32_t emplacement, std::string a
                                          std::string page, std::int16_t critere,
                                          std::string etiquette_ligne);
 
-// The routines the standardise dialog's size and decoration pickers share
-// with the edit panel.
+// The standardise dialog's size and decoration pickers use the edit panel's
+// rules (editors/core/valeurs_panneau.h): the named sizes and units, the
+// number check and normaliser, the decoration words and
+// coder_attribut_underline. Only the reading of a value into the boxes is
+// the dialog's own.
 namespace valeurs_fusion {
 
-// The nine named font sizes, in the pickers' order.
-inline constexpr std::array<std::string_view, 9> tailles_nommees = {
-    "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large", "larger", "smaller"};
-// The units of the unit spinner, values 0 to 8.
-inline constexpr std::array<std::string_view, 9> unites_taille = {"pt", "px", "in", "cm", "mm",
-                                                                   "em", "ex", "pc", "%"};
-// The decoration words of the five check boxes, in box order.
-inline constexpr std::array<std::string_view, 5> mots_decoration = {
-    "underline", "overline", "line-through", "blink", "none"};
-
-bool est_taille_nommee(std::string_view valeur);
-
-// The number of a size, normalised: trailing zeros after the point and
-// leading zeros dropped, a final point dropped, "0" for nothing left
-// ("012.50" -> "12.5", "." -> "0", "" -> "0").
-std::string ameliorerpartiechiffree(std::string_view texte);
-
-// The verdict of the number box on a text.
-enum class VerdictNombre {
-  accepte,            // only digits and at most one point (the empty text too)
-  trop_long,          // more than 6 characters: "More than 6 chars is forbidden"
-  caractere_interdit,  // "The only allowed chars are .0123456789"
-  second_point,       // refused without a message
-};
-VerdictNombre verifier_nombre_taille(std::string_view texte);
-
-// The decoration of the five boxes: "none" when "none" is ticked, else the
-// ticked words in box order joined by one blank; empty when none is ticked.
-std::string coder_attribut_underline(const std::array<bool, 5>& cases);
-
-// The boxes a decoration value ticks: "none" when it holds "none", each word
-// it holds (ASCII case ignored) with "none" then cleared.
+// The boxes a decoration value ticks: "none" when it holds "none", then each
+// word it holds (ASCII case ignored) ticked with "none" cleared, so a word
+// wins over "none" here (the edit panel's cases_de_decoration lets "none"
+// win).
 std::array<bool, 5> cases_depuis_decoration(std::string_view valeur);
 
 }  // namespace valeurs_fusion

@@ -4,13 +4,14 @@
 #include <algorithm>
 
 #include "styles/outils_texte.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 
 std::int16_t code_de_ligne(int ligne) {
   switch (ligne) {
     case ligne_panneau::famille:
-      return code_propriete::famille;
+      return code_propriete::police;
     case ligne_panneau::style:
       return code_propriete::style_police;
     case ligne_panneau::graisse:
@@ -34,16 +35,11 @@ std::optional<int> valeur_unite(std::string_view unite) {
 }
 
 std::optional<TailleDecoupee> decouper_taille_panneau(std::string_view valeur) {
-  // The search order, not the scroll bar's: "em" before "pt" and so on.
-  static constexpr std::string_view ordre[] = {"em", "ex", "px", "pt", "in",
-                                               "mm", "cm", "%",  "pc"};
-  for (std::string_view unite : ordre) {
-    const std::size_t position = chercher_sans_casse(valeur, unite);
-    if (position == std::string_view::npos || position == 0) continue;
-    return TailleDecoupee{std::string(rogner(valeur.substr(0, position))),
-                          std::string(rogner(valeur.substr(position)))};
-  }
-  return std::nullopt;
+  // The engine's unit search (the order em, ex, px, pt, ... of unites_css).
+  const std::size_t position = trouver_unite_css(valeur).position_trouvee;
+  if (position == std::string::npos) return std::nullopt;
+  return TailleDecoupee{std::string(rogner(valeur.substr(0, position))),
+                        std::string(rogner(valeur.substr(position)))};
 }
 
 VerdictNombre verifier_nombre_taille(std::string_view texte) {

@@ -14,19 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "styles/codes_proprietes.h"  // the property codes the panel sends
+
 namespace cassora {
-
-// ---- Property codes the panel sends ------------------------------------------------
-
-namespace code_propriete {
-inline constexpr std::int16_t couleur = 1;       // color
-inline constexpr std::int16_t graisse = 2;       // font-weight
-inline constexpr std::int16_t style_police = 3;  // font-style
-inline constexpr std::int16_t decoration = 4;    // text-decoration
-inline constexpr std::int16_t taille = 5;        // font-size
-inline constexpr std::int16_t famille = 7;       // font-family
-inline constexpr std::int16_t fond = 8;          // background-color
-}  // namespace code_propriete
 
 // ---- Rows ----------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Selection to whole elements, on the texts (see decoupe_selection.h).
 #include "localmode/core/decoupe_selection.h"
 
+#include "engine/fusion_spans.h"
 #include "localmode/core/scission.h"
 #include "styles/outils_texte.h"
 
@@ -77,9 +78,9 @@ std::optional<std::string> texte_element(std::string_view corps, std::string_vie
 
 std::int16_t genre_entre_elements(const std::string& premier, const std::string& dernier,
                                   std::string_view corps) {
-  if (premier == dernier) return est_element_lien(premier) ? genre::liens : genre::texte;
-  bool lien = est_element_lien(premier) || est_element_lien(dernier);
-  bool texte = !est_element_lien(premier) || !est_element_lien(dernier);
+  if (premier == dernier) return est_id_lien(premier) ? genre::liens : genre::texte;
+  bool lien = est_id_lien(premier) || est_id_lien(dernier);
+  bool texte = !est_id_lien(premier) || !est_id_lien(dernier);
   if (lien && texte) return genre::mixte;
 
   const std::size_t debut = chercher_sans_casse(corps, "id=\"" + premier + "\"");
@@ -91,7 +92,7 @@ std::int16_t genre_entre_elements(const std::string& premier, const std::string&
       const std::size_t valeur = pos + debut_valeur_id;
       const std::size_t guillemet = partie.find('"', valeur);
       if (guillemet == std::string_view::npos) break;
-      if (est_element_lien(partie.substr(valeur, guillemet - valeur)))
+      if (est_id_lien(partie.substr(valeur, guillemet - valeur)))
         lien = true;
       else
         texte = true;

@@ -25,10 +25,6 @@ std::string span_source(const std::string& id, std::string_view reste_balise,
 
 }  // namespace
 
-bool est_element_lien(std::string_view id) noexcept {
-  return id.find('a') != std::string_view::npos || id.find('A') != std::string_view::npos;
-}
-
 std::string nouvel_id_element(std::int16_t genre, std::int32_t& dernier_numero) {
   ++dernier_numero;
   if (genre != 0 && genre != 1) return {};

@@ -33,9 +33,6 @@ inline constexpr std::int16_t apres = 2;    // new record after the anchor
 inline constexpr std::int16_t renommer = 4; // the anchor takes the new id
 }  // namespace insertion
 
-// True for a link element: the id holds an "a" (case ignored).
-bool est_element_lien(std::string_view id) noexcept;
-
 // Next element id: the counter grows by one; kind 0 gives "l_<n>lf", kind 1
 // "l_<n>bf", any other kind the empty text (the number is counted all the
 // same).

@@ -57,7 +57,7 @@ std::string fusionner_etats_lien(const table_etats_lien& table, const std::strin
   return joindre_etats_lien(valeurs);
 }
 
-void preparer_gabarit(EtatLocal& etat, std::int16_t code, const std::string& valeur) {
+void vider_gabarit(EtatLocal& etat) {
   style& g = etat.style_edition_locale;
   g.COULEUR.clear();
   g.GRAS.clear();
@@ -67,6 +67,11 @@ void preparer_gabarit(EtatLocal& etat, std::int16_t code, const std::string& val
   g.POLICE.clear();
   g.COULEUR_BG.clear();
   g.CUMULGISC.clear();
+}
+
+void preparer_gabarit(EtatLocal& etat, std::int16_t code, const std::string& valeur) {
+  vider_gabarit(etat);
+  style& g = etat.style_edition_locale;
   const bool lien = etat.mode_lien_local != 0;
   switch (code) {
     case 1:
@@ -222,11 +227,6 @@ dictionnaire<ref_style> recenser_classes_page(const EtatLocal& etat, std::int16_
     classes.insert({cle, chercher(page, cle)});
   }
   return classes;
-}
-
-std::string cle_groupe_style(const style& s) {
-  return s.T640 + s.POLICE + s.CUMULGISC + s.GRAS + s.ITALIQUE + s.SOULIGNE + s.COULEUR +
-         s.COULEUR_BG;
 }
 
 }  // namespace cassora

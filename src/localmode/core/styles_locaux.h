@@ -39,6 +39,10 @@ void ecrire_table_etats_lien(table_etats_lien& table, std::int16_t etat, std::in
 // 16 values, each followed by "**".
 std::string fusionner_etats_lien(const table_etats_lien& table, const std::string& liste);
 
+// Empties the eight fields of the edit template (style_edition_locale): an
+// empty field leaves the element's own value.
+void vider_gabarit(EtatLocal& etat);
+
 // Puts one property edit into the template (all eight fields emptied first)
 // or, for a link colour, weight, style or decoration, into the link-state
 // table. Weight, style and decoration values are lower-cased.
@@ -76,8 +80,7 @@ void ranger_styles_session(EtatLocal& etat, std::int16_t niveaux);
 // site's styles do not hold, in order of first use.
 dictionnaire<ref_style> recenser_classes_page(const EtatLocal& etat, std::int16_t niveau);
 
-// The criterion-1 grouping key of a style: T640, POLICE, CUMULGISC, GRAS,
-// ITALIQUE, SOULIGNE, COULEUR, COULEUR_BG.
-std::string cle_groupe_style(const style& s);
+// The rows of Local mode group by style: their key is
+// cle_regroupement_style(s, critere::style) (styles/proprietes_styles.h).
 
 }  // namespace cassora

@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::string_view marqueur = "**";
 
-// The two parts of a link style's CUMULGISC, cut at the first "#": the twelve
-// weight, style and decoration values (less the "**" that closes the twelfth)
-// and the four colours from that "#" to the end. A list without "#" (no colour
-// in that form) is all state values and no colour.
-std::pair<std::string, std::string> etats_et_couleurs_lien(const std::string& cumul) {
-  const std::size_t diese = cumul.find('#');
-  if (diese == std::string::npos) return {cumul, std::string()};
-  const std::size_t fin_etats = diese >= 2 ? diese - 2 : 0;
-  return {cumul.substr(0, fin_etats), cumul.substr(diese)};
-}
-
 bool lire_element(EtatVues& vues, std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= vues.tableau_elements.size()) return false;
   vues.element_courant = vues.tableau_elements[static_cast<std::size_t>(index)];
@@ -41,13 +30,6 @@ void ecrire_element(EtatVues& vues, std::int32_t index) {
   vues.tableau_elements[static_cast<std::size_t>(index)] = vues.element_courant;
 }
 
-int valeur_hexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  c = majuscule_ascii(c);
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
-
 }  // namespace
 
 std::string prefixe_element() {
@@ -59,27 +41,6 @@ std::string prefixe_element() {
 
 std::string libelle_element_numero(std::int64_t numero) {
   return prefixe_element() + std::to_string(numero);
-}
-
-std::string cle_regroupement_style(const style& s, std::int16_t critere) {
-  const bool lien = !s.CUMULGISC.empty();
-  switch (critere) {
-    case critere::style:
-      return s.T640 + s.POLICE + s.CUMULGISC + s.GRAS + s.ITALIQUE + s.SOULIGNE + s.COULEUR +
-             s.COULEUR_BG;
-    case critere::couleur:
-      if (lien) return etats_et_couleurs_lien(s.CUMULGISC).second + s.COULEUR_BG;
-      return s.COULEUR + s.COULEUR_BG;
-    case critere::police:
-      return minuscules(s.POLICE);
-    case critere::taille:
-      return s.T640;
-    case critere::gisc:
-      if (lien) return etats_et_couleurs_lien(s.CUMULGISC).first;
-      return s.GRAS + s.ITALIQUE + s.SOULIGNE;
-    default:
-      return std::string();
-  }
 }
 
 std::int16_t critere_du_genre(const EtatVues& vues, std::int16_t genre) {
@@ -182,15 +143,6 @@ void remplir_palette_surlignage(EtatVues& vues) {
       "#FFFF00", "#8A2BE2", "#9400D3", "#FF1493"};
   for (std::size_t i = 0; i < couleurs.size(); ++i) vues.palette_surlignage[i] = couleurs[i];
   vues.palette_surlignage[100].clear();
-}
-
-fiche_rgb convertir_hexa_en_rgb(std::string_view texte) {
-  auto paire = [texte](std::size_t debut) {
-    const int fort = debut < texte.size() ? valeur_hexa(texte[debut]) : 0;
-    const int faible = debut + 1 < texte.size() ? valeur_hexa(texte[debut + 1]) : 0;
-    return static_cast<std::int16_t>(16 * fort + faible);
-  };
-  return fiche_rgb{paire(0), paire(2), paire(4)};
 }
 
 std::optional<std::int32_t> index_element(const EtatVues& vues, std::string_view libelle) {

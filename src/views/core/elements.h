@@ -19,18 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "styles/proprietes_styles.h"  // cle_regroupement_style
 #include "styles/style.h"
+#include "styles/valeurs_css.h"  // fiche_rgb, convertir_hexa_en_rgb
 #include "views/core/etat_vues.h"
 
 namespace cassora {
-
-// A colour as red, green and blue, each 0 to 255.
-struct fiche_rgb {
-  std::int16_t rouge = 0;
-  std::int16_t vert = 0;
-  std::int16_t bleu = 0;
-  bool operator==(const fiche_rgb&) const = default;
-};
 
 // Kinds of element building (`construire_elements`): the criterion comes
 // from critere_liste, critere_survol, or is 1 (Local mode).
@@ -45,12 +39,8 @@ std::string prefixe_element();
 // The label of element number n (1-based): prefix followed by n.
 std::string libelle_element_numero(std::int64_t numero);
 
-// The grouping key of a style under a criterion 1 to 5; the empty text for
-// any other criterion. Parts are joined without separators; only criterion 3
-// lower-cases (the font family). A link style (non-empty CUMULGISC) keys
-// criterion 2 on its four link colours and criterion 5 on its twelve
-// weight/style/decoration values.
-std::string cle_regroupement_style(const style& s, std::int16_t critere);
+// The grouping key of a style under a criterion: cle_regroupement_style
+// (styles/proprietes_styles.h), the rule the registry change uses as well.
 
 // The criterion a kind of building uses; 0 (no criterion) for other kinds.
 std::int16_t critere_du_genre(const EtatVues& vues, std::int16_t genre);
@@ -77,9 +67,7 @@ void trier_elements_par_volume(EtatVues& vues);
 // Writes the 100 palette colours (entry 100 stays empty).
 void remplir_palette_surlignage(EtatVues& vues);
 
-// RRGGBB (without "#"), case ignored; a character that is not a hexadecimal
-// digit, or a missing one, counts 0.
-fiche_rgb convertir_hexa_en_rgb(std::string_view texte);
+// The colour of a palette text: convertir_hexa_en_rgb (styles/valeurs_css.h).
 
 // Index of the element of a label in tableau_elements; none when dico_elements
 // does not hold the label or its index is outside the table.

@@ -13,19 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "styles/codes_proprietes.h"  // the grouping criteria (critere::)
 #include "styles/dictionnaire.h"
 
 namespace cassora {
-
-// Grouping criteria of the styles list (`critere_liste`, `critere_survol`).
-namespace critere {
-inline constexpr std::int16_t aucun = 0;    // not chosen yet
-inline constexpr std::int16_t style = 1;    // each style on its own
-inline constexpr std::int16_t couleur = 2;  // common colour
-inline constexpr std::int16_t police = 3;   // common font family
-inline constexpr std::int16_t taille = 4;   // common size
-inline constexpr std::int16_t gisc = 5;     // common bold/italic/underline
-}  // namespace critere
 
 // One row of the styles list.
 struct fiche_element {

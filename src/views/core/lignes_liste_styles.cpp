@@ -70,22 +70,18 @@ std::array<QString, 3> entetes_liste_styles(const EtatVues& vues, std::int16_t m
 }
 
 std::string valeur_regroupement(const style& s, std::int16_t critere) {
-  const bool lien = !s.CUMULGISC.empty();
+  // The text a change of the criterion's property writes in the column
+  // (texte_colonne_valeur); a link style's colours and states, which a change
+  // leaves as they are shown, read texte_lien_x4.
+  std::int16_t code = 0;
   switch (critere) {
-    case critere::couleur:
-      if (lien) return std::string(texte_lien_x4);
-      if (s.COULEUR_BG == "transparent") return s.COULEUR;
-      return s.COULEUR + " " + s.COULEUR_BG;
-    case critere::police:
-      return s.POLICE;
-    case critere::taille:
-      return s.T640;
-    case critere::gisc:
-      if (lien) return std::string(texte_lien_x4);
-      return s.GRAS + " " + s.ITALIQUE + " " + s.SOULIGNE;
-    default:
-      return std::string();
+    case critere::couleur: code = code_propriete::couleur; break;
+    case critere::police: code = code_propriete::police; break;
+    case critere::taille: code = code_propriete::taille; break;
+    case critere::gisc: code = code_propriete::graisse; break;
+    default: return std::string();
   }
+  return texte_colonne_valeur(s, code).value_or(std::string(texte_lien_x4));
 }
 
 std::string nom_style_affiche(const style& s) {

@@ -6,6 +6,7 @@
 #include "localmode/core/table_elements.h"
 #include "site/core/pages.h"
 #include "styles/listes_styles.h"
+#include "styles/proprietes_styles.h"
 #include "styles/tables_voisines.h"
 
 using namespace cassora;
@@ -181,5 +182,6 @@ TEST_F(StylesLocaux, PageClassesUnknownToTheSite) {
   const auto classes = recenser_classes_page(etat, 0);
   ASSERT_EQ(classes.size(), 1u);
   EXPECT_EQ(classes.at(".style9"), page_style);
-  EXPECT_EQ(cle_groupe_style(*page_style), "1ptarialnormalnormalnone#1transparent");
+  EXPECT_EQ(cle_regroupement_style(*page_style, critere::style),
+            "1ptarialnormalnormalnone#1transparent");
 }

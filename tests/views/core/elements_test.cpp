@@ -4,26 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "styles/listes_styles.h"
+#include "styles/registre_de_test.h"
+
 namespace cassora {
 namespace {
 
-style style_texte(std::string nom, double volume) {
-  style s;
-  s.NOM = std::move(nom);
-  s.VOLUMEOCTETS = volume;
-  s.T640 = "12pt";
-  s.POLICE = "arial";
-  s.GRAS = "normal";
-  s.ITALIQUE = "normal";
-  s.SOULIGNE = "none";
-  s.COULEUR = "#000000";
-  s.COULEUR_BG = "transparent";
-  return s;
-}
+style style_texte(const std::string& nom, double volume) { return test::style_valeurs(nom, volume); }
 
 // A link style: twelve state values, then the four colours.
 style style_lien(std::string nom, double volume) {
@@ -139,11 +131,71 @@ TEST(CleRegroupementStyle, LinkStyleUsesItsStateParts) {
             "none");
   EXPECT_EQ(cle_regroupement_style(style_texte(".s", 1), critere::gisc), "normalnormalnone");
   EXPECT_EQ(cle_regroupement_style(style_texte(".s", 1), 6), "");
-  // A link list without colours in the "#" form is all state values.
+  // The list is cut by position: colours that are not in the "#" form
+  // ("TRANSPARENT", empty) and a short list split at the twelfth value.
   style sans_diese = lien;
+  sans_diese.CUMULGISC =
+      "bold**normal**underline**normal**normal**none**normal**italic**none**normal**normal**none**"
+      "TRANSPARENT****#0000FF**TRANSPARENT**";
+  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::couleur),
+            "TRANSPARENT****#0000FF**TRANSPARENT**transparent");
+  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::gisc),
+            cle_regroupement_style(lien, critere::gisc));
   sans_diese.CUMULGISC = "bold**";
-  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::couleur), "transparent");
-  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::gisc), "bold**");
+  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::couleur), "********transparent");
+  EXPECT_EQ(cle_regroupement_style(sans_diese, critere::gisc), "bold" + std::string(22, '*'));
+}
+
+// A change on a link style gives the key the list builds for a style of that
+// formatting, whatever the form of its colours, so the changed element is
+// found sharing its key with another one (and the list regroups).
+TEST(CleRegroupementStyle, LinkChangeKeyMatchesTheKeyOfTheList) {
+  struct Cas {
+    const char* nom;
+    std::int16_t critere;
+    std::int16_t code;
+    std::string valeur;
+  };
+  const Cas cas[] = {
+      {"WeightVisited", critere::gisc, code_propriete::graisse, "bold"},
+      {"Background", critere::couleur, code_propriete::fond, "#FFFFCC"},
+  };
+  for (const Cas& c : cas) {
+    etat_styles() = EtatStyles{};
+    // Two link styles whose colours are "TRANSPARENT" or empty; the second
+    // already has what the change gives the first.
+    std::array<std::string, nombre_etats_lien> v;
+    for (std::size_t e = 0; e < 4; ++e) {
+      v[3 * e] = "normal";
+      v[3 * e + 1] = "normal";
+      v[3 * e + 2] = "none";
+    }
+    v[12] = "TRANSPARENT";
+    v[15] = "TRANSPARENT";
+    style a = style_lien(".style1", 5);
+    a.CUMULGISC = joindre_etats_lien(v);
+    style b = a;
+    b.NOM = ".style2";
+    v[9] = "bold";  // the visited weight
+    if (c.code == code_propriete::graisse) b.CUMULGISC = joindre_etats_lien(v);
+    if (c.code == code_propriete::fond) b.COULEUR_BG = c.valeur;
+    etat_styles().dico_styles.ajouter_a_la_fin(a.NOM, std::make_shared<style>(a));
+    etat_styles().dico_styles.ajouter_a_la_fin(b.NOM, std::make_shared<style>(b));
+
+    EtatVues vues;
+    remplir_palette_surlignage(vues);
+    vues.critere_liste = c.critere;
+    construire_elements(vues, etat_styles().dico_styles, genre_elements::liste);
+    ASSERT_EQ(vues.tableau_elements.size(), 2u) << c.nom;
+
+    const ResultatModification r =
+        modifier_propriete_styles({"style1"}, c.code, c.valeur, false, [] { return std::int16_t{4}; });
+    EXPECT_EQ(r.cle_regroupement, vues.tableau_elements[1].cle_element) << c.nom;
+    vues.tableau_elements[0].cle_element = r.cle_regroupement;
+    vues.cle_regroupement_modifiee = r.cle_regroupement;
+    EXPECT_TRUE(cle_dans_plusieurs_elements(vues)) << c.nom;
+  }
+  etat_styles() = EtatStyles{};
 }
 
 TEST_F(Elements, PaletteWrapsAfterTheHundredthElement) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/core/textes.h"
+#include "styles/registre_de_test.h"
 #include "views/core/elements.h"
 
 namespace cassora {
@@ -15,18 +16,8 @@ constexpr std::int16_t mode_liste = 2;
 constexpr std::int16_t mode_local = 3;
 constexpr std::int16_t mode_survol = 8;
 
-style style_base(std::string nom, double volume) {
-  style s;
-  s.NOM = std::move(nom);
-  s.VOLUMEOCTETS = volume;
-  s.T640 = "12pt";
-  s.POLICE = "arial";
-  s.GRAS = "bold";
-  s.ITALIQUE = "normal";
-  s.SOULIGNE = "none";
-  s.COULEUR = "#000000";
-  s.COULEUR_BG = "transparent";
-  return s;
+style style_base(const std::string& nom, double volume) {
+  return test::style_valeurs(nom, volume, {.GRAS = "bold"});
 }
 
 class LignesListeStyles : public ::testing::Test {
