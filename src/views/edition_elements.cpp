@@ -194,8 +194,20 @@ void ecrire_page_aucun_style_survole() {
 void document_inspecteur_charge() {
   const std::int16_t mode = mode_courant();
   if (mode != mode::liste && mode != mode::local && mode != mode::survol) return;
-  analyser_page_choisie222();
-  lire_etat_lien_choisi();
+  QWebEngineView* vue = navigateur_styles();
+  if (!vue) return;
+  // The page's load handler may run inside another wait for a page (the
+  // preview's): the radios are read without waiting, and the edit panel
+  // follows when the answer comes. A page that does not answer leaves the
+  // last reading.
+  executer_js_sans_attendre(vue->page(), script_lire_boutons,
+                            QJsonArray{etat_vues().etat_lien_choisi}, [](const QVariant& lecture) {
+                              if (!lecture.canConvert<QVariantMap>() ||
+                                  !lecture.toMap().contains(QStringLiteral("n")))
+                                return;
+                              garder_lecture(lecture.toMap());
+                              lire_etat_lien_choisi();
+                            });
 }
 
 void analyser_page_choisie222() {

@@ -12,15 +12,40 @@
 
 namespace cassora {
 
+namespace {
+
+// The call wrapped so that an exception gives no answer instead of a
+// half-done one; the arguments travel as JSON.
+QString code_appel(const QString& fonction, const QJsonArray& arguments) {
+  const QString args = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+  return QStringLiteral("(function(){try{return {ok:true,v:(") + fonction +
+         QStringLiteral(").apply(null,") + args +
+         QStringLiteral(")};}catch(e){return {ok:false};}})()");
+}
+
+// The function's value out of the wrapped answer; invalid when it threw.
+QVariant valeur_reponse(const QVariant& reponse) {
+  const QVariantMap carte = reponse.toMap();
+  if (!carte.value(QStringLiteral("ok")).toBool()) return {};
+  return carte.value(QStringLiteral("v"));
+}
+
+}  // namespace
+
+void executer_js_sans_attendre(QWebEnginePage* page, const QString& fonction,
+                               const QJsonArray& arguments,
+                               std::function<void(const QVariant&)> reponse) {
+  if (!page) return;
+  page->runJavaScript(code_appel(fonction, arguments), QWebEngineScript::ApplicationWorld,
+                      [reponse = std::move(reponse)](const QVariant& resultat) {
+                        if (reponse) reponse(valeur_reponse(resultat));
+                      });
+}
+
 QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments,
                      int delai_ms) {
   if (!page) return {};
-  // The call is wrapped so that an exception gives no answer instead of a
-  // half-done one.
-  const QString args = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
-  const QString code = QStringLiteral("(function(){try{return {ok:true,v:(") + fonction +
-                       QStringLiteral(").apply(null,") + args +
-                       QStringLiteral(")};}catch(e){return {ok:false};}})()");
+  const QString code = code_appel(fonction, arguments);
 
   struct Attente {
     QEventLoop boucle;
@@ -46,9 +71,7 @@ QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonA
     attente->boucle.exec(QEventLoop::ExcludeUserInputEvents);
   }
   if (!attente->finie) return {};
-  const QVariantMap carte = attente->reponse.toMap();
-  if (!carte.value(QStringLiteral("ok")).toBool()) return {};
-  return carte.value(QStringLiteral("v"));
+  return valeur_reponse(attente->reponse);
 }
 
 QWebEngineScript script_avec_canal(const QString& nom, const char* source,

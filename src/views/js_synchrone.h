@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <QWebEngineScript>
 
 class QWebEnginePage;
@@ -27,6 +28,14 @@ namespace cassora {
 // or no answer came within `delai_ms`.
 QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments = {},
                      int delai_ms = 5000);
+
+// The same call without waiting: `reponse` receives the answer (an invalid
+// QVariant when the script threw) once the page gives it; it is never called
+// when the page goes away first. For handlers that run while another wait may
+// be open (a page's load handler), where waiting would nest one wait in another.
+void executer_js_sans_attendre(QWebEnginePage* page, const QString& fonction,
+                               const QJsonArray& arguments,
+                               std::function<void(const QVariant&)> reponse);
 
 // A page script of the program's world, top document only, injected at
 // `moment`: Qt's qwebchannel.js followed by `source` (Latin-1 text), so that
