@@ -210,17 +210,6 @@ void document_inspecteur_charge() {
                             });
 }
 
-void analyser_page_choisie222() {
-  QCoreApplication::processEvents();
-  QWebEngineView* vue = navigateur_styles();
-  if (!vue) return;
-  // A page that does not answer (not ready, gone) leaves the last reading.
-  const QVariant lecture =
-      executer_js(vue->page(), script_lire_boutons, QJsonArray{etat_vues().etat_lien_choisi});
-  if (lecture.canConvert<QVariantMap>() && lecture.toMap().contains(QStringLiteral("n")))
-    garder_lecture(lecture.toMap());
-}
-
 void clic_page_inspecteur(const std::array<bool, 5>& coches, int nombre_entrees) {
   EtatInspecteur& inspecteur = etat_inspecteur();
   EtatVues& vues = etat_vues();

@@ -59,9 +59,6 @@ void naviguer_navigateur_styles(const QString& chemin);
 // A page has loaded in the styles window's browser: in Global by List, Local
 // and Global Hover mode its radios are collected and read.
 void document_inspecteur_charge();
-// Reads the inputs of the page shown: the radio of etat_lien_choisi checked,
-// then their number, the first one's id and the checked states kept.
-void analyser_page_choisie222();
 // A click in the page, with the checked states of its first five inputs and
 // the number of inputs, as the page's click handler sends them.
 void clic_page_inspecteur(const std::array<bool, 5>& coches, int nombre_entrees);

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 
+#include "site/clics_site.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
 #include "app/demarrage.h"
@@ -135,27 +136,10 @@ class TstParcoursGlobal : public QObject {
   const ControlesFenetreSite& site() { return fenetre_site()->controles(); }
 
   QTreeWidgetItem* noeud(const QString& dossier) {
-    ArbreDossiers* arbre = site().TreeView1;
-    for (QTreeWidgetItemIterator it(arbre); *it; ++it)
-      if (arbre->dossier_noeud(*it) == dossier) return *it;
-    return nullptr;
+    return test::noeud_dossier(site().TreeView1, dossier);
   }
 
-  void cliquer_fichier(const QString& nom) {
-    ListeFichiersSite* liste = site().ListView2;
-    const ModeleListeSite* m = liste->modele();
-    QModelIndex index;
-    for (int r = 0; r < m->rowCount(); ++r) {
-      const QModelIndex i = m->index(r, 0);
-      if (i.data(ModeleListeSite::role_chemin).toString().endsWith(u'/' + nom)) index = i;
-    }
-    QVERIFY2(index.isValid(), qPrintable(nom));
-    QAbstractItemView* vue = liste->vue_details()
-                                 ? static_cast<QAbstractItemView*>(liste->vue_detaillee())
-                                 : static_cast<QAbstractItemView*>(liste->vue_liste());
-    vue->scrollTo(index);
-    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
-  }
+  void cliquer_fichier(const QString& nom) { test::cliquer_fichier(site().ListView2, nom); }
 
   // The row of the element that holds the red style (rows are numbered anew
   // at every regrouping).

@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "site/clics_site.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/dossier_travail.h"
 #include "app/core/fiches_fenetres.h"
@@ -109,28 +110,12 @@ class TestEnregistrementSite : public QObject {
   QString m_site;  // ending with '/'
   std::unique_ptr<FenetrePrincipale> m_principale;
 
-  void cliquer_noeud(ArbreDossiers* arbre, const QString& dossier) {
-    QTreeWidgetItemIterator it(arbre);
-    for (; *it; ++it)
-      if (arbre->dossier_noeud(*it) == dossier) break;
-    QVERIFY2(*it, qPrintable(dossier));
-    arbre->scrollToItem(*it);
-    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(*it).center());
+  static void cliquer_noeud(ArbreDossiers* arbre, const QString& dossier) {
+    test::cliquer_noeud(arbre, dossier);
   }
 
-  void cliquer_fichier(FenetreSite* f, const QString& nom) {
-    ListeFichiersSite* liste = f->controles().ListView2;
-    const ModeleListeSite* m = liste->modele();
-    QModelIndex index;
-    for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data(ModeleListeSite::role_chemin).toString().endsWith(u'/' + nom))
-        index = m->index(r, 0);
-    QVERIFY2(index.isValid(), qPrintable(nom));
-    QAbstractItemView* vue = liste->vue_details()
-                                 ? static_cast<QAbstractItemView*>(liste->vue_detaillee())
-                                 : static_cast<QAbstractItemView*>(liste->vue_liste());
-    vue->scrollTo(index);
-    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+  static void cliquer_fichier(FenetreSite* f, const QString& nom) {
+    test::cliquer_fichier(f->controles().ListView2, nom);
   }
 
  private slots:
