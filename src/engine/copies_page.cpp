@@ -1,8 +1,10 @@
 // Loading the shown page's working copy and preview copy for Local mode.
 #include "engine/copies_page.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
@@ -21,16 +23,16 @@ constexpr int texte_erreur_fichier = 928;
 
 // Reads the file whole; an empty or missing file gives an empty text and
 // true. False on a read error of an existing file.
-bool lire_copie(const QString& chemin, std::string& texte) {
+// The path is bytes: a page's name need not be UTF-8.
+bool lire_copie(const std::string& chemin, std::string& texte) {
   texte.clear();
-  const QFileInfo info(chemin);
-  if (!info.exists() || info.size() == 0) return true;
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray octets = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
-  texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
-  return true;
+  std::error_code erreur;
+  const auto taille = std::filesystem::file_size(chemin, erreur);
+  if (erreur || taille == 0) return true;
+  std::ifstream f(chemin, std::ios::binary);
+  if (!f) return false;
+  texte.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return !f.bad();
 }
 
 bool echec_lecture() {
@@ -50,7 +52,7 @@ bool charger_copies_page(const std::string& page_courante) {
   etat = EtatCopiesPage{};
   const std::string& travail = etat_projet().dossier_travail;
   if (page_courante.empty()) return true;
-  if (!lire_copie(QString::fromStdString(travail + "/" + page_courante), etat.source_page))
+  if (!lire_copie(travail + "/" + page_courante, etat.source_page))
     return echec_lecture();
   const auto& pages = etat_pages();
   const auto it = pages.dico_pages.find(page_courante);
@@ -58,10 +60,11 @@ bool charger_copies_page(const std::string& page_courante) {
     return true;
   const fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(it->second)];
   if (!page.avec_copie_apercu) return true;
-  const QString chemin_copie = QString::fromStdString(travail + "/" + page.nom_copie_apercu);
+  const std::string chemin_copie = travail + "/" + page.nom_copie_apercu;
   // A preview copy that is gone is not marked loaded: Local mode would write
   // an empty text over it.
-  if (!QFileInfo::exists(chemin_copie)) return true;
+  std::error_code erreur;
+  if (!std::filesystem::exists(chemin_copie, erreur)) return true;
   etat.copie_apercu_chargee = true;
   if (!lire_copie(chemin_copie, etat.source_copie_apercu)) return echec_lecture();
   return true;

@@ -314,7 +314,9 @@ bool verifier_structure_page(int numero_page) {
   etat.badge_present = chercher_sans_casse(texte, image) != std::string::npos;
   if (etat.badge_present && !preferences().lien_badge_autorise) retirer_badge(texte);
 
-  const std::size_t premier = texte.find_first_not_of(" \t\n\r");
+  // A UTF-8 byte-order mark before the first tag is the page's own and stays.
+  const std::size_t apres_bom = std::string_view(texte).starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  const std::size_t premier = texte.find_first_not_of(" \t\n\r", apres_bom);
   const bool commence_par_balise = premier != std::string::npos && texte[premier] == '<';
   const MotifsStructure vus = chercher_motifs_structure(texte);
   const bool structure = commence_par_balise && vus.html && vus.fin_html && vus.head &&

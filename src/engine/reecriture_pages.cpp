@@ -10,12 +10,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
@@ -30,6 +36,25 @@ namespace cassora {
 namespace {
 
 constexpr int texte_fichier = 454;  // "File "
+
+// The folder for Tidy's inputs: the caller's, else "tidy" in the work
+// folder's placeholder folder (the program's own, never saved, emptied with
+// the work folder at every start). Created empty; empty when it cannot be.
+std::string preparer_dossier_tidy(const OptionsReecriture& options) {
+  std::string dossier = options.dossier_tidy;
+  if (dossier.empty() && !etat_projet().dossier_travail.empty())
+    dossier = etat_projet().dossier_travail + "/" + etat_projet().nom_dossier_css + "/xw/tidy";
+  if (dossier.empty()) return {};
+  std::error_code erreur;
+  std::filesystem::remove_all(dossier, erreur);
+  std::filesystem::create_directories(dossier, erreur);
+  return erreur ? std::string() : dossier;
+}
+
+void retirer_dossier_tidy(const std::string& dossier) {
+  std::error_code ignoree;
+  std::filesystem::remove_all(dossier, ignoree);
+}
 
 bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -159,28 +184,50 @@ double pas_progression(std::uintmax_t taille) {
   return 1;
 }
 
-bool lire_fichier(const QString& chemin, std::string& texte, QString& erreur) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) {
-    erreur = f.errorString();
+// File access by byte paths (a page's name is bytes, whatever its
+// encoding): plain POSIX calls, the error given as the system's reason.
+bool lire_fichier(const std::string& chemin, std::string& texte, QString& erreur) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    erreur = raison_systeme(errno);
     return false;
   }
-  const QByteArray octets = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    erreur = f.errorString();
-    return false;
+  texte.clear();
+  char tampon[65536];
+  while (true) {
+    const ssize_t lu = ::read(fd, tampon, sizeof tampon);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu < 0) {
+      erreur = raison_systeme(errno);
+      ::close(fd);
+      return false;
+    }
+    if (lu == 0) break;
+    texte.append(tampon, static_cast<std::size_t>(lu));
   }
-  texte.assign(octets.constData(), static_cast<std::size_t>(octets.size()));
+  ::close(fd);
   return true;
 }
 
-bool ecrire_fichier(const QString& chemin, std::string_view texte, QString& erreur) {
-  QSaveFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly) ||
-      f.write(texte.data(), static_cast<qint64>(texte.size())) !=
-          static_cast<qint64>(texte.size()) ||
-      !f.commit()) {
-    erreur = f.errorString();
+bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    erreur = raison_systeme(errno);
+    return false;
+  }
+  std::size_t fait = 0;
+  while (fait < texte.size()) {
+    const ssize_t ecrit = ::write(fd, texte.data() + fait, texte.size() - fait);
+    if (ecrit < 0 && errno == EINTR) continue;
+    if (ecrit < 0) {
+      erreur = raison_systeme(errno);
+      ::close(fd);
+      return false;
+    }
+    fait += static_cast<std::size_t>(ecrit);
+  }
+  if (::close(fd) != 0) {
+    erreur = raison_systeme(errno);
     return false;
   }
   return true;
@@ -188,22 +235,23 @@ bool ecrire_fichier(const QString& chemin, std::string_view texte, QString& erre
 
 // The output path of a page; empty when its name would leave the output
 // folder.
-QString chemin_sortie_page(const std::string& dossier_sortie, const std::string& nom_page) {
+std::string chemin_sortie_page(const std::string& dossier_sortie, const std::string& nom_page) {
   const std::filesystem::path relatif = std::filesystem::path(nom_page).lexically_normal();
   if (nom_page.empty() || relatif.is_absolute() || relatif.empty() ||
       *relatif.begin() == "..")
     return {};
-  return QString::fromStdString(dossier_sortie + "/" + relatif.generic_string());
+  return dossier_sortie + "/" + relatif.generic_string();
 }
 
 // A page between its rewrite and its end.
 struct PageEnCours {
   int numero = 0;
   Journal journal;
-  QString chemin_sortie;
+  std::string chemin_sortie;
   std::string texte;                    // the rewritten text (when no Tidy runs)
+  std::string avant_tidy;               // the rewritten text Tidy was given
   bool a_ecrire = false;                // something is to be written
-  QString fichier_tidy;                 // the temporary file Tidy converts
+  std::string fichier_tidy;             // the work-folder file Tidy converts
   std::unique_ptr<QProcess> processus;  // Tidy, when running
   QString erreur;                       // a failure found before the end
   bool echoue = false;
@@ -211,7 +259,7 @@ struct PageEnCours {
 };
 
 // Rewrites one page as far as its Tidy run (started, not awaited).
-void preparer_page(PageEnCours& p, const OptionsReecriture& options, QTemporaryDir* dossier_tidy) {
+void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::string& dossier_tidy) {
   const auto& pages = etat_pages().tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -225,22 +273,22 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, QTemporaryD
     marquer_fusions_adjacentes();
     appliquer_marques_fusion();
   }
-  const QString chemin_travail = QString::fromStdString(page.chemin_travail);
+  const std::string& chemin_travail = page.chemin_travail;
   p.chemin_sortie = chemin_sortie_page(options.dossier_sortie, page.nom_page);
-  const QFileInfo info(chemin_travail);
-  if (!info.exists()) {
+  struct stat infos;
+  if (::stat(chemin_travail.c_str(), &infos) != 0) {
     // The pass ends as a failure, but the project is not marked failed.
     p.echoue = true;
     p.toucher_echec_projet = false;
-    p.erreur = QStringLiteral("missing file");
+    p.erreur = raison_systeme(errno);
     p.chemin_sortie = chemin_travail;
     return;
   }
-  if (info.size() == 0) return;
-  if (p.chemin_sortie.isEmpty()) {
+  if (infos.st_size == 0) return;
+  if (p.chemin_sortie.empty()) {
     p.echoue = true;
-    p.erreur = QStringLiteral("page name leaves the output folder");
-    p.chemin_sortie = QString::fromStdString(page.nom_page);
+    p.erreur = raison_systeme(ENOENT);
+    p.chemin_sortie = page.nom_page;
     return;
   }
   std::string source;
@@ -261,7 +309,7 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, QTemporaryD
                                            });
   if (!complet) {
     p.echoue = true;
-    p.erreur = QStringLiteral("a generated tag of the page was not found");
+    p.erreur = texte_langue(texte_balise_absente);
     return;
   }
   p.journal.progression(RangeeProgression::page, 100);
@@ -269,19 +317,25 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, QTemporaryD
   p.a_ecrire = true;
   if (!options.convertir_xhtml) return;
 
-  if (!dossier_tidy || !dossier_tidy->isValid()) {
+  // Tidy's input has a plain name of ours in the work folder: nothing is
+  // written outside the work and output folders, and the page's own name,
+  // whatever its bytes, never reaches the command line.
+  if (dossier_tidy.empty()) {
     p.echoue = true;
-    p.erreur = QStringLiteral("no temporary folder for HTML Tidy");
+    p.erreur = raison_systeme(ENOENT);
     return;
   }
-  p.fichier_tidy = dossier_tidy->filePath(QStringLiteral("page%1.htm").arg(p.numero));
+  p.fichier_tidy = dossier_tidy + "/page" + std::to_string(p.numero) + ".htm";
   if (!ecrire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
     p.echoue = true;
+    p.chemin_sortie = p.fichier_tidy;
     return;
   }
+  p.avant_tidy = std::move(p.texte);
   p.texte.clear();
   p.processus = std::make_unique<QProcess>();
-  if (!demarrer_tidy(*p.processus, options.chemin_tidy, p.fichier_tidy, p.erreur)) {
+  if (!demarrer_tidy(*p.processus, options.chemin_tidy, QString::fromStdString(p.fichier_tidy),
+                     p.erreur, encodage_tidy(p.avant_tidy))) {
     p.echoue = true;
     p.processus.reset();
   }
@@ -299,21 +353,22 @@ bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatRee
       attendu += 50;
       fenetres_moteur().laisser_passer_evenements();
     }
-    if (!fini) {
-      proc.kill();
-      proc.waitForFinished(2000);
-    }
+    if (!fini) arreter_tidy(proc);
     if (!verifier_fin_tidy(proc, fini, p.erreur)) {
       p.echoue = true;
     } else if (!lire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
       p.echoue = true;
-    } else if (p.texte.empty()) {
+    } else if (!page_tidy_plausible(p.avant_tidy, p.texte)) {
       p.echoue = true;
-      p.erreur = QStringLiteral("HTML Tidy left the page empty");
+      p.erreur = texte_langue(texte_tidy_sans_page);
     } else {
       retirer_declaration_xml(p.texte);
+      proteger_cdata(p.texte);
     }
     p.processus.reset();
+    std::error_code ignoree;
+    std::filesystem::remove(p.fichier_tidy, ignoree);
+    p.avant_tidy.clear();
   }
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
     p.echoue = true;
@@ -326,7 +381,7 @@ bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatRee
   if (p.echoue) {
     if (p.toucher_echec_projet) etat_projet().echec_projet = true;
     r.reussi = false;
-    r.fichier_en_echec = p.chemin_sortie.toStdString();
+    r.fichier_en_echec = p.chemin_sortie;
     r.erreur = p.erreur;
     return false;
   }
@@ -334,6 +389,19 @@ bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatRee
 }
 
 }  // namespace
+
+QString raison_systeme(int numero) {
+  switch (numero) {
+    case ENOSPC: return texte_langue(texte_disque_plein);
+    case EROFS: return texte_langue(texte_lecture_seule);
+    case EACCES:
+    case EPERM: return texte_langue(texte_permission);
+    case EDQUOT: return texte_langue(texte_quota);
+    case ENOENT: return texte_langue(texte_introuvable);
+    case EIO: return texte_langue(texte_erreur_es);
+    default: return QString::fromLocal8Bit(std::strerror(numero));
+  }
+}
 
 bool statut_a_reecrire(std::string_view statut) {
   return statut == texte_fixe(id_fixe::statut_nouveau).toStdString() ||
@@ -430,12 +498,12 @@ ResultatReecriture reecrire_page_finale(int numero_page, const OptionsReecriture
     r.reussi = true;
     return r;
   }
-  std::unique_ptr<QTemporaryDir> dossier;
-  if (options.convertir_xhtml) dossier = std::make_unique<QTemporaryDir>();
+  const std::string dossier = options.convertir_xhtml ? preparer_dossier_tidy(options) : std::string();
   PageEnCours p;
   p.numero = numero_page;
-  preparer_page(p, options, dossier.get());
+  preparer_page(p, options, dossier);
   r.reussi = terminer_page(p, options, r);
+  if (!dossier.empty()) retirer_dossier_tidy(dossier);
   return r;
 }
 
@@ -450,26 +518,24 @@ ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
   f.afficher_progression(RangeeProgression::page, 0, QStringLiteral("0%"));
   f.laisser_passer_evenements();
 
-  std::unique_ptr<QTemporaryDir> dossier;
+  std::string dossier;
   int en_parallele = 1;
   if (options.convertir_xhtml) {
-    dossier = std::make_unique<QTemporaryDir>();
+    dossier = preparer_dossier_tidy(options);
     en_parallele = options.processus_tidy > 0 ? options.processus_tidy
                                               : std::max(1, QThread::idealThreadCount());
   }
   std::deque<PageEnCours> en_cours;
-  const auto abandonner = [&en_cours] {
+  const auto abandonner = [&en_cours, &dossier] {
     for (auto& p : en_cours)
-      if (p.processus) {
-        p.processus->kill();
-        p.processus->waitForFinished(2000);
-      }
+      if (p.processus) arreter_tidy(*p.processus);
     en_cours.clear();
+    if (!dossier.empty()) retirer_dossier_tidy(dossier);
   };
   for (int i = 0; i < n; ++i) {
     en_cours.emplace_back();
     en_cours.back().numero = i;
-    preparer_page(en_cours.back(), options, dossier.get());
+    preparer_page(en_cours.back(), options, dossier);
     // Pages finish in order: the oldest first, as soon as the window of
     // running Tidy processes is full, or at once when nothing runs.
     while (!en_cours.empty() &&
@@ -489,6 +555,7 @@ ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
     }
     en_cours.pop_front();
   }
+  if (!dossier.empty()) retirer_dossier_tidy(dossier);
   r.reussi = true;
   return r;
 }

@@ -21,8 +21,8 @@
 // the page fail (a page left half rewritten is never counted as done).
 //
 // With XHTML on, Tidy runs for several pages at once (one process per core
-// by default): each page is rewritten into a private temporary file that
-// Tidy converts, and the pages are finished, written into the output folder
+// by default): each page is rewritten into a file of the work folder that
+// Tidy converts (nothing is written outside the work and output folders), and the pages are finished, written into the output folder
 // and shown in the progress rows strictly in page order, so that what is
 // written, what is shown and where a failure stops are the same as one page
 // at a time.
@@ -44,6 +44,9 @@ struct OptionsReecriture {
   bool lien_badge_autorise = true;  // keep the badge block
   bool convertir_xhtml = false;     // run HTML Tidy on every rewritten page
   QString chemin_tidy;              // the Tidy program
+  // Where Tidy's inputs are written; empty: "CSScassora/xw/tidy" in the
+  // work folder. Emptied before and removed after the pass.
+  std::string dossier_tidy;
   int delai_tidy_ms = 60000;        // time-out of one Tidy run
   int processus_tidy = 0;           // Tidy runs at once; 0: one per core
 };
@@ -55,6 +58,28 @@ struct ResultatReecriture {
   QString erreur;                // why
   explicit operator bool() const noexcept { return reussi; }
 };
+
+// Interface texts of the save's failures (number without the language).
+inline constexpr int texte_sauvegarde_echouee = 600;  // "... has not been saved and stays open."
+inline constexpr int texte_disque_plein = 601;        // "No space left on device"
+inline constexpr int texte_lecture_seule = 602;       // "Read-only file system"
+inline constexpr int texte_permission = 603;          // "Permission denied"
+inline constexpr int texte_quota = 604;               // "Disk quota exceeded"
+inline constexpr int texte_introuvable = 605;         // "File or folder not found"
+inline constexpr int texte_erreur_es = 606;           // "Input/output error"
+inline constexpr int texte_tidy_absent = 607;         // "HTML Tidy was not found"
+inline constexpr int texte_tidy_non_demarre = 608;    // "HTML Tidy could not be started"
+inline constexpr int texte_tidy_delai = 609;          // "HTML Tidy did not end in time"
+inline constexpr int texte_tidy_plante = 610;         // "HTML Tidy crashed"
+inline constexpr int texte_tidy_code = 611;           // "HTML Tidy failed with exit code "
+inline constexpr int texte_tidy_sans_page = 612;      // "HTML Tidy did not give back the page"
+inline constexpr int texte_balise_absente = 613;      // "A tag written by the analysis is missing..."
+inline constexpr int texte_dossiers_meles = 614;      // "The output folder overlaps ..."
+inline constexpr int texte_dossier_non_cree = 615;    // "The output folder could not be created"
+
+// The system's reason for an error number (errno), in the interface
+// language where the program has a text for it, else in the system's words.
+QString raison_systeme(int numero);
 
 // Whether a page of this status is rewritten ("Nouveau", "Non Modifié",
 // "Modifié").

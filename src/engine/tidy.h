@@ -5,8 +5,15 @@
 // shell, with an argument list, and rewrites the page file in place
 // (write-back). A run fails when the program cannot be started, crashes,
 // outlasts its time-out, reports a fatal exit code (above 2: 0 is clean,
-// 1 warnings, 2 errors with the output forced anyway), or leaves the file
-// empty or unreadable.
+// 1 warnings, 2 errors with the output forced anyway), or leaves something
+// that is not the page (see page_tidy_plausible).
+//
+// Tidy runs in a process group of its own: a time-out ends the whole group,
+// so nothing it started keeps running.
+//
+// The character encoding is the page's own (encodage_tidy): Tidy reads and
+// writes the page's bytes in the charset the page declares, so the page
+// keeps the charset it declares and the bytes that go with it.
 //
 // The options are the program's fixed choice. Two options of older Tidy
 // versions are gone from Tidy 5: "drop-font-tags" (left out: font tags are
@@ -17,16 +24,27 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <string_view>
 
 namespace cassora {
 
-// The option list, without the program and the file.
-QStringList options_tidy();
+// The option list for a page in the given Tidy encoding, without the
+// program and the file.
+QStringList options_tidy(const QString& encodage = QStringLiteral("latin1"));
 
-// Starts Tidy on the file (not waiting). False with `erreur` when the
-// program is missing or cannot be started.
+// Tidy's name for the encoding of a page: "latin1" for a page that declares
+// ISO-8859-1 or nothing, "utf8" for UTF-8 (declared or by its byte-order
+// mark), "raw" (bytes passed through, the declaration kept) for any other
+// charset.
+QString encodage_tidy(std::string_view page);
+
+// Starts Tidy on the file (not waiting), in its own process group. False
+// with `erreur` when the program is missing or cannot be started.
 bool demarrer_tidy(QProcess& processus, const QString& programme, const QString& fichier,
-                   QString& erreur);
+                   QString& erreur, const QString& encodage = QStringLiteral("latin1"));
+
+// Ends Tidy and every process of its group (after a time-out).
+void arreter_tidy(QProcess& processus);
 
 // After the process has ended (or the wait gave up): false with `erreur`
 // when the run failed (see above). `fini` tells whether the wait saw the end.
@@ -35,6 +53,18 @@ bool verifier_fin_tidy(const QProcess& processus, bool fini, QString& erreur);
 // Runs Tidy on the file and waits, at most `delai_ms` milliseconds.
 bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
                    QString& erreur);
+
+// Whether Tidy's result can stand for the page it was given: it is a page
+// (html, and a body or a frameset), it keeps the program's style-sheet link
+// when the page had it, and it holds as many spans of each class as the page
+// did. Anything else (garbage, a truncated file, an error report) is refused.
+bool page_tidy_plausible(std::string_view avant, std::string_view apres);
+
+// Puts the CDATA section Tidy wraps around a script or a style sheet behind
+// comment marks ("//<![CDATA[" ... "//]]>", "/*<![CDATA[*/" ... "/*]]>*/"),
+// so that the page still runs and shows as HTML: a bare "<![CDATA[" is a
+// syntax error to the script and a lost rule to the style sheet.
+void proteger_cdata(std::string& texte);
 
 // Cuts an XML declaration that Tidy put first: when the text holds
 // "<?xml version=" (case ignored), everything up to and including the first

@@ -25,6 +25,7 @@
 #include "app/fenetre_modale.h"
 #include "app/message_modal.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/reecriture_pages.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
@@ -117,8 +118,9 @@ bool echec_sauvegarde(const QString& message) {
   return false;
 }
 
-QString message_echec(const QString& chemin) {
-  return texte_langue(928) + QLatin1Char('\n') + QDir::toNativeSeparators(chemin);
+QString message_echec(const QString& chemin, int raison) {
+  return texte_langue(texte_sauvegarde_echouee) + QLatin1Char('\n') +
+         QDir::toNativeSeparators(chemin) + QStringLiteral(": ") + texte_langue(raison);
 }
 
 }  // namespace
@@ -169,14 +171,20 @@ bool sauvegarder_site() {
 
   definir_etat_occupe(true);
 
-  if (!dossier_sortie_permis(sortie)) return echec_sauvegarde(message_echec(sortie));
+  if (!dossier_sortie_permis(sortie))
+    return echec_sauvegarde(message_echec(sortie, texte_dossiers_meles));
 
   // The folder is created here, where the parent and the name chosen in the
-  // save-as window are known; the core only copies into it.
+  // save-as window are known; the core fills it. A folder made for a save
+  // that then failed goes again (it is still empty), so that the save-as
+  // window offers its name again.
+  bool dossier_cree = false;
   if (!QFileInfo(sortie).isDir()) {
     const QString parent = QString::fromStdString(projet.parties_dossier_sortie[0]);
     const QString nom = QString::fromStdString(projet.parties_dossier_sortie[1]);
-    if (!creer_sous_dossier(parent, nom)) return echec_sauvegarde(message_echec(sortie));
+    if (!creer_sous_dossier(parent, nom))
+      return echec_sauvegarde(message_echec(sortie, texte_dossier_non_cree));
+    dossier_cree = true;
   }
 
   if (etat_principal().mode_travail == mode::local) {
@@ -195,12 +203,8 @@ bool sauvegarder_site() {
     resultat = enregistrer_site(options_sauvegarde_projet(projet.dossier_sortie));
   }
   if (!resultat.reussi) {
-    QString message = resultat.message;
-    if (message.isEmpty())
-      message = message_echec(QString::fromStdString(resultat.fichier_en_echec.empty()
-                                                         ? projet.dossier_sortie
-                                                         : resultat.fichier_en_echec));
-    return echec_sauvegarde(message);
+    if (dossier_cree) QDir().rmdir(sortie);
+    return echec_sauvegarde(resultat.message);
   }
 
   decharger_post_t();

@@ -9,9 +9,10 @@
 // the progress window on screen, reports the result and sets the project
 // flags (`etat_projet()`: projet_modifie, projet_enregistre, dossier_sortie).
 //
-// A save that fails never loses the project: it reports "Read / Write file
-// error. End of this project" with the file that failed and leaves the
-// project open and still modified, so that Close and Quit ask again and the
+// A save that fails never loses the project: it reports that the project was
+// not saved and stays open, with the file that failed and the system's
+// reason, and leaves the project open and still modified (also on quit: the
+// program stays open), so that Close and Quit ask again and the
 // work folder is kept until the user has chosen.
 #pragma once
 

@@ -229,6 +229,7 @@ class PassePagesTest : public FusionSpansTest {
   OptionsReecriture options() {
     OptionsReecriture o;
     o.dossier_sortie = sortie.path().toStdString();
+    o.dossier_tidy = travail.path().toStdString() + "/tidy";
     return o;
   }
 };
@@ -301,6 +302,18 @@ TEST(Tidy, RemovesTheXmlDeclaration) {
   std::string sans = "<html/>";
   retirer_declaration_xml(sans);
   EXPECT_EQ(sans, "<html/>");
+}
+
+// Tidy wraps a script or style sheet without a type in a bare CDATA section,
+// which the browser reads as code: it goes behind comment marks.
+TEST(Tidy, CdataSectionsGoBehindCommentMarks) {
+  std::string t =
+      "<script>\n<![CDATA[\nvar a = 1;\n]]>\n</script><style>\n<![CDATA[\np {}\n]]>\n</style>"
+      "<script type=\"text/javascript\">\n//<![CDATA[\nvar b;\n//]]>\n</script>";
+  proteger_cdata(t);
+  EXPECT_EQ(t,
+            "<script>\n//<![CDATA[\nvar a = 1;\n//]]>\n</script><style>\n/*<![CDATA[*/\np {}\n/*]]>*/\n</style>"
+            "<script type=\"text/javascript\">\n//<![CDATA[\nvar b;\n//]]>\n</script>");
 }
 
 }  // namespace

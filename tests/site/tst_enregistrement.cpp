@@ -68,7 +68,9 @@ void repondre(QStringList* textes, QStringList reponses, int essais = 200) {
 const QString texte_enregistre = QStringLiteral("This project has been saved as ");
 const QString texte_question =
     QStringLiteral("This project has been modified. Do you want to save changes ?");
-const QString texte_erreur = QStringLiteral("Read / Write file error. End of this project");
+// A failed save leaves the project open: it never announces its end.
+const QString texte_erreur =
+    QStringLiteral("Read / Write file error. The project has not been saved and stays open.");
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
+#include "site/core/sauvegarde_site.h"
 
 namespace cassora {
 
@@ -122,6 +123,9 @@ bool definir_dossier_travail(const QString& dossier_temporaire) {
   // A link or another user's folder at that name is never followed nor reused.
   if (existe_sans_suivre(candidat) && !dossier_a_soi(candidat)) return false;
   if (!creer_dossier_travail(candidat)) return false;
+
+  // What a save killed half-way left beside its output folder goes now.
+  retirer_enregistrement_abandonne(QFile::encodeName(candidat).toStdString());
 
   EtatDemarrage& etat = etat_demarrage();
   etat.dossier_travail = candidat;

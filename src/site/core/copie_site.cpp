@@ -1,6 +1,10 @@
 // The copy of a site folder into the work folder. See copie_site.h.
 #include "site/core/copie_site.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +89,50 @@ std::string texte_date(const fs::path& chemin) {
 
 }  // namespace
 
+bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_code& erreur) {
+  const auto echec = [&erreur](int numero) {
+    erreur = std::error_code(numero, std::generic_category());
+    return false;
+  };
+  const int entree = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (entree < 0) return echec(errno);
+  struct stat infos;
+  if (::fstat(entree, &infos) != 0) {
+    const int e = errno;
+    ::close(entree);
+    return echec(e);
+  }
+  const int sortie = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                            infos.st_mode & 07777);
+  if (sortie < 0) {
+    const int e = errno;
+    ::close(entree);
+    return echec(e);
+  }
+  char tampon[65536];
+  int e = 0;
+  while (e == 0) {
+    const ssize_t lu = ::read(entree, tampon, sizeof tampon);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu < 0) e = errno;
+    if (lu <= 0) break;
+    for (ssize_t fait = 0; fait < lu && e == 0;) {
+      const ssize_t ecrit = ::write(sortie, tampon + fait, static_cast<std::size_t>(lu - fait));
+      if (ecrit < 0 && errno == EINTR) continue;
+      if (ecrit < 0)
+        e = errno;
+      else
+        fait += ecrit;
+    }
+  }
+  ::close(entree);
+  if (::fchmod(sortie, infos.st_mode & 07777) != 0 && e == 0) e = errno;
+  if (::close(sortie) != 0 && e == 0) e = errno;
+  if (e != 0) return echec(e);
+  erreur.clear();
+  return true;
+}
+
 ResultatCopie copier_site(const std::string& dossier_site, const std::string& dossier_travail) {
   ResultatCopie resultat;
   std::error_code erreur;
@@ -103,6 +151,7 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   fs::create_directories(travail, erreur);
   if (erreur) {
     resultat.erreur = dossier_travail;
+    resultat.code_erreur = erreur.value();
     return resultat;
   }
 
@@ -151,6 +200,7 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     fs::create_directories(travail / dossier, erreur);
     if (erreur) {
       resultat.erreur = (travail / dossier).string();
+      resultat.code_erreur = erreur.value();
       return resultat;
     }
   }
@@ -163,12 +213,13 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
         fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write,
                         fs::perm_options::add, erreur);
       erreur.clear();
-      fs::copy_file(fichier.cible, copie, fs::copy_options::overwrite_existing, erreur);
+      copier_fichier(fichier.cible, copie, erreur);
       if (!erreur)
         fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write,
                         fs::perm_options::add, erreur);
       if (erreur) {
         resultat.erreur = copie.string();
+        resultat.code_erreur = erreur.value();
         return resultat;
       }
       const auto taille = fs::file_size(fichier.cible, erreur);

@@ -17,7 +17,9 @@
 // writable by their owner, whatever the site's own permissions.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "site/core/pages.h"
@@ -29,10 +31,19 @@ struct ResultatCopie {
   bool reussi = false;
   // What failed, for the message (a path, or why the folders were refused).
   std::string erreur;
+  // The system's error number (errno) of what failed; 0 when none applies.
+  int code_erreur = 0;
   // Every file copied, in listing order, path relative to the site root.
   std::vector<FichierSite> fichiers;
   explicit operator bool() const noexcept { return reussi; }
 };
+
+// Copies one file's bytes and permissions over `cible` (created or
+// replaced), by plain reads and writes so that the error is the system's
+// own (a full disk is "no space", never a vague input/output error). False
+// with `erreur` set on failure.
+bool copier_fichier(const std::filesystem::path& source, const std::filesystem::path& cible,
+                    std::error_code& erreur);
 
 // Copies the site folder into the work folder (created when missing). The
 // two folders must be distinct and neither may lie inside the other: the

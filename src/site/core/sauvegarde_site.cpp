@@ -2,9 +2,18 @@
 // map, page rewrite, final style sheet, body rule.
 #include "site/core/sauvegarde_site.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "app/core/demarrage_etat.h"
@@ -27,16 +36,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int texte_erreur_fichier = 928;  // "Read / Write file error. End of this project"
-
+// The message of a failed save: the project is not saved and stays open,
+// the file that failed, the reason.
 ResultatSauvegarde echec(const std::string& fichier, const QString& pourquoi, bool fermer) {
   ResultatSauvegarde r;
   r.fichier_en_echec = fichier;
   r.fermer_projet = fermer;
-  r.message = texte_langue(texte_erreur_fichier) + QStringLiteral("\n") +
-              QString::fromStdString(fichier);
+  r.message = texte_langue(texte_sauvegarde_echouee) + QStringLiteral("\n") +
+              QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(fichier)));
   if (!pourquoi.isEmpty()) r.message += QStringLiteral(": ") + pourquoi;
   return r;
+}
+
+ResultatSauvegarde echec(const std::string& fichier, const std::error_code& erreur) {
+  return echec(fichier, raison_systeme(erreur.value()), false);
 }
 
 // `interieur` is `exterieur` or lies below it (canonical forms).
@@ -49,30 +62,159 @@ bool est_dans(const fs::path& interieur, const fs::path& exterieur) {
   return true;
 }
 
-// Removes a file or folder of the output folder given by a path relative to
-// it; a name that would leave the folder is passed over. Missing entries are
-// no error.
-bool retirer_de_sortie(const fs::path& sortie, const std::string& relatif, std::string& echec_chemin) {
+// Removes a file or folder of the staged output given by a path relative to
+// it; a name that would leave the folder, a missing entry and an entry that
+// cannot be removed are passed over: what only the views need stays at
+// worst, the save goes on.
+void retirer_de_sortie(const fs::path& sortie, const std::string& relatif) {
   const fs::path r = fs::path(relatif).lexically_normal();
-  if (relatif.empty() || r.is_absolute() || r.empty() || *r.begin() == "..") return true;
+  if (relatif.empty() || r.is_absolute() || r.empty() || *r.begin() == "..") return;
   const fs::path cible = sortie / r;
   std::error_code erreur;
   const fs::file_status etat = fs::symlink_status(cible, erreur);
-  if (etat.type() == fs::file_type::not_found) return true;
-  if (!erreur) {
-    if (etat.type() == fs::file_type::directory)
-      fs::remove_all(cible, erreur);
-    else
-      fs::remove(cible, erreur);
+  if (erreur || etat.type() == fs::file_type::not_found) return;
+  if (etat.type() == fs::file_type::directory)
+    fs::remove_all(cible, erreur);
+  else
+    fs::remove(cible, erreur);
+}
+
+// Copies the content of an earlier save into the staging folder: folders,
+// files (with their permissions) and symbolic links as links. Other entries
+// (pipes, sockets, devices) are not the save's and are left out.
+bool copier_arbre(const fs::path& source, const fs::path& cible, std::string& chemin_echec,
+                  std::error_code& erreur) {
+  for (fs::directory_iterator it(source, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
+    const fs::path de = it->path();
+    const fs::path vers = cible / de.filename();
+    const fs::file_status etat = it->symlink_status(erreur);
+    if (erreur) break;
+    if (fs::is_symlink(etat)) {
+      fs::copy_symlink(de, vers, erreur);
+    } else if (fs::is_directory(etat)) {
+      fs::create_directory(vers, de, erreur);
+      if (!erreur && !copier_arbre(de, vers, chemin_echec, erreur)) return false;
+    } else if (fs::is_regular_file(etat)) {
+      copier_fichier(de, vers, erreur);
+    }
+    if (erreur) {
+      chemin_echec = vers.string();
+      return false;
+    }
   }
   if (erreur) {
-    echec_chemin = cible.generic_string();
+    chemin_echec = source.string();
     return false;
   }
   return true;
 }
 
+// Whether a path names a staging folder of this program (by its name) that
+// is a real folder of this user's: only such a folder is ever removed.
+bool est_dossier_etape(const fs::path& chemin) {
+  const std::string nom = chemin.filename().string();
+  if (!nom.starts_with('.') || !nom.ends_with(suffixe_dossier_etape)) return false;
+  struct stat infos;
+  return ::lstat(chemin.c_str(), &infos) == 0 && S_ISDIR(infos.st_mode) &&
+         infos.st_uid == ::geteuid();
+}
+
+void retirer_dossier_etape(const fs::path& chemin) {
+  if (!est_dossier_etape(chemin)) return;
+  std::error_code ignoree;
+  // Folders left read-only must be opened before they can be emptied.
+  for (fs::recursive_directory_iterator it(chemin, ignoree), fin; !ignoree && it != fin;
+       it.increment(ignoree)) {
+    std::error_code e;
+    if (it->symlink_status(e).type() == fs::file_type::directory)
+      fs::permissions(it->path(), fs::perms::owner_all,
+                      fs::perm_options::add | fs::perm_options::nofollow, e);
+  }
+  ignoree.clear();
+  fs::remove_all(chemin, ignoree);
+}
+
+// The note in the work folder that names the staging folder while a save
+// runs, so that the next start removes what a killed save left.
+fs::path note_etape(const std::string& dossier_travail) {
+  return fs::path(dossier_travail) / etat_projet().nom_dossier_css / "xw" /
+         "enregistrement-en-cours";
+}
+
+void ecrire_note_etape(const std::string& dossier_travail, const fs::path& etape) {
+  if (dossier_travail.empty()) return;
+  std::error_code ignoree;
+  fs::create_directories(note_etape(dossier_travail).parent_path(), ignoree);
+  std::ofstream note(note_etape(dossier_travail), std::ios::binary | std::ios::trunc);
+  note << etape.string();
+}
+
+void effacer_note_etape(const std::string& dossier_travail) {
+  if (dossier_travail.empty()) return;
+  std::error_code ignoree;
+  fs::remove(note_etape(dossier_travail), ignoree);
+}
+
+// Flushes the staging folder's file system, then puts the staging folder
+// in the destination's place in one step (the earlier save, if any, ends in
+// the staging folder's place), and makes the change itself durable. False
+// with the error when the destination was not replaced.
+bool remplacer_sortie(const fs::path& etape, const fs::path& sortie, bool sortie_existe,
+                      std::error_code& erreur) {
+  const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+  int r = 0;
+  if (sortie_existe) {
+    r = ::renameat2(AT_FDCWD, etape.c_str(), AT_FDCWD, sortie.c_str(), RENAME_EXCHANGE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system without an atomic exchange: two renames, the earlier
+      // save set aside first so that it is never lost.
+      const fs::path ancien = etape.string() + ".ancien";
+      retirer_dossier_etape(ancien);
+      r = ::rename(sortie.c_str(), ancien.c_str());
+      if (r == 0) {
+        r = ::rename(etape.c_str(), sortie.c_str());
+        if (r != 0) {
+          const int e = errno;
+          ::rename(ancien.c_str(), sortie.c_str());
+          errno = e;
+        } else {
+          // The earlier save goes where the caller removes it.
+          ::rename(ancien.c_str(), etape.c_str());
+        }
+      }
+    }
+  } else {
+    r = ::rename(etape.c_str(), sortie.c_str());
+  }
+  if (r != 0) {
+    erreur = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  const int parent = ::open(sortie.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent >= 0) {
+    ::fsync(parent);
+    ::close(parent);
+  }
+  return true;
+}
+
 }  // namespace
+
+void retirer_enregistrement_abandonne(const std::string& dossier_travail) {
+  std::ifstream note(note_etape(dossier_travail), std::ios::binary);
+  if (!note) return;
+  std::string chemin((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
+  note.close();
+  if (!chemin.empty() && fs::path(chemin).is_absolute()) {
+    retirer_dossier_etape(chemin);
+    retirer_dossier_etape(chemin + ".ancien");
+  }
+  effacer_note_etape(dossier_travail);
+}
 
 OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie) {
   const EtatProjet& projet = etat_projet();
@@ -89,63 +231,127 @@ OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie) {
   return o;
 }
 
-ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
-  std::error_code erreur;
-  if (options.dossier_sortie.empty()) return echec(options.dossier_sortie, {}, false);
-  const fs::path sortie = fs::weakly_canonical(fs::path(options.dossier_sortie), erreur);
-  if (erreur) return echec(options.dossier_sortie, QString::fromStdString(erreur.message()), false);
-  if (!options.dossier_site.empty()) {
-    const fs::path site = fs::weakly_canonical(fs::path(options.dossier_site), erreur);
-    if (!erreur && (est_dans(sortie, site) || est_dans(site, sortie)))
-      return echec(options.dossier_sortie,
-                   QStringLiteral("the output folder and the site folder overlap"), false);
-  }
+namespace {
+
+// The save proper, into the staging folder `etape` (created, empty).
+ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::path& sortie,
+                                 bool sortie_existe, const fs::path& etape) {
   auto& fenetres = fenetres_moteur();
-  fenetres.laisser_passer_evenements();
-
-  // 1. The work folder over the output folder.
-  const ResultatCopie copie = copier_site(options.dossier_travail, sortie.string());
-  if (!copie) return echec(copie.erreur, QStringLiteral("copy failed"), false);
-  fenetres.laisser_passer_evenements();
-
-  // 2. What only the views need.
+  std::error_code erreur;
   std::string chemin_echec;
-  bool nettoye = true;
+
+  // 0. The earlier save: what the work folder no longer has is kept.
+  if (sortie_existe && !copier_arbre(sortie, etape, chemin_echec, erreur))
+    return echec(chemin_echec, erreur);
+  fenetres.laisser_passer_evenements();
+
+  // 1. The work folder over it.
+  const ResultatCopie copie = copier_site(options.dossier_travail, etape.string());
+  if (!copie)
+    return echec(copie.erreur, copie.code_erreur ? raison_systeme(copie.code_erreur) : QString(),
+                 false);
+  fenetres.laisser_passer_evenements();
+
+  // 2. What only the views need; what cannot be removed stays.
   for (const std::string& nom : options.pages_brouillon) {
     // A page of the site that bears a scratch page's name is the site's own.
     if (!options.dossier_site.empty() && fs::exists(fs::path(options.dossier_site) / nom, erreur))
       continue;
-    nettoye = nettoye && retirer_de_sortie(sortie, nom, chemin_echec);
+    retirer_de_sortie(etape, nom);
   }
-  nettoye = nettoye && retirer_de_sortie(sortie, options.nom_dossier_css + "/xw", chemin_echec);
+  retirer_de_sortie(etape, options.nom_dossier_css + "/xw");
   for (const auto& copie_apercu : decouper_liste_etoiles(etat_passe_page().liste_copies_apercu))
-    nettoye = nettoye && retirer_de_sortie(sortie, copie_apercu, chemin_echec);
-  if (!nettoye) return echec(chemin_echec, QStringLiteral("could not be deleted"), false);
+    retirer_de_sortie(etape, copie_apercu);
 
   // 3. Siblings to their masters, then 4. the pages.
   associer_freres_au_maitre();
   OptionsReecriture reecriture;
-  reecriture.dossier_sortie = sortie.generic_string();
+  reecriture.dossier_sortie = etape.generic_string();
   reecriture.lien_badge_autorise = options.lien_badge_autorise;
   reecriture.convertir_xhtml = options.convertir_xhtml;
   reecriture.chemin_tidy = options.chemin_tidy;
   reecriture.delai_tidy_ms = options.delai_tidy_ms;
   reecriture.processus_tidy = options.processus_tidy;
+  if (!options.dossier_travail.empty())
+    reecriture.dossier_tidy =
+        options.dossier_travail + "/" + options.nom_dossier_css + "/xw/tidy";
   const ResultatReecriture pages = post_traiter_pages(reecriture);
-  if (!pages)
-    return echec(pages.fichier_en_echec, pages.erreur, etat_projet().echec_projet);
+  if (!pages) {
+    // The message names the page where the user will look for it: in the
+    // destination, not in the staging folder that is about to go.
+    std::string fichier = pages.fichier_en_echec;
+    if (fichier.starts_with(etape.generic_string() + "/"))
+      fichier = sortie.generic_string() + fichier.substr(etape.generic_string().size());
+    return echec(fichier, pages.erreur, etat_projet().echec_projet);
+  }
 
   // 5. The final sheet and the body rule.
-  const QString dossier = QString::fromStdString(sortie.generic_string());
+  const QString dossier = QFile::decodeName(QByteArray::fromStdString(etape.generic_string()));
   const QString nom_css = QString::fromStdString(options.nom_dossier_css);
   const ResultatEcriture feuille = ecrire_feuille_de_style(FormeFeuille::finale, dossier, nom_css);
-  if (!feuille) return echec(feuille.chemin.toStdString(), feuille.erreur, false);
+  if (!feuille)
+    return echec((sortie / options.nom_dossier_css / "cassora.css").string(), feuille.erreur, false);
   if (!etat_styles().cle_style_principal.empty()) {
     const ResultatEcriture body = reecrire_regle_body(dossier, nom_css);
-    if (!body) return echec(body.chemin.toStdString(), body.erreur, false);
+    if (!body)
+      return echec((sortie / options.nom_dossier_css / "cassora.css").string(), body.erreur, false);
   }
   ResultatSauvegarde r;
   r.reussi = true;
+  return r;
+}
+
+}  // namespace
+
+ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
+  std::error_code erreur;
+  if (options.dossier_sortie.empty()) return echec(options.dossier_sortie, {}, false);
+  const fs::path sortie = fs::weakly_canonical(fs::path(options.dossier_sortie), erreur);
+  if (erreur || sortie.filename().empty()) return echec(options.dossier_sortie, erreur);
+  const fs::path etape =
+      sortie.parent_path() / ("." + sortie.filename().string() + std::string(suffixe_dossier_etape));
+  for (const std::string& autre : {options.dossier_site, options.dossier_travail}) {
+    if (autre.empty()) continue;
+    const fs::path dossier = fs::weakly_canonical(fs::path(autre), erreur);
+    if (!erreur && (est_dans(sortie, dossier) || est_dans(dossier, sortie) ||
+                    est_dans(etape, dossier) || est_dans(dossier, etape)))
+      return echec(options.dossier_sortie, texte_langue(texte_dossiers_meles), false);
+  }
+  // Tidy is looked for before anything is written.
+  if (options.convertir_xhtml &&
+      (options.chemin_tidy.isEmpty() || !QFileInfo(options.chemin_tidy).isExecutable()))
+    return echec(options.chemin_tidy.isEmpty() ? std::string("tidy")
+                                               : options.chemin_tidy.toStdString(),
+                 texte_langue(texte_tidy_absent), false);
+  const fs::file_status etat_sortie = fs::symlink_status(sortie, erreur);
+  const bool sortie_existe = etat_sortie.type() != fs::file_type::not_found;
+  if (sortie_existe && !fs::is_directory(fs::status(sortie, erreur)))
+    return echec(sortie.string(), std::make_error_code(std::errc::not_a_directory));
+  fenetres_moteur().laisser_passer_evenements();
+
+  // Everything is written into a staging folder beside the destination (the
+  // same file system), which takes the destination's place only once every
+  // step succeeded: a failure at any step leaves an earlier save as it was.
+  retirer_dossier_etape(etape);
+  retirer_dossier_etape(etape.string() + ".ancien");
+  erreur.clear();
+  if (fs::exists(etape, erreur) || !fs::create_directory(etape, erreur))
+    return echec(etape.string(), erreur ? erreur : std::make_error_code(std::errc::file_exists));
+  ecrire_note_etape(options.dossier_travail, etape);
+  ResultatSauvegarde r = remplir_etape(options, sortie, sortie_existe, etape);
+  if (r.reussi) {
+    if (sortie_existe) {
+      // The destination keeps its own permissions.
+      const fs::perms droits = fs::status(sortie, erreur).permissions();
+      if (!erreur) fs::permissions(etape, droits, erreur);
+      erreur.clear();
+    }
+    if (!remplacer_sortie(etape, sortie, sortie_existe, erreur)) r = echec(sortie.string(), erreur);
+  }
+  // After a success the staging folder holds the earlier save; after a
+  // failure, the unfinished one. Either way it goes.
+  retirer_dossier_etape(etape);
+  effacer_note_etape(options.dossier_travail);
   return r;
 }
 

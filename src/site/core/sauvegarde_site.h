@@ -1,21 +1,35 @@
 // The save of a processed site, without its windows.
 //
+// The save is staged: everything is written into a new folder beside the
+// output folder (".<name>.cassora-enregistrement", on the same file system),
+// which takes the output folder's place in one step only when every step
+// below succeeded. A save that fails at any step leaves the output folder
+// exactly as it was (an earlier save in it stays byte for byte), and the
+// staging folder is removed. A save killed half-way leaves at most the
+// staging folder, named in a note of the work folder: the next save into the
+// same folder, or the next start, removes it.
+//
 // `enregistrer_site` does every step of the save command that is not a
 // window, in this order:
-//   1. copies the work folder over the output folder (created when missing);
+//   0. copies the earlier save (what the output folder holds) into the
+//      staging folder, so that files the work folder no longer has stay;
+//   1. copies the work folder over it;
 //   2. deletes there what only the program's views need: the scratch pages
 //      (ca1.htm, ca7.htm), the placeholder folder CSScassora/xw and every
-//      preview copy of the run (liste_copies_apercu of the page pass);
+//      preview copy of the run (liste_copies_apercu of the page pass); what
+//      cannot be deleted stays and the save goes on;
 //   3. maps family siblings to their masters (associer_freres_au_maitre);
 //   4. rewrites every analysed page into its final form (post_traiter_pages:
 //      classes instead of generated ids, merged spans, badge, HTML Tidy);
 //   5. only when every page was rewritten: writes the final style sheet and,
 //      when there is a main style, turns its rule into the body rule.
 //
+// With XHTML on, a missing Tidy is reported before anything is written.
+//
 // The caller (the save command's window side) turns the busy state on before
 // and off after, shows the progress window while it runs, and on a failure
-// shows `message` (title: the program's name, OK only) and closes the
-// project when `fermer_projet` is set. Nothing here opens or closes a window.
+// shows `message` (title: the program's name, OK only). Nothing here opens
+// or closes a window.
 //
 // Progress goes through the engine's door to the windows (fenetres_moteur):
 //   titre_progression(pages, "File 3/12")          the page counter
@@ -30,6 +44,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cassora {
@@ -63,8 +78,9 @@ struct OptionsSauvegarde {
 // Outcome of a save.
 struct ResultatSauvegarde {
   bool reussi = false;
-  // On failure: the read/write error text (string 928 of the interface
-  // language), a line break, then the file or folder that failed and why.
+  // On failure: the read/write error text (the project was not saved and
+  // stays open), a line break, then the file or folder that failed and why,
+  // in the interface language where the program has words for it.
   QString message;
   // On failure: the file or folder that failed (a path, '/' separators).
   std::string fichier_en_echec;
@@ -80,7 +96,14 @@ struct ResultatSauvegarde {
 // dossier_sortie is the caller's.
 OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie);
 
+// The end of a staging folder's name.
+inline constexpr std::string_view suffixe_dossier_etape = ".cassora-enregistrement";
+
 // Saves the project into options.dossier_sortie (steps above).
 ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options);
+
+// Start-up: removes the staging folder that a save killed half-way left, as
+// named by the note in the work folder `dossier_travail`.
+void retirer_enregistrement_abandonne(const std::string& dossier_travail);
 
 }  // namespace cassora

@@ -1,7 +1,23 @@
-// The save core on a small site processed through the real engine.
+// The save core on a small site processed through the real engine: the
+// staged save under faults, file names that are not UTF-8, pages with a
+// byte-order mark, and every page's charset through the save, with and
+// without HTML Tidy.
 #include "site/core/sauvegarde_site.h"
 
+#include <iconv.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <fstream>
+#include <thread>
+
+#include "app/core/textes.h"
 #include "engine/analyse_outils.h"
+#include "engine/reecriture_pages.h"
 #include "engine/services_moteur.h"
 #include "site/core/traitement_site.h"
 
@@ -10,13 +26,17 @@ namespace {
 
 class SauvegardeSite : public AnalyseTest {
  protected:
+  void SetUp() override {
+    AnalyseTest::SetUp();
+    langue_interface = langue_anglais;
+  }
   // Processes a site made of the given files; true when the analysis ran.
-  bool traiter(const std::map<std::string, std::string>& fichiers) {
+  bool traiter(const std::map<std::string, std::string>& fichiers, bool xhtml = false) {
     installer_services_moteur();
     site_ = racine_ / "site";
     for (const auto& [nom, texte] : fichiers) ecrire_fichier(site_ / nom, texte);
     etat_projet().dossier_site = site_.generic_string() + "/";
-    etat_projet().convertir_xhtml = false;
+    etat_projet().convertir_xhtml = xhtml;
     return copier_et_analyser_site();
   }
   OptionsSauvegarde options(const fs::path& sortie) const {
@@ -24,17 +44,29 @@ class SauvegardeSite : public AnalyseTest {
     o.dossier_sortie = sortie.generic_string();
     o.dossier_travail = etat_projet().dossier_travail;
     o.dossier_site = site_.generic_string();
+    o.convertir_xhtml = etat_projet().convertir_xhtml;
+    o.chemin_tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     return o;
   }
   void TearDown() override {
     services_page() = services_page_par_defaut();
     AnalyseTest::TearDown();
+    // Names that are not UTF-8 are beyond QTemporaryDir's clean-up.
+    std::error_code ignoree;
+    fs::remove_all(racine_, ignoree);
   }
   fs::path site_;  // the opened site, set by traiter
 };
 
 constexpr const char* page_simple =
     "<html><head><title>T</title></head><body><p>Hello <b>world</b></p></body></html>";
+
+// Nothing of a save is left beside its output folder.
+bool etape_restee(const fs::path& sortie) {
+  for (const auto& e : fs::directory_iterator(sortie.parent_path()))
+    if (e.path().filename().string().ends_with(suffixe_dossier_etape)) return true;
+  return false;
+}
 
 TEST_F(SauvegardeSite, SitePageNamedLikeAScratchPageIsKept) {
   ASSERT_TRUE(traiter({{"index.htm", page_simple}, {"ca1.htm", page_simple}}));
@@ -48,6 +80,7 @@ TEST_F(SauvegardeSite, SitePageNamedLikeAScratchPageIsKept) {
   EXPECT_FALSE(fs::exists(sortie / "ca7.htm"));
   EXPECT_TRUE(fs::exists(sortie / "CSScassora" / "cassora.css"));
   EXPECT_EQ(contenu_dossier(site_), avant);
+  EXPECT_FALSE(etape_restee(sortie));
 }
 
 TEST_F(SauvegardeSite, OutputInsideTheSiteIsRefusedAndNothingIsWritten) {
@@ -60,6 +93,247 @@ TEST_F(SauvegardeSite, OutputInsideTheSiteIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(contenu_dossier(site_), avant);
   EXPECT_FALSE(fs::exists(site_ / "copie"));
 }
+
+// Names that are not UTF-8 (an old Windows site in Latin-1) and a page that
+// opens with a UTF-8 byte-order mark are analysed and saved like any other.
+TEST_F(SauvegardeSite, Latin1NamesAndByteOrderMarkPagesAreSaved) {
+  const std::string bom = "\xEF\xBB\xBF";
+  ASSERT_TRUE(traiter({{"caf\xE9.html", page_simple},
+                       {"d\xE9/page.htm", page_simple},
+                       {"bom.htm", bom + page_simple}}));
+  for (const auto& page : etat_pages().tableau_pages)
+    EXPECT_EQ(page.statut_page, texte_fixe(id_fixe::statut_nouveau).toStdString()) << page.nom_page;
+
+  const fs::path sortie = racine_ / "sortie";
+  const ResultatSauvegarde r = enregistrer_site(options(sortie));
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  for (const char* nom : {"caf\xE9.html", "d\xE9/page.htm", "bom.htm"}) {
+    const std::string page = lire_fichier(sortie / nom);
+    EXPECT_NE(page.find("<span class=\""), std::string::npos) << nom;
+    EXPECT_EQ(page.find("<span id="), std::string::npos) << nom;
+  }
+  EXPECT_TRUE(lire_fichier(sortie / "bom.htm").starts_with(bom));
+}
+
+// ---- Faults: the earlier save stays as it was ---------------------------------
+
+// A private mount table for the test process, so that a small or read-only
+// file system can be mounted without touching the machine's: as the
+// super-user, or as any user where user namespaces are allowed.
+bool montages_prives() {
+  static const bool possible = [] {
+    if (::geteuid() != 0) {
+      const uid_t uid = ::geteuid();
+      const gid_t gid = ::getegid();
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+      return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }();
+  return possible;
+}
+
+// A fake "tidy" program: a shell script.
+QString faux_tidy(const fs::path& dossier, const std::string& corps) {
+  const fs::path chemin = dossier / "tidy";
+  ecrire_fichier(chemin, "#!/bin/sh\n" + corps + "\n");
+  fs::permissions(chemin, fs::perms::owner_all);
+  return QString::fromStdString(chemin.string());
+}
+
+bool processus_vivant(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_texte, nom, etat;
+  if (!(stat >> pid_texte >> nom >> etat)) return false;
+  return etat != "Z";
+}
+
+enum class Faute { tidy_echoue, tidy_bloque, tidy_dechets, tidy_absent, disque_plein, lecture_seule };
+
+struct CasFaute {
+  const char* nom;
+  Faute faute;
+  int raison;  // the interface text the message must hold
+};
+
+class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInterface<CasFaute> {
+ protected:
+  void TearDown() override {
+    if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
+    SauvegardeSite::TearDown();
+  }
+  std::string montage_;
+};
+
+TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
+  const CasFaute& cas = GetParam();
+  const bool xhtml = cas.faute == Faute::tidy_echoue || cas.faute == Faute::tidy_bloque ||
+                     cas.faute == Faute::tidy_dechets || cas.faute == Faute::tidy_absent;
+  fs::path volume = racine_ / "volume";
+  fs::create_directories(volume);
+  if (cas.faute == Faute::disque_plein || cas.faute == Faute::lecture_seule) {
+    if (!montages_prives()) GTEST_SKIP() << "no private mount table here";
+    // Room for one save, not for two.
+    if (::mount("tmpfs", volume.c_str(), "tmpfs", 0, "size=256k") != 0)
+      GTEST_SKIP() << "tmpfs cannot be mounted here";
+    montage_ = volume.string();
+  }
+  std::map<std::string, std::string> site{{"index.htm", page_simple},
+                                          {"sous/page.htm", page_simple},
+                                          {"image.gif", std::string(150 * 1024, 'G')}};
+  ASSERT_TRUE(traiter(site, xhtml));
+  const fs::path sortie = volume / "sortie";
+  OptionsSauvegarde o = options(sortie);
+  if (xhtml && o.chemin_tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
+  const ResultatSauvegarde premier = enregistrer_site(o);
+  ASSERT_TRUE(premier.reussi) << premier.message.toStdString();
+  const auto avant = contenu_dossier(sortie);
+
+  const fs::path outils = racine_ / "outils";
+  fs::create_directories(outils);
+  const fs::path pid_enfant = racine_ / "enfant.pid";
+  o.delai_tidy_ms = 1000;
+  switch (cas.faute) {
+    case Faute::tidy_echoue:
+      o.chemin_tidy = faux_tidy(outils, "exit 3");
+      break;
+    case Faute::tidy_bloque:
+      // It starts a child of its own and waits: the time-out must end both.
+      o.chemin_tidy = faux_tidy(outils, "sleep 60 & echo $! > '" + pid_enfant.string() + "'\nwait");
+      break;
+    case Faute::tidy_dechets:
+      o.chemin_tidy = faux_tidy(outils, "for f; do :; done\nprintf 'garbage' > \"$f\"\nexit 0");
+      break;
+    case Faute::tidy_absent:
+      o.chemin_tidy = QString::fromStdString((outils / "absent").string());
+      break;
+    case Faute::disque_plein:
+      break;
+    case Faute::lecture_seule:
+      ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
+      break;
+  }
+  // The work folder changed since the first save, as an edit changes it.
+  ecrire_fichier(travail_ / "nouveau.gif", std::string(8 * 1024, 'N'));
+
+  const ResultatSauvegarde r = enregistrer_site(o);
+  EXPECT_FALSE(r.reussi);
+  EXPECT_TRUE(r.message.startsWith(texte_langue(texte_sauvegarde_echouee))) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains(texte_langue(cas.raison))) << r.message.toStdString();
+  EXPECT_FALSE(r.message.contains(QStringLiteral("End of this project")));
+  EXPECT_EQ(contenu_dossier(sortie), avant);
+  EXPECT_FALSE(etape_restee(sortie));
+  EXPECT_FALSE(fs::exists(travail_ / "CSScassora" / "xw" / "tidy" / "page0.htm"));
+  if (cas.faute == Faute::tidy_bloque) {
+    std::ifstream f(pid_enfant);
+    pid_t pid = 0;
+    ASSERT_TRUE(f >> pid);
+    for (int i = 0; i < 50 && processus_vivant(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(processus_vivant(pid)) << "Tidy's child survived the time-out";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FautesSauvegarde,
+    ::testing::Values(CasFaute{"TidyFails", Faute::tidy_echoue, texte_tidy_code},
+                      CasFaute{"TidyHangs", Faute::tidy_bloque, texte_tidy_delai},
+                      CasFaute{"TidyWritesGarbage", Faute::tidy_dechets, texte_tidy_sans_page},
+                      CasFaute{"TidyMissing", Faute::tidy_absent, texte_tidy_absent},
+                      CasFaute{"DiskFull", Faute::disque_plein, texte_disque_plein},
+                      CasFaute{"ReadOnlyOutput", Faute::lecture_seule, texte_lecture_seule}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(SauvegardeSite, StagingLeftByAKilledSaveGoesAtTheNextSaveAndStart) {
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
+  const fs::path sortie = racine_ / "sortie";
+  const fs::path etape = racine_ / (".sortie" + std::string(suffixe_dossier_etape));
+  ecrire_fichier(etape / "index.htm", "half written");
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  EXPECT_FALSE(fs::exists(etape));
+
+  // A killed save leaves its staging folder and the note naming it.
+  ecrire_fichier(etape / "index.htm", "half written");
+  ecrire_fichier(travail_ / "CSScassora" / "xw" / "enregistrement-en-cours", etape.string());
+  retirer_enregistrement_abandonne(travail_.string());
+  EXPECT_FALSE(fs::exists(etape));
+  EXPECT_TRUE(fs::exists(sortie / "index.htm"));
+}
+
+// ---- Charsets: the saved page declares the charset its bytes are in -----------
+
+// The text of `octets` decoded from `charset` into UTF-8; empty on failure.
+std::string en_utf8(const std::string& octets, const std::string& charset) {
+  iconv_t cd = ::iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string sortie(octets.size() * 4 + 16, '\0');
+  char* entree = const_cast<char*>(octets.data());
+  std::size_t reste_entree = octets.size();
+  char* ecriture = sortie.data();
+  std::size_t reste_sortie = sortie.size();
+  const std::size_t r = ::iconv(cd, &entree, &reste_entree, &ecriture, &reste_sortie);
+  ::iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) return {};
+  sortie.resize(sortie.size() - reste_sortie);
+  return sortie;
+}
+
+// The charset the page declares in its head.
+std::string charset_declare(const std::string& page) {
+  const std::size_t p = page.find("charset=");
+  if (p == std::string::npos) return {};
+  const std::size_t fin = page.find_first_of("\"'; />", p + 8);
+  return page.substr(p + 8, fin - p - 8);
+}
+
+struct CasCharset {
+  const char* nom;
+  const char* charset;  // declared by the page
+  std::string texte;    // the page's text in that charset
+  std::string attendu;  // the same text in UTF-8
+};
+
+class CharsetsSauvegarde : public SauvegardeSite,
+                           public ::testing::WithParamInterface<std::tuple<CasCharset, bool>> {};
+
+TEST_P(CharsetsSauvegarde, SavedPageReadsTheSameInTheCharsetItDeclares) {
+  const auto& [cas, xhtml] = GetParam();
+  const std::string page =
+      std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+      cas.charset + "\"><title>t</title></head><body><p><b>" + cas.texte +
+      "</b></p></body></html>";
+  ASSERT_TRUE(traiter({{"index.htm", page}}, xhtml));
+  const OptionsSauvegarde o = options(racine_ / "sortie");
+  if (xhtml && o.chemin_tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
+  const ResultatSauvegarde r = enregistrer_site(o);
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+
+  const std::string saved = lire_fichier(racine_ / "sortie" / "index.htm");
+  const std::string declare = charset_declare(saved);
+  ASSERT_FALSE(declare.empty()) << saved;
+  EXPECT_NE(en_utf8(saved, declare).find(cas.attendu), std::string::npos)
+      << "declared " << declare << "\n" << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CharsetsSauvegarde,
+    ::testing::Combine(
+        ::testing::Values(
+            CasCharset{"Latin1", "iso-8859-1", "caf\xE9 cr\xE8me", "caf\xC3\xA9 cr\xC3\xA8me"},
+            CasCharset{"Windows1252", "windows-1252", "\x93quoted\x94 \x85 \x80",
+                       "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\xA6 \xE2\x82\xAC"},
+            CasCharset{"Utf8", "utf-8", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
+                       "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"},
+            CasCharset{"Gb2312", "gb2312", "\xCB\xCE\xCC\xE5 \xD6\xD0\xCE\xC4",
+                       "\xE5\xAE\x8B\xE4\xBD\x93 \xE4\xB8\xAD\xE6\x96\x87"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).nom) + (std::get<1>(info.param) ? "Xhtml" : "Html");
+    });
 
 }  // namespace
 }  // namespace cassora::test
