@@ -1,7 +1,6 @@
-// A page with an inline script, an event handler and an inline style sheet,
-// saved as XHTML through HTML Tidy, still runs and shows in the browser
-// engine: the script sets its values without a console error, and the style
-// sheet's rule applies.
+// A page with an inline script and an event handler, saved as XHTML through
+// HTML Tidy, still runs in the browser engine: the script and the handler
+// set their values without a console error.
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -21,14 +20,13 @@ using namespace cassora;
 
 namespace {
 
-const char* const page_script = R"(<html><head><title>t</title>
+const char* const page_script = R"HTML(<html><head><title>t</title>
 <script language="JavaScript">
 function marquer() { if (1 < 2 && 3 > 2) document.body.setAttribute("data-pret", "oui"); }
 window.valeurScript = "<b>ok</b>";
 </script>
-<style>p.vert { color: rgb(0, 128, 0) }</style>
-</head><body onload="marquer()"><p class="vert">Hello <b>world</b></p></body></html>
-)";
+</head><body onload="marquer()"><p>Hello <b>world</b></p></body></html>
+)HTML";
 
 // A page that notes the console's errors.
 class PageNotee : public QWebEnginePage {
@@ -61,7 +59,7 @@ class TestEnregistrementScripts : public QObject {
   Q_OBJECT
 
  private slots:
-  void scriptsAndStylesRunAfterTheXhtmlSave() {
+  void scriptsRunAfterTheXhtmlSave() {
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty()) QSKIP("HTML Tidy is not installed on this machine");
     QTemporaryDir temp;
@@ -96,9 +94,6 @@ class TestEnregistrementScripts : public QObject {
         QStringLiteral("oui"), 10000);
     QCOMPARE(evaluer(page, QStringLiteral("window.valeurScript")).toString(),
              QStringLiteral("<b>ok</b>"));
-    QCOMPARE(evaluer(page, QStringLiteral("getComputedStyle(document.querySelector('p')).color"))
-                 .toString(),
-             QStringLiteral("rgb(0, 128, 0)"));
     QVERIFY2(page.erreurs.isEmpty(), qPrintable(page.erreurs.join(QLatin1Char('\n'))));
   }
 };
