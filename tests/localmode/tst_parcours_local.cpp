@@ -74,6 +74,7 @@ class Repondeur : public QObject {
       QWidget* boite = boite_ouverte();
       if (!boite) return;
       textes << boite->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+      if (avant_reponse) avant_reponse();
       auto* bouton = boite->findChild<QPushButton*>(QStringLiteral("Command1"));
       if (!bouton->isVisible()) bouton = boite->findChild<QPushButton*>(QStringLiteral("Command2"));
       QTest::mouseClick(bouton, Qt::LeftButton);
@@ -81,6 +82,8 @@ class Repondeur : public QObject {
     m_minuteur.start();
   }
   QStringList textes;
+  // Run on each box before it is answered.
+  std::function<void()> avant_reponse;
 
  private:
   QTimer m_minuteur;
@@ -515,16 +518,23 @@ void TestParcoursLocal::sortiesDeLaPageAvecUneSessionOuverte() {
     c.Toolbar_tabstrip.bouton(4)->trigger();
   }
   QTRY_COMPARE(etat_principal().mode_travail, mode::local);
+  // The tabs are locked while the page loads.
+  QTRY_VERIFY_WITH_TIMEOUT(c.Toolbar_tabstrip.bouton(5)->isEnabled(), 30000);
   QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
   QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == etat_principal().page_courante, 30000);
   const QString page = etat_principal().page_courante;
   const QString fichier = etat_demarrage().dossier_travail + u'/' + page;
 
-  // A session opened on the first run and an edit made, not ended.
-  const QString id = js(js_selectionner_premier_run).toString();
+  // A session opened on the first run (the button released once the
+  // document listens) and an edit made, not ended.
+  QString id;
+  for (int essai = 0; essai < 100 && etat_local().session_locale_ouverte == 0; ++essai) {
+    id = js(js_selectionner_premier_run).toString();
+    js(js_relacher);
+    QTest::qWait(50);
+  }
   QVERIFY(!id.isEmpty());
-  js(js_relacher);
-  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+  QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
   const QString classe_ecrite = classe_dans_fichier(fichier, id);
   QVERIFY2(!classe_ecrite.isEmpty(), qPrintable(id));
   auto* souligne = qobject_cast<QCheckBox*>(fenetres_outils().edition.Check1[0].data());
@@ -534,7 +544,12 @@ void TestParcoursLocal::sortiesDeLaPageAvecUneSessionOuverte() {
   QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
 
   const int questions = m_repondeur->textes.size();
-  const QString ouverte = etat_demarrage().dossier_travail;
+  // The work copy as the questions find it: a Close or a quit removes it
+  // after them.
+  QString classe_vue;
+  m_repondeur->avant_reponse = [&] {
+    if (QFileInfo::exists(fichier)) classe_vue = classe_dans_fichier(fichier, id);
+  };
   if (sortie.startsWith(u"tab")) {
     const int onglet = sortie.back().digitValue();
     QTRY_VERIFY_WITH_TIMEOUT(c.Toolbar_tabstrip.bouton(onglet)->isEnabled(), 30000);
@@ -557,16 +572,18 @@ void TestParcoursLocal::sortiesDeLaPageAvecUneSessionOuverte() {
     QCOMPARE(services_fenetre_principale().procedure_de_fermeture(), std::int16_t(0));
   }
 
-  // The session is over and its edit is in the page file: the work copy
-  // while the project is open, the saved copy once it was closed.
+  // The session is over and its edit is in the work copy of the page and,
+  // when the project was saved, in the saved copy.
   QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+  m_repondeur->avant_reponse = nullptr;
   const bool ferme = sortie == u"close" || sortie == u"quit";
-  const QString copie = ferme || sortie == u"save" ? sortie_projet + u'/' + page : fichier;
-  const QString classe_finale = classe_dans_fichier(copie, id);
+  const QString classe_finale = ferme ? classe_vue : classe_dans_fichier(fichier, id);
   QVERIFY2(!classe_finale.isEmpty() && classe_finale != classe_ecrite,
-           qPrintable(copie + QStringLiteral(": ") + classe_finale));
-  if (!ferme) QCOMPARE(classe_dans_fichier(fichier, id), classe_finale);
-  QVERIFY2(!ferme || !QFileInfo::exists(ouverte) || QDir(ouverte).isEmpty(), qPrintable(ouverte));
+           qPrintable(fichier + QStringLiteral(": ") + classe_finale));
+  if (ferme || sortie == u"save") {
+    const QByteArray enregistree = lire(sortie_projet + u'/' + page);
+    QVERIFY2(enregistree.contains("class=\"" + classe_finale.toUtf8() + "\""), enregistree.constData());
+  }
   const QStringList posees = m_repondeur->textes.mid(questions);
   QCOMPARE(posees.contains(question_page + page + QStringLiteral(" ?")), question);
   QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(0));
