@@ -75,7 +75,10 @@ void appliquer_style_choisi() {
   // After a property edit no style is chosen any more: nothing to apply
   // until one is chosen in the styles list again.
   if (classe.empty()) return;
-  activer_annuler(true);
+  // As after a property edit, Undo and Redo wait for the session's commit:
+  // an undo step now would act on levels that do not hold this change yet.
+  activer_annuler(false);
+  activer_retablir(false);
   etat.session_locale_modifiee = -1;
   etat.edition_locale_en_attente = 0;
   definir_etat_occupe(true);

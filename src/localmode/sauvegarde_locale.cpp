@@ -1,6 +1,8 @@
 // Saving the Local page (see sauvegarde_locale.h).
 #include "localmode/sauvegarde_locale.h"
 
+#include <QFile>
+
 #include "app/core/textes.h"
 #include "app/message_modal.h"
 #include "engine/copies_page.h"
@@ -27,26 +29,27 @@ std::int32_t index_page_courante() {
 }
 
 // A page file that cannot be written is said, never passed over as saved.
-void ecrire(const std::string& chemin, const std::string& texte) {
-  if (ecrire_fichier_page(chemin, texte)) return;
+bool ecrire(const std::string& chemin, const std::string& texte) {
+  if (ecrire_fichier_page(chemin, texte)) return true;
   afficher_message_modal(texte_fixe(id_fixe::nom_programme),
                          texte_fixe(id_fixe::permission_refusee) + QStringLiteral("\n") +
-                             QString::fromStdString(chemin),
+                             QFile::decodeName(QByteArray::fromStdString(chemin)),
                          1);
+  return false;
 }
 
 }  // namespace
 
-void ecrire_page_locale() {
+bool ecrire_page_locale() {
   const std::int32_t p = index_page_courante();
-  if (p < 0) return;
+  if (p < 0) return false;
   fiche_page& page = etat_pages().tableau_pages[static_cast<std::size_t>(p)];
-  EtatCopiesPage& copies = etat_copies_page();
-  ecrire_textes_page_locale(etat_local(), niveau_courant(), page, copies);
   const std::string& dossier = etat_projet().dossier_travail;
-  ecrire(dossier + "/" + etat_principal().page_courante.toStdString(), copies.source_page);
-  if (page.avec_copie_apercu && copies.copie_apercu_chargee)
-    ecrire(dossier + "/" + page.nom_copie_apercu, copies.source_copie_apercu);
+  return ecrire_textes_page_locale(
+      etat_local(), niveau_courant(), page, etat_copies_page(),
+      [&dossier](const std::string& nom, const std::string& texte) {
+        return ecrire(dossier + "/" + nom, texte);
+      });
 }
 
 void mettre_a_jour_volumes_styles() {

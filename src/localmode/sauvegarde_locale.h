@@ -5,9 +5,11 @@
 
 namespace cassora {
 
-// Writes the element list, the page record and the page texts (working copy
-// and preview copy) at the level shown, and the page files.
-void ecrire_page_locale();
+// Writes the page files (working copy and preview copy) at the level shown,
+// then the element list, the page record and the page texts in memory take
+// the classes written. A file that cannot be written is reported and leaves
+// them all as they were: false.
+bool ecrire_page_locale();
 
 // The styles' volumes, page flags and the page's style list follow the
 // classes now shown; the page's new styles join the site's.

@@ -28,8 +28,26 @@ namespace cassora {
 
 namespace {
 
+// Whether the element's span can be split in every text that must follow
+// the live page: its record in the element table, its span in the page's
+// source and, when loaded, in the preview copy.
+bool scission_possible(const std::string& id) {
+  if (chercher_element_page(etat_local().tableau_elements_page, id) < 0) return false;
+  const EtatCopiesPage& copies = etat_copies_page();
+  if (!source_permet_scission(copies.source_page, id)) return false;
+  return !copies.copie_apercu_chargee || source_permet_scission(copies.source_copie_apercu, id);
+}
+
+// An element kept whole, or split; none when the split could not be made
+// (the page is then as it was).
+std::optional<std::string> garder_ou_scinder(const std::string& id, const DecoupeElement& d) {
+  if (d.entier) return id;
+  return scinder_element(d.mode, id, d.avant, d.milieu, d.apres);
+}
+
 // Cuts the selection into whole elements; false refuses it before anything
-// in the page changes.
+// in the page changes: every split the selection needs is checked against
+// the page's texts first.
 bool decouper_selection(const std::string& premier, const std::string& dernier,
                         const std::string& s1, const std::string& s2, const std::string& corps) {
   const std::optional<std::string> t1 = texte_element(corps, premier);
@@ -42,19 +60,22 @@ bool decouper_selection(const std::string& premier, const std::string& dernier,
     const DecoupeElement d1 = decouper_premier_element(*t1, s1);
     const DecoupeElement d2 = decouper_dernier_element(*t2, s2);
     if (!d1.possible || !d2.possible) return false;
-    const std::string nouveau_premier =
-        d1.entier ? premier : scinder_element(d1.mode, premier, d1.avant, d1.milieu, d1.apres);
-    const std::string nouveau_dernier =
-        d2.entier ? dernier : scinder_element(d2.mode, dernier, d2.avant, d2.milieu, d2.apres);
-    reselectionner_elements(nouveau_premier, nouveau_dernier, true);
+    if ((!d1.entier && !scission_possible(premier)) || (!d2.entier && !scission_possible(dernier)))
+      return false;
+    const std::optional<std::string> nouveau_premier = garder_ou_scinder(premier, d1);
+    if (!nouveau_premier) return false;
+    const std::optional<std::string> nouveau_dernier = garder_ou_scinder(dernier, d2);
+    if (!nouveau_dernier) return false;
+    reselectionner_elements(*nouveau_premier, *nouveau_dernier, true);
     return true;
   }
 
   const DecoupeElement d =
       decouper_un_element(*t1, s1, [] { return document_apercu::etendre_plage_mot(); });
-  if (!d.possible) return false;
-  const std::string id = d.entier ? premier : scinder_element(d.mode, premier, d.avant, d.milieu, d.apres);
-  reselectionner_elements(id, id, false);
+  if (!d.possible || (!d.entier && !scission_possible(premier))) return false;
+  const std::optional<std::string> id = garder_ou_scinder(premier, d);
+  if (!id) return false;
+  reselectionner_elements(*id, *id, false);
   return true;
 }
 
@@ -75,8 +96,12 @@ void annuler_retablir_niveau_local(bool annuler) {
   const std::int16_t niveau =
       static_cast<std::int16_t>(h.niveaux_historique_page - h.niveaux_annules_page - 1);
   const std::int16_t quitte = static_cast<std::int16_t>(annuler ? niveau + 1 : niveau - 1);
-  document_apercu::poser_classes(
-      changements_de_niveau(etat_local().tableau_elements_page, niveau, quitte));
+  const std::vector<fiche_deux_textes> changements =
+      changements_de_niveau(etat_local().tableau_elements_page, niveau, quitte);
+  // A step that changes classes is an edit of the page like any other: the
+  // page file must follow it.
+  if (!changements.empty()) marquer_page_modifiee(etat_local());
+  document_apercu::poser_classes(changements);
   reconstruire_feuille_locale(1);
 }
 
@@ -146,19 +171,31 @@ std::int16_t analyser_selection() {
   return genre_lu;
 }
 
-std::string scinder_element(std::int16_t mode, const std::string& id, const std::string& avant,
-                            const std::string& milieu, const std::string& apres) {
+std::optional<std::string> scinder_element(std::int16_t mode, const std::string& id,
+                                           const std::string& avant, const std::string& milieu,
+                                           const std::string& apres) {
   EtatLocal& etat = etat_local();
-  const PlanScission plan =
-      planifier_scission(mode, id, etat_texte_runs().dernier_numero_element);
+  if (chercher_element_page(etat.tableau_elements_page, id) < 0) return std::nullopt;
+  // The new ids are counted only once the split is made.
+  std::int32_t numero = etat_texte_runs().dernier_numero_element;
+  const PlanScission plan = planifier_scission(mode, id, numero);
   const std::string garde = texte_garde(mode, avant, milieu, apres);
+  // The source texts are split first, aside: a text that cannot follow
+  // leaves everything as it was.
+  EtatCopiesPage& copies = etat_copies_page();
+  std::string source = copies.source_page;
+  if (!scinder_source(source, mode, plan, avant, garde, apres)) return std::nullopt;
+  std::string copie;
+  if (copies.copie_apercu_chargee) {
+    copie = copies.source_copie_apercu;
+    if (!scinder_source(copie, mode, plan, avant, garde, apres)) return std::nullopt;
+  }
   const std::optional<std::string> classe = document_apercu::scinder_element_page(
       mode, plan.ancien_id, plan.id_garde, plan.id_avant, plan.id_apres, avant, garde, apres);
-  if (!classe) return id;
-  EtatCopiesPage& copies = etat_copies_page();
-  scinder_source(copies.source_page, mode, plan, avant, garde, apres);
-  if (copies.copie_apercu_chargee)
-    scinder_source(copies.source_copie_apercu, mode, plan, avant, garde, apres);
+  if (!classe) return std::nullopt;
+  etat_texte_runs().dernier_numero_element = numero;
+  copies.source_page = std::move(source);
+  if (copies.copie_apercu_chargee) copies.source_copie_apercu = std::move(copie);
   enregistrer_scission(etat.tableau_elements_page, etat_historique_page().niveaux_historique_page,
                        mode, plan, *classe, avant, milieu, apres);
   return plan.id_garde;

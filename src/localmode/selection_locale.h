@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace cassora {
@@ -32,8 +33,11 @@ std::int16_t analyser_selection();
 
 // Splits the span `id` (mode 0, 2 or 3) in the page, its source texts and
 // the element table; answers the id of the element holding the kept text.
-std::string scinder_element(std::int16_t mode, const std::string& id, const std::string& avant,
-                            const std::string& milieu, const std::string& apres);
+// None, with nothing changed, when the element is not in the table, a
+// source text lacks its span or the live page lacks the element.
+std::optional<std::string> scinder_element(std::int16_t mode, const std::string& id,
+                                           const std::string& avant, const std::string& milieu,
+                                           const std::string& apres);
 
 // The selection becomes the elements from `premier` to `dernier` (several
 // true) or the one element `premier`, shown exactly in the browser; their

@@ -34,8 +34,9 @@ struct ServicesLocal {
   std::function<void()> clore_session_locale;
   // Enables or disables Apply the Style by the selection and the chosen style.
   std::function<void()> activer_appliquer_style;
-  // Writes the edited page back into the work folder.
-  std::function<void()> ecrire_page_locale;
+  // Writes the edited page back into the work folder; false when a file
+  // could not be written (reported; the records are left as they were).
+  std::function<bool()> ecrire_page_locale;
   // Brings the styles' volumes and page flags up to date after the write.
   std::function<void()> mettre_a_jour_volumes_styles;
   // One property edit (code and value) for the Local selection.

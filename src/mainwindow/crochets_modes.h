@@ -54,6 +54,9 @@ struct CrochetsModes {
   // Asks whether to save the page edited in Local mode; ends by applying the
   // Local toolbar set of the styles window.
   std::function<void()> proposer_sauvegarde_page_locale;
+  // Leaving the page shown in Local mode: an open editing session is ended
+  // (committed), then the save question is asked. Nothing outside Local mode.
+  std::function<void()> quitter_page_locale;
   // Refills the styles list for the current criterion and enables the
   // grouping tools.
   std::function<void()> activer_outils_regroupement;

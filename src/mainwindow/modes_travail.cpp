@@ -130,6 +130,10 @@ void changer_mode_travail(std::int16_t onglet) {
     c.mmod[onglet - 2]->setChecked(true);
   }
 
+  // The page of Local mode is left (or shown again): its open session is
+  // ended and its changes offered for saving while the mode is still Local.
+  if (etat.mode_travail == mode::local) appeler(crochets.quitter_page_locale);
+
   if (onglet >= 2 && onglet <= 4) rappeler_fenetres_parquees();
 
   switch (onglet) {

@@ -29,7 +29,8 @@ namespace cassora {
 
 // The mode switch, tab 1 to 5 (other values are ignored): presses the tab,
 // empties the last-clicked values, shows the start page when no page is shown,
-// sets the tabs and the Mode menu, brings back parked windows (tabs 2 to 4),
+// sets the tabs and the Mode menu, leaves the page of Local mode (its open
+// session ended, then the save question), brings back parked windows (tabs 2 to 4),
 // runs the tab's set-up, opens the tutorial at the tab's place when it is on,
 // ends the busy state, repeats the display check, fits the lists of the mode
 // and applies the mode's toolbar set of the styles window.

@@ -8,6 +8,7 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "app/message_modal.h"
+#include "mainwindow/crochets_modes.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/services_principaux.h"
 #include "site/core/pages.h"
@@ -17,6 +18,9 @@ namespace cassora {
 
 std::int16_t procedure_de_fermeture() {
   sauver_preferences();
+  // The page of Local mode is left first: its open session and the question
+  // whose Yes makes the page part of the project saved below.
+  if (crochets_modes().quitter_page_locale) crochets_modes().quitter_page_locale();
 
   EtatProjet& projet = etat_projet();
   if (projet.projet_modifie) {

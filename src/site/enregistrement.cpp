@@ -236,6 +236,8 @@ void fermer_projet_en_cours() {
 
 void commande_fermer_projet() {
   sauver_preferences();
+  // The page of Local mode is left first (its session, its question).
+  if (crochets_modes().quitter_page_locale) crochets_modes().quitter_page_locale();
   EtatProjet& projet = etat_projet();
   if (projet.projet_modifie) {
     const QString reponse = afficher_message_modal(titre_programme(), texte_langue(914),

@@ -106,7 +106,11 @@ ResultatModification modifier_propriete_styles(const std::vector<std::string>& n
   for (const std::string& nom : noms) {
     const std::string cle_style = "." + nom;
     const ref_style s = registre.trouver(cle_style);
-    if (!s) continue;
+    if (!s) {
+      r.valeurs_avant.emplace_back();
+      r.valeurs_apres.emplace_back();
+      continue;
+    }
     const bool lien = est_lien(*s);
     std::string cle;
     std::string action = nom_css_propriete(code);
@@ -164,6 +168,8 @@ ResultatModification modifier_propriete_styles(const std::vector<std::string>& n
     }
 
     if (critere_style) cle = cle_regroupement_style(*s, critere::style);
+    r.valeurs_avant.push_back(r.valeur_avant);
+    r.valeurs_apres.push_back(r.valeur_apres);
     registre.deplacer_a_la_fin(cle_style);
     r.action = std::move(action);
     r.cle_regroupement = std::move(cle);

@@ -87,6 +87,10 @@ struct ResultatModification {
   // CUMULGISC for a link-state change).
   std::string valeur_avant;
   std::string valeur_apres;
+  // Each named style's value before and after, in the order of the names
+  // (empty for a name not in the registry): what undo and redo give back.
+  std::vector<std::string> valeurs_avant;
+  std::vector<std::string> valeurs_apres;
   // The link state read for the last link-state change.
   std::int16_t etat_lien = 0;
   // The grouping key of the last style handled (cle_regroupement_modifiee).

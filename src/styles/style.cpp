@@ -100,7 +100,23 @@ EtatStyles& etat_styles() {
 void vider_registre_styles(std::string radical_nom_style) {
   auto& etat = etat_styles();
   etat.dico_styles.vider();
+  // The interface names were those of the styles just dropped.
+  etat.noms_interface.clear();
   etat.radical_nom_style = std::move(radical_nom_style);
+}
+
+std::size_t chercher_nom_interface(std::string_view noms_interface, std::string_view nom) {
+  std::size_t debut = 0;
+  while (debut < noms_interface.size()) {
+    std::size_t fin = noms_interface.find('*', debut);
+    if (fin == std::string_view::npos) fin = noms_interface.size();
+    const std::string_view entree = noms_interface.substr(debut, fin - debut);
+    if (entree.size() == nom.size() + 1 && entree.front() == '.' &&
+        egal_sans_casse(entree.substr(1), nom))
+      return debut;
+    debut = fin + 1;
+  }
+  return std::string_view::npos;
 }
 
 // ---- Style of a run ----------------------------------------------------------
@@ -195,6 +211,11 @@ std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe) {
   for (std::size_t n = etat.dico_styles.size() + 1;; ++n) {
     std::string candidat = "." + etat.radical_nom_style + std::to_string(n);
     if (etat.dico_styles.contient(candidat)) continue;
+    // A name the user gave a style would give the saved sheet two rules of
+    // one selector.
+    if (chercher_nom_interface(etat.noms_interface, std::string_view(candidat).substr(1)) !=
+        std::string_view::npos)
+      continue;
     if (est_selecteur_classe && est_selecteur_classe(minuscules(candidat))) continue;
     return candidat;
   }

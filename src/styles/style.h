@@ -141,9 +141,15 @@ struct EtatStyles {
 
 EtatStyles& etat_styles();
 
-// Empties the registry for a new analysis run and sets the base word of
-// generated names. Signatures, volumes and names are left to their owners.
+// Empties the registry, and the interface names of its styles, for a new
+// analysis run, and sets the base word of generated names. Signatures and
+// volumes are left to their owners.
 void vider_registre_styles(std::string radical_nom_style);
+
+// Start of the entry "." + nom in a list of interface names (each entry
+// followed by "*"), compared entry by entry without regard to case, so that
+// a name is never found inside a longer one; npos when it is not there.
+std::size_t chercher_nom_interface(std::string_view noms_interface, std::string_view nom);
 
 // The formatting fields of the engine's formatting record that make a style.
 struct FormatRun {
@@ -200,8 +206,8 @@ struct RunAStyler {
 std::string trouver_ou_creer_style(RunAStyler& run);
 
 // A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
-// skipping keys of dico_styles and the site's class selectors. Registers
-// nothing.
+// skipping keys of dico_styles, interface names in use (noms_interface, case
+// ignored) and the site's class selectors. Registers nothing.
 std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe = {});
 
 // Records in a page's style list (its `styles_de_page`: keys each followed by

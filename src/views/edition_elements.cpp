@@ -317,6 +317,8 @@ bool appliquer_propriete_aux_styles(const std::vector<std::string>& noms, std::i
   fiche.action_annulation = r.action;
   fiche.valeur_avant = r.valeur_avant;
   fiche.valeur_apres = r.valeur_apres;
+  fiche.valeurs_avant = r.valeurs_avant;
+  fiche.valeurs_apres = r.valeurs_apres;
   if (r.lien_modifie) {
     fiche.etat_lien_annulation = r.etat_lien;
     if (code == code_propriete::couleur) vues.etat_lien_choisi = r.etat_lien;

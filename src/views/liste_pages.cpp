@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
@@ -28,6 +27,7 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "app/message_modal.h"
 #include "localmode/services_local.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/barre_etat.h"
@@ -149,12 +149,13 @@ std::optional<std::int16_t> niveau_texte_menu() {
   return niveau;
 }
 
-// The program ends at once, without its quit procedure: an element always
-// has pages, so an empty list means the program's data are broken.
-void fin_programme_immediate() {
-  QMessageBox::critical(nullptr, QStringLiteral("End of The program"), QStringLiteral("Severe mistake"),
-                        QMessageBox::Ok);
-  QCoreApplication::exit(1);
+// An element whose styles no listed page uses: said, and nothing else. The
+// project stays open with its unsaved work; the preview keeps its page.
+constexpr int texte_element_sans_page = 620;
+
+void signaler_element_sans_page() {
+  afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte_langue(texte_element_sans_page),
+                         1);
 }
 
 }  // namespace
@@ -267,6 +268,7 @@ void remplir_liste_toutes_pages() {
   const QString type = type_fichier(chemin_travail(pages.tableau_pages.front().nom_page));
   liste->setSortingEnabled(false);
   liste->clear();
+  etat_liste_pages().derniere_page_cliquee.clear();
   for (const fiche_page& page : pages.tableau_pages) {
     if (!statut_page_listable(page.statut_page)) continue;
     const fiche_page* fiche = trouver_page(nom_page_affiche(page.nom_page));
@@ -311,6 +313,7 @@ void afficher_pages_element(const std::vector<std::string>& cles) {
   if (fenetre == nullptr) return;
   QPointer<FenetrePages> garde(fenetre);
   fenetre->liste()->clear();
+  etat_liste_pages().derniere_page_cliquee.clear();
   remplir_liste_pages_styles(cles);
   ceder();
   if (!garde) return;
@@ -323,7 +326,7 @@ void afficher_pages_element(const std::vector<std::string>& cles) {
     if (liste->topLevelItem(i)->text(0) == principal.page_courante) choisie = liste->topLevelItem(i);
   if (choisie == nullptr) {
     if (liste->topLevelItemCount() == 0) {
-      fin_programme_immediate();
+      signaler_element_sans_page();
       return;
     }
     choisie = liste->topLevelItem(0);
@@ -442,6 +445,9 @@ void FenetrePages::ListView2_ItemClick(QTreeWidgetItem* ligne) {
   if (ligne == nullptr) return;
   const QString nom = ligne->text(0);
   EtatListePages& etat = etat_liste_pages();
+  // Another page shown since the last click (the undo engine, an element's
+  // pages, a mode's set-up): the row's page is not the one shown any more.
+  if (etat.derniere_page_cliquee != etat_principal().page_courante) etat.derniere_page_cliquee.clear();
   if (nom == etat.derniere_page_cliquee) return;
   etat.derniere_page_cliquee = nom;
   etat_vues().recharger_apercu = -1;

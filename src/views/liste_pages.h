@@ -36,8 +36,9 @@ struct fiche_page;
 // ---- Shared state --------------------------------------------------------------
 
 struct EtatListePages {
-  // The name of the last row clicked in the page list. Written by the row
-  // click only and never cleared: a click on that same name does nothing.
+  // The name of the last row clicked in the page list: a click on that same
+  // name does nothing while it is the page shown. Forgotten when the list is
+  // filled again and when another page has been shown since.
   QString derniere_page_cliquee;
 };
 
@@ -87,7 +88,9 @@ void remplir_liste_pages_styles(const std::vector<std::string>& cles);
 
 // Shows the pages of an element's styles (keys without their dot): the list
 // refilled, the current page kept when it is among them, else the first row
-// becomes the current page; then that page is shown in the preview.
+// becomes the current page; then that page is shown in the preview. When no
+// page is listed, a message (text 620) says so and the preview keeps its
+// page; the project stays as it is.
 void afficher_pages_element(const std::vector<std::string>& cles);
 
 // The List or Details view of the page list, with its two buttons and the

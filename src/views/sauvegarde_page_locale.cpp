@@ -63,8 +63,9 @@ void proposer_sauvegarde_page_locale() {
     local.page_locale_modifiee = 0;
     if (reponse == QStringLiteral("1")) {
       definir_etat_occupe(true);
-      enregistrer_page_locale();
-      vider_historiques();
+      // The global histories describe the registry the save changes; a save
+      // that failed changed nothing.
+      if (enregistrer_page_locale()) vider_historiques();
       definir_etat_occupe(false);
     } else {
       ecrire_feuille_apercu();
@@ -75,24 +76,46 @@ void proposer_sauvegarde_page_locale() {
   activer_barres_styles_mode_local();
 }
 
-void enregistrer_page_locale() {
+bool enregistrer_page_locale() {
   EtatVues& vues = etat_vues();
   if (QTreeWidgetItem* ligne = ligne_styles_selectionnee())
     vues.classe_ligne_choisie = ligne->data(0, role_tag_ligne).toString().mid(1).toStdString();
   const ServicesVues& services = services_vues();
   if (services.activer_couleur_surlignage) services.activer_couleur_surlignage(-1);
   const ServicesLocal& local = services_local();
-  if (local.ecrire_page_locale) local.ecrire_page_locale();
+  if (local.ecrire_page_locale && !local.ecrire_page_locale()) {
+    // Reported by the write; the changes stay to be saved, and the question
+    // comes again when the page is left.
+    etat_local().page_locale_modifiee = -1;
+    return false;
+  }
+  // The work folder now differs from any saved copy of the project, also
+  // when an earlier site save ran while this page could not be written.
+  etat_projet().projet_modifie = true;
   if (local.mettre_a_jour_volumes_styles) local.mettre_a_jour_volumes_styles();
   ecrire_feuille_apercu();
   reconstruire_liste_locale();
   if (fiche_page* page = trouver_page_modifiable(page_affichee()))
     page->trace_page = etat_texte_runs().trace_elements;
   if (services.selectionner_element_courant) services.selectionner_element_courant();
+  return true;
+}
+
+void terminer_session_locale() {
+  if (etat_local().session_locale_ouverte == 0) return;
+  if (services_local().clore_session_locale) services_local().clore_session_locale();
+}
+
+void quitter_page_locale() {
+  if (etat_principal().mode_travail != mode::local) return;
+  terminer_session_locale();
+  proposer_sauvegarde_page_locale();
 }
 
 void sauvegarder_page_locale() {
   ceder();
+  // The open session's edits are part of what the user saves.
+  terminer_session_locale();
   EtatLocal& local = etat_local();
   if (local.page_locale_modifiee == -1) {
     local.page_locale_modifiee = 0;
@@ -103,6 +126,7 @@ void sauvegarder_page_locale() {
 
 void inscrire_services_sauvegarde_page_locale() {
   crochets_modes().proposer_sauvegarde_page_locale = proposer_sauvegarde_page_locale;
+  crochets_modes().quitter_page_locale = quitter_page_locale;
   services_vues().enregistrer_page_locale = enregistrer_page_locale;
   services_enregistrement().sauvegarder_page_locale = sauvegarder_page_locale;
 }

@@ -75,6 +75,7 @@ class TestModeLocal : public QObject {
   void lienPartielRefuseLienEntierOuvreLeChoix();
   void feuilleVivanteEditionValidationEtAnnulation();
   void lignesDesStylesDePage();
+  void scissionRefuseeQuandUneSourceNeSuitPas();
 
  private:
   QVariant js(const QString& fonction, const QJsonArray& arguments = {}) {
@@ -254,10 +255,13 @@ void TestModeLocal::feuilleVivanteEditionValidationEtAnnulation() {
   })JS")).toString();
   QCOMPARE(regles, QStringLiteral(".style4"));
 
-  // Undo: the element takes its class of level 0 again.
+  // Undo: the element takes its class of level 0 again, and the page (saved
+  // meanwhile) has a change to save once more.
+  etat_local().page_locale_modifiee = 0;
   etat_historique_page().niveaux_annules_page = 1;
   annuler_retablir_niveau_local(true);
   QCOMPARE(classe(QStringLiteral("l_3lf")), QStringLiteral("style1"));
+  QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(-1));
   etat_historique_page().niveaux_annules_page = 0;
   annuler_retablir_niveau_local(false);
   QCOMPARE(classe(QStringLiteral("l_3lf")), QStringLiteral("style4"));
@@ -317,6 +321,49 @@ void TestModeLocal::lignesDesStylesDePage() {
   }
   QCOMPARE(etat_vues().tableau_elements[0].styles_element, std::string(".style2**.style7**"));
   fenetres_outils().styles.ListView1 = nullptr;
+}
+
+// A split the page's source (or its preview copy) cannot follow refuses the
+// selection before anything changes: live page, texts, table and ids.
+void TestModeLocal::scissionRefuseeQuandUneSourceNeSuitPas() {
+  struct Cas {
+    const char* nom;
+    bool dans_la_copie;  // the span is missing from the preview copy only
+  };
+  for (const Cas& c : {Cas{"source", false}, Cas{"preview copy", true}}) {
+    cleanup();
+    init();
+    EtatCopiesPage& copies = etat_copies_page();
+    std::string sans_span = copies.source_page;
+    sans_span.replace(sans_span.find("id=\"l_0bf\""), 11, "id=\"l_77lf\"");
+    if (c.dans_la_copie) {
+      copies.source_copie_apercu = sans_span;
+      copies.copie_apercu_chargee = true;
+    } else {
+      copies.source_page = sans_span;
+    }
+    const std::string source = copies.source_page;
+    const std::string copie = copies.source_copie_apercu;
+    const QString avant = corps();
+    const std::string table = ecrire_trace_elements(etat_local().tableau_elements_page, 0);
+
+    selectionner(QStringLiteral("l_0bf"), 3, QStringLiteral("l_0bf"), 8);
+    gerer_session_selection();
+    QCOMPARE(etat_local().genre_selection, std::int16_t(0));
+    QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+    QVERIFY2(corps() == avant, c.nom);
+    QCOMPARE(copies.source_page, source);
+    QCOMPARE(copies.source_copie_apercu, copie);
+    QCOMPARE(ecrire_trace_elements(etat_local().tableau_elements_page, 0), table);
+    QCOMPARE(etat_texte_runs().dernier_numero_element, 8);
+
+    // A selection across runs that needs the same split is refused as well.
+    selectionner(QStringLiteral("l_0bf"), 6, QStringLiteral("l_1lf"), 3);
+    gerer_session_selection();
+    QCOMPARE(etat_local().genre_selection, std::int16_t(0));
+    QVERIFY2(corps() == avant, c.nom);
+    QCOMPARE(etat_texte_runs().dernier_numero_element, 8);
+  }
 }
 
 int main(int argc, char** argv) {

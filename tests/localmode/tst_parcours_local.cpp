@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -40,6 +41,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "mainwindow/services_principaux.h"
 #include "site/arbre_dossiers.h"
 #include "site/core/pages.h"
 #include "site/fenetre_enregistrer_sous.h"
@@ -72,6 +74,7 @@ class Repondeur : public QObject {
       QWidget* boite = boite_ouverte();
       if (!boite) return;
       textes << boite->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+      if (avant_reponse) avant_reponse();
       auto* bouton = boite->findChild<QPushButton*>(QStringLiteral("Command1"));
       if (!bouton->isVisible()) bouton = boite->findChild<QPushButton*>(QStringLiteral("Command2"));
       QTest::mouseClick(bouton, Qt::LeftButton);
@@ -79,6 +82,8 @@ class Repondeur : public QObject {
     m_minuteur.start();
   }
   QStringList textes;
+  // Run on each box before it is answered.
+  std::function<void()> avant_reponse;
 
  private:
   QTimer m_minuteur;
@@ -123,6 +128,33 @@ const char* const js_selectionner = R"JS(function (mot) {
   }
   return '';
 })JS";
+
+// Selects the whole text of the page's first text run; returns its id.
+const char* const js_selectionner_premier_run = R"JS(function () {
+  var runs = document.querySelectorAll('[id^="l_"]');
+  for (var i = 0; i < runs.length; i++) {
+    var e = runs[i];
+    if (!/^l_[0-9]+[lb]f$/.test(e.id) || !e.firstChild) continue;
+    var r = document.createRange();
+    r.selectNodeContents(e);
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
+    return e.id;
+  }
+  return '';
+})JS";
+
+// The class that a page file gives an element; empty when it is not there.
+QString classe_dans_fichier(const QString& chemin, const QString& id) {
+  const QString texte = QString::fromUtf8(lire(chemin));
+  const QRegularExpression motif(QStringLiteral("id=\"%1\" class=\"([^\"]*)\"")
+                                     .arg(QRegularExpression::escape(id)));
+  const QRegularExpressionMatch trouve = motif.match(texte);
+  return trouve.hasMatch() ? trouve.captured(1) : QString();
+}
+
+const QString question_page = QStringLiteral("Voulez vous sauvegarder les modifications de ");
 
 // A click into the page: nothing selected, then the button released.
 const char* const js_vider_selection =
@@ -200,6 +232,8 @@ class TestParcoursLocal : public QObject {
   void globalParListeMontreLesNouveauxStyles();
   void navigationEtRetour();
   void enregistrerSous();
+  void sortiesDeLaPageAvecUneSessionOuverte_data();
+  void sortiesDeLaPageAvecUneSessionOuverte();
 };
 
 void TestParcoursLocal::initTestCase() {
@@ -337,6 +371,8 @@ void TestParcoursLocal::appliquerLeStyleAnnulerRetablir() {
   QVERIFY(appliquer && appliquer->isEnabled());
   appliquer->trigger();
   QTRY_COMPARE(classe(m_id_applique), m_classe_editee);
+  // As after an edit, Undo waits for the session's end.
+  QVERIFY(!principale()->controles().edission[0]->isEnabled());
   cliquer_dans_la_page();
   QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
   m_classe_appliquee = classe(m_id_applique);
@@ -447,6 +483,110 @@ void TestParcoursLocal::enregistrerSous() {
   QVERIFY2(regle >= 0, feuille.constData());
   const QByteArray corps = feuille.mid(regle, feuille.indexOf('}', regle) - regle);
   QVERIFY2(corps.contains("underline"), corps.constData());
+}
+
+// The ways out, in order: those that keep the project first, then Close,
+// then the quit of a project opened again.
+void TestParcoursLocal::sortiesDeLaPageAvecUneSessionOuverte_data() {
+  QTest::addColumn<QString>("sortie");
+  QTest::addColumn<bool>("question");
+  QTest::newRow("to Global by List") << "tab 2" << true;
+  QTest::newRow("to Global Hover") << "tab 3" << true;
+  QTest::newRow("to Navigation") << "tab 5" << true;
+  QTest::newRow("Local again") << "tab 4" << true;
+  QTest::newRow("another page") << "page" << true;
+  QTest::newRow("site save") << "save" << false;
+  QTest::newRow("close") << "close" << true;
+  QTest::newRow("quit") << "quit" << true;
+}
+
+void TestParcoursLocal::sortiesDeLaPageAvecUneSessionOuverte() {
+  QFETCH(QString, sortie);
+  QFETCH(bool, question);
+  const QString sortie_projet = m_bureau + "/sorties/resultat";
+  ControlesMenuGeneral& c = principale()->controles();
+
+  // A project open in Local mode, its page loaded.
+  if (etat_principal().mode_travail == mode::sans_site) {
+    ouvertureEtPassageAuModeLocal();
+    // Saved before into the same folder: the quit's Yes saves it there again.
+    etat_projet().dossier_sortie = sortie_projet.toStdString();
+    etat_projet().projet_enregistre = true;
+  }
+  if (etat_principal().mode_travail != mode::local) {
+    QTRY_VERIFY_WITH_TIMEOUT(c.Toolbar_tabstrip.bouton(4)->isEnabled(), 30000);
+    c.Toolbar_tabstrip.bouton(4)->trigger();
+  }
+  QTRY_COMPARE(etat_principal().mode_travail, mode::local);
+  // The tabs are locked while the page loads.
+  QTRY_VERIFY_WITH_TIMEOUT(c.Toolbar_tabstrip.bouton(5)->isEnabled(), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == etat_principal().page_courante, 30000);
+  const QString page = etat_principal().page_courante;
+  const QString fichier = etat_demarrage().dossier_travail + u'/' + page;
+
+  // A session opened on the first run (the button released once the
+  // document listens) and an edit made, not ended.
+  QString id;
+  for (int essai = 0; essai < 100 && etat_local().session_locale_ouverte == 0; ++essai) {
+    id = js(js_selectionner_premier_run).toString();
+    js(js_relacher);
+    QTest::qWait(50);
+  }
+  QVERIFY(!id.isEmpty());
+  QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+  const QString classe_ecrite = classe_dans_fichier(fichier, id);
+  QVERIFY2(!classe_ecrite.isEmpty(), qPrintable(id));
+  auto* souligne = qobject_cast<QCheckBox*>(fenetres_outils().edition.Check1[0].data());
+  QTRY_VERIFY(souligne && souligne->isEnabled());
+  souligne->click();
+  QTRY_VERIFY(classe(id) != classe_ecrite);
+  QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+
+  const int questions = m_repondeur->textes.size();
+  // The work copy as the questions find it: a Close or a quit removes it
+  // after them.
+  QString classe_vue;
+  m_repondeur->avant_reponse = [&] {
+    if (QFileInfo::exists(fichier)) classe_vue = classe_dans_fichier(fichier, id);
+  };
+  if (sortie.startsWith(u"tab")) {
+    const int onglet = sortie.back().digitValue();
+    QTRY_VERIFY_WITH_TIMEOUT(c.Toolbar_tabstrip.bouton(onglet)->isEnabled(), 30000);
+    c.Toolbar_tabstrip.bouton(onglet)->trigger();
+  } else if (sortie == u"page") {
+    auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
+    QVERIFY(pages);
+    QTreeWidgetItem* autre = nullptr;
+    for (int i = 0; i < pages->topLevelItemCount() && !autre; ++i)
+      if (pages->topLevelItem(i)->text(0) != page) autre = pages->topLevelItem(i);
+    QVERIFY(autre);
+    cliquer_ligne(pages, autre);
+    QTRY_VERIFY(etat_principal().page_courante != page);
+  } else if (sortie == u"save") {
+    c.mnu_enregistrer->trigger();
+  } else if (sortie == u"close") {
+    c.mnu_fermer->trigger();
+    QTRY_COMPARE(etat_principal().mode_travail, mode::sans_site);
+  } else {
+    QCOMPARE(services_fenetre_principale().procedure_de_fermeture(), std::int16_t(0));
+  }
+
+  // The session is over and its edit is in the work copy of the page and,
+  // when the project was saved, in the saved copy.
+  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+  m_repondeur->avant_reponse = nullptr;
+  const bool ferme = sortie == u"close" || sortie == u"quit";
+  const QString classe_finale = ferme ? classe_vue : classe_dans_fichier(fichier, id);
+  QVERIFY2(!classe_finale.isEmpty() && classe_finale != classe_ecrite,
+           qPrintable(fichier + QStringLiteral(": ") + classe_finale));
+  if (ferme || sortie == u"save") {
+    const QByteArray enregistree = lire(sortie_projet + u'/' + page);
+    QVERIFY2(enregistree.contains("class=\"" + classe_finale.toUtf8() + "\""), enregistree.constData());
+  }
+  const QStringList posees = m_repondeur->textes.mid(questions);
+  QCOMPARE(posees.contains(question_page + page + QStringLiteral(" ?")), question);
+  QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(0));
 }
 
 int main(int argc, char** argv) {

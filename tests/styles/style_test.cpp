@@ -193,6 +193,17 @@ TEST_F(RegistreTest, NewNamesSkipRegisteredKeysAndSiteClasses) {
   EXPECT_EQ(etat_styles().dico_styles.size(), 2u);  // nothing registered
 }
 
+TEST_F(RegistreTest, NewNamesSkipInterfaceNamesInUse) {
+  for (const char* police : {"a", "b"}) style_du_run(police, "red");
+  // .style1 renamed "style3" by the user: a new style must not take it.
+  etat_styles().noms_interface = ".STYLE3*.style2*.style40*";
+  EXPECT_EQ(nouveau_nom_style(), ".style4");
+  // A new analysis starts without the former project's names.
+  vider_registre_styles("style");
+  EXPECT_TRUE(etat_styles().noms_interface.empty());
+  EXPECT_EQ(nouveau_nom_style(), ".style1");
+}
+
 TEST_F(RegistreTest, PageListHoldsEachKeyOnce) {
   std::string liste;
   ajouter_style_page(liste, ".style12");

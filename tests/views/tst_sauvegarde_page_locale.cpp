@@ -63,6 +63,8 @@ class TestSauvegardePageLocale : public QObject {
   QStringList m_questions;
   QWidget m_fenetre_styles;
   QTreeWidget* m_liste_styles = nullptr;
+  // What the page write answers.
+  bool m_ecriture_reussie = true;
 
   void remplir_historiques() {
     etat_annulation().historique_liste.resize(3);
@@ -109,7 +111,11 @@ class TestSauvegardePageLocale : public QObject {
     auto note = [this](const char* l) { return [this, l] { m_journal << QString::fromLatin1(l); }; };
     ServicesLocal& l = services_local();
     l = ServicesLocal{};
-    l.ecrire_page_locale = note("ecrire_page_locale");
+    l.ecrire_page_locale = [this] {
+      m_journal << QStringLiteral("ecrire_page_locale");
+      return m_ecriture_reussie;
+    };
+    m_ecriture_reussie = true;
     l.mettre_a_jour_volumes_styles = note("mettre_a_jour_volumes_styles");
     CrochetsModes& k = crochets_modes();
     k.reinitialiser_liste_styles_locale = note("reinitialiser_liste_styles_locale");
@@ -153,6 +159,25 @@ class TestSauvegardePageLocale : public QObject {
     QVERIFY(etat_annulation().historique_survol.empty());
     QVERIFY(QFile::exists(m_travail.filePath(QStringLiteral("CSScassora/cassora.css"))));
     QVERIFY(bouton_barre(fenetres_outils().styles.Toolbar2[0], 1)->isChecked());
+  }
+
+  void a_failed_write_keeps_the_page_to_save() {
+    etat_local().page_locale_modifiee = -1;
+    remplir_historiques();
+    m_ecriture_reussie = false;
+    repondre(&m_questions, true);
+    proposer_sauvegarde_page_locale();
+    QCOMPARE(m_questions.size(), 1);
+    // Nothing after the write: no statistics, no trace, histories kept.
+    QCOMPARE(m_journal, (QStringList{"activer_couleur_surlignage -1", "ecrire_page_locale"}));
+    QCOMPARE(etat_pages().tableau_pages[0].trace_page, std::string("ancienne"));
+    QCOMPARE(etat_annulation().historique_liste.size(), std::size_t(3));
+    // Still to save: the next way out asks again, the site save tries again.
+    QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(-1));
+    m_ecriture_reussie = true;
+    services_enregistrement().sauvegarder_page_locale();
+    QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(0));
+    QCOMPARE(etat_pages().tableau_pages[0].trace_page, std::string("s1#style3*4µ"));
   }
 
   void no_keeps_the_histories_and_writes_nothing() {

@@ -19,11 +19,9 @@ std::vector<fiche_annulation>& historique_du_mode(std::int16_t mode) {
 
 void empiler_annulation(const fiche_annulation& fiche, std::int16_t mode) {
   EtatAnnulation& etat = etat_annulation();
-  // The first push after a change of mode treats every entry as in effect.
-  if (etat.historique_a_reprendre == -1) {
-    etat.historique_a_reprendre = 0;
-    etat.niveaux_annules = 0;
-  }
+  // The undone entries are dropped whatever happened since they were undone
+  // (a change of mode included): they never come back as changes in effect.
+  etat.historique_a_reprendre = 0;
   std::vector<fiche_annulation>& historique = historique_du_mode(mode);
   const std::size_t annulees = std::min<std::size_t>(
       static_cast<std::size_t>(std::max<std::int16_t>(etat.niveaux_annules, 0)), historique.size());

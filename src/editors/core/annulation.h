@@ -29,12 +29,20 @@ struct fiche_annulation {
   // list); for a standardisation string 203 of the interface language.
   std::string action_annulation;
   // Value before and after; the whole CUMULGISC for an "x4" action; for a
-  // standardisation valeur_avant is the index of its snapshot pair.
+  // standardisation valeur_avant is the index of its snapshot pair. For a
+  // property entry these are the last style's values, shown by the history
+  // list; each style's own values are in valeurs_avant and valeurs_apres.
   std::string valeur_avant;
   std::string valeur_apres;
   // The changed styles' class names without their dot; empty for a
   // standardisation.
   std::vector<std::string> styles_concernes;
+  // Each style's value before and after the change, in the order of
+  // styles_concernes: styles that had different values get their own back.
+  // An entry without them (other sizes) gives every style valeur_avant and
+  // valeur_apres.
+  std::vector<std::string> valeurs_avant;
+  std::vector<std::string> valeurs_apres;
   // page_courante when the change was made.
   std::string page_annulation;
   // The grouping criterion then in force, 1 to 5.
@@ -64,7 +72,8 @@ struct EtatAnnulation {
   std::int16_t niveaux_annules_avant = 0;
   // -1: the history list offers undo steps; 0: redo steps.
   std::int16_t liste_annuler = -1;
-  // -1 after a change of working mode, until the next push.
+  // -1 after a change of working mode, until the next push. The push drops
+  // the undone entries all the same.
   std::int16_t historique_a_reprendre = 0;
   // Standardisation snapshots: for standardisation i, every style key ->
   // T640$COULEUR$COULEUR_BG$GRAS$ITALIQUE$SOULIGNE$POLICE$CUMULGISC before

@@ -97,12 +97,14 @@ bool appliquer_fiche_annulation(const fiche_annulation& fiche, bool annuler) {
     return false;
   }
   RegistreStyles& registre = etat_styles().dico_styles;
+  const std::vector<std::string>& valeurs = annuler ? fiche.valeurs_avant : fiche.valeurs_apres;
+  const bool par_style = valeurs.size() == fiche.styles_concernes.size();
   const std::string& valeur = annuler ? fiche.valeur_avant : fiche.valeur_apres;
-  for (const std::string& nom : fiche.styles_concernes) {
-    const std::string cle = "." + nom;
+  for (std::size_t i = 0; i < fiche.styles_concernes.size(); ++i) {
+    const std::string cle = "." + fiche.styles_concernes[i];
     const ref_style s = registre.trouver(cle);
     if (!s) continue;  // a style gone since: nothing to set
-    poser_propriete_action(*s, fiche.action_annulation, valeur);
+    poser_propriete_action(*s, fiche.action_annulation, par_style ? valeurs[i] : valeur);
     registre.deplacer_a_la_fin(cle);
   }
   return true;

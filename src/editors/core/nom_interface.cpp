@@ -1,34 +1,19 @@
 // The rules of a new interface name (see nom_interface.h).
 //
 // noms_interface is walked entry by entry ("*" ends each), so that a name is
-// never found inside a longer one (tre2 beside titre2).
+// never found inside a longer one (tre2 beside titre2): chercher_nom_interface
+// of the style registry.
 #include "editors/core/nom_interface.h"
 
 #include <string_view>
 
-#include "styles/outils_texte.h"
+#include "styles/style.h"
 
 namespace cassora {
 
 namespace {
 
 constexpr qsizetype longueur_max_nom = 40;
-
-// Start of the first entry equal to "." + nom (without regard to case), or
-// npos.
-std::size_t chercher_entree(std::string_view noms, std::string_view nom) {
-  std::size_t debut = 0;
-  while (debut < noms.size()) {
-    std::size_t fin = noms.find('*', debut);
-    if (fin == std::string_view::npos) fin = noms.size();
-    const std::string_view entree = noms.substr(debut, fin - debut);
-    if (entree.size() == nom.size() + 1 && entree.front() == '.' &&
-        egal_sans_casse(entree.substr(1), nom))
-      return debut;
-    debut = fin + 1;
-  }
-  return std::string_view::npos;
-}
 
 }  // namespace
 
@@ -48,12 +33,12 @@ VerdictNomInterface verifier_nom_interface(const QString& t, const QString& nom_
 }
 
 bool contient_nom_interface(const std::string& noms_interface, const std::string& nom) {
-  return chercher_entree(noms_interface, nom) != std::string_view::npos;
+  return chercher_nom_interface(noms_interface, nom) != std::string_view::npos;
 }
 
 void remplacer_nom_interface(std::string& noms_interface, const std::string& ancien,
                              const std::string& nouveau) {
-  const std::size_t debut = chercher_entree(noms_interface, ancien);
+  const std::size_t debut = chercher_nom_interface(noms_interface, ancien);
   if (debut != std::string::npos) {
     std::size_t longueur = ancien.size() + 1;  // "." + ancien
     if (debut + longueur < noms_interface.size() && noms_interface[debut + longueur] == '*')

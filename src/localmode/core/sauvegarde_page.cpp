@@ -1,8 +1,9 @@
 // Saving the Local page on the texts (see sauvegarde_page.h).
 #include "localmode/core/sauvegarde_page.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <cmath>
-#include <fstream>
 
 #include "engine/copies_page.h"
 #include "engine/texte_runs.h"
@@ -39,30 +40,41 @@ bool remplacer_classe_source(std::string& source, const std::string& id,
   return true;
 }
 
-void ecrire_textes_page_locale(EtatLocal& etat, std::int16_t niveau, fiche_page& page,
-                               EtatCopiesPage& copies) {
+bool ecrire_textes_page_locale(EtatLocal& etat, std::int16_t niveau, fiche_page& page,
+                               EtatCopiesPage& copies, const EcrireFichierPage& ecrire) {
   const auto& table = etat.tableau_elements_page;
+  const bool avec_copie = page.avec_copie_apercu && copies.copie_apercu_chargee;
+  // The texts are built aside: the records take them only once the files
+  // hold them.
+  std::string source = copies.source_page;
+  std::string copie = avec_copie ? copies.source_copie_apercu : std::string();
+  for (const fiche_element_page& fiche : table) {
+    const std::string& classe = classe_niveau(fiche, niveau);
+    if (classe == fiche.classe_ecrite) continue;
+    remplacer_classe_source(source, fiche.id_element_page, fiche.classe_ecrite, classe);
+    if (avec_copie)
+      remplacer_classe_source(copie, fiche.id_element_page, fiche.classe_ecrite, classe);
+  }
+  if (!ecrire(page.nom_page, source)) return false;
+  if (avec_copie && !ecrire(page.nom_copie_apercu, copie)) return false;
+
   std::string& trace = etat_texte_runs().trace_elements;
   trace = ecrire_trace_elements(table, niveau);
   page.trace_page = trace;
   page.nombre_balises_texte = static_cast<std::int32_t>(table.size());
-  const bool avec_copie = page.avec_copie_apercu && copies.copie_apercu_chargee;
-  for (const fiche_element_page& fiche : table) {
-    const std::string& classe = classe_niveau(fiche, niveau);
-    if (classe == fiche.classe_ecrite) continue;
-    remplacer_classe_source(copies.source_page, fiche.id_element_page, fiche.classe_ecrite, classe);
-    if (avec_copie)
-      remplacer_classe_source(copies.source_copie_apercu, fiche.id_element_page,
-                              fiche.classe_ecrite, classe);
-  }
+  copies.source_page = std::move(source);
+  if (avec_copie) copies.source_copie_apercu = std::move(copie);
+  return true;
 }
 
 bool ecrire_fichier_page(const std::string& chemin, const std::string& texte) {
-  std::ofstream fichier(chemin, std::ios::binary | std::ios::trunc);
-  if (!fichier) return false;
-  fichier.write(texte.data(), static_cast<std::streamsize>(texte.size()));
-  fichier.close();
-  return !fichier.fail();
+  // A new file takes the old one's place only once it is whole.
+  QSaveFile fichier(QFile::decodeName(QByteArray::fromStdString(chemin)));
+  if (!fichier.open(QIODevice::WriteOnly)) return false;
+  if (fichier.write(texte.data(), static_cast<qint64>(texte.size())) !=
+      static_cast<qint64>(texte.size()))
+    return false;
+  return fichier.commit();
 }
 
 void mettre_a_jour_volumes_styles(EtatLocal& etat, std::int16_t niveau, std::int32_t index_page) {

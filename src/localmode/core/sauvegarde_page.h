@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "localmode/core/etat_local.h"
@@ -27,13 +28,21 @@ struct EtatCopiesPage;
 bool remplacer_classe_source(std::string& source, const std::string& id,
                              const std::string& ancienne, const std::string& nouvelle);
 
-// The element list, the page record (trace, element count) and the page
-// texts (working copy, and preview copy when loaded) at level `niveau`.
-void ecrire_textes_page_locale(EtatLocal& etat, std::int16_t niveau, fiche_page& page,
-                               EtatCopiesPage& copies);
+// Writes one page file: the file's name relative to the work folder and
+// its text. False when it could not be written.
+using EcrireFichierPage = std::function<bool(const std::string& nom, const std::string& texte)>;
 
-// Writes a text to a file as bytes, replacing it. False when it cannot be
-// created or written.
+// The page texts (working copy, and preview copy when loaded) at level
+// `niveau` are built aside and written through `ecrire` (the page under its
+// nom_page, the copy under its nom_copie_apercu). Only when every file was
+// written do the element list, the page record (trace, element count) and
+// the texts in memory take them; false leaves them all as they were.
+bool ecrire_textes_page_locale(EtatLocal& etat, std::int16_t niveau, fiche_page& page,
+                               EtatCopiesPage& copies, const EcrireFichierPage& ecrire);
+
+// Writes a text to a file as bytes, atomically: a new file is written and
+// then takes the old one's place. False when it cannot be created or
+// written; the old file is then left as it was.
 bool ecrire_fichier_page(const std::string& chemin, const std::string& texte);
 
 // The statistics of the save at level `niveau`, page index `index_page`;

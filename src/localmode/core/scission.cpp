@@ -1,6 +1,8 @@
 // Splitting a text-run span on the texts (see scission.h).
 #include "localmode/core/scission.h"
 
+#include <optional>
+
 #include "localmode/core/table_elements.h"
 #include "styles/outils_texte.h"
 
@@ -23,7 +25,31 @@ std::string span_source(const std::string& id, std::string_view reste_balise,
   return s;
 }
 
+// Where the element's span stands in a source text: the id attribute (p),
+// the ">" that ends the start tag (g) and the "</span>" (e).
+struct PlaceSpan {
+  std::size_t p = 0, g = 0, e = 0;
+};
+
+std::optional<PlaceSpan> localiser_span(std::string_view source, const std::string& attribut) {
+  const std::size_t p = chercher_sans_casse(source, attribut);
+  if (p == std::string_view::npos || p < debut_span.size() ||
+      !egal_sans_casse(source.substr(p - debut_span.size(), debut_span.size()), debut_span))
+    return std::nullopt;
+  const std::size_t g = source.find('>', p);
+  if (g == std::string_view::npos) return std::nullopt;
+  const std::size_t e = chercher_sans_casse(source, fin_span, g);
+  if (e == std::string_view::npos) return std::nullopt;
+  return PlaceSpan{p, g, e};
+}
+
+std::string attribut_id(const std::string& id) { return "id=\"" + id + "\""; }
+
 }  // namespace
+
+bool source_permet_scission(std::string_view source, const std::string& id) {
+  return localiser_span(source, attribut_id(id)).has_value();
+}
 
 std::string nouvel_id_element(std::int16_t genre, std::int32_t& dernier_numero) {
   ++dernier_numero;
@@ -63,16 +89,10 @@ std::string texte_garde(std::int16_t mode, const std::string& avant, const std::
 bool scinder_source(std::string& source, std::int16_t mode, const PlanScission& plan,
                     const std::string& avant, const std::string& garde,
                     const std::string& apres) {
-  const std::string attribut = "id=\"" + plan.ancien_id + "\"";
-  const std::size_t p = chercher_sans_casse(source, attribut);
-  if (p == std::string::npos || p < debut_span.size() ||
-      !egal_sans_casse(std::string_view(source).substr(p - debut_span.size(), debut_span.size()),
-                       debut_span))
-    return false;
-  const std::size_t g = source.find('>', p);
-  if (g == std::string::npos) return false;
-  const std::size_t e = chercher_sans_casse(source, fin_span, g);
-  if (e == std::string::npos) return false;
+  const std::string attribut = attribut_id(plan.ancien_id);
+  const std::optional<PlaceSpan> place = localiser_span(source, attribut);
+  if (!place) return false;
+  const auto [p, g, e] = *place;
 
   const std::string reste_balise = source.substr(p + attribut.size(), g - p - attribut.size());
   const std::string_view tete = std::string_view(source).substr(0, p - debut_span.size());
@@ -115,11 +135,11 @@ void inserer_fiche_element_page(std::vector<fiche_element_page>& table, std::int
   nouvelle.id_element_page = nouvel_id;
   nouvelle.volume_element_page =
       std::to_string(mode == insertion::apres ? apres.size() : avant.size());
-  if (niveaux >= 1) {
-    if (nouvelle.classes_niveaux.size() < static_cast<std::size_t>(niveaux))
-      nouvelle.classes_niveaux.resize(static_cast<std::size_t>(niveaux));
-    nouvelle.classes_niveaux[static_cast<std::size_t>(niveaux - 1)] = classe;
-  }
+  // The part is the anchor's text: it carries the anchor's class at every
+  // level, the undone ones included, so that Undo and Redo move it with the
+  // anchor. Only levels the anchor's record lacks take the live class.
+  if (niveaux >= 1 && nouvelle.classes_niveaux.size() < static_cast<std::size_t>(niveaux))
+    nouvelle.classes_niveaux.resize(static_cast<std::size_t>(niveaux), classe);
   fiche_ancre.volume_element_page = std::to_string(
       volume_milieu ? volume_milieu : (mode == insertion::apres ? avant.size() : apres.size()));
   const std::size_t index = static_cast<std::size_t>(a) + (mode == insertion::apres ? 1 : 0);

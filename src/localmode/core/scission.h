@@ -66,10 +66,14 @@ bool scinder_source(std::string& source, std::int16_t mode, const PlanScission& 
                     const std::string& avant, const std::string& garde,
                     const std::string& apres);
 
+// Whether scinder_source can find the element's span in the text.
+bool source_permet_scission(std::string_view source, const std::string& id);
+
 // Inserts (mode 1 before, 2 after) a copy of the anchor's record under the
-// new id, with `classe` at level niveaux - 1, and gives the anchor the volume
-// of the text it keeps; mode 4 renames the anchor instead. An anchor not in
-// the table changes nothing.
+// new id, with the anchor's class at every level of the history (`classe`
+// only fills levels the anchor's record lacks), and gives the anchor the
+// volume of the text it keeps; mode 4 renames the anchor instead. An anchor
+// not in the table changes nothing.
 void inserer_fiche_element_page(std::vector<fiche_element_page>& table, std::int16_t niveaux,
                                 const std::string& nouvel_id, const std::string& classe,
                                 const std::string& ancre, std::int16_t mode,

@@ -145,17 +145,20 @@ std::string cle_style_modifie(EtatLocal& etat, const std::string& classe) {
 }
 
 std::string nom_style_definitif(const EtatLocal& etat) {
-  const EtatStyles& styles = etat_styles();
   const auto& page = tables_page_locale().dico_styles_page;
-  std::size_t n = styles.dico_styles.size() + 1;
-  for (;; ++n) {
-    const std::string candidat = "." + styles.radical_nom_style + std::to_string(n);
-    if (styles.dico_styles.contient(candidat)) continue;
-    if (page.contains(minuscules(candidat))) continue;
-    // A key already given in this commit waits in the temporary table.
-    if (etat.dico_styles_provisoires.contains(candidat)) continue;
-    return candidat;
-  }
+  // Beyond the site's names: the page's keys, and the keys already given in
+  // this commit, which wait in the temporary table.
+  return nouveau_nom_style([&](const std::string& candidat) {
+    if (page.contains(candidat)) return true;
+    for (const auto& [cle, s] : etat.dico_styles_provisoires)
+      if (egal_sans_casse(cle, candidat)) return true;
+    return false;
+  });
+}
+
+void marquer_page_modifiee(EtatLocal& etat) {
+  etat.page_locale_modifiee = -1;
+  etat_projet().projet_modifie = true;
 }
 
 bool valider_session(EtatLocal& etat, std::int16_t& niveaux, std::int16_t& annules,
@@ -170,8 +173,6 @@ bool valider_session(EtatLocal& etat, std::int16_t& niveaux, std::int16_t& annul
   for (fiche_deux_textes& paire : etat.selection_elements) {
     const std::string& classe = paire.texte_b;
     if (classe.empty() || classe.front() != 'T') continue;
-    etat.page_locale_modifiee = -1;
-    etat_projet().projet_modifie = true;
     std::string cle;
     if (const auto it = definitifs.find(classe); it != definitifs.end()) {
       cle = it->second;
@@ -195,6 +196,12 @@ bool valider_session(EtatLocal& etat, std::int16_t& niveaux, std::int16_t& annul
       fixer_classe_niveau_courant(etat.tableau_elements_page, niveaux, paire.texte_b,
                                   paire.texte_a);
   ranger_styles_session(etat, niveaux);
+  // Any class the session changed, temporary style or existing one, is an
+  // edit the page and the project must save.
+  if (!changements_de_niveau(etat.tableau_elements_page, static_cast<std::int16_t>(niveaux - 1),
+                             static_cast<std::int16_t>(niveaux - 2))
+           .empty())
+    marquer_page_modifiee(etat);
 
   // Temporary styles that no element kept are dropped: their signatures must
   // not hand a later edit a ".T" key of another session.

@@ -60,15 +60,21 @@ ref_style style_courant_element(const EtatLocal& etat, const std::string& classe
 std::string cle_style_modifie(EtatLocal& etat, const std::string& classe);
 
 // The next free permanent key: "." + radical + n from the number of site
-// styles + 1 up, skipping the site's keys, the page's keys (lower case) and
-// the keys this commit already gave.
+// styles + 1 up, skipping what nouveau_nom_style skips (the site's keys and
+// the interface names in use), the page's keys (lower case) and the keys
+// this commit already gave.
 std::string nom_style_definitif(const EtatLocal& etat);
+
+// The page shown has class changes to save, and so has the project.
+void marquer_page_modifiee(EtatLocal& etat);
 
 // The commit of an editing session, on the tables: opens a history level,
 // gives every temporary class of the selection a permanent key, records the
 // selection's classes at the new level and moves the new styles into the
-// page's styles. Answers the (id, class) pairs to set in the live page;
-// nothing (false) when the session changed nothing.
+// page's styles. When any element's class differs from the level before,
+// the page and the project are marked modified. Answers the (id, class)
+// pairs to set in the live page; nothing (false) when the session changed
+// nothing.
 bool valider_session(EtatLocal& etat, std::int16_t& niveaux, std::int16_t& annules,
                      std::vector<fiche_deux_textes>& classes_a_poser);
 

@@ -100,13 +100,12 @@ TEST_F(AnnulationTest, PushIntoOneModeEmptiesTheOther) {
   EXPECT_EQ(e.historique_liste.size(), 1u);
 }
 
-TEST_F(AnnulationTest, FirstPushAfterModeChangeKeepsUndoneEntriesInEffect) {
+TEST_F(AnnulationTest, FirstPushAfterModeChangeDropsTheUndoneEntries) {
   empiler(5);
   choisir(true, 2);
   etat_annulation().historique_a_reprendre = -1;  // to Global Hover and back
   empiler_annulation(numero(6), 2);
-  EXPECT_EQ(numeros(lignes_historique(true)),
-            (std::vector<std::string>{"6", "5", "4", "3", "2", "1"}));
+  EXPECT_EQ(numeros(lignes_historique(true)), (std::vector<std::string>{"6", "3", "2", "1"}));
   EXPECT_EQ(etat_annulation().historique_a_reprendre, 0);
 }
 
@@ -151,7 +150,7 @@ TEST_F(AnnulationTest, UndoAndRedoSetValuesAndMoveStylesToTheEnd) {
   const BilanAnnulation undo = choisir(true, 2);
   auto& reg = etat_styles().dico_styles;
   EXPECT_EQ(reg.trouver(".style1")->T640, "12pt");
-  // One old value for all listed styles: the one recorded.
+  // An entry without each style's values gives all of them the one recorded.
   EXPECT_EQ(reg.trouver(".style1")->COULEUR, "#000000");
   EXPECT_EQ(reg.trouver(".style3")->COULEUR, "#000000");
   ASSERT_TRUE(undo.derniere);

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+
 #include "engine/copies_page.h"
+#include "engine/texte_runs.h"
 #include "localmode/core/table_elements.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
@@ -47,8 +53,17 @@ class SauvegardePage : public testing::Test {
       if (f.id_element_page == id) f.classes_niveaux[1] = classe;
     }
   }
+  // Writes the page texts as the work folder would, into `fichiers`.
+  bool ecrire(fiche_page& page) {
+    return ecrire_textes_page_locale(etat, 1, page, copies,
+                                     [this](const std::string& nom, const std::string& texte) {
+                                       fichiers[nom] = texte;
+                                       return true;
+                                     });
+  }
   EtatLocal etat;
   EtatCopiesPage copies;
+  std::map<std::string, std::string> fichiers;
 };
 
 }  // namespace
@@ -69,8 +84,12 @@ TEST_F(SauvegardePage, ChangedClassMovesTextsAndStatistics) {
   changer("l_0bf", "style5");
   changer("l_1lf", "style5");
   fiche_page& page = etat_pages().tableau_pages[1];
+  page.nom_page = "p.htm";
+  page.nom_copie_apercu = "pxw.htm";
 
-  ecrire_textes_page_locale(etat, 1, page, copies);
+  ASSERT_TRUE(ecrire(page));
+  EXPECT_EQ(fichiers["p.htm"], copies.source_page);
+  EXPECT_EQ(fichiers["pxw.htm"], copies.source_page);
   EXPECT_NE(copies.source_page.find("id=\"l_1lf\" class=\"style5\""), std::string::npos);
   EXPECT_EQ(copies.source_copie_apercu, copies.source_page);
   EXPECT_EQ(page.trace_page, "l_0bf#style5*10\xC2\xB5l_1lf#style5*5\xC2\xB5l_2lf#style2*7\xC2\xB5");
@@ -87,7 +106,7 @@ TEST_F(SauvegardePage, ChangedClassMovesTextsAndStatistics) {
 
   // A second save finds what the first one wrote and counts from it.
   changer("l_1lf", "style1");
-  ecrire_textes_page_locale(etat, 1, page, copies);
+  ASSERT_TRUE(ecrire(page));
   EXPECT_NE(copies.source_page.find("id=\"l_1lf\" class=\"style1\""), std::string::npos);
   mettre_a_jour_volumes_styles(etat, 1, 1);
   EXPECT_EQ(s1->VOLUMEOCTETS, 90);
@@ -110,4 +129,41 @@ TEST_F(SauvegardePage, PageStyleJoinsTheSiteWithItsInterfaceName) {
   EXPECT_EQ(etat_styles().noms_interface, ".style1*.style2*.style9*");
   EXPECT_EQ(etat_styles().dico_styles.trouver(".style9"), nouveau);
   EXPECT_EQ(etat_pages().tableau_pages[0].styles_de_page, ".style9*");
+}
+
+// A file that cannot be written leaves the element list, the page record
+// and the texts in memory as they were: the next save writes them again.
+TEST_F(SauvegardePage, FailedWriteChangesNoRecord) {
+  changer("l_1lf", "style2");
+  fiche_page& page = etat_pages().tableau_pages[1];
+  page.nom_page = "p.htm";
+  page.nom_copie_apercu = "pxw.htm";
+  page.trace_page = "ancienne";
+  const std::string source = copies.source_page;
+  etat_texte_runs().trace_elements = "ancienne";
+  for (const char* en_echec : {"p.htm", "pxw.htm"}) {
+    const bool ecrite = ecrire_textes_page_locale(
+        etat, 1, page, copies,
+        [en_echec](const std::string& nom, const std::string&) { return nom != en_echec; });
+    EXPECT_FALSE(ecrite) << en_echec;
+    EXPECT_EQ(page.trace_page, "ancienne");
+    EXPECT_EQ(etat_texte_runs().trace_elements, "ancienne");
+    EXPECT_EQ(copies.source_page, source);
+    EXPECT_EQ(copies.source_copie_apercu, source);
+  }
+  ASSERT_TRUE(ecrire(page));
+  EXPECT_NE(fichiers["p.htm"].find("id=\"l_1lf\" class=\"style2\""), std::string::npos);
+}
+
+TEST(EcrireFichierPage, ReplacesWholeOrLeavesTheOldFile) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const std::string chemin = dossier.filePath("p.htm").toStdString();
+  ASSERT_TRUE(ecrire_fichier_page(chemin, "ancien texte plus long"));
+  ASSERT_TRUE(ecrire_fichier_page(chemin, "nouveau"));
+  QFile f(QString::fromStdString(chemin));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("nouveau"));
+  EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{"p.htm"});
+  EXPECT_FALSE(ecrire_fichier_page(dossier.filePath("absent/p.htm").toStdString(), "x"));
 }

@@ -90,19 +90,21 @@ TEST(ScinderSource, MissingSpanLeavesTextUnchanged) {
   std::string source = "<a id=\"l_5lf\" class=\"s\">x</a>";
   std::int32_t n = 0;
   const PlanScission plan = planifier_scission(0, "l_5lf", n);
+  EXPECT_FALSE(source_permet_scission(source, "l_5lf"));
   EXPECT_FALSE(scinder_source(source, 0, plan, "x", "x", ""));
   EXPECT_EQ(source, "<a id=\"l_5lf\" class=\"s\">x</a>");
+  EXPECT_TRUE(source_permet_scission("<p><SPAN id=\"l_5lf\">x</span>", "l_5lf"));
+  EXPECT_FALSE(source_permet_scission("<p><span id=\"l_5lf\">x", "l_5lf"));
 }
 
-// New records carry the anchor's classes at every level, with the split
-// class at the newest level.
+// New records carry the anchor's classes at every level.
 TEST(InsererFicheElementPage, CopiesAllLevels) {
   auto table = lire_trace_elements("l_5lf#a*11\xC2\xB5");
   table[0].classes_niveaux = {"a", "b", "c"};
-  inserer_fiche_element_page(table, 3, "l_9lf", "c2", "l_5lf", insertion::apres, "Hello", "",
+  inserer_fiche_element_page(table, 3, "l_9lf", "c", "l_5lf", insertion::apres, "Hello", "",
                              " world");
   ASSERT_EQ(table.size(), 2u);
-  EXPECT_EQ(table[1].classes_niveaux, (std::vector<std::string>{"a", "b", "c2"}));
+  EXPECT_EQ(table[1].classes_niveaux, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(table[1].classe_ecrite, "a");
 }
 

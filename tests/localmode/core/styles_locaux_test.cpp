@@ -117,6 +117,9 @@ TEST_F(StylesLocaux, NomStyleDefinitifSkipsTakenKeys) {
   EXPECT_EQ(nom_style_definitif(etat), ".style58");
   tables_page_locale().dico_styles_page.insert({".style58", style_texte(".style58", "", "")});
   EXPECT_EQ(nom_style_definitif(etat), ".style59");
+  // A name the user gave another style is taken as well, whatever its case.
+  etat_styles().noms_interface = ".style1*.Style59*.style600*";
+  EXPECT_EQ(nom_style_definitif(etat), ".style60");
 }
 
 TEST_F(StylesLocaux, CommitGivesPermanentKeysAndOneLevel) {
@@ -155,7 +158,9 @@ TEST_F(StylesLocaux, CommitOfApplyOnlyOpensALevelAndKeepsSiteClasses) {
   EXPECT_TRUE(poser.empty());
   EXPECT_EQ(niveaux, 2);
   EXPECT_EQ(classe_niveau(etat.tableau_elements_page[0], 1), "style2");
-  EXPECT_EQ(etat.page_locale_modifiee, 0);
+  // style1 became style2: a change the page and the project must save.
+  EXPECT_EQ(etat.page_locale_modifiee, -1);
+  EXPECT_TRUE(etat_projet().projet_modifie);
 }
 
 TEST_F(StylesLocaux, LinkFlagEditsOnlyLinkStates) {
