@@ -410,8 +410,10 @@ void lire_couleurs_body() {
   for (const std::string_view attribut : attributs) {
     const std::size_t p = chercher_attribut(jeton, attribut);
     if (p == std::string::npos) continue;
-    fiche_deux_textes valeur = extraire_valeur_attribut(avec_blanc_avant(jeton, p), true);
-    jeton = std::move(valeur.texte_b);
+    const bool couleur_texte = attribut == "text";
+    fiche_deux_textes valeur =
+        extraire_valeur_attribut(avec_blanc_avant(jeton, p), couleur_texte);
+    if (couleur_texte) jeton = std::move(valeur.texte_b);
     std::string couleur = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);
     if (attribut == "vlink") {
       format.couleur_lien_visite = std::move(couleur);

@@ -89,8 +89,11 @@ void traiter_balise(int numero_page);
 // maker's site, in the page's syntax (XHTML or HTML).
 std::string composer_badge(int numero_page);
 
-// The body tag's colour attributes (vlink, alink, text, link) taken out of
-// jeton_courant into the page defaults and the page's link-state list.
+// The body tag's colour attributes read into the page defaults (text) and
+// the page's link-state list (vlink, alink, link). The text colour is taken
+// out of jeton_courant; the link colours stay in the tag: a link that gets
+// no class (an image link, with no text of its own) shows them, and the
+// class of every link with text overrides them.
 void lire_couleurs_body();
 
 // What follows the word (a tag name) in jeton_courant, for rebuilding the

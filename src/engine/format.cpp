@@ -79,24 +79,24 @@ std::string& pile_texte(EtatFormat& etat, numero_propriete n) {
   return etat.pile_graisse;  // not reached
 }
 
-std::string* pile_lien(EtatFormat& etat, numero_propriete n) {
+std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
   switch (n) {
     case numero_propriete::graisse:
-      return &etat.pile_lien_graisse;
+      return etat.pile_lien_graisse;
     case numero_propriete::style_police:
-      return &etat.pile_lien_style_police;
+      return etat.pile_lien_style_police;
     case numero_propriete::decoration:
-      return &etat.pile_lien_decoration;
+      return etat.pile_lien_decoration;
     case numero_propriete::taille_police:
-      return &etat.pile_lien_taille;
+      return etat.pile_lien_taille;
     case numero_propriete::famille_police:
-      return &etat.pile_lien_famille;
+      return etat.pile_lien_famille;
     case numero_propriete::couleur_fond:
-      return &etat.pile_lien_fond;
+      return etat.pile_lien_fond;
     case numero_propriete::couleur_texte:
-      return nullptr;
+      return etat.pile_lien_couleur;
   }
-  return nullptr;
+  return etat.pile_lien_graisse;  // not reached
 }
 
 std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
@@ -104,8 +104,7 @@ std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
 }
 
 std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
-  std::string* pile = pile_lien(etat, n);
-  return pile ? depiler(*pile) : std::string();
+  return depiler(pile_lien(etat, n));
 }
 
 void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
@@ -129,7 +128,7 @@ void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
       vivant = depiler_valeur_lien(etat, n);
     } else {
       vivant = valeur;
-      empiler_valeur(*pile_lien(etat, n), valeur);
+      empiler_valeur(pile_lien(etat, n), valeur);
     }
   }
 }
@@ -210,15 +209,6 @@ void initialiser_etat_format(EtatFormat& etat) {
   for (const numero_propriete n : proprietes_format) champ_format(courant, n) = pile_texte(etat, n);
   etat.format_courant = courant;
   etat.format_texte = courant;
-
-  // Weights (entries 0, 3, 6, 9) and styles (1, 4, 7, 10) left empty in the
-  // page's link-state list take the defaults.
-  auto etats = decouper_etats_lien(etat.format_lien_page.etats_lien);
-  for (std::size_t i = 0; i < 12; i += 3) {
-    if (etats[i].empty()) etats[i] = d.graisse_defaut;
-    if (etats[i + 1].empty()) etats[i + 1] = d.style_police_defaut;
-  }
-  etat.format_lien_page.etats_lien = joindre_etats_lien(etats);
 }
 
 namespace {

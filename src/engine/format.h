@@ -74,12 +74,15 @@ inline constexpr std::array<numero_propriete, 7> proprietes_format = {
     numero_propriete::taille_police, numero_propriete::famille_police,
     numero_propriete::couleur_fond};
 
-// The link properties: no colour (inside a link it comes from the link-state
-// list).
-inline constexpr std::array<numero_propriete, 6> proprietes_lien = {
+// The link properties: what is set inside a link. The colour comes last: a
+// colour set inside the link (a font tag, a style attribute) is the colour
+// of all four states of the run; without one the run takes the colours of
+// the link-state list.
+inline constexpr std::array<numero_propriete, 7> proprietes_lien = {
     numero_propriete::graisse,        numero_propriete::style_police,
     numero_propriete::decoration,     numero_propriete::taille_police,
-    numero_propriete::famille_police, numero_propriete::couleur_fond};
+    numero_propriete::famille_police, numero_propriete::couleur_fond,
+    numero_propriete::couleur_texte};
 
 std::string& champ_format(fiche_format& fiche, numero_propriete n);
 const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
@@ -145,6 +148,7 @@ struct EtatFormat {
   std::string pile_lien_taille;
   std::string pile_lien_famille;
   std::string pile_lien_fond;
+  std::string pile_lien_couleur;
 
   // ---- State records
   // The live values: the top of each text stack, except where a value is
@@ -157,7 +161,9 @@ struct EtatFormat {
   // link stack; empty = none).
   fiche_format format_lien_courant;
   // The page's link formatting, from which link runs are composed (family,
-  // background, link-state list, size).
+  // background, link-state list, size). A weight or style entry of its list
+  // is set only by a rule that gives links one; left empty, the link shows
+  // the weight and style of the text around it.
   fiche_format format_lien_page;
   // All empty: the template for clearing records.
   fiche_format format_vide;
@@ -191,10 +197,9 @@ struct EtatFormat {
 
 EtatFormat& etat_format();
 
-// The text stack of a property; the link stack of a link property (null for
-// the colour, which has none).
+// The text stack of a property; the link stack of a property.
 std::string& pile_texte(EtatFormat& etat, numero_propriete n);
-std::string* pile_lien(EtatFormat& etat, numero_propriete n);
+std::string& pile_lien(EtatFormat& etat, numero_propriete n);
 
 // Pushes each set field of the record and pops each "Annul" field, on the
 // text stacks and, inside a link, on the link stacks too.
@@ -202,7 +207,7 @@ void appliquer_format(EtatFormat& etat, const fiche_format& fiche);
 
 // Pops a text stack (never its bottom value); answers the value now on top.
 std::string depiler_valeur(EtatFormat& etat, numero_propriete n);
-// The same on a link stack; the colour has none (answers empty).
+// The same on a link stack, whose bottom is empty.
 std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
 
 // Applies the registered record of a tag name ("/" + name for an end tag),
@@ -222,8 +227,7 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 // selecteur.
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche);
 
-// Text stacks, format_courant and format_texte from the page defaults; the
-// page's link-state list gets the default weight and style where empty.
+// Text stacks, format_courant and format_texte from the page defaults.
 void initialiser_etat_format(EtatFormat& etat);
 
 // Registers the built-in records of the presentational tags (56 keys).

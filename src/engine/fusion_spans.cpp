@@ -10,6 +10,7 @@
 #include "engine/texte_runs.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"
+#include "styles/listes_styles.h"
 #include "styles/style.h"
 
 namespace cassora {
@@ -146,10 +147,21 @@ bool imbrication_autorisee(std::string_view nom_y, std::string_view nom_x) {
   constexpr std::array<Champ, 6> champs = {&style::T640,  &style::POLICE,   &style::COULEUR,
                                            &style::GRAS,  &style::ITALIQUE, &style::SOULIGNE};
   const auto passe = [&](Champ c) { return sy.*c != sp.*c || sx.*c == sp.*c; };
-  std::string cle_y = "." + std::string(nom_y);
-  const std::size_t a_tester = est_style_lien(cle_y) ? 2 : champs.size();
-  for (std::size_t i = 0; i < a_tester; ++i)
-    if (!passe(champs[i])) return false;
+  if (sy.CUMULGISC.empty()) {  // a text style
+    for (const Champ c : champs)
+      if (!passe(c)) return false;
+    return true;
+  }
+  // A link's rules declare size and family as a text rule does, and the
+  // weight and style of each state only where they differ from the main
+  // style's: a state that leaves them to the main style would take X's. Its
+  // colour and decoration are always its own.
+  if (!passe(&style::T640) || !passe(&style::POLICE)) return false;
+  const auto etats = decouper_etats_lien(sy.CUMULGISC);
+  for (std::size_t i = 0; i < 12; i += 3) {
+    if (etats[i] == sp.GRAS && sx.GRAS != sp.GRAS) return false;
+    if (etats[i + 1] == sp.ITALIQUE && sx.ITALIQUE != sp.ITALIQUE) return false;
+  }
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/normaliseur.h"
+#include "engine/style_liens.h"
 #include "engine/texte_runs.h"
 #include "site/core/pages.h"
 #include "styles/outils_texte.h"
@@ -134,20 +135,6 @@ void reinitialiser_etat_page_par_defaut() {
   etat_styles().page_nouveaux_styles = false;
 }
 
-// A link run takes the page's link formatting where it has one, else the
-// run's text formatting, and the page's link-state list.
-fiche_format composer_style_lien_par_defaut() {
-  const EtatFormat& f = etat_format();
-  const fiche_format& page = f.format_lien_page;
-  const fiche_format& texte = f.format_texte;
-  fiche_format r;
-  r.taille_police = page.taille_police.empty() ? texte.taille_police : page.taille_police;
-  r.famille_police = page.famille_police.empty() ? texte.famille_police : page.famille_police;
-  r.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
-  r.etats_lien = page.etats_lien;
-  return r;
-}
-
 }  // namespace
 
 ServicesPage services_page_par_defaut() {
@@ -155,7 +142,7 @@ ServicesPage services_page_par_defaut() {
   s.traiter_balise = traiter_balise_par_defaut;
   s.lire_regles_css = [](const std::string& bloc) { return bloc; };
   s.reinitialiser_etat_page = reinitialiser_etat_page_par_defaut;
-  s.composer_style_lien = composer_style_lien_par_defaut;
+  s.composer_style_lien = composer_style_lien;
   s.signature_body = [] { return std::string(); };
   s.lire_ancienne_feuille = [] {};
   s.reinitialiser_regles_analyse = [] {};

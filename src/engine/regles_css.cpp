@@ -377,6 +377,20 @@ void enregistrer_selecteur_page(const std::string& selecteur, TraitementSelecteu
   enregistrer_selecteur(selecteur, fiche);
 }
 
+// An absorbed link selector whose colour stays in the page: a link that
+// gets no class (an image link, with no text of its own) shows it. It must
+// weigh less than the program's link rules (a class and a pseudo-class), so
+// that the class of every link with text still decides its colour: no id,
+// and at most one class or pseudo-class ("a", "a:hover", "a.nav", ".menu a").
+bool garde_couleur_lien(std::string_view forme) {
+  const std::size_t blanc = forme.rfind(' ');
+  std::string_view element = blanc == npos ? forme : forme.substr(blanc + 1);
+  element = element.substr(0, element.find_first_of(".:"));
+  if (element != "a" || forme.find('#') != npos) return false;
+  return std::count(forme.begin(), forme.end(), '.') + std::count(forme.begin(), forme.end(), ':') <=
+         1;
+}
+
 // A rule of a page's block or a linked sheet: registers its modelled
 // selectors (last first), then writes what the page keeps of the rule.
 void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
@@ -443,6 +457,21 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
       sortie += normaliser_selecteurs(absorbes);
     }
     sortie += restaurer_casse(d.reste_declarations, regle.bloc);
+  }
+  if (!d.format_declare.couleur_texte.empty()) {
+    std::string liens;  // the absorbed link selectors that keep the colour
+    for (const Item& item : items) {
+      if (item.traitement != TraitementSelecteur::absorbe || !garde_couleur_lien(item.forme))
+        continue;
+      if (!liens.empty()) liens += ',';
+      liens += item.texte;
+    }
+    if (!liens.empty()) {
+      sortie += normaliser_selecteurs(liens);
+      sortie += "{color:";
+      sortie += d.format_declare.couleur_texte;
+      sortie += '}';
+    }
   }
   if (!gardes.empty()) {
     sortie += gardes;

@@ -48,12 +48,7 @@ void fusionner_etats(fiche_format& page, const ListeEtats& par) {
 
 void vider_format_lien_courant(EtatFormat& etat) {
   etat.format_lien_courant = fiche_format{};
-  etat.pile_lien_graisse.clear();
-  etat.pile_lien_style_police.clear();
-  etat.pile_lien_decoration.clear();
-  etat.pile_lien_taille.clear();
-  etat.pile_lien_famille.clear();
-  etat.pile_lien_fond.clear();
+  for (const numero_propriete n : proprietes_lien) pile_lien(etat, n).clear();
 }
 
 void appliquer_regle_lien(const fiche_format& regle) {
@@ -139,9 +134,13 @@ fiche_format composer_style_lien() {
       page.famille_police.empty() ? texte.famille_police : page.famille_police;
   resultat.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
 
+  // The weight and style the link inherits from the text around it, unless
+  // a rule gave links their own.
   ListeEtats liste;
-  remplir(liste, entrees_graisse, texte.graisse);
-  remplir(liste, entrees_style, texte.style_police);
+  remplir(liste, entrees_graisse,
+          texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse);
+  remplir(liste, entrees_style,
+          texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police);
   const ListeEtats etats_page = decouper_etats_lien(page.etats_lien);
   for (std::size_t i = 0; i < nombre_etats_lien; ++i) {
     if (!etats_page[i].empty()) {
@@ -158,6 +157,7 @@ fiche_format composer_style_lien() {
   remplir(liste, entrees_graisse, courant.graisse);
   remplir(liste, entrees_style, courant.style_police);
   remplir(liste, entrees_decoration, courant.decoration);
+  remplir(liste, entrees_couleur, courant.couleur_texte);
 
   resultat.etats_lien = joindre_etats_lien(liste);
   return resultat;

@@ -12,8 +12,10 @@
 //
 // The page's link formatting (format_lien_page in EtatFormat) starts from the
 // defaults at every page, takes the body's link colours, and grows by the
-// rules merged at each link of the page, in the order of the links. The
-// formatting set inside the link itself (b, i, a style attribute...) lives in
+// rules merged at each link of the page, in the order of the links. A weight
+// or style no rule gave links is the one the link inherits from the text
+// around it (a b or i element, a class of the paragraph). The formatting set
+// inside the link itself (b, i, font color=, a style attribute...) lives in
 // format_lien_courant and applies to all four states.
 #pragma once
 
@@ -52,7 +54,7 @@ void appliquer_regle_texte_lien(const fiche_format& regle);
 // the link.
 fiche_format composer_style_lien();
 
-// Empties format_lien_courant's value fields and the six link value stacks.
+// Empties format_lien_courant's value fields and the link value stacks.
 void vider_format_lien_courant(EtatFormat& etat);
 
 }  // namespace cassora

@@ -351,6 +351,7 @@ void ecrire_span_lien_interne(EtatTexteRuns& etat, EtatBalayage& balayage,
   comparer("font-size:", r.taille_police, s->T640);
   comparer("font-family:", r.famille_police, s->POLICE);
   comparer("background-color:", r.couleur_fond, s->COULEUR_BG);
+  comparer("color:", r.couleur_texte, etats[14]);
   if (declarations.empty()) return;  // the run shows in the link's style
   declarations.pop_back();
 

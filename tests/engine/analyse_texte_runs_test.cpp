@@ -182,6 +182,24 @@ TEST_F(TexteRuns, LaterLinkRunsGetAnInnerSpanOnlyWhenTheyDiffer) {
   EXPECT_EQ(page(0).nombre_balises_texte, 1);
 }
 
+TEST_F(TexteRuns, LaterLinkRunInAColourSetInsideTheLinkGetsThatColour) {
+  services_page().reinitialiser_etat_page = [] {
+    services_page_par_defaut().reinitialiser_etat_page();
+    fiche_format rouge;
+    rouge.selecteur = "em";
+    rouge.couleur_texte = "#CC0000";
+    enregistrer_format_balise(etat_format(), rouge);
+    rouge.selecteur = "/em";
+    rouge.couleur_texte = "Annul";
+    enregistrer_format_balise(etat_format(), rouge);
+  };
+  const std::string ecrite =
+      analyser(page_body("<p><a href=\"x.htm\">Un <em>deux</em> trois</a></p>"));
+  EXPECT_NE(ecrite.find("Un <em><span id=\"LL0\" style=\"color:#CC0000\">deux</span></em> trois</a>"),
+            std::string::npos)
+      << ecrite;
+}
+
 TEST_F(TexteRuns, InnerSpanAfterAnOldInnerSpanLeavesItsEndTag) {
   // The tag handler drops a left-over inner span's start tag and says so;
   // the new span takes its place, the old end tag closes it.

@@ -146,8 +146,10 @@ std::vector<CasPage> cas_pages() {
            "</body></html>"},
       {"CharsetDouteuxIgnore",
        "<meta http-equiv=\"content-type\" content=\"text/html; charset=a<b\">", type_iso},
-      {"CouleursDuBody", "<body text=\"#333333\" bgcolor=\"#ffffff\" link=\"#0000ff\">",
-       "<body bgcolor=\"#ffffff\">"},
+      // The link colours stay for the links that get no class.
+      {"CouleursDuBody",
+       "<body text=\"#333333\" bgcolor=\"#ffffff\" link=\"#0000ff\" vlink=\"#800080\">",
+       "<body bgcolor=\"#ffffff\" link=\"#0000ff\" vlink=\"#800080\">"},
       {"LienVersLaFeuilleDuProgramme",
        "<link rel=\"stylesheet\" href=\"../CSScassora/cassora.css\" type=\"text/css\">", ""},
       {"LienVersUneAutreFeuille", "<link rel=\"stylesheet\" href=\"autre.css\">",

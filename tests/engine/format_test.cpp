@@ -84,7 +84,7 @@ TEST_F(EtatFormatPage, NestedValuesComeBackInOrder) {
   EXPECT_EQ(etat.format_texte.taille_police, "12pt");
 }
 
-TEST_F(EtatFormatPage, InsideALinkTheLinkStacksFollowButNeverTheColour) {
+TEST_F(EtatFormatPage, InsideALinkTheLinkStacksFollow) {
   etat.dans_lien = true;
   fiche_format rouge_gras;
   rouge_gras.couleur_texte = "#FF0000";
@@ -92,7 +92,8 @@ TEST_F(EtatFormatPage, InsideALinkTheLinkStacksFollowButNeverTheColour) {
   appliquer_format(etat, rouge_gras);
   EXPECT_EQ(etat.pile_lien_graisse, "**bold");
   EXPECT_EQ(etat.format_lien_courant.graisse, "bold");
-  EXPECT_EQ(etat.format_lien_courant.couleur_texte, "");
+  EXPECT_EQ(etat.pile_lien_couleur, "**#FF0000");
+  EXPECT_EQ(etat.format_lien_courant.couleur_texte, "#FF0000");
   EXPECT_EQ(etat.format_courant.couleur_texte, "#FF0000");
 
   fiche_format annul;
@@ -101,6 +102,7 @@ TEST_F(EtatFormatPage, InsideALinkTheLinkStacksFollowButNeverTheColour) {
   appliquer_format(etat, annul);
   EXPECT_EQ(etat.pile_lien_graisse, "");
   EXPECT_EQ(etat.format_lien_courant.graisse, "");
+  EXPECT_EQ(etat.format_lien_courant.couleur_texte, "");
   EXPECT_EQ(etat.format_courant.couleur_texte, "#000000");
   EXPECT_EQ(depiler_valeur_lien(etat, numero_propriete::couleur_texte), "");
 
@@ -217,22 +219,22 @@ TEST_F(EtatFormatPage, ResetGivesDefaultsAndTheDefaultLinkStates) {
   EXPECT_EQ(etat.pile_taille, "12pt");
   EXPECT_EQ(etat.pile_graisse, "normal");
   EXPECT_EQ(etat.format_lien_page.couleur_fond, "");
+  // No weight or style: a link shows those of the text around it unless a
+  // rule gives links their own.
   EXPECT_EQ(etat.format_lien_page.etats_lien,
-            "normal**normal**underline**normal**normal**underline**"
-            "normal**normal**underline**normal**normal**underline**"
+            "****underline******underline******underline******underline**"
             "#FF0000**#0000FF**#0000FF**#8B008B**");
   EXPECT_EQ(etat.selecteurs_id.taille(), 0u);
   EXPECT_EQ(etat.selecteurs_classes.indice(".x"), 1u);  // class rules last the whole run
 }
 
-TEST_F(EtatFormatPage, InitialisingKeepsTheWeightsAndStylesAlreadySet) {
-  etat.format_lien_page.etats_lien = joindre_etats_lien(
+TEST_F(EtatFormatPage, InitialisingLeavesThePageLinkStatesAlone) {
+  const std::string etats = joindre_etats_lien(
       {"bold", "", "none", "", "italic", "", "", "", "", "", "", "", "#1", "#2", "#3", "#4"});
+  etat.format_lien_page.etats_lien = etats;
   etat.defauts.graisse_defaut = "lighter";
   initialiser_etat_format(etat);
-  EXPECT_EQ(etat.format_lien_page.etats_lien,
-            joindre_etats_lien({"bold", "normal", "none", "lighter", "italic", "", "lighter",
-                                "normal", "", "lighter", "normal", "", "#1", "#2", "#3", "#4"}));
+  EXPECT_EQ(etat.format_lien_page.etats_lien, etats);
   EXPECT_EQ(etat.pile_graisse, "lighter");
   EXPECT_EQ(etat.format_texte.graisse, "lighter");
 }

@@ -117,6 +117,15 @@ const CasBloc cas_blocs[] = {
     {"MixedListSplitsIntoTheAbsorbedAndTheKept", "p, .nav-link {color: red; margin: 0}",
      "p{margin: 0}.nav-link{color: red; margin: 0}"},
     {"MixedListWhollyAbsorbedKeepsOnlyTheKept", "p, ul > li {color: red}", "ul > li{color: red}"},
+    // The colour given to links stays for the links that get no class; the
+    // rest of the rule is absorbed as for any other selector.
+    {"LinkColourStays", "a {color: #660066; text-decoration: none}", "a{color:#660066}"},
+    {"LinkStateColourStays", "A:Hover {color: red; margin: 0}",
+     "a:hover{margin: 0}a:hover{color:#FF0000}"},
+    {"LinkColourOfAGroupStaysForTheLinksOnly", "p, a:link, .menu a {color: red}",
+     "a:link,.menu a{color:#FF0000}"},
+    {"LinkRulesAsStrongAsTheProgramsLoseTheirColour",
+     "a.nav:hover {color: red}\n#top a {color: red}\na {font-weight: bold}", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(ReglesCss, BlocReconstruit, ::testing::ValuesIn(cas_blocs),

@@ -72,8 +72,8 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
   EXPECT_EQ(f.format_courant, attendu);
   EXPECT_EQ(f.selecteurs_balises.taille(), 56u);
   EXPECT_EQ(f.format_lien_page.etats_lien,
-            "normal**normal**underline**normal**normal**underline**normal**normal**underline**"
-            "normal**normal**underline**#FF0000**#0000FF**#0000FF**#8B008B**");
+            "****underline******underline******underline******underline**"
+            "#FF0000**#0000FF**#0000FF**#8B008B**");
 }
 
 TEST_F(Reinitialisation, UnclosedTagsOfOnePageDoNotReachTheNext) {

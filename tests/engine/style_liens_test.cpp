@@ -53,6 +53,77 @@ TEST_F(StyleLiens, BoldInsideTheLinkAppliesToAllFourStates) {
   EXPECT_EQ(etats[14], "#0000FF");
 }
 
+// The look a link takes from its page: the weight and style of the text
+// around it unless a rule gives links their own, and a colour set inside it
+// for all four states.
+struct CasLien {
+  const char* nom;
+  const char* page;     // the link's run is the page's last run
+  const char* graisse;  // entries 0, 3, 6, 9
+  const char* style;    // entries 1, 4, 7, 10
+  const char* couleur;  // entries 12 to 15; empty: the default colours
+  const char* regle_a = "";  // weight of an "a" link rule, when there is one
+};
+
+class LienDansSaPage : public BaliseTest, public ::testing::WithParamInterface<CasLien> {};
+
+TEST_P(LienDansSaPage, TakesTheLookThePageGivesIt) {
+  const CasLien& cas = GetParam();
+  reinitialiser_etat_page();
+  etat_format().selecteurs_classes.enregistrer(".note", [] {
+    fiche_format f;
+    f.style_police = "italic";
+    return f;
+  }());
+  if (*cas.regle_a) {
+    fiche_format regle;
+    regle.etats_lien = liste({{0, cas.regle_a}, {3, cas.regle_a}, {6, cas.regle_a}, {9, cas.regle_a}});
+    etat_format().selecteurs_liens.enregistrer("a", regle);
+  }
+  balayer(cas.page);
+  ASSERT_FALSE(gestionnaire.runs.empty());
+  const RunVu& r = gestionnaire.runs.back();
+  ASSERT_TRUE(r.dans_lien);
+  const auto etats = decouper_etats_lien(r.format_lien.etats_lien);
+  for (const std::size_t i : {0u, 3u, 6u, 9u}) EXPECT_EQ(etats[i], cas.graisse) << i;
+  for (const std::size_t i : {1u, 4u, 7u, 10u}) EXPECT_EQ(etats[i], cas.style) << i;
+  const std::array<std::string, 4> couleurs =
+      *cas.couleur ? std::array<std::string, 4>{cas.couleur, cas.couleur, cas.couleur, cas.couleur}
+                   : std::array<std::string, 4>{"#FF0000", "#0000FF", "#0000FF", "#8B008B"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(etats[12 + i], couleurs[i]) << 12 + i;
+  EXPECT_EQ(r.format_lien.couleur_texte, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LienDansSaPage,
+    ::testing::Values(
+        CasLien{"BoldAroundTheLink", "<b>Tools .. <a href=\"x.htm\">Next</a></b>", "bold",
+                "normal", ""},
+        CasLien{"ItalicAroundTheLink", "<i><a href=\"x.htm\">y</a></i>", "normal", "italic", ""},
+        CasLien{"ClassOfTheParagraph", "<p class=\"note\">Une <a href=\"x.htm\">y</a></p>",
+                "normal", "italic", ""},
+        CasLien{"HeadingAroundTheLink", "<h2><a href=\"x.htm\">y</a></h2>", "bold", "normal", ""},
+        CasLien{"LinkRuleWeightWins", "<b><a href=\"x.htm\">y</a></b>", "normal", "normal", "",
+                "normal"},
+        CasLien{"FontColourInsideTheLink",
+                "<a href=\"x.htm\"><font color=\"#CC0000\">y</font></a>", "normal", "normal",
+                "#CC0000"},
+        CasLien{"FontColourAroundTheLink",
+                "<font color=\"#CC0000\"><a href=\"x.htm\">y</a></font>", "normal", "normal", ""},
+        CasLien{"ColourOfTheLinksStyleAttribute",
+                "<a href=\"x.htm\" style=\"color: #00ff00\"><b>y</b></a>", "bold", "normal",
+                "#00FF00"},
+        CasLien{"ColourClosedBeforeTheRun",
+                "<a href=\"x.htm\"><font color=\"#CC0000\"></font>y</a>", "normal", "normal",
+                ""}),
+    [](const ::testing::TestParamInfo<CasLien>& info) { return std::string(info.param.nom); });
+
+TEST_F(StyleLiens, BodyLinkColoursStayInTheTag) {
+  EXPECT_EQ(analyser("<body text=\"#333333\" link=\"#cc0000\"><a href=\"x.htm\">y</a>"),
+            "<body link=\"#cc0000\"><a href=\"x.htm\">y</a>");
+  EXPECT_EQ(decouper_etats_lien(run(0).format_lien.etats_lien)[14], "#CC0000");
+}
+
 TEST_F(StyleLiens, StyleAttributeOfTheLinkGoesIntoTheLink) {
   analyser("<a href=\"x.htm\" style=\"font-style:italic; font-size:9pt\">Go</a><br>");
   const auto etats = decouper_etats_lien(run(0).format_lien.etats_lien);
@@ -148,7 +219,7 @@ TEST(AppliquerRegleTexteLien, FillsTheFourEntriesOfEachValue) {
   EXPECT_EQ(f.format_lien_page.taille_police, "8pt");
   EXPECT_EQ(f.format_lien_page.couleur_fond, "#FFFF00");
   EXPECT_EQ(f.format_lien_page.etats_lien,
-            "bold**normal**none**bold**normal**none**bold**normal**none**bold**normal**none**"
+            "bold****none**bold****none**bold****none**bold****none**"
             "#00FF00**#00FF00**#00FF00**#00FF00**");
 }
 
@@ -162,7 +233,7 @@ TEST(AppliquerRegleLien, TakesNoBackgroundAndKeepsUnsetEntries) {
   appliquer_regle_lien(regle);
   EXPECT_EQ(f.format_lien_page.couleur_fond, "");
   EXPECT_EQ(f.format_lien_page.famille_police, "arial");
-  auto attendu = decouper_etats_lien(liste_par_defaut);
+  auto attendu = decouper_etats_lien(etats_lien_par_defaut(f));
   attendu[8] = "none";
   EXPECT_EQ(f.format_lien_page.etats_lien, joindre_etats_lien(attendu));
 }

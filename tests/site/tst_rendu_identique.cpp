@@ -10,6 +10,11 @@
 // and splits spans, which changes the text nodes but not what is seen.
 // Blank text nodes join the run before them and blanks are collapsed as the
 // browser collapses them.
+//
+// A table of link cases is saved the same way, one page per case, and each
+// link is compared by the style it shows: the colour, weight and style of
+// every text in it, or of the link itself when it has no text of its own
+// (an image link: its frame and alt text take the link's colour).
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -85,6 +90,62 @@ const char* const script_styles = R"JS(
 })()
 )JS";
 
+// For every link of the page in document order: the colour, weight and
+// style of each of its texts, or of the link itself when it has none.
+const char* const script_liens = R"JS(
+(function () {
+  const resultat = [];
+  const decrire = (texte, e) => {
+    const s = getComputedStyle(e);
+    resultat.push(texte + ': ' + s.color + ' ' + s.fontWeight + ' ' + s.fontStyle);
+  };
+  for (const lien of document.querySelectorAll('a[href]')) {
+    const parcours = document.createTreeWalker(lien, NodeFilter.SHOW_TEXT);
+    let avec_texte = false;
+    for (let n = parcours.nextNode(); n; n = parcours.nextNode()) {
+      if (!n.data.trim()) continue;
+      decrire(n.data.trim(), n.parentElement);
+      avec_texte = true;
+    }
+    if (!avec_texte) decrire('(' + lien.getAttribute('href') + ')', lien);
+  }
+  return JSON.stringify(resultat);
+})()
+)JS";
+
+// A link case: a page of its own (title, head and body filled in), with
+// the site's style sheet "feuille.css" when the case gives one.
+struct CasLien {
+  const char* nom;
+  const char* tete;  // inside head, after the title
+  const char* corps;  // the body element
+  const char* feuille = "";
+};
+const CasLien cas_liens[] = {
+    {"bold_around", "", "<body><p><b>Tools .. <a href=\"b.htm\">Next</a></b></p></body>"},
+    {"italic_around", "", "<body><p>A <i><a href=\"b.htm\">y</a></i> z</p></body>"},
+    {"italic_paragraph_class", "<style type=\"text/css\">.note {font-style: italic}</style>",
+     "<body><p class=\"note\">Une note et <a href=\"b.htm\">un lien</a> puis la fin.</p></body>"},
+    {"bold_heading", "", "<body><h2>Titre <a href=\"b.htm\">suite</a></h2><p>x</p></body>"},
+    {"link_rule_weight", "<style type=\"text/css\">a {font-weight: normal}</style>",
+     "<body><p><b>Gras <a href=\"b.htm\">pas gras</a></b></p></body>"},
+    {"font_colour_inside", "",
+     "<body><p>Voir <a href=\"b.htm\"><font color=\"#CC0000\">rouge</font></a>.</p></body>"},
+    {"font_colour_later_run", "",
+     "<body><p><a href=\"b.htm\">Un <font color=\"#CC0000\">rouge</font></a>.</p></body>"},
+    {"font_colour_around", "",
+     "<body><p><font color=\"#CC0000\">Voir <a href=\"b.htm\">bleu</a></font></p></body>"},
+    {"image_link_body_colours", "",
+     "<body link=\"#CC0000\" vlink=\"#CC0000\" alink=\"#00CC00\"><p>Texte <a "
+     "href=\"b.htm\">lien</a> <a href=\"c.htm\"><img src=\"absente.gif\" alt=\"image\" "
+     "border=\"1\"></a></p></body>"},
+    {"image_link_sheet_colour",
+     "<link rel=\"stylesheet\" type=\"text/css\" href=\"feuille.css\">",
+     "<body><p>Texte <a href=\"b.htm\">lien</a> <a href=\"c.htm\"><img src=\"absente.gif\" "
+     "alt=\"image\" border=\"1\"></a></p></body>",
+     "a { color: #660066 }\na:hover { color: #FF0000; text-decoration: none }\n"},
+};
+
 // One run of text and the style it is shown with.
 struct Passage {
   QString texte;
@@ -131,11 +192,6 @@ struct DefautConnu {
 const DefautConnu defauts_connus[] = {
     {"rendu/index.htm", "font-size",
      "<font size=2> saved as 9pt (12px, 13px before), size=4 as 15pt (20px, 18px before)"},
-    {"rendu/index.htm", "font-style",
-     "link inside an italic paragraph saved with font-style: normal (shares the other link's "
-     "style)"},
-    {"rendu/index.htm", "color",
-     "<a><font color=#FF00FF> link text saved in the a rule's colour #660066"},
     {"rendu/sub/suite.htm", "font-size", "<font size=5> saved as 20pt (26.67px, 24px before)"},
     {"simple/sub/liens.htm", "color",
      "links with no colour saved as #0000FF; the browser's default link colour is #0000EE"},
@@ -169,8 +225,16 @@ class TestRenduIdentique : public QObject {
   void cleanupTestCase();
   void savedPageRendersAsTheOriginal_data();
   void savedPageRendersAsTheOriginal();
+  void linkShowsAsInTheOriginal_data();
+  void linkShowsAsInTheOriginal();
 
  private:
+  // Analyses the site folder and saves it (plain HTML, no badge) into the
+  // temporary folder; answers the saved folder, empty on a failure.
+  QString enregistrer(const QString& nom, const QString& dossier_site);
+  // Loads a page and answers what the script gives back; false when it did
+  // not load or the script did not answer.
+  bool executer_script(const QString& fichier, const char* script, QString& json);
   // Loads a page and returns its runs; false when it did not load.
   bool lire_passages(const QString& fichier, QList<Passage>& resultat);
 
@@ -180,7 +244,37 @@ class TestRenduIdentique : public QObject {
     QString nom, original, enregistre;
   };
   QList<SiteEnregistre> m_sites;
+  // The link cases: the site written from the table, and where it was saved.
+  QString m_liens_original, m_liens_enregistre;
 };
+
+QString TestRenduIdentique::enregistrer(const QString& nom, const QString& dossier_site) {
+  vider_moteur();
+  installer_services_moteur();
+  const QString travail =
+      m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("/tempcassora");
+  const QString sortie = m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("/sortie");
+  if (!QDir().mkpath(travail + QStringLiteral("/CSScassora"))) return {};
+  etat_projet().dossier_site = dossier_site.toStdString() + "/";
+  etat_projet().dossier_travail = travail.toStdString();
+  etat_projet().convertir_xhtml = false;
+  if (!copier_et_analyser_site()) {
+    qWarning("analysis of %s failed", qPrintable(nom));
+    return {};
+  }
+  OptionsSauvegarde options;
+  options.dossier_sortie = sortie.toStdString();
+  options.dossier_travail = travail.toStdString();
+  options.dossier_site = dossier_site.toStdString();
+  options.lien_badge_autorise = false;
+  options.convertir_xhtml = false;
+  const ResultatSauvegarde resultat = enregistrer_site(options);
+  if (!resultat.reussi) {
+    qWarning("%s: %s", qPrintable(nom), qPrintable(resultat.message));
+    return {};
+  }
+  return sortie;
+}
 
 void TestRenduIdentique::initTestCase() {
   QVERIFY(m_temporaire.isValid());
@@ -190,27 +284,31 @@ void TestRenduIdentique::initTestCase() {
   const QStringList noms = sites.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   QVERIFY(!noms.isEmpty());
   for (const QString& nom : noms) {
-    vider_moteur();
-    installer_services_moteur();
-    const QString travail =
-        m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("/tempcassora");
-    const QString sortie = m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("/sortie");
-    QVERIFY(QDir().mkpath(travail + QStringLiteral("/CSScassora")));
-    etat_projet().dossier_site = sites.filePath(nom).toStdString() + "/";
-    etat_projet().dossier_travail = travail.toStdString();
-    etat_projet().convertir_xhtml = false;
-    QVERIFY2(copier_et_analyser_site(), qPrintable(QStringLiteral("analysis of ") + nom));
-
-    OptionsSauvegarde options;
-    options.dossier_sortie = sortie.toStdString();
-    options.dossier_travail = travail.toStdString();
-    options.dossier_site = sites.filePath(nom).toStdString();
-    options.lien_badge_autorise = false;
-    options.convertir_xhtml = false;
-    const ResultatSauvegarde resultat = enregistrer_site(options);
-    QVERIFY2(resultat.reussi, qPrintable(nom + QStringLiteral(": ") + resultat.message));
+    const QString sortie = enregistrer(nom, sites.filePath(nom));
+    QVERIFY2(!sortie.isEmpty(), qPrintable(nom));
     m_sites.append({nom, sites.filePath(nom), sortie});
   }
+
+  m_liens_original = m_temporaire.path() + QStringLiteral("/liens_original");
+  QVERIFY(QDir().mkpath(m_liens_original));
+  const auto ecrire = [this](const QString& nom, const QByteArray& texte) {
+    QFile fichier(m_liens_original + QLatin1Char('/') + nom);
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(texte) == texte.size();
+  };
+  for (const CasLien& cas : cas_liens) {
+    const QByteArray page = QByteArrayLiteral("<html>\n<head>\n<title>Liens</title>\n") + cas.tete +
+                            QByteArrayLiteral("\n</head>\n") + cas.corps +
+                            QByteArrayLiteral("\n</html>\n");
+    QVERIFY(ecrire(QString::fromLatin1(cas.nom) + QStringLiteral(".htm"), page));
+    if (*cas.feuille) QVERIFY(ecrire(QStringLiteral("feuille.css"), cas.feuille));
+  }
+  // Most of the site's text is plain, so that the main style, which becomes
+  // the body rule, is plain too.
+  QVERIFY(ecrire(QStringLiteral("texte.htm"),
+                 "<html><head><title>Texte</title></head><body><p>" +
+                     QByteArray("Un texte ordinaire. ").repeated(40) + "</p></body></html>\n"));
+  m_liens_enregistre = enregistrer(QStringLiteral("liens"), m_liens_original);
+  QVERIFY(!m_liens_enregistre.isEmpty());
 }
 
 void TestRenduIdentique::cleanupTestCase() { vider_moteur(); }
@@ -230,7 +328,8 @@ void TestRenduIdentique::savedPageRendersAsTheOriginal_data() {
   }
 }
 
-bool TestRenduIdentique::lire_passages(const QString& fichier, QList<Passage>& resultat) {
+bool TestRenduIdentique::executer_script(const QString& fichier, const char* script,
+                                         QString& json) {
   QWebEnginePage page;
   // The save writes the default font of the browsers it models: Times New
   // Roman. The test machine's default would show as a difference everywhere.
@@ -240,8 +339,7 @@ bool TestRenduIdentique::lire_passages(const QString& fichier, QList<Passage>& r
   page.load(QUrl::fromLocalFile(fichier));
   if (!fini.wait(30000) || !fini.first().first().toBool()) return false;
   bool recu = false;
-  QString json;
-  page.runJavaScript(QString::fromUtf8(script_styles), QWebEngineScript::ApplicationWorld,
+  page.runJavaScript(QString::fromUtf8(script), QWebEngineScript::ApplicationWorld,
                      [&](const QVariant& valeur) {
                        json = valeur.toString();
                        recu = true;
@@ -249,7 +347,12 @@ bool TestRenduIdentique::lire_passages(const QString& fichier, QList<Passage>& r
   QElapsedTimer attente;
   attente.start();
   while (!recu && attente.elapsed() < 30000) QTest::qWait(20);
-  if (!recu) return false;
+  return recu;
+}
+
+bool TestRenduIdentique::lire_passages(const QString& fichier, QList<Passage>& resultat) {
+  QString json;
+  if (!executer_script(fichier, script_styles, json)) return false;
   resultat = passages(QJsonDocument::fromJson(json.toUtf8()).array());
   return true;
 }
@@ -305,6 +408,31 @@ void TestRenduIdentique::savedPageRendersAsTheOriginal() {
              qPrintable(ligne + QLatin1Char(' ') + QLatin1String(propriete) +
                         QStringLiteral(" differs:\n") + liste.join(QLatin1Char('\n'))));
   }
+}
+
+void TestRenduIdentique::linkShowsAsInTheOriginal_data() {
+  QTest::addColumn<QString>("page");
+  for (const CasLien& cas : cas_liens)
+    QTest::newRow(cas.nom) << QString::fromLatin1(cas.nom) + QStringLiteral(".htm");
+}
+
+void TestRenduIdentique::linkShowsAsInTheOriginal() {
+  QFETCH(QString, page);
+  const auto liens = [this](const QString& fichier) {
+    QString json;
+    if (!executer_script(fichier, script_liens, json)) return QStringList{fichier + " did not load"};
+    // Links to which the page gives no colour are saved in the program's
+    // default link colour #0000FF; the browser's own is #0000EE.
+    QStringList liste;
+    for (const QJsonValue& valeur : QJsonDocument::fromJson(json.toUtf8()).array())
+      liste.append(valeur.toString().replace(QLatin1String("rgb(0, 0, 238)"),
+                                             QLatin1String("rgb(0, 0, 255)")));
+    return liste;
+  };
+  const QStringList avant = liens(m_liens_original + QLatin1Char('/') + page);
+  const QStringList apres = liens(m_liens_enregistre + QLatin1Char('/') + page);
+  QVERIFY(!avant.isEmpty());
+  QCOMPARE(apres, avant);
 }
 
 int main(int argc, char** argv) {
