@@ -21,6 +21,7 @@
 #include "editors/uniformiser.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/services_principaux.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 
@@ -32,7 +33,7 @@ QString texte_qt(std::string_view octets) {
 
 void ajouter_valeur(QTreeWidget* liste, std::string_view valeur) {
   auto* entree = new QTreeWidgetItem(liste);
-  entree->setText(0, texte_qt(valeur));
+  entree->setText(0, texte_valeur_css(valeur));
   entree->setData(0, Qt::UserRole, QByteArray(valeur.data(), static_cast<qsizetype>(valeur.size())));
 }
 
@@ -106,7 +107,7 @@ void Fusion::ListView1_ItemClick(QTreeWidgetItem* entree) {
   if (!entree) return;
   const QVariant octets = entree->data(0, Qt::UserRole);
   definir_valeur(cible_ecriture(), octets.isValid() ? octets.toByteArray().toStdString()
-                                                    : entree->text(0).toStdString());
+                                                    : valeur_css_saisie(entree->text(0)));
   calculer_sup_position();
 }
 

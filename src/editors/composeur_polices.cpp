@@ -34,6 +34,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
 #include "styles/tables_voisines.h"
+#include "styles/valeurs_css.h"
 #include "views/core/etat_vues.h"
 #include "views/services_vues.h"
 
@@ -61,15 +62,14 @@ constexpr int texte_ok = 114;
 constexpr std::array<const char*, 5> familles_generiques = {"serif", "sans-serif", "cursive", "fantasy",
                                                             "monospace"};
 
-QString texte_qt(const std::string& octets) {
-  return QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size()));
-}
+// A value as the user reads it (non-ASCII characters are held as CSS escapes).
+QString texte_qt(const std::string& valeur) { return texte_valeur_css(valeur); }
 
 // The exact value of a list entry (the bytes it was filled with).
 std::string valeur_entree(const QTreeWidgetItem* entree) {
   if (!entree) return {};
   const QVariant octets = entree->data(0, Qt::UserRole);
-  return octets.isValid() ? octets.toByteArray().toStdString() : entree->text(0).toStdString();
+  return octets.isValid() ? octets.toByteArray().toStdString() : valeur_css_saisie(entree->text(0));
 }
 
 QTreeWidgetItem* nouvelle_entree(QTreeWidget* liste, const std::string& valeur) {
@@ -293,7 +293,7 @@ bool ComposeurPolices::izitunsreamdoublon(const QString& texte) const {
 
 void ComposeurPolices::isoler_stream_police(const QString& texte) {
   for (const QString& partie : texte.split(QLatin1Char(','))) {
-    std::string nom = partie.toStdString();
+    std::string nom = valeur_css_saisie(partie);
     if (!m_polices_zone_edition.contains(nom)) m_polices_zone_edition.insert({nom, nom});
   }
 }
@@ -338,7 +338,7 @@ void ComposeurPolices::Toolbar1_deux() {
     allumer(bouton(1), false);
     allumer(bouton(2), false);
   }
-  m_polices_zone_edition.erase(retire.toStdString());
+  m_polices_zone_edition.erase(valeur_css_saisie(retire));
   checkdoublon();
 }
 
@@ -368,7 +368,7 @@ void ComposeurPolices::Toolbar1_trois() {
 void ComposeurPolices::Command4_Click() {
   if (!m_liste_en_edition.empty()) retirer_liste_polices(m_liste_en_edition);
   const QString texte = m_c.Text1->text();
-  const std::string nouvelle = texte.toStdString();
+  const std::string nouvelle = valeur_css_saisie(texte);
   nouvelle_entree(m_c.ListView3, nouvelle);
   ajouter_liste_polices(nouvelle);
   for (int i = 0; i < m_c.ListView3->topLevelItemCount(); ++i) {

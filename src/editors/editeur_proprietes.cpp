@@ -41,6 +41,7 @@
 #include "mainwindow/gestion_ancrage.h"
 #include "mainwindow/services_principaux.h"
 #include "styles/style.h"
+#include "styles/valeurs_css.h"
 #include "views/services_vues.h"
 
 namespace cassora {
@@ -400,11 +401,11 @@ void EditeurProprietes::ListView3_ItemClick(int ligne) {
 void EditeurProprietes::envoyer_choix_ligne(int ligne, const QString& texte) {
   if (ligne == ligne_panneau::famille) {
     EtatEditeurs& editeurs = etat_editeurs();
-    editeurs.famille_courante_panneau = texte.toStdString();
+    editeurs.famille_courante_panneau = valeur_css_saisie(texte);
     editeurs.famille_courante_renommee = 0;
   }
   if (ligne == ligne_panneau::taille && !etiquette_taille_vierge()) taille_modifiee = true;
-  envoyer_valeur_panneau(code_de_ligne(ligne), texte.toStdString());
+  envoyer_valeur_panneau(code_de_ligne(ligne), valeur_css_saisie(texte));
 }
 
 void EditeurProprietes::montrer_taille_choisie(int ligne, const QString& texte) {
@@ -418,7 +419,7 @@ void EditeurProprietes::Combo1_Click(int ligne) {
   QComboBox* combo = m_c.Combo1[static_cast<std::size_t>(ligne)];
   const QString texte = combo->currentText();
   etat_panneau_edition().valeurs_memorisees[static_cast<std::size_t>(ligne)] =
-      texte.toStdString();
+      valeur_css_saisie(texte);
   envoyer_choix_ligne(ligne, texte);
 
   // The list follows the combo. The receiver may have unloaded the window.
@@ -438,7 +439,7 @@ void EditeurProprietes::Combo1_Change(int ligne) {
       etat_panneau_edition().valeurs_memorisees[static_cast<std::size_t>(ligne)];
   // Typed text never stays once the row has a value; before that it stays
   // and nothing is sent (only a pick sends).
-  if (!memorisee.empty()) m_c.Combo1[static_cast<std::size_t>(ligne)]->setEditText(depuis(memorisee));
+  if (!memorisee.empty()) m_c.Combo1[static_cast<std::size_t>(ligne)]->setEditText(texte_valeur_css(memorisee));
 }
 
 void EditeurProprietes::Check1_Click(int index) {

@@ -17,14 +17,14 @@
 #include "site/outils_listes.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 
 namespace {
 
-QString texte_qt(const std::string& octets) {
-  return QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size()));
-}
+// A value as the user reads it (non-ASCII characters are held as CSS escapes).
+QString texte_qt(const std::string& valeur) { return texte_valeur_css(valeur); }
 
 // One entry of a one-column list, carrying the value's exact bytes.
 void ajouter_entree(QTreeWidget* liste, const std::string& valeur) {

@@ -180,7 +180,7 @@ void afficher_valeur_panneau(std::int16_t ligne, std::string& valeur) {
   const auto i = static_cast<std::size_t>(ligne);
 
   valeur = minuscules(valeur);
-  const QString texte = depuis(valeur);
+  const QString texte = texte_valeur_css(valeur);
   QListWidget* liste = c.ListView3[i];
   for (int n = 0; n < liste->count(); ++n) {
     if (liste->item(n)->text() == texte) {
@@ -196,7 +196,7 @@ void afficher_valeur_panneau(std::int16_t ligne, std::string& valeur) {
     EtatEditeurs& editeurs = etat_editeurs();
     // With nothing selected ever, there is no family to follow: empty.
     const QListWidgetItem* choisi = liste->currentItem();
-    editeurs.famille_courante_panneau = choisi ? choisi->text().toStdString() : std::string();
+    editeurs.famille_courante_panneau = choisi ? valeur_css_saisie(choisi->text()) : std::string();
     editeurs.famille_courante_renommee = 0;
   }
 }

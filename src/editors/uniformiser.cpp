@@ -33,6 +33,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "site/core/pages.h"
 #include "styles/feuille_de_style.h"
+#include "styles/valeurs_css.h"
 #include "views/core/etat_vues.h"
 #include "views/services_vues.h"
 
@@ -70,9 +71,8 @@ int ligne_de_option(int option) {
   return static_cast<int>(std::find(ordre_lignes.begin(), ordre_lignes.end(), option) - ordre_lignes.begin());
 }
 
-QString texte_qt(const std::string& octets) {
-  return QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size()));
-}
+// A value as the user reads it (non-ASCII characters are held as CSS escapes).
+QString texte_qt(const std::string& valeur) { return texte_valeur_css(valeur); }
 
 }  // namespace
 

@@ -178,11 +178,15 @@ std::string_view charset_de_bom(std::string_view page) {
 
 }  // namespace
 
-std::string jeu_caracteres_page() {
+std::string jeu_caracteres_declare_page() {
   const EtatBalise& etat = etat_balise();
   if (!etat.jeu_caracteres_declare.empty()) return etat.jeu_caracteres_declare;
-  const std::string_view bom = charset_de_bom(etat_passe_page().texte_page);
-  return std::string(bom.empty() ? jeu_caracteres_par_defaut : bom);
+  return std::string(charset_de_bom(etat_passe_page().texte_page));
+}
+
+std::string jeu_caracteres_page() {
+  std::string jeu = jeu_caracteres_declare_page();
+  return jeu.empty() ? std::string(jeu_caracteres_par_defaut) : jeu;
 }
 
 // ---- Tags ---------------------------------------------------------------------
@@ -258,7 +262,8 @@ void traiter_police(const std::string& nom) {
         valeurs[0] = taille_font_en_points(valeur.texte_a);
         break;
       case 1:
-        valeurs[1] = normaliser_police(valeur.texte_a, format.defauts.police_defaut);
+        valeurs[1] = normaliser_police(valeur.texte_a, format.defauts.police_defaut,
+                                       jeu_caracteres_declare_page());
         break;
       default:
         valeurs[2] = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);

@@ -131,6 +131,10 @@ std::string ligne_feuille(int profondeur_dossier, bool page_xhtml);
 // else its byte-order mark's; iso-8859-1 when it declares none.
 std::string jeu_caracteres_page();
 
+// The charset a page declares (meta or byte-order mark), empty when it
+// declares none: the charset its font names are read in.
+std::string jeu_caracteres_declare_page();
+
 // Resets the handler's state for a new page (part of the per-page reset).
 void reinitialiser_etat_balise(EtatBalise& etat);
 

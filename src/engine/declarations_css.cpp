@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/balise.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/valeurs_css.h"
@@ -73,6 +74,12 @@ struct Analyse {
   int mode_lecture = 0;       // 1: the program's own sheet of a former project
   fiche_format format;        // what was recognised
 };
+
+// The charset the parse reads font names in: the page's, except in the
+// program's own sheet, which is read on its own before any page.
+std::string jeu_caracteres(const Analyse& a) {
+  return a.mode_lecture == 1 ? std::string() : jeu_caracteres_declare_page();
+}
 
 bool nom_compte(const std::string& texte, std::size_t p) noexcept {
   return p == 0 || separateur_avant_propriete(texte[p - 1]);
@@ -168,7 +175,8 @@ void appliquer_raccourci_font(Analyse& a, const std::string& valeur) {
         break;
       }
       case code_mot_font::famille:
-        a.format.famille_police = normaliser_police(mot, etat_format().defauts.police_defaut);
+        a.format.famille_police =
+            normaliser_police(mot, etat_format().defauts.police_defaut, jeu_caracteres(a));
         break;
       case code_mot_font::suite_famille:
         if (!mot.empty()) {
@@ -215,7 +223,7 @@ void appliquer_valeur(Analyse& a, Propriete propriete, const std::string& valeur
       a.format.style_police = lire_style_police(valeur);
       break;
     case Propriete::famille:
-      a.format.famille_police = normaliser_police(valeur, defauts.police_defaut);
+      a.format.famille_police = normaliser_police(valeur, defauts.police_defaut, jeu_caracteres(a));
       break;
     case Propriete::raccourci_font:
       appliquer_raccourci_font(a, valeur);

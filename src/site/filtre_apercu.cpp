@@ -3,6 +3,7 @@
 
 #include <QMutexLocker>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 
@@ -15,12 +16,20 @@ void IntercepteurApercu::definir_dossiers_permis(const QStringList& dossiers) {
   m_dossiers_permis = dossiers;
 }
 
+void IntercepteurApercu::definir_source_dossiers(std::function<QStringList()> source) {
+  const QMutexLocker verrou(&m_verrou);
+  m_source = std::move(source);
+}
+
 void IntercepteurApercu::interceptRequest(QWebEngineUrlRequestInfo& info) {
   QStringList permis;
+  std::function<QStringList()> source;
   {
     const QMutexLocker verrou(&m_verrou);
     permis = m_dossiers_permis;
+    source = m_source;
   }
+  if (source) permis = source();
   info.block(!requete_apercu_permise(info.requestUrl(), permis));
 }
 
@@ -33,6 +42,19 @@ void regler_page_apercu(QWebEnginePage* page) {
   reglages->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
   reglages->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
   reglages->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+}
+
+void regler_page_programme(QWebEnginePage* page) {
+  regler_page_apercu(page);
+  page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+}
+
+QWebEngineProfile* creer_profil_filtre(std::function<QStringList()> dossiers, QObject* parent) {
+  auto* profil = new QWebEngineProfile(parent);
+  auto* intercepteur = new IntercepteurApercu(profil);
+  intercepteur->definir_source_dossiers(std::move(dossiers));
+  profil->setUrlRequestInterceptor(intercepteur);
+  return profil;
 }
 
 }  // namespace cassora

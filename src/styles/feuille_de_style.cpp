@@ -10,15 +10,14 @@
 
 #include <QByteArrayView>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <array>
-#include <cstdio>
 
 #include "styles/familles.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 
@@ -35,51 +34,75 @@ bool est_transparent(std::string_view couleur) { return egal_sans_casse(couleur,
 
 // ---- Written values ------------------------------------------------------------
 
-// windows-1252 characters of the bytes 0x80 to 0x9F (browsers read
-// iso-8859-1 as windows-1252); the five unassigned bytes keep their value.
-constexpr std::array<char32_t, 32> cp1252_80_9f = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void ajouter_echappement(std::string& sortie, char32_t point_de_code) {
-  char tampon[8];
-  std::snprintf(tampon, sizeof tampon, "\\%06x", static_cast<unsigned>(point_de_code));
-  sortie += tampon;
-}
-
 // Characters that stay as they are: printable ASCII except those that would
 // end a declaration or a rule.
 bool passe_tel_quel(char32_t c) {
   return c >= 0x20 && c < 0x7F && c != '{' && c != '}' && c != ';';
 }
 
+bool est_guillemet(char32_t c) { return c == '"' || c == '\''; }
+
+// A backslash that escapes the character after it: one that stays as it is,
+// so that an escape of the value ("\5b8b", "\"") keeps its meaning and a
+// backslash never escapes what the sheet writes after the value.
+bool echappe_suivant(const std::u32string& t, std::size_t i) {
+  return t[i] == '\\' && i + 1 < t.size() && passe_tel_quel(t[i + 1]);
+}
+
+// Position of the quote that closes the string opening at `i`; npos when the
+// value leaves it open.
+std::size_t fin_chaine(const std::u32string& t, std::size_t i) {
+  for (std::size_t j = i + 1; j < t.size(); ++j) {
+    if (echappe_suivant(t, j))
+      ++j;
+    else if (t[j] == t[i])
+      return j;
+  }
+  return std::u32string::npos;
+}
+
 }  // namespace
 
 std::string ecrire_valeur_css(std::string_view valeur) {
-  bool ordinaire = true;
-  for (unsigned char c : valeur) ordinaire = ordinaire && passe_tel_quel(c);
-  if (ordinaire) return std::string(valeur);
-
-  // The characters of the value: UTF-8 when it is valid UTF-8 (a pure ASCII
-  // text is too), else windows-1252 byte by byte.
-  std::u32string caracteres;
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decode = utf8(QByteArrayView(valeur.data(), static_cast<qsizetype>(valeur.size())));
-  if (!utf8.hasError()) {
-    for (const char32_t c : decode.toUcs4()) caracteres.push_back(c);
-  } else {
-    for (unsigned char c : valeur)
-      caracteres.push_back(c >= 0x80 && c <= 0x9F ? cp1252_80_9f[c - 0x80] : char32_t(c));
-  }
-
+  // The characters of the value: a stored value is ASCII with CSS escapes; a
+  // raw byte left in it is read as UTF-8 when the bytes are valid UTF-8, else
+  // as windows-1252.
+  const std::u32string t = caracteres_octets(valeur, {});
   std::string sortie;
-  sortie.reserve(valeur.size() * 2);
-  for (const char32_t c : caracteres) {
-    if (passe_tel_quel(c))
+  sortie.reserve(valeur.size() + 8);
+  std::size_t fin_chaine_ouverte = std::u32string::npos;  // closing quote of the open string
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char32_t c = t[i];
+    if (echappe_suivant(t, i)) {
+      sortie.push_back('\\');
+      sortie.push_back(static_cast<char>(t[++i]));
+      continue;
+    }
+    if (est_guillemet(c)) {
+      // A quote opens a string only when the value closes it: an open string
+      // would run over the end of the declaration and of the rule.
+      if (i == fin_chaine_ouverte) {
+        fin_chaine_ouverte = std::u32string::npos;
+      } else if (fin_chaine_ouverte == std::u32string::npos) {
+        fin_chaine_ouverte = fin_chaine(t, i);
+        if (fin_chaine_ouverte == std::u32string::npos) {
+          ajouter_echappement_css(sortie, c);
+          continue;
+        }
+      }
       sortie.push_back(static_cast<char>(c));
-    else
-      ajouter_echappement(sortie, c);
+      continue;
+    }
+    // "/*" would open a comment that swallows the rest of the sheet; a
+    // backslash that escapes nothing that stays would escape what follows.
+    const bool ouvre_commentaire = c == '/' && i + 1 < t.size() && t[i + 1] == '*';
+    if (passe_tel_quel(c) && !ouvre_commentaire && c != '\\') {
+      sortie.push_back(static_cast<char>(c));
+      continue;
+    }
+    ajouter_echappement_css(sortie, c);
+    // The escape eats one blank after it: a blank that follows is doubled.
+    if (i + 1 < t.size() && t[i + 1] == ' ') sortie.push_back(' ');
   }
   return sortie;
 }

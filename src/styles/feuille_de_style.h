@@ -59,12 +59,15 @@ inline constexpr std::string_view regle_badge =
 inline constexpr std::string_view regle_badge_image = "#cassora img {border: 0;}";
 
 // A stored value in the form written into the sheet: printable ASCII passes
-// unchanged; every other byte, and the characters that would end a
-// declaration, a rule or a line ("{", "}", ";", control characters), is
-// written as a CSS escape of six hex digits ("\0000e9"), so that the sheet
-// reads the same whatever the charset of the pages that link it. Non-ASCII
-// text is read as UTF-8 when it is valid UTF-8, else as windows-1252 (what
-// browsers read for the iso-8859-1 the program declares).
+// unchanged; every other character, and those that would end a declaration,
+// a rule or a line ("{", "}", ";", control characters), is written as a CSS
+// escape of six hex digits ("\0000e9"), so that the sheet reads the same
+// whatever the charset of the pages that link it. A value can neither open a
+// comment ("/" before "*" is escaped) nor leave a string open (a quote that
+// the value does not close is escaped), and a backslash stays only where it
+// escapes a character that stays. Stored values hold their non-ASCII
+// characters as escapes already; a raw byte is read as UTF-8 when the value
+// is valid UTF-8, else as windows-1252.
 std::string ecrire_valeur_css(std::string_view valeur);
 
 // Steps of a write that need no file: for the preview form, the main-style

@@ -6,9 +6,13 @@
 // `ecrire_*` convert CSS numbers, with a point whatever the locale.
 #include "styles/valeurs_css.h"
 
+#include <QByteArrayView>
+#include <QList>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "styles/outils_texte.h"
 
@@ -83,8 +87,11 @@ std::optional<std::string_view> nom_sans_guillemets(std::string_view v) {
 
 }  // namespace
 
-std::string normaliser_police(std::string_view valeur, std::string_view police_defaut) {
-  const std::string v = minuscules(rogner(valeur));
+std::string normaliser_police(std::string_view valeur, std::string_view police_defaut,
+                              std::string_view jeu_caracteres) {
+  // Read in the page's charset first: a trail byte of a double-byte
+  // character may look like an ASCII letter or separator.
+  const std::string v = minuscules(rogner(echapper_caracteres_page(valeur, jeu_caracteres)));
   if (v.empty()) return std::string(police_defaut);
 
   if (premier_separateur_police(v) != std::string::npos) {
@@ -309,6 +316,189 @@ fiche_position_texte trouver_unite_relative(std::string_view taille) {
 bool memes_tailles(std::string_view taille_a, std::string_view taille_b) {
   return decouper_taille(taille_a) == decouper_taille(taille_b);
 }
+
+// ---- Characters of values ------------------------------------------------------
+
+namespace {
+
+// windows-1252 characters of the bytes 0x80 to 0x9F (browsers read
+// iso-8859-1 as windows-1252); the five unassigned bytes keep their value.
+constexpr std::array<char32_t, 32> cp1252_80_9f = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool tout_ascii(std::string_view texte) noexcept {
+  return std::all_of(texte.begin(), texte.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+void ajouter_cp1252(std::u32string& sortie, std::string_view octets) {
+  for (const unsigned char c : octets)
+    sortie.push_back(c >= 0x80 && c <= 0x9F ? cp1252_80_9f[c - 0x80] : char32_t(c));
+}
+
+// The characters of the bytes in the decoder's charset; false when the
+// decoder met bytes it cannot read.
+bool ajouter_decode(std::u32string& sortie, QStringDecoder& decodeur, std::string_view octets) {
+  const QString texte =
+      decodeur(QByteArrayView(octets.data(), static_cast<qsizetype>(octets.size())));
+  if (decodeur.hasError()) return false;
+  for (const char32_t c : texte.toUcs4()) sortie.push_back(c);
+  return true;
+}
+
+// The charset names that browsers read as windows-1252.
+bool est_nom_latin(std::string_view nom) {
+  static constexpr std::string_view noms[] = {
+      "iso-8859-1", "iso8859-1", "latin1",   "l1",       "us-ascii", "ascii",
+      "cp1252",     "windows-1252", "x-cp1252", "iso_8859-1", "cp819", "ibm819"};
+  return std::find(std::begin(noms), std::end(noms), nom) != std::end(noms);
+}
+
+// Bytes in no known charset: UTF-8 when they are valid UTF-8, else windows-1252.
+std::u32string caracteres_sans_jeu(std::string_view octets) {
+  std::u32string sortie;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  if (!ajouter_decode(sortie, utf8, octets)) {
+    sortie.clear();
+    ajouter_cp1252(sortie, octets);
+  }
+  return sortie;
+}
+
+}  // namespace
+
+void ajouter_echappement_css(std::string& sortie, char32_t point_de_code) {
+  char tampon[12];
+  std::snprintf(tampon, sizeof tampon, "\\%06x", static_cast<unsigned>(point_de_code));
+  sortie += tampon;
+}
+
+std::u32string caracteres_octets(std::string_view octets, std::string_view jeu_caracteres) {
+  if (tout_ascii(octets)) return std::u32string(octets.begin(), octets.end());
+  const std::string nom = minuscules(rogner(jeu_caracteres));
+  if (nom.empty()) return caracteres_sans_jeu(octets);
+  if (est_nom_latin(nom)) {
+    std::u32string sortie;
+    ajouter_cp1252(sortie, octets);
+    return sortie;
+  }
+  // Browsers read pages labelled GB2312 with the wider GBK table.
+  const bool gbk = nom == "gb2312" || nom == "x-gbk" || nom == "chinese" || nom == "csgb2312";
+  QStringDecoder decodeur(gbk ? "GBK" : nom.c_str(), QStringDecoder::Flag::Stateless);
+  if (!decodeur.isValid()) return caracteres_sans_jeu(octets);
+  const QString texte =
+      decodeur(QByteArrayView(octets.data(), static_cast<qsizetype>(octets.size())));
+  std::u32string sortie;
+  for (const char32_t c : texte.toUcs4()) sortie.push_back(c);
+  return sortie;
+}
+
+namespace {
+
+bool est_blanc_css(char32_t c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Characters in the stored form: ASCII as it is, the others escaped.
+std::string forme_stockee(const std::u32string& caracteres) {
+  std::string sortie;
+  sortie.reserve(caracteres.size() * 2);
+  bool apres_echappement = false;
+  for (const char32_t c : caracteres) {
+    // An escape eats the one blank after it (CSS Syntax 4.3.7): a blank
+    // that follows one is doubled.
+    if (apres_echappement && est_blanc_css(c)) sortie.push_back(' ');
+    apres_echappement = c >= 0x80;
+    if (c < 0x80)
+      sortie.push_back(static_cast<char>(c));
+    else
+      ajouter_echappement_css(sortie, c);
+  }
+  return sortie;
+}
+
+}  // namespace
+
+std::string echapper_caracteres_page(std::string_view valeur, std::string_view jeu_caracteres) {
+  if (tout_ascii(valeur)) return std::string(valeur);
+  return forme_stockee(caracteres_octets(valeur, jeu_caracteres));
+}
+
+namespace {
+
+int chiffre_hexa(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void ajouter_caractere(QString& texte, char32_t c) {
+  // A null, a surrogate or a number past Unicode reads as U+FFFD (CSS Syntax
+  // 4.3.7, consume an escaped code point).
+  if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+  texte += QString::fromUcs4(&c, 1);
+}
+
+}  // namespace
+
+QString texte_valeur_css(std::string_view valeur) {
+  QString texte;
+  texte.reserve(static_cast<qsizetype>(valeur.size()));
+  std::size_t i = 0;
+  while (i < valeur.size()) {
+    const char c = valeur[i];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // Raw bytes, as a value typed or stored before escapes were used.
+      std::size_t fin = i;
+      while (fin < valeur.size() && static_cast<unsigned char>(valeur[fin]) >= 0x80) ++fin;
+      for (const char32_t r : caracteres_sans_jeu(valeur.substr(i, fin - i)))
+        ajouter_caractere(texte, r);
+      i = fin;
+      continue;
+    }
+    if (c != '\\' || i + 1 >= valeur.size()) {
+      texte += QLatin1Char(c);
+      ++i;
+      continue;
+    }
+    // CSS Syntax 4.3.7: up to six hex digits and one blank after them, or
+    // the next character itself.
+    std::size_t j = i + 1;
+    char32_t point = 0;
+    while (j < valeur.size() && j - i <= 6 && chiffre_hexa(valeur[j]) >= 0)
+      point = point * 16 + static_cast<char32_t>(chiffre_hexa(valeur[j++]));
+    if (j == i + 1) {
+      if (valeur[j] == '\n') {  // an escaped line break is no escape
+        texte += QLatin1Char('\\');
+        ++i;
+        continue;
+      }
+      if (static_cast<unsigned char>(valeur[j]) >= 0x80) {  // a raw character escaped
+        ++i;
+        continue;
+      }
+      texte += QLatin1Char(valeur[j]);
+      i = j + 1;
+      continue;
+    }
+    if (j < valeur.size() && valeur[j] == '\r' && j + 1 < valeur.size() && valeur[j + 1] == '\n')
+      j += 2;
+    else if (j < valeur.size() && est_blanc_css(static_cast<unsigned char>(valeur[j])))
+      ++j;
+    ajouter_caractere(texte, point);
+    i = j;
+  }
+  return texte;
+}
+
+std::string valeur_css_saisie(const QString& texte) {
+  const QList<uint> points = texte.toUcs4();
+  return forme_stockee(std::u32string(points.begin(), points.end()));
+}
+
 
 // ---- CSS numbers -----------------------------------------------------------
 

@@ -20,6 +20,7 @@
 // Positions are 0-based byte offsets; "not found" is std::string::npos.
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,8 +75,11 @@ fiche_rgb convertir_hexa_en_rgb(std::string_view texte);
 // ---- Font families ---------------------------------------------------------
 
 // Font family or family list in the form above; an empty or badly quoted
-// value gives `police_defaut` (the page's current default family).
-std::string normaliser_police(std::string_view valeur, std::string_view police_defaut);
+// value gives `police_defaut` (the page's current default family). Its
+// non-ASCII characters are read in `jeu_caracteres`, the charset of the page
+// it comes from (see echapper_caracteres_page), before anything else.
+std::string normaliser_police(std::string_view valeur, std::string_view police_defaut,
+                              std::string_view jeu_caracteres = {});
 
 // Position of the first "," or ";" in the text; npos when none.
 std::size_t premier_separateur_police(std::string_view valeur) noexcept;
@@ -151,6 +155,39 @@ std::optional<double> lire_nombre_css(std::string_view texte) noexcept;
 // exponent, no trailing zeros or point, "0" before the point below 1:
 // 0.8 -> "0.8", 150.0 -> "150", 2.0 / 3.0 -> "0.666666666666667".
 std::string ecrire_nombre_css(double valeur);
+
+// ---- Characters of values ------------------------------------------------
+//
+// A stored value is ASCII text: a character beyond ASCII is held as a CSS
+// escape of its code point, six hex digits ("\005b8b"), as the sheets write
+// it. The code points come from the charset of the page the value was read
+// from, so equal characters from pages of different charsets give equal
+// values, a value means the same in every page and sheet, and a value read
+// back from the program's own sheet is already in this form.
+
+// Appends the CSS escape of a code point: a backslash and six hex digits.
+void ajouter_echappement_css(std::string& sortie, char32_t point_de_code);
+
+// The characters of bytes in the charset `jeu_caracteres` (a name as pages
+// declare it, ASCII case ignored). The Latin-1 names are read as
+// windows-1252 and GB2312 as GBK, as browsers read them; an empty or unknown
+// name reads the bytes as UTF-8 when they are valid UTF-8, else as
+// windows-1252. Bytes the charset cannot read give U+FFFD.
+std::u32string caracteres_octets(std::string_view octets, std::string_view jeu_caracteres);
+
+// A value read from a page in `jeu_caracteres`, in the stored form: its
+// non-ASCII characters as CSS escapes, everything else unchanged. A value
+// of ASCII bytes only comes back as it is.
+std::string echapper_caracteres_page(std::string_view valeur, std::string_view jeu_caracteres);
+
+// The text a stored value shows to the user: CSS escapes ("\005b8b", "\3c ")
+// read as their characters; any raw non-ASCII bytes read as UTF-8 when
+// valid, else as windows-1252.
+QString texte_valeur_css(std::string_view valeur);
+
+// A value the user typed, in the stored form: ASCII characters as they are,
+// every other character as its CSS escape.
+std::string valeur_css_saisie(const QString& texte);
 
 // ---- Shared state ----------------------------------------------------------
 

@@ -58,7 +58,7 @@ std::int16_t critere_du_mode() {
 
 // An interface text in the page's single-byte encoding.
 std::string texte_page(int numero) {
-  const QByteArray octets = texte_langue(numero).toLatin1();
+  const QByteArray octets = texte_langue(numero).toUtf8();
   return std::string(octets.constData(), static_cast<std::size_t>(octets.size()));
 }
 

@@ -408,13 +408,9 @@ FenetreApercu::~FenetreApercu() {
 }
 
 void FenetreApercu::creer_navigateur() {
-  m_profil = new QWebEngineProfile(this);
-  // Requests pass when they stay inside the work folder.
-  auto* intercepteur = new IntercepteurApercu(m_profil);
-  QStringList permis;
-  if (!dossier_travail().isEmpty()) permis << dossier_travail();
-  intercepteur->definir_dossiers_permis(permis);
-  m_profil->setUrlRequestInterceptor(intercepteur);
+  // Requests pass when they stay inside the work folder: the site's scripts
+  // run here, but reach neither other files nor the network.
+  m_profil = creer_profil_filtre([] { return QStringList{dossier_travail()}; }, this);
 
   // qwebchannel.js and the event script, in the program's world only.
   m_profil->scripts()->insert(script_avec_canal(QStringLiteral("evenements_apercu"), script_evenements,

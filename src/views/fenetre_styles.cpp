@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "app/configuration.h"
+#include "app/core/demarrage_etat.h"
 #include "app/core/fiches_fenetres.h"
 #include "app/core/textes.h"
 #include "mainwindow/activation_commandes.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/gestion_ancrage.h"
 #include "mainwindow/services_principaux.h"
 #include "localmode/services_local.h"
+#include "site/filtre_apercu.h"
 #include "views/core/elements.h"
 #include "views/core/etat_vues.h"
 #include "views/edition_elements.h"
@@ -246,10 +248,15 @@ FenetreStyles::~FenetreStyles() {
 }
 
 void FenetreStyles::lier_page_inspecteur() {
-  QWebEnginePage* page = m_navigateur->page();
-  page->settings()->setDefaultTextEncoding(QStringLiteral("iso-8859-1"));
-  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  // The page shows only what the program wrote: it loads files of the work
+  // folder and the program folder, runs no page script, reaches no network.
+  const auto permis = [] {
+    return QStringList{etat_demarrage().dossier_travail, QCoreApplication::applicationDirPath()};
+  };
+  auto* page = new QWebEnginePage(creer_profil_filtre(permis, this), m_navigateur);
+  regler_page_programme(page);
+  page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+  m_navigateur->setPage(page);
 
   page->scripts().insert(script_avec_canal(QStringLiteral("clics_inspecteur"), script_clics,
                                            QWebEngineScript::DocumentReady));

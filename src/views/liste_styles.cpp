@@ -17,6 +17,7 @@
 #include "mainwindow/fenetres_outils.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
+#include "styles/valeurs_css.h"
 #include "views/core/elements.h"
 #include "views/core/etat_vues.h"
 #include "views/core/lignes_liste_styles.h"
@@ -175,8 +176,9 @@ bool remplir_liste_styles(std::int16_t genre) {
       ligne->setData(0, role_cle_ligne, en_qstring(l.cle));
       ligne->setData(0, role_tag_ligne, en_qstring(l.tag));
       ligne->setText(0, QString());
-      ligne->setText(1, en_qstring(l.sous_item_1));
-      ligne->setText(2, en_qstring(l.sous_item_2));
+      // Values show their own characters (a font name held as CSS escapes).
+      ligne->setText(1, texte_valeur_css(l.sous_item_1));
+      ligne->setText(2, texte_valeur_css(l.sous_item_2));
       if (cases) ligne->setCheckState(0, Qt::Unchecked);
       if (avec_pastille) poser_pastille(ligne, en_qstring(l.couleur), couleur_pastille(l.couleur));
       items << ligne;

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "analyse_outils.h"
+#include "engine/services_moteur.h"
 #include "site/core/copie_site.h"
 #include "site/core/traitement_site.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora::test {
 namespace {
@@ -74,6 +77,63 @@ TEST_F(AnalyseSite, EndStepsGivePageMapsTracesAndThePreviewSheet) {
   // The selector registries other than the tag registry are left empty.
   EXPECT_EQ(etat_format().selecteurs_classes.taille(), 0u);
   EXPECT_EQ(etat_format().selecteurs_id.taille(), 0u);
+}
+
+// ---- Font names in the pages' charsets ----------------------------------------------------
+
+// A page of the charset with one run set in the face.
+std::string page_police(const std::string& charset, const std::string& face) {
+  std::string tete = "<html><head>";
+  if (!charset.empty())
+    tete += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">";
+  return tete + "</head><body><p><font face=\"" + face + "\">Texte</font></p></body></html>";
+}
+
+// The font families of the used styles, in registry order.
+std::vector<std::string> polices_utilisees() {
+  std::vector<std::string> polices;
+  for (const auto& entree : etat_styles().dico_styles)
+    if (entree.fiche->VOLUMEOCTETS > 0 && entree.fiche->POLICE != etat_format().defauts.police_defaut)
+      polices.push_back(entree.fiche->POLICE);
+  return polices;
+}
+
+TEST_F(AnalyseSite, FontNamesTakeTheirCharactersFromTheirPagesCharset) {
+  struct Cas {
+    const char* page;
+    std::string charset;
+    std::string face;     // the bytes of the page
+    std::string stocke;   // the style's POLICE and the sheet's text
+    const char* montre;   // what the lists and editors show (UTF-8)
+  };
+  const std::vector<Cas> cas = {
+      {"gb.htm", "gb2312", "\xCB\xCE\xCC\xE5", "\\005b8b\\004f53", "\xE5\xAE\x8B\xE4\xBD\x93"},
+      {"latin.htm", "iso-8859-1", "Tr\xE9" "buchet", "tr\\0000e9buchet", "tr\xC3\xA9" "buchet"},
+      {"cp.htm", "windows-1252", "a\x93z\x94", "a\\00201cz\\00201d",
+       "a\xE2\x80\x9Cz\xE2\x80\x9D"},
+      {"sans.htm", "", "caf\xE9", "caf\\0000e9", "caf\xC3\xA9"},
+  };
+  installer_services_moteur();  // the program's tag handling, font faces included
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (const Cas& c : cas) pages.push_back({c.page, page_police(c.charset, c.face)});
+  // The same characters in UTF-8: the same value, so the same style.
+  pages.push_back({"utf8.htm", page_police("utf-8", "\xE5\xAE\x8B\xE4\xBD\x93")});
+  poser_pages(pages);
+  ASSERT_TRUE(analyser_site());
+
+  std::vector<std::string> attendues;
+  for (const Cas& c : cas) attendues.push_back(c.stocke);
+  std::vector<std::string> polices = polices_utilisees();
+  std::sort(polices.begin(), polices.end());
+  std::sort(attendues.begin(), attendues.end());
+  EXPECT_EQ(polices, attendues);
+
+  const std::string feuille = lire_fichier(travail_ / "CSScassora/cassora.css");
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.page);
+    EXPECT_NE(feuille.find("font-family: " + c.stocke + " ;"), std::string::npos);
+    EXPECT_EQ(texte_valeur_css(c.stocke).toStdString(), c.montre);
+  }
 }
 
 TEST_F(AnalyseSite, SiteWithoutPages) {

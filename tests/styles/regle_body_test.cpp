@@ -84,7 +84,8 @@ TEST(TexteAvecRegleBody, ValuesAreLowerCasedAndEscaped) {
   p.COULEUR = "#FF0000";
   p.POLICE = "\"Caf\xE9 Sans\",Arial";
   const std::string texte = texte_avec_regle_body(feuille_finale("10pt"), p);
-  EXPECT_NE(texte.find("font-family: \"caf\\0000e9 sans\",arial ;color: #ff0000}"),
+  // The blank after the escape is doubled: an escape eats one blank.
+  EXPECT_NE(texte.find("font-family: \"caf\\0000e9  sans\",arial ;color: #ff0000}"),
             std::string::npos);
 }
 

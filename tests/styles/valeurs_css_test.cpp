@@ -71,7 +71,7 @@ TEST(NormaliserPolice, ListsQuotesAndDefault) {
       {"", "\"times new roman\""},
       {"''", "\"times new roman\""},  // an empty name would write an empty family
       {"Gill Sans", "\"gill sans\""},
-      {"\xCB\xCE\xCC\xE5", "\xCB\xCE\xCC\xE5"},  // GB2312 bytes pass unchanged
+      {"\xCB\xCE\xCC\xE5", "\\0000cb\\0000ce\\0000cc\\0000e5"},  // no charset: windows-1252
   };
   for (const auto& c : cas) EXPECT_EQ(normaliser_police(c.valeur, defaut), c.attendu) << c.valeur;
 }
@@ -128,6 +128,75 @@ TEST(RaccourciFont, ClassifiesWordsInOrder) {
       codes.push_back(classer_mot_font(mot));
     EXPECT_EQ(codes, c.codes) << c.valeur;
   }
+}
+
+// ---- Characters of values ------------------------------------------------------
+
+struct CasJeu {
+  const char* jeu;
+  std::string octets;
+  std::string stocke;
+};
+
+TEST(EchapperCaracteresPage, CodePointsComeFromThePagesCharset) {
+  const CasJeu cas[] = {
+      {"gb2312", "\xCB\xCE\xCC\xE5", "\\005b8b\\004f53"},  // GB2312 read as GBK
+      {"GB2312", "\"\xCB\xCE \xCC\xE5\",arial", "\"\\005b8b  \\004f53\",arial"},
+      {"utf-8", "\xE5\xAE\x8B\xE4\xBD\x93", "\\005b8b\\004f53"},
+      {"iso-8859-1", "caf\xE9", "caf\\0000e9"},
+      {"iso-8859-1", "\x93x\x94", "\\00201cx\\00201d"},  // read as windows-1252
+      {"windows-1252", "\x80", "\\0020ac"},
+      {"shift_jis", "\x83\x5C", "\\0030bd"},  // a trail byte that looks like a backslash
+      {"", "caf\xC3\xA9", "caf\\0000e9"},       // undeclared, valid UTF-8
+      {"", "caf\xE9", "caf\\0000e9"},           // undeclared, else windows-1252
+      {"x-unknown", "caf\xE9", "caf\\0000e9"},
+      {"gb2312", "arial", "arial"},
+  };
+  for (const CasJeu& c : cas) {
+    SCOPED_TRACE(std::string(c.jeu) + " " + c.octets);
+    EXPECT_EQ(echapper_caracteres_page(c.octets, c.jeu), c.stocke);
+  }
+}
+
+TEST(NormaliserPolice, ReadsTheCharsetBeforeFoldingCase) {
+  // Shift_JIS "ソ" ends in 0x5C; a lower-case fold or split before reading
+  // the charset would break the character.
+  EXPECT_EQ(normaliser_police("\x83\x5C, Arial", "serif", "shift_jis"), "\\0030bd,arial");
+  EXPECT_EQ(normaliser_police("\xCB\xCE\xCC\xE5", "serif", "gb2312"), "\\005b8b\\004f53");
+}
+
+TEST(TexteValeurCss, ShowsTheCharactersOfEscapesAndBytes) {
+  const struct {
+    std::string valeur;
+    QString montre;
+  } cas[] = {
+      {"\\005b8b\\004f53", QString::fromUtf8("\xE5\xAE\x8B\xE4\xBD\x93")},
+      {"\"\\005b8b  \\004f53\",arial", QString::fromUtf8("\"\xE5\xAE\x8B \xE4\xBD\x93\",arial")},
+      {"\\005b8b \\004f53", QString::fromUtf8("\xE5\xAE\x8B\xE4\xBD\x93")},  // one blank eaten
+      {"\\3c b\\3e", QStringLiteral("<b>")},       // short escape, its blank eaten
+      {"a\\;b", QStringLiteral("a;b")},            // an escaped character
+      {"caf\xC3\xA9", QString::fromUtf8("caf\xC3\xA9")},  // raw UTF-8
+      {"caf\xE9", QString::fromUtf8("caf\xC3\xA9")},      // raw windows-1252
+      {"\\0", QString(QChar(0xFFFD))},
+      {"\\110000", QString(QChar(0xFFFD))},
+      {"a\\", QStringLiteral("a\\")},
+      {"arial", QStringLiteral("arial")},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.valeur);
+    EXPECT_EQ(texte_valeur_css(c.valeur), c.montre);
+  }
+}
+
+TEST(ValeurCssSaisie, TypedCharactersComeBackAsTheStoredForm) {
+  const QString tape =
+      QString::fromUtf8("\xE5\xAE\x8B\xE4\xBD\x93,tr\xC3\xA9" "buchet,\xF0\x9F\x98\x80,\xEF\xBC\xAD\xEF\xBC\xB3 p");
+  const std::string stocke = valeur_css_saisie(tape);
+  EXPECT_EQ(stocke, "\\005b8b\\004f53,tr\\0000e9buchet,\\01f600,\\00ff2d\\00ff33  p");
+  EXPECT_EQ(texte_valeur_css(stocke), tape);
+  // What a page gave and what the user types for the same characters match.
+  EXPECT_EQ(valeur_css_saisie(QString::fromUtf8("\xE5\xAE\x8B\xE4\xBD\x93")),
+            echapper_caracteres_page("\xCB\xCE\xCC\xE5", "gb2312"));
 }
 
 // ---- Sizes -----------------------------------------------------------------

@@ -203,6 +203,7 @@ class TestFenetreStyles : public QObject {
     QFETCH(int, coche);
     QFETCH(QString, graisse);
     QTemporaryDir dossier;
+    etat_demarrage().dossier_travail = dossier.path();  // the browser loads only from there
     etat_demarrage().chemin_page_inspecteur = dossier.filePath(QStringLiteral("ca7.htm"));
     etat_principal().mode_travail = mode::liste;
     etat_vues().critere_liste = 1;

@@ -71,8 +71,8 @@ void lire_listes_polices() {
 
 void enregistrer_listes_polices() {
   const std::string texte = joindre_listes_polices();
-  ecrire_valeur_registre(QString::fromLatin1(valeur_listes_polices),
-                         QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
+  // Stored with their characters, as before (the tables hold CSS escapes).
+  ecrire_valeur_registre(QString::fromLatin1(valeur_listes_polices), texte_valeur_css(texte));
 }
 
 void charger_listes_polices(const std::vector<std::string>& familles_installees) {

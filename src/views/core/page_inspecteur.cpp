@@ -12,13 +12,18 @@
 
 #include "app/core/dossier_travail.h"
 #include "styles/familles.h"
+#include "styles/feuille_de_style.h"
 #include "styles/listes_styles.h"
+#include "styles/valeurs_css.h"
 
 namespace cassora {
 
 namespace {
 
 constexpr char dq = '"';
+
+// The page's charset, declared in its head: values show their own characters.
+constexpr std::string_view meta_jeu_caracteres = "<META charset=\"utf-8\">";
 
 // The page being written, and the class rules gathered for its style block.
 struct Redaction {
@@ -33,30 +38,42 @@ struct Redaction {
   }
 };
 
-// A stored value inside the page's HTML.
-std::string html(std::string_view valeur) {
+// Text of the page (UTF-8) escaped for HTML, in element content and in a
+// quoted attribute alike.
+std::string html_echappe(std::string_view texte) {
   std::string r;
-  r.reserve(valeur.size());
-  for (const char c : valeur) {
-    if (c == '<')
-      r += "&lt;";
-    else if (c == '>')
-      r += "&gt;";
-    else
-      r += c;
+  r.reserve(texte.size());
+  for (const char c : texte) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      case '"': r += "&quot;"; break;
+      case '\'': r += "&#39;"; break;
+      default: r += c;
+    }
   }
   return r;
 }
 
-// A stored value inside the page's style block.
+// A stored value inside the page's HTML: its characters as the user reads
+// them, escaped.
+std::string html(std::string_view valeur) {
+  return html_echappe(texte_valeur_css(valeur).toUtf8().toStdString());
+}
+
+// A stored value as a quoted attribute value: the quotes and the value.
+std::string attribut(std::string_view valeur) { return dq + html(valeur) + dq; }
+
+// A stored value inside the page's style block: written as in the sheet, and
+// no "<" or ">" that could end the block.
 std::string css(std::string_view valeur) {
   std::string r;
-  r.reserve(valeur.size());
-  for (const char c : valeur) {
+  for (const char c : ecrire_valeur_css(valeur)) {
     if (c == '<')
-      r += "\\3c ";
+      r += "\\00003c";
     else if (c == '>')
-      r += "\\3e ";
+      r += "\\00003e";
     else
       r += c;
   }
@@ -106,10 +123,10 @@ NomEtPart nom_et_part(const style& s, const ContextePageInspecteur& ctx) {
 
 // Lines H1 to H4.
 void ecrire_entete(Redaction& p) {
-  p.ligne("<HTML><HEAD>");
+  p.ligne("<HTML><HEAD>" + std::string(meta_jeu_caracteres));
   p.ligne(std::string("<LINK rel=stylesheet href=") + dq + p.ctx.nom_dossier_css + "/cassora.css" +
           dq + " type=" + dq + "text/css" + dq + ">");
-  p.ligne("</HEAD><BODY BGCOLOR=" + p.ctx.couleur_fond + ">");
+  p.ligne("</HEAD><BODY BGCOLOR=" + attribut(p.ctx.couleur_fond) + ">");
   p.ligne("<STYLE>TD,DIV {font-size: 11 pt} </STYLE>");
 }
 
@@ -123,7 +140,7 @@ std::string rangee(std::string_view propriete, std::string_view valeur) {
 
 std::string rangee_fond(const style& s) {
   return rangee("background-color",
-                "<FONT COLOR=" + html(s.COULEUR_BG) + ">" + html(s.COULEUR_BG) + "</FONT>");
+                "<FONT COLOR=" + attribut(s.COULEUR_BG) + ">" + html(s.COULEUR_BG) + "</FONT>");
 }
 
 // The property rows of a text style for a criterion (0 the full table).
@@ -132,9 +149,9 @@ void ecrire_lignes_proprietes(Redaction& p, const style& s, std::int16_t critere
   const bool fond = s.COULEUR_BG != "transparent";
   switch (critere) {
     case 0:
-      p.ligne(rangee("color", "<FONT COLOR=" + html(s.COULEUR) + ">" + html(s.COULEUR) + "</FONT>"));
+      p.ligne(rangee("color", "<FONT COLOR=" + attribut(s.COULEUR) + ">" + html(s.COULEUR) + "</FONT>"));
       if (fond) p.ligne(rangee_fond(s));
-      p.ligne(rangee("font-family", "<FONT FACE=" + html(s.POLICE) + ">" + html(s.POLICE) + "</FONT>"));
+      p.ligne(rangee("font-family", "<FONT FACE=" + attribut(s.POLICE) + ">" + html(s.POLICE) + "</FONT>"));
       p.ligne(rangee("font-size", html(s.T640)));
       p.ligne("<TR><TD><NOBR><B>font-weight:  </B></NOBR></TD><TD><NOBR>" + html(s.GRAS) +
               "</NOBR></TD></TR>");
@@ -144,12 +161,12 @@ void ecrire_lignes_proprietes(Redaction& p, const style& s, std::int16_t critere
               "</NOBR></TD></TR>");
       break;
     case 2:
-      p.ligne("<TR><TD><NOBR>color: &nbsp;<FONT COLOR=" + html(s.COULEUR) + ">" + html(s.COULEUR) +
+      p.ligne("<TR><TD><NOBR>color: &nbsp;<FONT COLOR=" + attribut(s.COULEUR) + ">" + html(s.COULEUR) +
               "</FONT></NOBR></TD></TR>");
       if (fond) p.ligne(rangee_fond(s));
       break;
     case 3:
-      p.ligne("<TR><TD><NOBR>font-family: &nbsp;<FONT FACE=" + html(s.POLICE) + ">" + html(s.POLICE) +
+      p.ligne("<TR><TD><NOBR>font-family: &nbsp;<FONT FACE=" + attribut(s.POLICE) + ">" + html(s.POLICE) +
               "</FONT></NOBR></TD></TR>");
       break;
     case 4:
@@ -198,19 +215,19 @@ void ecrire_table_etats_lien(Redaction& p, const std::string& cle, bool radios) 
       {"Visited", 15, 9, "<TD align=center><FONT COLOR=", "<TD align=center>"},
   }};
   for (const Etat& e : etats) {
-    const std::string couleur = html(v[e.couleur]);
-    p.ligne("<TR><TD>" + radio_etat + e.mot + "</TD>" + e.ouverture_couleur + couleur + ">" + couleur +
+    p.ligne("<TR><TD>" + radio_etat + e.mot + "</TD>" + e.ouverture_couleur +
+            attribut(v[e.couleur]) + ">" + html(v[e.couleur]) +
             "</FONT></TD><TD align=center>" + html(v[e.base]) + "</TD><TD align=center>" +
             html(v[e.base + 1]) + "</TD>" + e.ouverture_decoration + html(v[e.base + 2]) +
             "</TD></TR>");
   }
   p.ligne("</table>");
   p.ligne(std::string("<DIV STYLE=") + dq + "margin-top:6pt" + dq +
-          ">font-family: </NOBR></TD><TD><NOBR><FONT FACE=" + html(s->POLICE) + ">" + html(s->POLICE) +
+          ">font-family: </NOBR></TD><TD><NOBR><FONT FACE=" + attribut(s->POLICE) + ">" + html(s->POLICE) +
           "</FONT></DIV>");
   p.ligne("<DIV>font-size: </NOBR></TD><TD><NOBR>" + html(s->T640) + "</DIV>");
   if (s->COULEUR_BG != "transparent")
-    p.ligne("<DIV>background-color: </NOBR></TD><TD><NOBR><FONT COLOR=" + html(s->COULEUR_BG) + ">" +
+    p.ligne("<DIV>background-color: </NOBR></TD><TD><NOBR><FONT COLOR=" + attribut(s->COULEUR_BG) + ">" +
             html(s->COULEUR_BG) + "</FONT></DIV>");
 }
 
@@ -254,8 +271,8 @@ std::string texte_nombre_general(double nombre) {
 
 std::string page_aucun_style_survole(const ContextePageInspecteur& ctx) {
   Redaction p{ctx, {}, {}};
-  p.ligne("<HTML><HEAD>");
-  p.ligne("</HEAD><BODY BGCOLOR=" + ctx.couleur_fond + ">");
+  p.ligne("<HTML><HEAD>" + std::string(meta_jeu_caracteres));
+  p.ligne("</HEAD><BODY BGCOLOR=" + attribut(ctx.couleur_fond) + ">");
   p.ligne("<STYLE>DIV {font-size: 11 pt} </STYLE>");
   p.ligne("<DIV>" + ctx.texte_aucun_survol + "</DIV>");
   p.ligne("</body></html>");
@@ -268,7 +285,7 @@ std::string page_style(const style& s, const ContextePageInspecteur& ctx) {
   const std::string part_texte =
       "&nbsp;&nbsp;&nbsp; " + ctx.texte_volume + " : " + html(np.part) + " %";
   ecrire_entete(p);
-  const std::string nu = html(nom_nu(s));
+  const std::string nu = attribut(nom_nu(s));
   if (!s.CUMULGISC.empty()) {
     p.ligne(std::string("<DIV><NOBR><A href=") + dq + dq + " CLASS=" + nu + ">" + html(np.nom) +
             "</A>" + part_texte + "</NOBR></DIV>");
@@ -305,19 +322,19 @@ std::string page_element(const std::vector<std::string>& noms, std::int16_t crit
       }
       const NomEtPart np = nom_et_part(*s, ctx);
       std::string part_texte = "&nbsp;&nbsp;&nbsp;" + html(np.part) + " %";
-      const std::string nu = html(nom_nu(*s));
+      const std::string nu = attribut(nom_nu(*s));
       // A lone style with no text shows no share.
       if (n == 1 && part_texte == "&nbsp;&nbsp;&nbsp;0 %") part_texte.clear();
       if (lien) {
         p.ligne("<TR><TD><NOBR><A href=ca7.htm class=" + nu + ">" + html(np.nom) +
                 "</A></TD><TD><NOBR>" + part_texte + "</NOBR></TD></TR>");
       } else {
-        const std::string attribut = std::string(" class=") + dq + nu + dq + ">";
+        const std::string attribut_classe = " class=" + nu + ">";
         if (n == 1)
-          p.ligne("<DIV><NOBR><SPAN" + attribut + html(np.nom) + "</SPAN>" + part_texte +
+          p.ligne("<DIV><NOBR><SPAN" + attribut_classe + html(np.nom) + "</SPAN>" + part_texte +
                   "</NOBR></DIV>");
         else
-          p.ligne("<TR><TD><NOBR><SPAN" + attribut + html(np.nom) + "</NOBR></SPAN></TD><TD><NOBR>" +
+          p.ligne("<TR><TD><NOBR><SPAN" + attribut_classe + html(np.nom) + "</NOBR></SPAN></TD><TD><NOBR>" +
                   part_texte + "</NOBR></TD></TR>");
         ajouter_regle_style_page(p, *s);
         regles_presentes = true;

@@ -9,14 +9,16 @@
 // by the style's key, then one per state (Link, Active, Hover, Visited). The
 // one checked says which link state the edit panel shows and edits.
 //
-// The texts here are built whole, lines ended by CR LF, as bytes: style values
-// go in as they are stored; interface texts come in already encoded by the
-// caller. The page is then written over the scratch file `ca7.htm` of the work
-// folder (`ecrire_fichier_inspecteur`) and the browser is sent to it.
+// The texts here are built whole, lines ended by CR LF, in UTF-8 (the page
+// declares it): style values show their own characters (CSS escapes read,
+// see texte_valeur_css); interface texts come in already encoded by the
+// caller. The page is then written over the scratch file `ca7.htm` of the
+// work folder (`ecrire_fichier_inspecteur`) and the browser is sent to it.
 //
-// Values are written as they are, except '<' and '>', which are written as
-// entities (in the style block as CSS escapes) so that a stored value can never
-// open or close a tag of the page.
+// No value can become markup or code: in the HTML every value is escaped
+// ("&", "<", ">", quotes) and every attribute value is quoted; in the style
+// block a value is written as in the sheet (ecrire_valeur_css) with "<" and
+// ">" escaped, so it ends neither its declaration, its rule nor the block.
 #pragma once
 
 #include <QString>
@@ -35,7 +37,7 @@ struct ContextePageInspecteur {
   std::string nom_dossier_css = "CSScassora";
   // The page's background (preference, "#" and six hex digits).
   std::string couleur_fond = "#EEEDF3";
-  // String-table texts, encoded as the page is: 463 ("Volume" and blanks),
+  // String-table texts, in UTF-8 as the page is: 463 ("Volume" and blanks),
   // 470 ("No Hover Style"), 105 ("x4").
   std::string texte_volume;
   std::string texte_aucun_survol;

@@ -22,8 +22,8 @@ std::size_t compter(const std::string& texte, std::string_view morceau) {
 }
 
 const std::string entete =
-    "<HTML><HEAD>\r\n<LINK rel=stylesheet href=\"CSScassora/cassora.css\" type=\"text/css\">\r\n"
-    "</HEAD><BODY BGCOLOR=#EEEDF3>\r\n<STYLE>TD,DIV {font-size: 11 pt} </STYLE>\r\n";
+    "<HTML><HEAD><META charset=\"utf-8\">\r\n<LINK rel=stylesheet href=\"CSScassora/cassora.css\" "
+    "type=\"text/css\">\r\n</HEAD><BODY BGCOLOR=\"#EEEDF3\">\r\n<STYLE>TD,DIV {font-size: 11 pt} </STYLE>\r\n";
 const std::string fin = "</body></html>\r\n";
 
 // A small registry of its own: the pages look styles up through the context.
@@ -78,13 +78,13 @@ TEST_F(PageInspecteur, BackgroundRowOnlyForAnythingButTransparent) {
   EXPECT_FALSE(contient(sans, "background-color"));
   const std::string avec = page_style(*texte(".style2", 5, "Transparent"), ctx);
   EXPECT_TRUE(contient(avec, "<TR><TD><NOBR>background-color: </NOBR></TD><TD><NOBR><FONT "
-                             "COLOR=Transparent>Transparent</FONT></NOBR></TD></TR>\r\n"));
+                             "COLOR=\"Transparent\">Transparent</FONT></NOBR></TD></TR>\r\n"));
 }
 
 TEST_F(PageInspecteur, TextStylePage) {
   const std::string page = page_style(*texte(".style1", 25), ctx);
   EXPECT_EQ(page.substr(0, entete.size()), entete);
-  EXPECT_TRUE(contient(page, "<DIV><NOBR><SPAN CLASS=style1>style1</SPAN>&nbsp;&nbsp;&nbsp; Volume          "
+  EXPECT_TRUE(contient(page, "<DIV><NOBR><SPAN CLASS=\"style1\">style1</SPAN>&nbsp;&nbsp;&nbsp; Volume          "
                              ": 25 %</NOBR></DIV>\r\n<TABLE>\r\n<TR><TD><NOBR>color: "));
   EXPECT_TRUE(contient(page, "<TR><TD><NOBR><B>font-weight:  </B></NOBR></TD><TD><NOBR>bold</NOBR></TD></TR>"));
   EXPECT_EQ(compter(page, "<TR>"), 6u);
@@ -93,8 +93,8 @@ TEST_F(PageInspecteur, TextStylePage) {
 
 TEST_F(PageInspecteur, LinkStylePageHasAnEmptyHrefAndNoRadios) {
   const std::string page = page_style(*lien(".style7", 3), ctx);
-  EXPECT_TRUE(contient(page, "<A href=\"\" CLASS=style7>style7</A>"));
-  EXPECT_TRUE(contient(page, "<TR><TD>Hover</TD><TD align=center><FONT COLOR=#BB0000>#BB0000</FONT></TD>"));
+  EXPECT_TRUE(contient(page, "<A href=\"\" CLASS=\"style7\">style7</A>"));
+  EXPECT_TRUE(contient(page, "<TR><TD>Hover</TD><TD align=center><FONT COLOR=\"#BB0000\">#BB0000</FONT></TD>"));
   EXPECT_FALSE(contient(page, "<input"));
   EXPECT_FALSE(contient(page, "<style>"));
 }
@@ -115,7 +115,7 @@ TEST_F(PageInspecteur, FamilyMemberLeftOutButLastStillClosesWithLinkTable) {
   ref_style membre = lien(".style2", 4);
   membre->STYLEFREREPERE = "S**.style9**8**.Titre**";
   const std::string page = page_element({"style1", "style2"}, 1, true, ctx);
-  EXPECT_FALSE(contient(page, "class=style2>"));
+  EXPECT_FALSE(contient(page, "class=\"style2\">"));
   EXPECT_TRUE(contient(page, "</table>\r\n<DIV STYLE=margin-top:6pt>\r\n<table border="));
   EXPECT_TRUE(contient(page, "<input type=radio id=\"a.style2\"  name=R1>x4"));
   EXPECT_EQ(compter(page, "<input type=radio"), 5u);
@@ -168,9 +168,19 @@ TEST_F(PageInspecteur, StoredValuesCannotOpenTags) {
   EXPECT_EQ(compter(page, "</style>"), 1u);
 }
 
+TEST_F(PageInspecteur, ValuesShowTheirCharactersQuotedAndEscaped) {
+  ref_style s = texte(".style1", 5);
+  s->POLICE = "\\005b8b\\004f53,a&b\"c'd";
+  const std::string page = page_style(*s, ctx);
+  const std::string montre = "\xE5\xAE\x8B\xE4\xBD\x93,a&amp;b&quot;c&#39;d";
+  EXPECT_TRUE(contient(page, "<FONT FACE=\"" + montre + "\">" + montre + "</FONT>"));
+  // A value free of special characters comes out as it is, quoted.
+  EXPECT_TRUE(contient(page, "<FONT COLOR=\"#FF0000\">#FF0000</FONT>"));
+}
+
 TEST_F(PageInspecteur, NoHoverStyleForm) {
   EXPECT_EQ(page_aucun_style_survole(ctx),
-            "<HTML><HEAD>\r\n</HEAD><BODY BGCOLOR=#EEEDF3>\r\n<STYLE>DIV {font-size: 11 pt} </STYLE>\r\n"
+            "<HTML><HEAD><META charset=\"utf-8\">\r\n</HEAD><BODY BGCOLOR=\"#EEEDF3\">\r\n<STYLE>DIV {font-size: 11 pt} </STYLE>\r\n"
             "<DIV>No Hover Style</DIV>\r\n</body></html>\r\n");
 }
 
