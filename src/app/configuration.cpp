@@ -5,6 +5,7 @@
 #include "app/configuration.h"
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -384,6 +385,46 @@ void Configuration::disposer() {
   placer(m_label4, 240, 360, 4335, 255);
   placer(m_combo2, 3960, 360, 1935, 315);
   placer(m_command2, 5040, 5280, 1035, 315);
+  elargir_selon_textes();
+}
+
+void Configuration::elargir_selon_textes() {
+  // Each caption runs up to the control on its right (60 twips apart); a
+  // language whose captions need more moves those controls, the frames and
+  // the window to the right by what the widest caption lacks.
+  const int ecart = twips_en_pixels(60);
+  const std::pair<QLabel*, QWidget*> rangees[] = {
+      {m_label1, m_picture1}, {m_label2, m_picture2}, {m_label3, m_combo1}, {m_label4, m_combo2}};
+  const auto besoin = [](const QWidget* w, const QString& texte) {
+    return w->fontMetrics().horizontalAdvance(texte);
+  };
+  int manque = 0;
+  for (const auto& [label, voisin] : rangees)
+    manque = std::max(manque, besoin(label, label->text()) - (voisin->x() - ecart - label->x()));
+  // The options and the check box run to their frame's inner edge.
+  const int bord = twips_en_pixels(120);
+  for (QAbstractButton* bouton : {static_cast<QAbstractButton*>(m_check1),
+                                  static_cast<QAbstractButton*>(m_option1[0]),
+                                  static_cast<QAbstractButton*>(m_option1[1])}) {
+    const int gauche = bouton == m_check1 ? bouton->x() : m_picture4->x() + bouton->x();
+    manque = std::max(manque, bouton->sizeHint().width() - (m_frame4->width() - bord - gauche));
+  }
+  if (manque <= 0) return;
+
+  for (QWidget* droite : {static_cast<QWidget*>(m_picture1), static_cast<QWidget*>(m_picture2),
+                          static_cast<QWidget*>(m_picture5[0]), static_cast<QWidget*>(m_picture5[1]),
+                          static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
+                          static_cast<QWidget*>(m_command2)})
+    droite->move(droite->x() + manque, droite->y());
+  for (QWidget* large : {static_cast<QWidget*>(m_frame1), static_cast<QWidget*>(m_frame3),
+                         static_cast<QWidget*>(m_frame4), m_picture4,
+                         static_cast<QWidget*>(m_check1), static_cast<QWidget*>(m_option1[0]),
+                         static_cast<QWidget*>(m_option1[1])})
+    large->resize(large->width() + manque, large->height());
+  for (const auto& [label, voisin] : rangees)
+    label->resize(voisin->x() - ecart - label->x(), label->height());
+  const int largeur = m_frame1->geometry().right() + 1 + twips_en_pixels(120);
+  if (width() < largeur) setFixedSize(largeur, height());
 }
 
 // ---- Handlers ---------------------------------------------------------------

@@ -98,6 +98,8 @@ class Configuration : public QWidget {
   void remplir_listes();
   void textes();
   void disposer();
+  // Makes room for captions longer than the design allows.
+  void elargir_selon_textes();
 
   // Handlers, named after their control.
   void Check1_Click();

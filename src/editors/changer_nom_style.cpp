@@ -12,6 +12,7 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "app/mesure_textes.h"
 #include "app/fenetre_modale.h"
 #include "app/message_modal.h"
 #include "app/placement_fenetres.h"
@@ -86,6 +87,11 @@ void ChangerNomStyle::charger() {
   rendre_fenetre_modale(this, true);
   m_command2->setText(texte_langue(509));
   m_command1->setText(texte_langue(114));
+  // Cancel as wide as its text needs, its right edge kept.
+  const QRect annuler = m_command2->geometry();
+  const int besoin = largeur_texte_bouton(m_command2);
+  if (besoin > annuler.width())
+    m_command2->setGeometry(annuler.right() + 1 - besoin, annuler.y(), besoin, annuler.height());
   setWindowTitle(texte_langue(166));
   placer_fenetre_enregistree(this, index_fenetre::changer_nom_style);
   suivre_placement_fenetre(this, nom_fenetre_index(index_fenetre::changer_nom_style));

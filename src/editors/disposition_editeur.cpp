@@ -161,6 +161,44 @@ void EditeurProprietes::P2new_Resize() {
     placer(boite, grille.cases[static_cast<std::size_t>(i)]);
   }
   if (grille.legende_large) placer(m_c.Label1[4], 120, 0, 1350, 255);
+  ecarter_cases_decoration();
+}
+
+void EditeurProprietes::ecarter_cases_decoration() {
+  // The boxes as their texts need them: "none", then a column of underline
+  // and overline, then one of line-through and blink, each column as wide as
+  // its widest box, on two rows that fit the strip. "none" goes under the
+  // caption when one row cannot hold the caption and the three columns.
+  QWidget* bande = m_c.P2new;
+  const auto& c = m_c.Check1;
+  const int ecart = 6;
+  int hauteur = 0;
+  for (QCheckBox* boite : c) hauteur = std::max(hauteur, boite->sizeHint().height());
+  hauteur = std::min(hauteur, bande->height() / 2);
+  const int rang2 = bande->height() - hauteur;
+  const QLabel* legende = m_c.Label1[4];
+  const bool legende_ici = legende->parentWidget() == bande && !legende->isHidden();
+  const int gauche = legende_ici ? legende->x() : c[4]->x();
+  const int apres_legende =
+      legende_ici ? legende->x() + legende->fontMetrics().horizontalAdvance(legende->text()) + ecart
+                  : gauche;
+  const int aucune = c[4]->sizeHint().width();
+  const int colonne1 = std::max(c[0]->sizeHint().width(), c[1]->sizeHint().width());
+  const int colonne2 = std::max(c[2]->sizeHint().width(), c[3]->sizeHint().width());
+  const bool une_rangee = apres_legende + aucune + ecart + colonne1 + ecart + colonne2 <= bande->width();
+  int x;
+  if (une_rangee) {
+    c[4]->setGeometry(apres_legende, 0, aucune, hauteur);
+    x = apres_legende + aucune + ecart;
+  } else {
+    c[4]->setGeometry(gauche, rang2, aucune, hauteur);
+    x = std::max(apres_legende, gauche + aucune + ecart);
+  }
+  c[0]->setGeometry(x, 0, colonne1, hauteur);
+  c[1]->setGeometry(x, rang2, colonne1, hauteur);
+  x += colonne1 + ecart;
+  c[2]->setGeometry(x, 0, colonne2, hauteur);
+  c[3]->setGeometry(x, rang2, colonne2, hauteur);
 }
 
 void EditeurProprietes::autosizerlabel() {
@@ -195,6 +233,16 @@ void EditeurProprietes::disposer_ligne_couleur() {
   placer(m_c.Label1[6], l.legende_fond);
   m_c.Label100[1]->adjustSize();
   placer(m_c.Label100[1], l.texte_fond);
+  // The background caption and its value under it, each whole: both end at
+  // the strip's right edge when their place would cut them, the value one
+  // line below the caption.
+  QLabel* legende = m_c.Label1[6];
+  QLabel* valeur = m_c.Label100[1];
+  legende->adjustSize();
+  const int droite = m_c.P1new->width() - 2;
+  const int gauche = std::min(legende->x(), droite - std::max(legende->width(), valeur->width()));
+  legende->move(std::max(gauche, m_c.Picture32->geometry().right() + 4), legende->y());
+  valeur->move(legende->x(), std::max(valeur->y(), legende->y() + legende->fontMetrics().height()));
 }
 
 }  // namespace cassora

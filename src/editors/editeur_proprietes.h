@@ -137,6 +137,7 @@ class EditeurProprietes : public QWidget {
   void redim_les_picture();
   void magouille_de_non_depassement();
   void P2new_Resize();
+  void ecarter_cases_decoration();
   void colorer_listes_selon_etat();
   // Places a row container: `haut` is measured from the window's top as
   // designed, the title bar's 225 twips included.

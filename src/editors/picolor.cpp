@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "app/mesure_textes.h"
 #include "app/fenetre_modale.h"
 #include "app/placement_fenetres.h"
 #include "editors/annulation_moteur.h"
@@ -326,7 +328,10 @@ void Picolor::creer_controles() {
     c.Lb[i]->setObjectName(QStringLiteral("Lb1%1").arg(i));
     c.T[i] = new QLineEdit(this);
     c.T[i]->setObjectName(QString::fromLatin1(noms_valeurs[i]));
-    c.T[i]->setEnabled(false);
+    // Shown, not typed into: read-only keeps the value readable where a
+    // disabled box would grey it out.
+    c.T[i]->setReadOnly(true);
+    c.T[i]->setFocusPolicy(Qt::NoFocus);
     c.VScroll1[i] = new QScrollBar(Qt::Vertical, this);
     c.VScroll1[i]->setObjectName(QStringLiteral("VScroll1(%1)").arg(i));
     c.VScroll1[i]->setRange(0, 255);
@@ -356,7 +361,18 @@ void Picolor::creer_controles() {
 
 void Picolor::disposer() {
   ControlesPicolor& c = m_c;
-  setFixedSize(twips_en_pixels(largeur_fenetre), twips_en_pixels(hauteur_fenetre));
+  // The bottom row: "transparent", OK and Cancel each at least as wide as
+  // its text; the window widens when the language needs it.
+  const auto largeur_bouton = [](const QPushButton* bouton, int dessin) {
+    return std::max(dessin, largeur_texte_bouton(bouton));
+  };
+  const int largeur_case = std::max(80, c.Check1->sizeHint().width());
+  const int largeur_ok = largeur_bouton(c.Command1, langue_interface == langue_allemand ? 37 : 50);
+  const int largeur_annuler = largeur_bouton(c.Command2, langue_interface == langue_allemand ? 69 : 59);
+  const int gauche_ok = 4 + largeur_case + 2;
+  const int gauche_annuler = gauche_ok + largeur_ok + 4;
+  const int largeur = std::max(twips_en_pixels(largeur_fenetre), gauche_annuler + largeur_annuler + 4);
+  setFixedSize(largeur, twips_en_pixels(hauteur_fenetre));
   c.picTitle->setGeometry(0, 0, width(), twips_en_pixels(hauteur_titre));
   c.PP[1]->setGeometry(0, twips_en_pixels(-10), twips_en_pixels(202), twips_en_pixels(300));
   c.PP[0]->setGeometry(width() - twips_en_pixels(350), 0, twips_en_pixels(300),
@@ -366,16 +382,16 @@ void Picolor::disposer() {
   c.Picture5->move(113, 15);
   for (int i = 0; i < 3; ++i) {
     const int haut = 19 + 22 * i;
-    c.Lb[i]->setGeometry(127, haut, 8, 18);
+    c.Lb[i]->setGeometry(126, haut, 10, 18);
     c.T[i]->setGeometry(136, haut, 36, 18);
     c.VScroll1[i]->setGeometry(174, haut, 14, 18);
   }
   c.Picture2->setGeometry(127, 88, 61, 16);
   c.Label144->setGeometry(127, 115, 72, 14);
   c.Picture6->setGeometry(2, 16, width() - 4, 114);
-  c.Check1->setGeometry(4, 134, 80, 18);
-  c.Command1->setGeometry(86, 137, 50, 20);
-  c.Command2->setGeometry(140, 137, 59, 20);
+  c.Check1->setGeometry(4, 134, largeur_case, 18);
+  c.Command1->setGeometry(gauche_ok, 137, largeur_ok, 20);
+  c.Command2->setGeometry(gauche_annuler, 137, largeur_annuler, 20);
   c.Picture6->raise();
 }
 
@@ -394,11 +410,8 @@ void Picolor::charger() {
   SetIndicatorAndAdjustLuminance();
   m_c.Command2->setText(texte_langue(509));
   m_c.Command1->setText(texte_langue(114));
+  disposer();  // the buttons' texts size the bottom row
   initialiser_couleur_vignette();
-  if (langue_interface == langue_allemand) {
-    m_c.Command1->setGeometry(m_c.Command1->x(), m_c.Command1->y(), 37, m_c.Command1->height());
-    m_c.Command2->setGeometry(126, m_c.Command2->y(), 69, m_c.Command2->height());
-  }
 }
 
 void Picolor::initialiser_couleur_vignette() {

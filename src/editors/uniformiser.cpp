@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "app/mesure_textes.h"
 #include "app/fenetre_modale.h"
 #include "app/placement_fenetres.h"
 #include "editors/core/annulation.h"
@@ -265,13 +267,22 @@ void Fusion::misenplace() {
   m_c.Picture5->raise();
   m_c.TabStrip1->move(px(100), px(30));
   m_c.TabStrip1->setFixedHeight(std::min(m_c.TabStrip1->sizeHint().height(), px(2200)));
+  // The value column starts at 1900 twips, its "Value" heading level with
+  // the tabs: where the tabs' texts need more room, the column moves right.
+  // The tabs take their texts' width (not the bar's), and so do the options.
+  m_c.TabStrip1->setExpanding(false);
+  const QRect dernier_onglet = m_c.TabStrip1->tabRect(m_c.TabStrip1->count() - 1);
+  int decalage = std::max(0, m_c.TabStrip1->x() + dernier_onglet.right() + 1 + px(100) - px(1920));
+  for (QRadioButton* option : m_c.Option1)
+    decalage = std::max(decalage, px(100) + option->sizeHint().width() + px(50) - px(1900));
+  m_c.Picture1->move(px(1920) + decalage, m_c.Picture1->y());
   for (int option = 0; option < 7; ++option) {
     const int ligne = ligne_de_option(option);
-    m_c.Option1[option]->setGeometry(px(100), px(haut_premiere_ligne + ligne * pas_ligne), px(1750),
-                                     px(pas_ligne));
+    m_c.Option1[option]->setGeometry(px(100), px(haut_premiere_ligne + ligne * pas_ligne),
+                                     px(1750) + decalage, px(pas_ligne));
   }
   for (QWidget* panneau : m_c.Picture3) {
-    panneau->move(px(1900), px(haut_premiere_ligne));
+    panneau->move(px(1900) + decalage, px(haut_premiere_ligne));
     panneau->setFixedHeight(px(4 * pas_ligne));
   }
   // Inside the tab panels: the rows color, font-weight, font-style,
@@ -287,7 +298,8 @@ void Fusion::misenplace() {
   }
   for (int n : {etiquette::police, etiquette::taille, etiquette::fond}) {
     const int ligne = ligne_de_option(n);
-    m_c.Label1[static_cast<std::size_t>(n)]->move(px(1900), px(haut_premiere_ligne + ligne * pas_ligne + 30));
+    m_c.Label1[static_cast<std::size_t>(n)]->move(px(1900) + decalage,
+                                                  px(haut_premiere_ligne + ligne * pas_ligne + 30));
   }
   m_c.Picture3[m_c.TabStrip1->currentIndex() == 0 ? 0 : 1]->raise();
   calculer_sup_position();
@@ -310,8 +322,16 @@ void Fusion::calculer_sup_position() {
   const int largeur_client = gauche_cadre + largeur_cadre + 150;
   const int hauteur_client = hauteur_dialogue - cadre_vertical;
   setFixedSize(px(largeur_client), px(hauteur_client));
-  m_c.Command1->setGeometry(px(gauche_cadre), px(haut_cadre + hauteur_cadre + 40), px(950), px(300));
-  m_c.Command2->setGeometry(px(gauche_cadre + 1050), px(haut_cadre + hauteur_cadre + 40), px(950), px(300));
+  // OK and Cancel under the frame, each at least as wide as its text.
+  const auto largeur_bouton = [](const QPushButton* bouton) {
+    return std::max(px(950), largeur_texte_bouton(bouton));
+  };
+  const int haut_boutons = px(haut_cadre + hauteur_cadre + 40);
+  m_c.Command1->setGeometry(px(gauche_cadre), haut_boutons, largeur_bouton(m_c.Command1), px(300));
+  m_c.Command2->setGeometry(m_c.Command1->geometry().right() + 1 + px(100), haut_boutons,
+                            largeur_bouton(m_c.Command2), px(300));
+  if (m_c.Command2->geometry().right() + 1 + px(150) > width())
+    setFixedSize(m_c.Command2->geometry().right() + 1 + px(150), height());
 
   // Inside the frame.
   const QRect zone(px(80), px(180), px(largeur_cadre - 160), px(hauteur_cadre - 260));

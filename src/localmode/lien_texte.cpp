@@ -2,6 +2,7 @@
 #include "localmode/lien_texte.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -28,8 +29,6 @@ namespace {
 // Twips to pixels.
 constexpr int px(int twips) { return twips / 15; }
 
-// The window's one size, whatever is asked: 1575 x 2175 twips.
-const QSize taille_fixe(px(1575), px(2175));
 
 // Link states by Option3 index: x4, Link, Active, Hover, Visited.
 constexpr std::array<std::int16_t, 5> etats_options{etat_lien::tous, etat_lien::lien,
@@ -47,7 +46,8 @@ FenetreLienTexte::FenetreLienTexte(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("lientexte"));
   setAttribute(Qt::WA_DeleteOnClose);
   setAutoFillBackground(true);
-  setFixedSize(taille_fixe);
+  m_taille = QSize(px(1575), px(2175));
+  setFixedSize(m_taille);
 
   picTitle = new QLabel(this);
   picTitle->setObjectName(QStringLiteral("picTitle"));
@@ -95,7 +95,8 @@ FenetreLienTexte::FenetreLienTexte(QWidget* parent) : QWidget(parent) {
   for (int i = 0; i < 5; ++i) {
     Option3[i] = new QRadioButton(Picture1);
     Option3[i]->setObjectName(QStringLiteral("Option3(%1)").arg(i));
-    Option3[i]->setGeometry(0, px(240 * i), px(855), px(255));
+    // The whole width of their holder: "Visited" shows whole.
+    Option3[i]->setGeometry(0, px(240 * i), Picture1->width(), px(255));
     groupe3->addButton(Option3[i], i);
   }
   connect(groupe3, &QButtonGroup::idToggled, this, [this](int id, bool coche) {
@@ -110,6 +111,7 @@ FenetreLienTexte::~FenetreLienTexte() = default;
 void FenetreLienTexte::initialis() {
   Option1[0]->setText(texte_langue(104));
   Option1[1]->setText(texte_langue(103));
+  disposer_selon_textes();
   Option3[0]->setText(texte_langue(105));
   Option3[1]->setText(QStringLiteral("Link"));
   Option3[2]->setText(QStringLiteral("Active"));
@@ -125,6 +127,23 @@ void FenetreLienTexte::initialis() {
   EtatLocal& etat = etat_local();
   etat.table_etats_lien_locale.fill("0");
   vider_gabarit(etat);
+}
+
+void FenetreLienTexte::disposer_selon_textes() {
+  // Designed 1575 twips wide; a language whose "Text" or "Link" needs more
+  // widens the window, OK staying at its right edge.
+  const int bord = px(120);
+  const int ok = px(450);
+  const int largeur = std::max({px(1575), bord + Option1[1]->sizeHint().width() + bord,
+                                bord + Option1[0]->sizeHint().width() + px(60) + ok + bord});
+  m_taille = QSize(largeur, px(2175));
+  setFixedSize(m_taille);
+  picTitle->setGeometry(0, 0, largeur, px(225));
+  PP[0]->setGeometry(largeur - px(375), 0, px(255), px(225));
+  Command1->setGeometry(largeur - bord - ok, px(300), ok, px(250));
+  Option1[0]->setGeometry(px(120), px(320), Command1->x() - px(60) - px(120), px(255));
+  Option1[1]->setGeometry(px(120), px(560), largeur - px(240), px(195));
+  Frame1->setGeometry(0, px(720), largeur - px(120), px(1455));
 }
 
 void FenetreLienTexte::Option1_Click(int index) {
@@ -166,7 +185,7 @@ bool FenetreLienTexte::eventFilter(QObject* objet, QEvent* event) {
 
 void FenetreLienTexte::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (size() != taille_fixe) resize(taille_fixe);
+  if (size() != m_taille) resize(m_taille);
 }
 
 void FenetreLienTexte::closeEvent(QCloseEvent* event) {
@@ -185,7 +204,7 @@ void afficher_lien_texte() {
   instance() = fenetre;
   suivre_placement_fenetre(fenetre, nom_fenetre_index(index_fenetre::lientexte));
   placer_fenetre_enregistree(fenetre, index_fenetre::lientexte);
-  fenetre->setFixedSize(taille_fixe);
+  fenetre->setFixedSize(fenetre->taille());
   fenetre->show();
   fenetre->raise();
 }

@@ -40,12 +40,18 @@ class FenetreLienTexte : public QWidget {
   QWidget* Picture1 = nullptr;
   std::array<QRadioButton*, 5> Option3{};
 
+  // The window's one size, set by its texts.
+  QSize taille() const { return m_taille; }
+
  protected:
   bool eventFilter(QObject* objet, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void disposer_selon_textes();
+
+  QSize m_taille;
   QPoint m_prise;          // pointer position where the title bar was taken
   bool m_en_prise = false; // the left button holds the title bar
 };

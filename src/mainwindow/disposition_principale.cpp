@@ -48,7 +48,10 @@ DispositionBandeau disposition_bandeau_initiale() {
 }
 
 void placer_bandeau_au_chargement(DispositionBandeau& d, std::int32_t largeur_fenetre) {
-  d.splitter1 = {9000, 0, 80, 1500};
+  // The page picker lists every page; the frame picker mostly none: the page
+  // picker takes two thirds of the pickers' room, never ending before 9000.
+  const std::int32_t place = largeur_fenetre - 5700 - 80 - 150;
+  d.splitter1 = {std::max<std::int32_t>(9000, 5700 + place * 2 / 3), 0, 80, 1500};
   if (!placer(d.Combo2, 5700, haut_selecteurs, d.splitter1.gauche - 5700)) return;
   const std::int32_t ancienne_gauche = d.Picture4.gauche;
   if (!placer(d.Picture4, 5700, haut_selecteurs, largeur_fenetre - ancienne_gauche - 200)) return;

@@ -47,7 +47,9 @@ struct DispositionBandeau {
 // The places the strip's controls have before the window loads.
 DispositionBandeau disposition_bandeau_initiale();
 
-// The window's Load: splitter at 9000, Combo2 up to it from 5700, the WYSIWYG
+// The window's Load: splitter at two thirds of the pickers' room (from 5700 to
+// 150 twips short of the window's width), never left of 9000; Combo2 up to
+// it from 5700, the WYSIWYG
 // bar from 5700 to 200 twips short of the window's width (its width taken
 // from its place before the move), Combo3 from the splitter to 150 twips short
 // of the window's width. A width that comes out negative stops the rule there,

@@ -1,6 +1,8 @@
 // The folder tree of the site and save-as windows.
 #include "site/arbre_dossiers.h"
 
+#include <QKeyEvent>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -242,6 +244,13 @@ QTreeWidgetItem* ArbreDossiers::nouveau_noeud(QTreeWidgetItem* parent, const QSt
 void ArbreDossiers::ajouter_factice(QTreeWidgetItem* noeud) {
   auto* factice = new QTreeWidgetItem(noeud);
   factice->setData(0, role_genre, static_cast<int>(GenreNoeud::factice));
+}
+
+void ArbreDossiers::keyPressEvent(QKeyEvent* event) {
+  QTreeWidgetItem* avant = currentItem();
+  QTreeWidget::keyPressEvent(event);
+  QTreeWidgetItem* apres = currentItem();
+  if (apres != nullptr && apres != avant) emit noeud_choisi_au_clavier(apres);
 }
 
 }  // namespace cassora

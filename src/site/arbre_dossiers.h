@@ -90,6 +90,14 @@ class ArbreDossiers : public QTreeWidget {
   static QString dossier_de_cle(const QString& cle);
   static GenrePrefixe prefixe_de_cle(const QString& cle);
 
+ signals:
+  // The keyboard (typing a folder's name, the arrows) made another node the
+  // current one: the windows answer it as they answer a click on it.
+  void noeud_choisi_au_clavier(QTreeWidgetItem* noeud);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void quand_deplie(QTreeWidgetItem* noeud);
   void quand_replie(QTreeWidgetItem* noeud);

@@ -173,6 +173,11 @@ void EnregistreSous::creer_controles() {
 
   connect(m_tree_view1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* noeud) { TreeView1_NodeClick(noeud); });
+  // Typing keeps going to the tree, which the handler may have disabled.
+  connect(m_tree_view1, &ArbreDossiers::noeud_choisi_au_clavier, this, [this](QTreeWidgetItem* noeud) {
+    TreeView1_NodeClick(noeud);
+    if (m_tree_view1 && m_tree_view1->isEnabled()) m_tree_view1->setFocus();
+  });
   connect(m_text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
   connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -319,7 +324,16 @@ void EnregistreSous::Command2_Click() {
   enregistrer_apres_ok();
 }
 
-void EnregistreSous::Command1_Click() { close(); }
+void EnregistreSous::Command1_Click() {
+  // Cancel drops the command that opened the window. The title bar's close
+  // does not: it only unloads the window, and a Close or Quit that asked
+  // for the save stays pending until the next Cancel or project reset.
+  EtatEnregistrement& etat = etat_enregistrement();
+  etat.enregistrer_sous_depuis_fermeture = false;
+  etat.quitter_apres_enregistrement = false;
+  relacher_bouton_traitement(false);
+  close();
+}
 
 void EnregistreSous::liberer() {
   if (m_liberee) return;
@@ -330,14 +344,6 @@ void EnregistreSous::liberer() {
 }
 
 void EnregistreSous::closeEvent(QCloseEvent* event) {
-  if (!m_par_ok && !m_liberee) {
-    // Cancel, or the title bar's close: the command that opened the window
-    // is dropped.
-    EtatEnregistrement& etat = etat_enregistrement();
-    etat.enregistrer_sous_depuis_fermeture = false;
-    etat.quitter_apres_enregistrement = false;
-    relacher_bouton_traitement(false);
-  }
   liberer();
   if (instance == this) instance = nullptr;
   event->accept();

@@ -278,6 +278,11 @@ void FenetreSite::creer_controles() {
   // ---- Events ----
   connect(m_c.TreeView1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* noeud) { TreeView1_NodeClick(noeud); });
+  // Typing keeps going to the tree, which the handler may have disabled.
+  connect(m_c.TreeView1, &ArbreDossiers::noeud_choisi_au_clavier, this, [this](QTreeWidgetItem* noeud) {
+    TreeView1_NodeClick(noeud);
+    if (m_c.TreeView1 && m_c.TreeView1->isEnabled()) m_c.TreeView1->setFocus();
+  });
   suivre_souris(m_c.TreeView1->viewport());
   for (QAbstractItemView* vue : {static_cast<QAbstractItemView*>(m_c.ListView2->vue_liste()),
                                  static_cast<QAbstractItemView*>(m_c.ListView2->vue_detaillee())}) {

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QPushButton>
@@ -104,7 +105,7 @@ FenetreTraitement::~FenetreTraitement() {
 void FenetreTraitement::creer_controles() {
   auto* surface = new QWidget;
   setWidget(surface);
-  resize(px(8895), px(5160));
+  fixer_taille_interieure(8895, 5160);
 
   m_c.Picture3 = new QWidget(surface);
   m_c.Picture3->setGeometry(0, 0, px(8895), px(5160));
@@ -186,9 +187,15 @@ void FenetreTraitement::creer_controles() {
                                      IconePrincipale::mode_navigation};
   for (int i = 0; i < 5; ++i) {
     m_c.Label1[i] = new QLabel(m_c.Picture2);
+    m_c.Label1[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_c.Label1[i]->installEventFilter(this);  // the row's text answers like its button
     m_c.Picture4[i] = new QWidget(m_c.Picture2);
     m_c.Toolbar1[i] = new QToolBar(m_c.Picture4[i]);
     m_c.Toolbar1[i]->setObjectName(QStringLiteral("Toolbar1(%1)").arg(i));
+    m_c.Toolbar1[i]->setMovable(false);
+    // One flat button filling its 350-twip holder: no frame, no margins.
+    m_c.Toolbar1[i]->setStyleSheet(
+        QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
     QAction* bouton = m_c.Toolbar1[i]->addAction(icone_principale(icones[i]), QString());
     bouton->setCheckable(true);
     connect(bouton, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
@@ -219,7 +226,7 @@ void FenetreTraitement::preparer_deux_trois() {
   m_etape_trois = false;
   m_c.Picture3->show();
   m_c.Picture2->hide();
-  resize(px(8895), px(5160));
+  fixer_taille_interieure(8895, 5160);
 
   const int titres[4] = {202, 456, 458, 457};
   for (int i = 0; i < 4; ++i) m_c.Label5[i]->setText(texte_langue(titres[i]));
@@ -233,6 +240,8 @@ void FenetreTraitement::preparer_deux_trois() {
     m_c.Label3[i]->setText(texte_langue(rangees[i]));
     m_c.Label2[i]->setText(QStringLiteral("0%"));
   }
+
+  ajuster_rangees_etape_deux();
 
   couleur_barre_progression(m_c.barres[0], QColor(97, 238, 105));
   couleur_barre_progression(m_c.barres[1], QColor(26, 220, 0));
@@ -268,17 +277,58 @@ void FenetreTraitement::preparer_deux_trois() {
   const auto largeur = [&mesure](const QString& texte) {
     return static_cast<double>(mesure.horizontalAdvance(texte));
   };
-  m_c.Label1001->setText(ajuster_chemin_etiquette(QDir::toNativeSeparators(chemins[0]), 2, place, largeur));
-  m_c.Label1003->setText(ajuster_chemin_etiquette(QDir::toNativeSeparators(chemins[1]), 1, place, largeur));
-  m_c.Label1001->adjustSize();
-  m_c.Label1003->adjustSize();
+  // The last parts of each path after "../"; where even those are too wide,
+  // the path loses its middle, never its end. The whole path is the tip.
+  const auto montrer = [&](QLabel* label, const QString& chemin, int composants) {
+    const QString texte = QDir::toNativeSeparators(chemin);
+    QString vu = ajuster_chemin_etiquette(texte, composants, place, largeur);
+    if (vu == QDir::toNativeSeparators(QStringLiteral("../...")))
+      vu = mesure.elidedText(texte, Qt::ElideMiddle, static_cast<int>(place));
+    label->setText(vu);
+    label->setToolTip(texte);
+    label->adjustSize();
+  };
+  montrer(m_c.Label1001, chemins[0], 2);
+  montrer(m_c.Label1003, chemins[1], 1);
 
   largeurs_colonnes_rapport();
 }
 
 void FenetreTraitement::largeurs_colonnes_rapport() {
+  // As designed, or as wide as the column's title where the language needs more.
   const int largeurs[4] = {3250, 800, 1300, 1800};
-  for (int i = 0; i < 4; ++i) m_c.ListView3->setColumnWidth(i, px(largeurs[i]));
+  const QHeaderView* entete = m_c.ListView3->header();
+  const QFontMetrics mesure(entete->font());
+  const int marges = 2 * entete->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete) +
+                     entete->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, entete);
+  for (int i = 0; i < 4; ++i) {
+    const int titre = mesure.horizontalAdvance(m_c.ListView3->headerItem()->text(i)) + marges;
+    m_c.ListView3->setColumnWidth(i, std::max(px(largeurs[i]), titre));
+  }
+}
+
+void FenetreTraitement::ajuster_rangees_etape_deux() {
+  // Headings and titles as designed, moved apart where a language needs
+  // more room: the scan values and the bars start after the widest of them.
+  const auto largeur = [](const QLabel* label) {
+    return label->fontMetrics().horizontalAdvance(label->text());
+  };
+  int titres = 0;
+  for (QLabel* titre : m_c.Label5) titres = std::max(titres, largeur(titre));
+  const int gauche_valeurs = std::max(px(1900), px(120) + titres + px(90));
+  for (int i = 0; i < 4; ++i) {
+    m_c.Label5[i]->setGeometry(px(120), px(300 + 300 * i), gauche_valeurs - px(150), px(255));
+    m_c.Label4[i]->setGeometry(gauche_valeurs, px(300 + 300 * i),
+                               m_c.cadre_site->width() - gauche_valeurs - px(120), px(255));
+  }
+  int rangees = 0;
+  for (QLabel* titre : m_c.Label3) rangees = std::max(rangees, largeur(titre));
+  const int gauche_barres = std::max(px(3000), px(120) + rangees + px(90));
+  for (int i = 0; i < 3; ++i) {
+    m_c.Label3[i]->setGeometry(px(120), px(300 + 360 * i), gauche_barres - px(150), px(255));
+    m_c.barres[i]->setGeometry(gauche_barres, px(300 + 360 * i),
+                               std::max(px(4380) - gauche_barres, px(300)), px(255));
+  }
 }
 
 void FenetreTraitement::ajouter_ligne_rapport(const std::string& nom, int code,
@@ -371,16 +421,49 @@ void FenetreTraitement::Command_suivant2_Click() {
 void FenetreTraitement::preparer_trois_trois() {
   const int textes[5] = {192, 942, 943, 944, 945};
   const bool allemand = langue_interface == 3;
-  const int gauche_boutons = allemand ? 3400 : 3000;
+  int plus_long = 0;
   for (int i = 0; i < 5; ++i) {
     m_c.Label1[i]->setText(texte_langue(textes[i]));
-    m_c.Label1[i]->adjustSize();
-    m_c.Label1[i]->move(px(500), px(210 + 335 * i));
-    m_c.Picture4[i]->setGeometry(px(gauche_boutons), px(100 + 335 * i), px(350 + 150), px(335));
-    m_c.Toolbar1[i]->setGeometry(0, 0, m_c.Picture4[i]->width(), m_c.Picture4[i]->height());
+    plus_long = std::max(plus_long, m_c.Label1[i]->fontMetrics().horizontalAdvance(m_c.Label1[i]->text()));
   }
-  resize(px(allemand ? 4200 : 3800), px(2600));
+  // The buttons stand where designed, or further right when a text needs it.
+  const int gauche_boutons = std::max(allemand ? 3400 : 3000,
+                                      pixels_en_twips(px(500) + plus_long + px(150)));
+  for (int i = 0; i < 5; ++i) {
+    m_c.Picture4[i]->setGeometry(px(gauche_boutons), px(100 + 335 * i), px(350), px(335));
+    m_c.Toolbar1[i]->setGeometry(0, 0, m_c.Picture4[i]->width(), m_c.Picture4[i]->height());
+    // The text runs from its margin up to its button, on the button's line,
+    // so that a click anywhere on the row reaches the button.
+    m_c.Label1[i]->setGeometry(px(500), m_c.Picture4[i]->y(),
+                               std::max(m_c.Picture4[i]->x() - px(500), 0), px(335));
+  }
+  // Designed 3800 wide (4200 in German): 450 twips right of the buttons.
+  fixer_taille_interieure(gauche_boutons + 350 + 450, 2600 - 400);
   m_c.Picture2->setGeometry(0, 0, widget()->width(), widget()->height());
+}
+
+void FenetreTraitement::fixer_taille_interieure(int largeur_twips, int hauteur_twips) {
+  // The designed inner size, whatever room the frame and title bar take: the
+  // window's own buttons always show whole. The border is fixed.
+  // Inside the MDI area the frame and the title bar are the window's
+  // contents margins.
+  widget()->setFixedSize(px(largeur_twips), px(hauteur_twips));
+  setFixedSize(widget()->size().grownBy(contentsMargins()));
+}
+
+bool FenetreTraitement::eventFilter(QObject* objet, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (int i = 0; i < 5; ++i) {
+      if (objet != m_c.Label1[i]) continue;
+      const auto* souris = static_cast<QMouseEvent*>(event);
+      if (!m_c.Label1[i]->rect().contains(souris->position().toPoint())) return true;
+      if (QAction* bouton = bouton_barre(m_c.Toolbar1[i], 1); bouton && bouton->isEnabled())
+        bouton->trigger();
+      return true;
+    }
+  }
+  return QMdiSubWindow::eventFilter(objet, event);
 }
 
 void FenetreTraitement::procedure_de_termination() {

@@ -77,6 +77,8 @@ class FenetreTraitement : public QMdiSubWindow {
   // The step-2 set-up: scan figures, bars at 0, report emptied, buttons.
   void preparer_deux_trois();
   void largeurs_colonnes_rapport();
+  // Places the scan rows and the progress rows for their texts.
+  void ajuster_rangees_etape_deux();
   // Adds one report row (see InterfaceFenetres::ajouter_ligne_rapport); a
   // code not in the report table adds nothing.
   void ajouter_ligne_rapport(const std::string& nom, int code, const std::string& taille,
@@ -100,9 +102,12 @@ class FenetreTraitement : public QMdiSubWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* objet, QEvent* event) override;
 
  private:
   void creer_controles();
+  // Gives the window's inner area this size in twips, the frame around it.
+  void fixer_taille_interieure(int largeur_twips, int hauteur_twips);
   void preparer_trois_trois();
   void procedure_de_termination();
 

@@ -48,7 +48,7 @@ int ModeleListeSite::columnCount(const QModelIndex& parent) const {
 QString ModeleListeSite::texte(const EntreeListeSite& entree, int colonne) const {
   switch (colonne) {
     case colonne_nom:
-      return entree.nom.toLower();
+      return entree.nom;
     case colonne_taille:
       return entree.taille;
     case colonne_type:
@@ -197,7 +197,9 @@ ListeFichiersSite::ListeFichiersSite(QWidget* parent) : QWidget(parent) {
   m_vue_liste->setFlow(QListView::TopToBottom);
   m_vue_liste->setWrapping(true);
   m_vue_liste->setResizeMode(QListView::Adjust);
-  m_vue_liste->setUniformItemSizes(true);
+  // Each name at its own width: the columns of the list view take their
+  // widest name, so no name is cut short.
+  m_vue_liste->setUniformItemSizes(false);
   m_vue_liste->setSelectionMode(QAbstractItemView::SingleSelection);
   m_vue_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

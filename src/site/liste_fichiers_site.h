@@ -2,10 +2,9 @@
 // one folder, each with its small icon, its name, its size (files only), its
 // type name and its modification date, in a list view or a details view.
 //
-// Names are shown in lower case, as the site window tests page names on
-// the item text; the entry's path as it is on disk stays with the item
-// (`chemin_element`), so a selected item always reaches the real file
-// whatever case the list shows.
+// Names are shown as the file system spells them, as the path labels show
+// them; the entry's path on disk stays with the item (`chemin_element`), and
+// the start-page test ignores case.
 //
 // A fill reads the folder in one go (no yield to the event loop), so two
 // fills can never mix their entries. Hidden and special entries are left

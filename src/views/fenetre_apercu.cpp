@@ -562,6 +562,9 @@ void FenetreApercu::completer_mode_local() {
 }
 
 void FenetreApercu::completer_mode_navigation(const QString& adresse) {
+  // Panel 4 tells about the page shown: a page of the site gives its count,
+  // any other document leaves the panel empty.
+  ecrire_panneau(4, QString());
   const QUrl url(adresse);
   const QString chemin = url.isLocalFile() ? url.toLocalFile() : QString();
   const QString long_document = chemin.isEmpty() ? QString() : chemin_long(chemin);
@@ -574,7 +577,7 @@ void FenetreApercu::completer_mode_navigation(const QString& adresse) {
     if (!long_travail.isEmpty() && long_document.startsWith(prefixe, Qt::CaseInsensitive)) {
       const QString nom = long_document.mid(prefixe.size());
       setWindowTitle(nom);
-      const fiche_page* page = trouver_page(nom);
+      const fiche_page* page = montrer_balises_page(nom);
       if (page != nullptr && statut_page_listable(page->statut_page)) {
         etat_principal().page_courante = nom;
         if (FenetrePrincipale* f = menu_general()) {

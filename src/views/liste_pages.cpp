@@ -119,7 +119,9 @@ QString chemin_travail(const std::string& nom_page) {
 // Adds a row in the list's format.
 void ajouter_ligne(QTreeWidget* liste, const fiche_page& page, const QString& type) {
   auto* ligne = new LignePage;
-  ligne->setText(0, nom_page_affiche(page.nom_page));
+  const QString nom = nom_page_affiche(page.nom_page);
+  ligne->setText(0, nom);
+  ligne->setToolTip(0, nom);  // whole, where the row shows it shortened
   ligne->setIcon(0, icone_statut(page.statut_page));
   ligne->setText(1, QString::fromStdString(page.taille_fichier));
   ligne->setText(2, type);
@@ -385,6 +387,9 @@ FenetrePages::FenetrePages(QWidget* parent) : QWidget(parent) {
   m_liste->setObjectName(QStringLiteral("ListView2"));
   m_liste->setColumnCount(4);
   m_liste->setRootIsDecorated(false);
+  // A narrow list keeps both ends of a path: the folder it starts in and the
+  // page's own name.
+  m_liste->setTextElideMode(Qt::ElideMiddle);
   m_liste->setMouseTracking(true);
   m_liste->viewport()->installEventFilter(this);
   m_liste->header()->setSectionsClickable(true);

@@ -38,6 +38,7 @@
 #include "app/services_programme.h"
 #include "localmode/core/etat_local.h"
 #include "mainwindow/commandes_contextuelles.h"
+#include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
@@ -441,6 +442,9 @@ void TestParcoursLocal::navigationEtRetour() {
                             30000);
   navigation->trigger();
   QTRY_COMPARE(etat_principal().mode_travail, mode::navigation);
+  // The page the preview shows is told about in status panel 4.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      principale()->controles().StatusBar1->texte_panneau(4).endsWith(texte_langue(287)), 20000);
   // The dockable windows are parked out of sight.
   const QRect zone = principale()->controles().zone_mdi->rect();
   QVERIFY(!zone.intersects(edition->geometry()) || !edition->isVisible());

@@ -12,14 +12,23 @@ namespace {
 
 // ---- Load and the strip's layout ----
 
-TEST(PlacerBandeauAuChargement, PutsSplitterAt9000AndPickersAroundIt) {
+TEST(PlacerBandeauAuChargement, GivesThePagePickerTwoThirdsOfTheRoom) {
   DispositionBandeau d = disposition_bandeau_initiale();
   placer_bandeau_au_chargement(d, 16500);
-  EXPECT_EQ(d.splitter1, (RectTwips{9000, 0, 80, 1500}));
-  EXPECT_EQ(d.Combo2, (RectTwips{5700, 30, 3300, 315}));
+  const std::int32_t separateur = 5700 + (16500 - 5700 - 80 - 150) * 2 / 3;
+  EXPECT_EQ(d.splitter1, (RectTwips{separateur, 0, 80, 1500}));
+  EXPECT_EQ(d.Combo2, (RectTwips{5700, 30, separateur - 5700, 315}));
+  EXPECT_GT(d.Combo2.largeur, 2 * (16500 - separateur - 80 - 150) - 10);
   // The bar's width is taken from its left before the move (5760).
   EXPECT_EQ(d.Picture4, (RectTwips{5700, 30, 16500 - 5760 - 200, 375}));
-  EXPECT_EQ(d.Combo3, (RectTwips{9080, 30, 16500 - 9000 - 80 - 150, 315}));
+  EXPECT_EQ(d.Combo3, (RectTwips{separateur + 80, 30, 16500 - separateur - 80 - 150, 315}));
+}
+
+TEST(PlacerBandeauAuChargement, NarrowWindowKeepsTheSplitterAt9000) {
+  DispositionBandeau d = disposition_bandeau_initiale();
+  placer_bandeau_au_chargement(d, 10000);
+  EXPECT_EQ(d.splitter1, (RectTwips{9000, 0, 80, 1500}));
+  EXPECT_EQ(d.Combo2, (RectTwips{5700, 30, 3300, 315}));
 }
 
 TEST(PlacerBandeauAuChargement, NegativeWidthStopsTheRuleWhereItIs) {

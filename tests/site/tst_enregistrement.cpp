@@ -268,7 +268,9 @@ class TestEnregistrement : public QObject {
     QVERIFY(!f->Command2()->isEnabled());
   }
 
-  void cancelAndTheCloseBoxDropTheCommandThatOpenedTheWindow() {
+  // Cancel drops the Close or Quit that opened the window; the close box
+  // only unloads it, and the pending command stays.
+  void cancelDropsTheCommandThatOpenedTheWindowTheCloseBoxKeepsIt() {
     for (bool par_bouton : {true, false}) {
       etat_enregistrement().enregistrer_sous_depuis_fermeture = true;
       etat_enregistrement().quitter_apres_enregistrement = true;
@@ -277,10 +279,12 @@ class TestEnregistrement : public QObject {
         QTest::mouseClick(f->Command1(), Qt::LeftButton);
       else
         f->close();
-      QVERIFY(!etat_enregistrement().enregistrer_sous_depuis_fermeture);
-      QVERIFY(!etat_enregistrement().quitter_apres_enregistrement);
+      QCOMPARE(etat_enregistrement().enregistrer_sous_depuis_fermeture, !par_bouton);
+      QCOMPARE(etat_enregistrement().quitter_apres_enregistrement, !par_bouton);
       QVERIFY(fenetre_enregistre_sous() == nullptr);
     }
+    etat_enregistrement().enregistrer_sous_depuis_fermeture = false;
+    etat_enregistrement().quitter_apres_enregistrement = false;
   }
 
   // ---- Saving ----

@@ -168,7 +168,7 @@ class TestFenetreSite : public QObject {
     QStringList noms;
     const ModeleListeSite* m = c().ListView2->modele();
     for (int r = 0; r < m->rowCount(); ++r) noms << m->index(r, 0).data().toString();
-    noms.sort();
+    noms.sort(Qt::CaseInsensitive);
     return noms;
   }
 
@@ -324,7 +324,7 @@ class TestFenetreSite : public QObject {
     cliquer_noeud(noeud(m_site));
     QCOMPARE(QString::fromStdString(etat_projet().dossier_site), m_site);
     QCOMPARE(c().ListView2->dossier_liste_site(), m_site);
-    QCOMPARE(noms_listes(), QStringList({"a.htm", "index.htm", "index.html", "logo.gif", "old.htm",
+    QCOMPARE(noms_listes(), QStringList({"a.htm", "index.htm", "INDEX.HTML", "logo.gif", "old.htm",
                                          "page.php", "page.shtml", "sub"}));
     QCOMPARE(p().StatusBar1->texte_panneau(2), QStringLiteral("Files and Folders : 8"));
     QCOMPARE(c().Label1001->text(), natif(m_temp.path() + "/bureau/site"));
@@ -363,6 +363,41 @@ class TestFenetreSite : public QObject {
     QFETCH(bool, fichier);
     QFETCH(bool, page);
     QCOMPARE(est_page_depart(nom, fichier), page);
+  }
+
+  // The default List view shows every name whole, in the case it has on disk.
+  void listViewShowsEveryNameWhole() {
+    ouvrir();
+    cliquer_noeud(noeud(m_site));
+    QVERIFY(!c().ListView2->vue_details());
+    QListView* vue = c().ListView2->vue_liste();
+    const ModeleListeSite* m = c().ListView2->modele();
+    QVERIFY(m->rowCount() > 3);
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QModelIndex i = m->index(r, 0);
+      const QString nom = i.data().toString();
+      QCOMPARE(nom, i.data(ModeleListeSite::role_chemin).toString().section(u'/', -1));
+      const int besoin = vue->fontMetrics().horizontalAdvance(nom) + vue->iconSize().width();
+      QVERIFY2(vue->visualRect(i).width() >= besoin, qPrintable(nom));
+    }
+  }
+
+  // Typing a folder's name in the tree chooses it as a click does.
+  void typingAFolderNameInTheTreeListsIt() {
+    ouvrir();
+    ArbreDossiers* arbre = c().TreeView1;
+    QTreeWidgetItem* site = noeud(m_site);
+    QVERIFY(site);
+    arbre->scrollToItem(site);
+    arbre->setCurrentItem(site->parent());
+    arbre->setFocus();
+    QTest::keyClicks(arbre, QStringLiteral("site"));
+    QCOMPARE(arbre->currentItem(), site);
+    QCOMPARE(QString::fromStdString(etat_projet().dossier_site), m_site);
+    QCOMPARE(c().ListView2->dossier_liste_site(), m_site);
+    QVERIFY(noms_listes().contains(QStringLiteral("logo.gif")));
+    QCOMPARE(c().Label1001->text(), natif(m_temp.path() + "/bureau/site"));
+    QVERIFY(arbre->hasFocus());
   }
 
   void secondClickOnTheSameItemChangesNothing() {

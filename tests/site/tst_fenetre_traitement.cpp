@@ -3,6 +3,7 @@
 // text, the end of the project), the mode buttons' limit, the report's sort.
 #include <QtTest>
 
+#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <fstream>
 
 #include "app/core/demarrage_etat.h"
+#include "app/core/fiches_fenetres.h"
 #include "app/core/textes.h"
 #include "engine/passe_page.h"
 #include "engine/services_moteur.h"
@@ -167,6 +169,69 @@ class TstFenetreTraitement : public QObject {
     QVERIFY(bouton_barre(fenetres_outils().traitement.Toolbar1[1], 1)->isEnabled());
     etat_passe_page().limite_depassee_site = false;
     QCOMPARE(m_fenetres.fermetures, 0);
+  }
+
+  // Step 2 opens with its buttons whole inside the window, whatever its
+  // frame takes; a start page too long for its room keeps its end.
+  void stepTwoShowsItsButtonsAndAUsefulStartPage() {
+    const std::string long_nom = "page_d_accueil_du_site_de_la_societe_tres_longue.htm";
+    FenetreTraitement* f = ouvrir([&](const fs::path& s) {
+      ecrire(s / long_nom, "<html><body><b>Un</b></body></html>");
+    });
+    QVERIFY(f);
+    const ControlesTraitement& c = f->controles();
+    const QString chemin = QString::fromStdString((m_site / long_nom).generic_string());
+    etat_chemins_site().chemins_etiquettes[1] = chemin;
+    f->preparer_deux_trois();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    for (QWidget* bouton : {static_cast<QWidget*>(c.Command_precedent2),
+                            static_cast<QWidget*>(c.CommandOK),
+                            static_cast<QWidget*>(c.Command_suivant2)}) {
+      const QRect place(bouton->mapTo(f->widget(), QPoint(0, 0)), bouton->size());
+      QVERIFY2(f->widget()->rect().contains(place), qPrintable(bouton->objectName()));
+      QVERIFY(f->widget()->visibleRegion().contains(place));
+    }
+    const QString vu = c.Label1003->text();
+    QVERIFY2(vu != QStringLiteral("../..."), qPrintable(vu));
+    QVERIFY2(vu.endsWith(QStringLiteral(".htm")), qPrintable(vu));
+    QVERIFY(c.Label1003->width() <= twips_en_pixels(3195));
+    QCOMPARE(c.Label1003->toolTip(), chemin);
+  }
+
+  // Step 3: 350-twip button holders, and a click on a row's text acts as
+  // its button.
+  void stepThreeRowTextAnswersAClick() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm", "<html><body><font color=red>Un</font></body></html>");
+    });
+    QVERIFY(f);
+    const ControlesTraitement& c = f->controles();
+    c.CommandOK->click();
+    QVERIFY(c.Command_suivant2->isEnabled());
+    c.Command_suivant2->click();
+    QVERIFY(f->etape_trois());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    for (QWidget* porte : c.Picture4) QCOMPARE(porte->width(), twips_en_pixels(350));
+    int clics = 0;
+    QAction* sauver = bouton_barre(fenetres_outils().traitement.Toolbar1[0], 1);
+    QVERIFY(sauver);
+    connect(sauver, &QAction::triggered, this, [&clics] { ++clics; });
+    QLabel* texte = c.Label1[0];
+    QTest::mouseClick(texte, Qt::LeftButton, {}, QPoint(2, texte->height() / 2));
+    QCOMPARE(clics, 1);
+    // The row runs from its text to its button.
+    QCOMPARE(texte->geometry().right() + 1, c.Picture4[0]->x());
+    // A disabled button's row does nothing.
+    etat_passe_page().limite_depassee_site = true;
+    activer_boutons_fenetre_traitement();
+    int locaux = 0;
+    QAction* local = bouton_barre(fenetres_outils().traitement.Toolbar1[3], 1);
+    connect(local, &QAction::triggered, this, [&locaux] { ++locaux; });
+    QTest::mouseClick(c.Label1[3], Qt::LeftButton, {}, QPoint(2, c.Label1[3]->height() / 2));
+    QCOMPARE(locaux, 0);
+    etat_passe_page().limite_depassee_site = false;
   }
 
   void noStyledTextEndsTheProject() {

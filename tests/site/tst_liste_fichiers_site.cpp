@@ -86,7 +86,7 @@ void TestListeFichiersSite::listsFilesAndFoldersWithTheirSizesTypesAndDates() {
   liste.lister_dossier_site(m_site);
 
   QCOMPARE(liste.dossier_liste_site(), m_site);
-  QCOMPARE(colonne(liste, 0), (QStringList{"images", "index.htm", "logo.gif"}));
+  QCOMPARE(colonne(liste, 0), (QStringList{"Images", "Index.HTM", "logo.gif"}));
   QCOMPARE(colonne(liste, 1), (QStringList{"", "2 Ko", "1 Ko"}));
   QCOMPARE(colonne(liste, 2), (QStringList{"folder", "html document", "gif image"}));
   QCOMPARE(colonne(liste, 3), (QStringList{"02/01/2001", "05/03/2008", "31/12/2010"}));
@@ -107,7 +107,7 @@ void TestListeFichiersSite::sizesFollowTheFrenchLocale() {
   ListeFichiersSite liste;
   liste.lister_dossier_site(m_site);
   const QString separateur = QLocale(QLocale::French).groupSeparator();
-  QCOMPARE(colonne(liste, 0), (QStringList{"grand.htm", "images", "index.htm", "logo.gif"}));
+  QCOMPARE(colonne(liste, 0), (QStringList{"grand.htm", "Images", "Index.HTM", "logo.gif"}));
   QCOMPARE(colonne(liste, 1), (QStringList{"1" + separateur + "235 Ko", "", "2 Ko", "1 Ko"}));
   QCOMPARE(colonne(liste, 3).at(2), QString("05/03/2008"));
   QCOMPARE(liste.texte_statut(), texte_langue(852) + "4");
@@ -117,7 +117,8 @@ void TestListeFichiersSite::selectedItemReachesTheRealFile() {
   ListeFichiersSite liste;
   liste.lister_dossier_site(m_site);
   const QModelIndex index = liste.modele()->index(1, 0);
-  QCOMPARE(index.data().toString(), QString("index.htm"));
+  // The name as on disk, as "Start Page:" shows it.
+  QCOMPARE(index.data().toString(), QString("Index.HTM"));
   liste.vue_detaillee()->selectionModel()->select(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   QCOMPARE(liste.chemin_selectionne(), m_site + "Index.HTM");
@@ -149,7 +150,7 @@ void TestListeFichiersSite::vanishedEntryIsSkipped() {
   // An entry that is there is added in its sorted place.
   creer(m_site + "a.htm", 1);
   QVERIFY(liste.ajouter_entree_liste_site("a.htm", "01/01/2000", "1 Ko", true));
-  QCOMPARE(colonne(liste, 0), (QStringList{"a.htm", "images", "index.htm", "logo.gif"}));
+  QCOMPARE(colonne(liste, 0), (QStringList{"a.htm", "Images", "Index.HTM", "logo.gif"}));
 }
 
 void TestListeFichiersSite::upListsTheParentFolder() {
@@ -179,7 +180,7 @@ void TestListeFichiersSite::sortSettingsCarryOverToTheNextFolder() {
   // Never sorted: the files come in name order, sorting stays off.
   ListeFichiersSite neuve;
   neuve.lister_dossier_site(fichiers);
-  QCOMPARE(colonne(neuve, 0), (QStringList{"a.htm", "b.htm", "c.htm"}));
+  QCOMPARE(colonne(neuve, 0), (QStringList{"a.htm", "B.htm", "c.htm"}));
   QVERIFY(!neuve.modele()->tri_actif());
 
   // Sorted once, descending by a header click: a folder without
@@ -187,11 +188,11 @@ void TestListeFichiersSite::sortSettingsCarryOverToTheNextFolder() {
   ListeFichiersSite liste;
   liste.lister_dossier_site(m_site);
   liste.modele()->definir_tri(ModeleListeSite::colonne_nom, Qt::DescendingOrder, true);
-  QCOMPARE(colonne(liste, 0), (QStringList{"logo.gif", "index.htm", "images"}));
+  QCOMPARE(colonne(liste, 0), (QStringList{"logo.gif", "Index.HTM", "Images"}));
   liste.lister_dossier_site(fichiers);
-  QCOMPARE(colonne(liste, 0), (QStringList{"c.htm", "b.htm", "a.htm"}));
+  QCOMPARE(colonne(liste, 0), (QStringList{"c.htm", "B.htm", "a.htm"}));
   liste.lister_dossier_site(m_site);
-  QCOMPARE(colonne(liste, 0), (QStringList{"images", "index.htm", "logo.gif"}));
+  QCOMPARE(colonne(liste, 0), (QStringList{"Images", "Index.HTM", "logo.gif"}));
 }
 
 void TestListeFichiersSite::columnFitOnlyInDetailsView() {

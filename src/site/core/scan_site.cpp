@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -129,19 +130,21 @@ QString texte_taille_dossier(std::int64_t octets, const QLocale& locale) {
   return nombre.left(garder) + unite;
 }
 
-std::string texte_date_fichier(std::int64_t secondes) {
-  return QDateTime::fromSecsSinceEpoch(secondes)
-      .toString(QStringLiteral("dd/MM/yyyy"))
-      .toStdString();
+std::string texte_date_fichier(std::int64_t secondes, const QLocale& locale) {
+  // The locale's short date-and-time text, cut before its first blank: the
+  // time of day goes, the date stays in the user's own format.
+  const QString texte =
+      locale.toString(QDateTime::fromSecsSinceEpoch(secondes), QLocale::ShortFormat);
+  const qsizetype blanc = texte.indexOf(u' ');
+  return (blanc < 0 ? texte : texte.left(blanc)).toStdString();
 }
 
-void noter_ancienne_feuille(const std::string& chemin_complet, std::string_view chemin_relatif) {
-  const std::string fin = etat_projet().nom_dossier_css + "/cassora.css";
-  const bool meme_fin = chemin_relatif.size() >= fin.size() &&
-                        egal_sans_casse(chemin_relatif.substr(chemin_relatif.size() - fin.size()), fin);
-  const bool partie_entiere = chemin_relatif.size() == fin.size() ||
-                              (meme_fin && chemin_relatif[chemin_relatif.size() - fin.size() - 1] == '/');
-  if (!meme_fin || !partie_entiere) return;
+void noter_ancienne_feuille(const std::string& chemin_complet) {
+  // Anywhere in the path, case ignored: a look-alike such as
+  // oldCSScassora/cassora.css.bak counts too, and then refuses the root.
+  const QString cherche =
+      QString::fromStdString(etat_projet().nom_dossier_css + "/cassora.css").toLower();
+  if (!QFile::decodeName(chemin_complet.c_str()).toLower().contains(cherche)) return;
   ++etat_scan_site().nombre_anciennes_feuilles;
   etat_projet().chemin_ancienne_feuille = chemin_complet;
 }
@@ -207,7 +210,7 @@ bool scanner_site() {
       // A path has no more characters than bytes: decode only a candidate.
       if (static_cast<std::int32_t>(complet.size()) > longueur_max)
         longueur_max = std::max(longueur_max, longueur_affichee(complet));
-      noter_ancienne_feuille(complet, relatif);
+      noter_ancienne_feuille(complet);
       if (est_page_html(relatif)) ++scan.nombre_pages;
       scan.taille_site += fichier.taille;
       scan.liste_fichiers_site.push_back(

@@ -82,9 +82,9 @@ bool verifier_ancien_projet();
 // marked failed and closed (through the engine's door to the windows).
 void message_racine_incorrecte();
 
-// Counts `chemin_relatif` (below the root) as a former style sheet when its
-// last two parts are the style-sheet folder and cassora.css, case ignored.
-void noter_ancienne_feuille(const std::string& chemin_complet, std::string_view chemin_relatif);
+// Counts a file as a former style sheet when its path holds the style-sheet
+// folder followed by cassora.css anywhere, case ignored.
+void noter_ancienne_feuille(const std::string& chemin_complet);
 
 // The site's size text from its size in bytes: a short number in Ko (below
 // 1 MiB), Mo (below 1 GiB) or Go (below 1 TiB), cut to three characters, or
@@ -92,8 +92,9 @@ void noter_ancienne_feuille(const std::string& chemin_complet, std::string_view 
 // third. From 1 TiB on the previous text is kept (empty result).
 QString texte_taille_dossier(std::int64_t octets, const QLocale& locale = QLocale());
 
-// The date text of a file time (seconds since the epoch), local time.
-std::string texte_date_fichier(std::int64_t secondes);
+// The date text of a file time (seconds since the epoch), local time: the
+// locale's short date (its date-and-time text up to the first blank).
+std::string texte_date_fichier(std::int64_t secondes, const QLocale& locale = QLocale());
 
 // Rebuilds the page table from the files of the site, in their order: one
 // record per page, its work path under etat_projet().dossier_travail; then

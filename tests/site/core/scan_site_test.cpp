@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -186,7 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasAncienneFeuille{"InSubFolder", {"sub/CSScassora/cassora.css"}, false, false},
         CasAncienneFeuille{"RootAndSub", {"CSScassora/cassora.css", "sub/CSScassora/cassora.css"},
                            false, false},
-        CasAncienneFeuille{"LookAlikeNames", {"oldCSScassora/cassora.css.bak"}, true, false}),
+        // The look-alike holds the sheet's path too: it counts, and a sheet
+        // anywhere but directly in the root refuses the root.
+        CasAncienneFeuille{"LookAlikeNames", {"oldCSScassora/cassora.css.bak"}, false, false},
+        CasAncienneFeuille{"LookAlikeBesideRootSheet",
+                           {"CSScassora/cassora.css", "CSScassora/cassora.css.bak"}, false, false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 struct CasTaille {
@@ -214,6 +219,15 @@ TEST(TexteTailleDossier, CutsTheNumberAsTheLocaleWritesIt) {
     EXPECT_EQ(texte_taille_dossier(c.octets, en), QString::fromUtf8(c.anglais)) << c.octets;
   }
   EXPECT_TRUE(texte_taille_dossier(1LL << 40, fr).isEmpty());
+}
+
+TEST(TexteDateFichier, WritesTheLocalesShortDateWithoutTheTime) {
+  const QDateTime moment(QDate(2008, 3, 5), QTime(23, 30));
+  const std::int64_t secondes = moment.toSecsSinceEpoch();
+  EXPECT_EQ(texte_date_fichier(secondes, QLocale(QLocale::French, QLocale::France)), "05/03/2008");
+  EXPECT_EQ(texte_date_fichier(secondes, QLocale(QLocale::German, QLocale::Germany)), "05.03.08");
+  EXPECT_EQ(texte_date_fichier(secondes, QLocale(QLocale::English, QLocale::UnitedStates)),
+            "3/5/08");
 }
 
 TEST(FermerProjet, RunsTheStepsInOrder) {
