@@ -17,39 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "app/core/preferences.h"
 #include "engine/analyse_site.h"
-#include "engine/balayage.h"
-#include "engine/format.h"
-#include "engine/passe_page.h"
 #include "engine/services_moteur.h"
-#include "engine/texte_runs.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"
+#include "moteur_neuf.h"
 #include "site_genere.h"
-#include "styles/familles.h"
-#include "styles/style.h"
 
 namespace {
 
 using namespace cassora;
 namespace fs = std::filesystem;
-
-// The engine's whole state set back to what a fresh program holds, with the
-// program's own page services.
-void vider_moteur() {
-  etat_styles() = EtatStyles{};
-  etat_familles() = EtatFamilles{};
-  etat_format() = EtatFormat{};
-  etat_balayage() = EtatBalayage{};
-  etat_texte_runs() = EtatTexteRuns{};
-  etat_passe_page() = EtatPassePage{};
-  etat_pages() = EtatPages{};
-  etat_projet() = EtatProjet{};
-  preferences() = Preferences{};
-  installer_services_moteur();
-}
 
 // range(0): pages; range(1): 1 to convert to XHTML.
 void BM_SauvegardeSite(benchmark::State& state) {
@@ -80,7 +59,7 @@ void BM_SauvegardeSite(benchmark::State& state) {
 
   for (auto _ : state) {
     state.PauseTiming();
-    vider_moteur();
+    bench::vider_moteur();
     fs::remove_all(travail);
     fs::remove_all(sortie);
     fs::create_directories(travail / "sub");
@@ -107,7 +86,7 @@ void BM_SauvegardeSite(benchmark::State& state) {
   }
   // The other benchmarks run with the plain page services and their own
   // folders: leave them a fresh engine.
-  vider_moteur();
+  bench::vider_moteur();
   services_page() = services_page_par_defaut();
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * site.octets);
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * nombre,

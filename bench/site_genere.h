@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +53,16 @@ inline std::string generer_page(std::size_t taille, int numero, int couleurs) {
   return page;
 }
 
+// Name of the page of that number: a quarter of the pages lie in "sub".
+inline std::string nom_page_generee(int numero) {
+  return (numero % 4 == 0 ? "sub/page" : "page") + std::to_string(numero) + ".htm";
+}
+
+// Size of the page of that number: 10 to 50 KB.
+inline std::size_t taille_page_generee(int numero) {
+  return 10000 + static_cast<std::size_t>(numero % 5) * 10000;
+}
+
 struct SiteGenere {
   QTemporaryDir dossier;                                   // scratch space of the benchmark
   std::vector<std::pair<std::string, std::string>> pages;  // name (with "sub/"), bytes
@@ -64,15 +76,37 @@ inline const SiteGenere& site_genere(int nombre, int couleurs) {
     if (cles[i] == std::make_pair(nombre, couleurs)) return *sites[i];
   auto site = std::make_unique<SiteGenere>();
   for (int i = 0; i < nombre; ++i) {
-    const std::size_t taille = 10000 + static_cast<std::size_t>(i % 5) * 10000;  // 10..50 KB
-    std::string nom = (i % 4 == 0 ? "sub/page" : "page") + std::to_string(i) + ".htm";
-    std::string texte = generer_page(taille, i, couleurs);
+    std::string nom = nom_page_generee(i);
+    std::string texte = generer_page(taille_page_generee(i), i, couleurs);
     site->octets += static_cast<std::int64_t>(texte.size());
     site->pages.emplace_back(std::move(nom), std::move(texte));
   }
   cles.emplace_back(nombre, couleurs);
   sites.push_back(std::move(site));
   return *sites.back();
+}
+
+// The same site written straight into a folder "site" of a temporary folder
+// (nothing kept in memory), once per (pages, colours) pair; the benchmark may
+// use the folder's parent as its scratch space.
+inline const std::filesystem::path& site_sur_disque(int nombre, int couleurs) {
+  struct SiteDisque {
+    QTemporaryDir dossier;
+    std::filesystem::path racine;
+  };
+  static std::vector<std::unique_ptr<SiteDisque>> sites;
+  static std::vector<std::pair<int, int>> cles;
+  for (std::size_t i = 0; i < cles.size(); ++i)
+    if (cles[i] == std::make_pair(nombre, couleurs)) return sites[i]->racine;
+  auto site = std::make_unique<SiteDisque>();
+  site->racine = std::filesystem::path(site->dossier.path().toStdString()) / "site";
+  std::filesystem::create_directories(site->racine / "sub");
+  for (int i = 0; i < nombre; ++i)
+    std::ofstream(site->racine / nom_page_generee(i), std::ios::binary)
+        << generer_page(taille_page_generee(i), i, couleurs);
+  cles.emplace_back(nombre, couleurs);
+  sites.push_back(std::move(site));
+  return sites.back()->racine;
 }
 
 }  // namespace cassora::bench

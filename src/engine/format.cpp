@@ -303,19 +303,46 @@ std::string etats_lien_par_defaut(const EtatFormat& etat) {
   return joindre_etats_lien(etats);
 }
 
+namespace {
+
+// What every page starts from, made once: the built-in page defaults and
+// link colours, and the tag registry holding the built-in records only.
+struct DepartPage {
+  DefautsPage defauts;
+  std::string couleur_lien_actif, couleur_lien_survol, couleur_lien, couleur_lien_visite;
+  RegistreSelecteurs balises_integrees;
+};
+
+const DepartPage& depart_page() {
+  static const DepartPage depart = [] {
+    EtatFormat neuf;
+    DepartPage d;
+    d.defauts = neuf.defauts;
+    d.couleur_lien_actif = neuf.couleur_lien_actif;
+    d.couleur_lien_survol = neuf.couleur_lien_survol;
+    d.couleur_lien = neuf.couleur_lien;
+    d.couleur_lien_visite = neuf.couleur_lien_visite;
+    enregistrer_formats_integres(neuf);
+    d.balises_integrees = std::move(neuf.selecteurs_balises);
+    return d;
+  }();
+  return depart;
+}
+
+}  // namespace
+
 void reinitialiser_format_page(EtatFormat& etat) {
-  etat.defauts = DefautsPage{};
+  const DepartPage& depart = depart_page();
+  etat.defauts = depart.defauts;
   etat.dans_lien = false;
   etat.fond_a_reinitialiser = false;
 
-  const EtatFormat neuf;
-  etat.couleur_lien_actif = neuf.couleur_lien_actif;
-  etat.couleur_lien_survol = neuf.couleur_lien_survol;
-  etat.couleur_lien = neuf.couleur_lien;
-  etat.couleur_lien_visite = neuf.couleur_lien_visite;
+  etat.couleur_lien_actif = depart.couleur_lien_actif;
+  etat.couleur_lien_survol = depart.couleur_lien_survol;
+  etat.couleur_lien = depart.couleur_lien;
+  etat.couleur_lien_visite = depart.couleur_lien_visite;
 
   etat.ouvertures_balises.clear();
-  etat.selecteurs_balises.vider();
   etat.selecteurs_id.vider();
   etat.selecteurs_contextuels.vider();
   etat.selecteurs_liens.vider();
@@ -327,7 +354,9 @@ void reinitialiser_format_page(EtatFormat& etat) {
   etat.format_lien_page.etats_lien = etats_lien_par_defaut(etat);
 
   initialiser_etat_format(etat);
-  enregistrer_formats_integres(etat);
+  // The built-in records, copied from the ones made once rather than
+  // registered again key by key.
+  etat.selecteurs_balises = depart.balises_integrees;
 }
 
 }  // namespace cassora

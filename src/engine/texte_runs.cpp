@@ -392,8 +392,7 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   };
   const std::string cle = trouver_ou_creer_style(run);
   if (!run.dans_lien) reprendre_format_complete(format.format_texte, run.format);
-  if (contexte.styles_de_page && contexte.styles_notes.insert(cle).second)
-    ajouter_style_page(*contexte.styles_de_page, cle);
+  if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   ecrire_marqueur_span(etat, balayage, format, cle);
 }
 

@@ -95,8 +95,8 @@ void reinitialiser_etat_texte_runs(EtatTexteRuns& etat);
 struct ContexteRun {
   // The page's style list (its record's styles_de_page).
   std::string* styles_de_page = nullptr;
-  // Keys already recorded in that list during this pass: a run of a known
-  // style does not search the list again.
+  // Keys already recorded in that list during this pass, lower-cased: a run
+  // of a known style does not search the list again.
   std::unordered_set<std::string> styles_notes;
   // The page links the program's own style sheet.
   bool page_deja_traitee = false;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -600,6 +601,14 @@ QString FenetresProgramme::afficher_message_modal(const QString& titre, const QS
 void FenetresProgramme::definir_etat_occupe(bool occupe) { cassora::definir_etat_occupe(occupe); }
 
 void FenetresProgramme::laisser_passer_evenements() {
+  // The engine calls this many times per page: events run and the window
+  // repaints a few times a second at most, so that a site of many small
+  // pages is not held up by its own progress display. What changed in
+  // between is painted at the next turn (or when the event loop resumes).
+  static QElapsedTimer depuis_dernier_tour;
+  constexpr qint64 intervalle_ms = 200;
+  if (depuis_dernier_tour.isValid() && depuis_dernier_tour.elapsed() < intervalle_ms) return;
+  depuis_dernier_tour.start();
   QCoreApplication::processEvents();
   if (instance != nullptr) instance->repaint();
 }

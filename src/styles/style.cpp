@@ -6,6 +6,7 @@
 // recently credited last", which is the order of the style sheet's rules.
 #include "styles/style.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "styles/listes_styles.h"
@@ -41,12 +42,16 @@ void RegistreStyles::ajouter_a_la_fin(const std::string& cle, ref_style fiche) {
 }
 
 bool RegistreStyles::deplacer_a_la_fin(std::string_view cle) {
+  return amener_a_la_fin(cle) != nullptr;
+}
+
+style* RegistreStyles::amener_a_la_fin(std::string_view cle) {
   const auto& par_cle = table_.get<1>();
   const auto it = par_cle.find(cle);
-  if (it == par_cle.end()) return false;
+  if (it == par_cle.end()) return nullptr;
   auto& ordre = table_.get<0>();
   ordre.relocate(ordre.end(), table_.project<0>(it));
-  return true;
+  return it->fiche.get();
 }
 
 bool RegistreStyles::retirer(std::string_view cle) {
@@ -139,10 +144,12 @@ void completer_format_texte(FormatRun& f, const DefautsPage& d) {
   remplir_si_vide(f.taille_police, d.taille_defaut);
 }
 
-// Credits the run to a registered style and moves it to the end.
-void crediter(EtatStyles& etat, const std::string& cle, style& fiche, const RunAStyler& run) {
-  if (!run.passe_apercu) fiche.VOLUMEOCTETS += run.longueur_texte;
-  etat.dico_styles.deplacer_a_la_fin(cle);
+// Credits the run to the registered style under the key and moves it to the
+// end; null (nothing credited) when the registry does not hold the key.
+style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
+  style* fiche = etat.dico_styles.amener_a_la_fin(cle);
+  if (fiche && !run.passe_apercu) fiche->VOLUMEOCTETS += run.longueur_texte;
+  return fiche;
 }
 
 }  // namespace
@@ -159,27 +166,18 @@ std::string trouver_ou_creer_style(RunAStyler& run) {
                             f.decoration, f.etats_lien, f.couleur_texte, f.couleur_fond);
 
   // Main style: on a page that links the program's own sheet, text with the
-  // body's formatting belongs to the main style.
-  if (!run.dans_lien && run.page_deja_traitee && !etat.cle_style_principal.empty()) {
-    if (const auto principal = etat.dico_styles.trouver(etat.cle_style_principal)) {
-      const std::string sans_lien =
-          concatener_minuscules(f.taille_police, f.famille_police, f.graisse, f.style_police,
-                                f.decoration, f.couleur_texte, f.couleur_fond);
-      if (sans_lien == run.signature_body) {
-        crediter(etat, etat.cle_style_principal, *principal, run);
-        return etat.cle_style_principal;
-      }
-    }
-  }
+  // body's formatting belongs to the main style (a text run has no link-state
+  // list: its signature is already in the body signature's form).
+  if (!run.dans_lien && run.page_deja_traitee && !etat.cle_style_principal.empty() &&
+      signature == run.signature_body && crediter(etat, etat.cle_style_principal, run))
+    return etat.cle_style_principal;
 
   // Known signature. An index entry whose style has left the registry is
   // stale: the run then gets a new style, and the entry is replaced.
   if (const auto it = etat.dico_signatures.find(signature); it != etat.dico_signatures.end()) {
-    const std::string cle = it->second;
-    if (const auto fiche = etat.dico_styles.trouver(cle)) {
-      crediter(etat, cle, *fiche, run);
+    if (const style* fiche = crediter(etat, it->second, run)) {
       if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
-      return cle;
+      return it->second;
     }
   }
 
@@ -230,27 +228,39 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
   if (chercher_sans_casse(styles_de_page, entree) == std::string::npos) styles_de_page += entree;
 }
 
+void ajouter_style_page(std::string& styles_de_page, std::unordered_set<std::string>& cles_notees,
+                        std::string_view cle) {
+  if (!cles_notees.insert(minuscules(cle)).second) return;
+  styles_de_page += cle;
+  styles_de_page += '*';
+}
+
 void calculer_presence_pages(std::span<const std::string_view> styles_de_page) {
-  // One set of (lower-cased) keys per page, built once: the page map is then
-  // one look-up per style and page, whatever the lengths of the lists.
-  std::vector<std::unordered_set<std::string>> pages(styles_de_page.size());
+  // Every map starts all "0"; each page's list then marks its own styles:
+  // one look-up per entry of the lists, whatever the numbers of styles and
+  // pages. Names are matched case ignored, so names that differ only in
+  // case share their marks.
+  auto& etat = etat_styles();
+  etat.volume_total = 0;
+  std::unordered_map<std::string, std::vector<style*>> par_nom;
+  par_nom.reserve(etat.dico_styles.size());
+  for (const auto& entree : etat.dico_styles) {
+    style& s = *entree.fiche;
+    s.PAGES_01_HTML.assign(styles_de_page.size(), '0');
+    par_nom[minuscules(s.NOM)].push_back(&s);
+    etat.volume_total += s.VOLUMEOCTETS;
+  }
+  std::string nom;
   for (std::size_t i = 0; i < styles_de_page.size(); ++i) {
     std::string_view liste = styles_de_page[i];
     for (auto p = liste.find('*'); p != std::string_view::npos; p = liste.find('*')) {
-      pages[i].insert(minuscules(liste.substr(0, p)));
+      nom.assign(liste.substr(0, p));
+      for (char& c : nom) c = minuscule_ascii(c);
       liste.remove_prefix(p + 1);
+      const auto trouve = par_nom.find(nom);
+      if (trouve == par_nom.end()) continue;
+      for (style* s : trouve->second) s->PAGES_01_HTML[i] = '1';
     }
-  }
-
-  auto& etat = etat_styles();
-  etat.volume_total = 0;
-  for (const auto& entree : etat.dico_styles) {
-    style& s = *entree.fiche;
-    const std::string nom = minuscules(s.NOM);
-    s.PAGES_01_HTML.clear();
-    s.PAGES_01_HTML.reserve(pages.size());
-    for (const auto& page : pages) s.PAGES_01_HTML += page.contains(nom) ? '1' : '0';
-    etat.volume_total += s.VOLUMEOCTETS;
   }
 }
 

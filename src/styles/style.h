@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "styles/dictionnaire.h"
@@ -108,6 +109,9 @@ class RegistreStyles {
   void ajouter_a_la_fin(const std::string& cle, ref_style fiche);
   // Moves the entry to the end (remove and add again); false when absent.
   bool deplacer_a_la_fin(std::string_view cle);
+  // The same, answering the moved entry's record (null when absent): one
+  // look-up for the credit of a run.
+  style* amener_a_la_fin(std::string_view cle);
   // Removes the entry, keeping the order of the others; false when absent.
   bool retirer(std::string_view cle);
   void vider() noexcept { table_.clear(); }
@@ -213,6 +217,11 @@ std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe = 
 // Records in a page's style list (its `styles_de_page`: keys each followed by
 // "*") that the page uses the style, unless the list holds it already.
 void ajouter_style_page(std::string& styles_de_page, std::string_view cle);
+// The same for the pass that builds the list: `cles_notees` holds the list's
+// keys lower-cased (the caller starts both empty), so a page of many styles
+// costs one look-up per run, not a search through its list.
+void ajouter_style_page(std::string& styles_de_page, std::unordered_set<std::string>& cles_notees,
+                        std::string_view cle);
 
 // True when "." + the class name is a key of dico_styles.
 bool existe_style(std::string_view nom_classe);
