@@ -52,21 +52,6 @@ fs::path chemin_systeme(const QString& chemin) {
   return fs::path(QFile::encodeName(chemin).toStdString());
 }
 
-// Gives the owner full rights on every folder below `racine` (links are not
-// followed), so that a forced deletion can empty folders that were read-only.
-// Each folder is opened only after its rights were set.
-void ouvrir_dossiers_en_ecriture(const fs::path& racine) {
-  std::error_code erreur;
-  fs::recursive_directory_iterator it(racine, erreur);
-  for (; !erreur && it != fs::recursive_directory_iterator(); it.increment(erreur)) {
-    std::error_code ignoree;
-    if (it->symlink_status(ignoree).type() == fs::file_type::directory) {
-      fs::permissions(it->path(), fs::perms::owner_all,
-                      fs::perm_options::add | fs::perm_options::nofollow, ignoree);
-    }
-  }
-}
-
 // Creates the work folder if needed and closes it to other users; false when
 // what stands at its path is not the user's own real folder.
 bool creer_dossier_travail(const QString& dossier) {
@@ -132,6 +117,21 @@ bool definir_dossier_travail(const QString& dossier_temporaire) {
   etat.chemin_page_inspecteur = candidat + u'/' + nom_page_inspecteur;
   etat.chemin_page_vierge = candidat + u'/' + nom_page_vierge;
   return true;
+}
+
+// Gives the owner full rights on every folder below `racine` (links are not
+// followed), so that a forced deletion can empty folders that were read-only.
+// Each folder is opened only after its rights were set.
+void ouvrir_dossiers_en_ecriture(const std::filesystem::path& racine) {
+  std::error_code erreur;
+  fs::recursive_directory_iterator it(racine, erreur);
+  for (; !erreur && it != fs::recursive_directory_iterator(); it.increment(erreur)) {
+    std::error_code ignoree;
+    if (it->symlink_status(ignoree).type() == fs::file_type::directory) {
+      fs::permissions(it->path(), fs::perms::owner_all,
+                      fs::perm_options::add | fs::perm_options::nofollow, ignoree);
+    }
+  }
 }
 
 void supprimer_dossier_travail() {

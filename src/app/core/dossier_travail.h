@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <QString>
+#include <filesystem>
 
 namespace cassora {
 
@@ -55,6 +56,10 @@ void creer_dossiers_du_chemin(QString& chemin);
 // `chemin_page_inspecteur` of etat_demarrage() are set. False, with nothing
 // set, otherwise.
 bool definir_dossier_travail(const QString& dossier_temporaire);
+
+// Gives the owner full rights on every folder below `racine` (links are not
+// followed), so that a forced deletion can empty folders that were read-only.
+void ouvrir_dossiers_en_ecriture(const std::filesystem::path& racine);
 
 // Deletes the work folder with everything in it (read-only folders inside
 // included). Nothing happens while the work folder is not set, or when it is

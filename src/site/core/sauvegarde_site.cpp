@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/core/demarrage_etat.h"
+#include "app/core/dossier_travail.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
@@ -122,15 +123,8 @@ bool est_dossier_etape(const fs::path& chemin) {
 void retirer_dossier_etape(const fs::path& chemin) {
   if (!est_dossier_etape(chemin)) return;
   std::error_code ignoree;
-  // Folders left read-only must be opened before they can be emptied.
-  for (fs::recursive_directory_iterator it(chemin, ignoree), fin; !ignoree && it != fin;
-       it.increment(ignoree)) {
-    std::error_code e;
-    if (it->symlink_status(e).type() == fs::file_type::directory)
-      fs::permissions(it->path(), fs::perms::owner_all,
-                      fs::perm_options::add | fs::perm_options::nofollow, e);
-  }
-  ignoree.clear();
+  fs::permissions(chemin, fs::perms::owner_all, fs::perm_options::add, ignoree);
+  ouvrir_dossiers_en_ecriture(chemin);
   fs::remove_all(chemin, ignoree);
 }
 
