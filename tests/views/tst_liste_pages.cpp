@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -256,6 +258,23 @@ class TestListePages : public QObject {
     QCOMPARE(etat_principal().page_courante, QStringLiteral("B.htm"));
     QCOMPARE(fenetre_apercu()->legende(), QStringLiteral("B.htm"));
     QCOMPARE(c().StatusBar1->texte_panneau(3), QStringLiteral("Web Pages : 2"));
+
+    // An element whose styles no listed page uses: said, and the project,
+    // the current page and the program go on.
+    s->PAGES_01_HTML = "000";
+    QString message;
+    QTimer::singleShot(50, [&message] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
+        message = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+      }
+    });
+    afficher_pages_element({"s1"});
+    QCOMPARE(message, QStringLiteral("No page of the site uses the styles of this element."));
+    QCOMPARE(etat_principal().page_courante, QStringLiteral("B.htm"));
+    QCOMPARE(fenetre_apercu()->legende(), QStringLiteral("B.htm"));
+    QVERIFY(QFile::exists(etat_demarrage().dossier_travail));
   }
 
   void column_clicks_turn_the_order_over() {
@@ -303,12 +322,21 @@ class TestListePages : public QObject {
     QCOMPARE(etat_vues().recharger_apercu, std::int16_t(-1));
     // No text size checked: the size is left as it is.
     QCOMPARE(etat_apercu().niveau_texte, std::int16_t(2));
-    // The same row again does nothing.
+    // The same row again, its page still shown, does nothing.
     etat_vues().recharger_apercu = 0;
-    etat_principal().page_courante = QStringLiteral("a.htm");
     f->ListView2_ItemClick(b);
     QCOMPARE(etat_vues().recharger_apercu, std::int16_t(0));
-    QCOMPARE(etat_principal().page_courante, QStringLiteral("a.htm"));
+    // Another page shown by other means: the row shows its page again.
+    etat_principal().page_courante = QStringLiteral("a.htm");
+    f->ListView2_ItemClick(b);
+    QCOMPARE(etat_vues().recharger_apercu, std::int16_t(-1));
+    QCOMPARE(etat_principal().page_courante, QStringLiteral("B.htm"));
+    // A list filled again forgets the row: a click on it acts.
+    etat_vues().recharger_apercu = 0;
+    remplir_liste_toutes_pages();
+    b = ligne(QStringLiteral("B.htm"));
+    f->ListView2_ItemClick(b);
+    QCOMPARE(etat_vues().recharger_apercu, std::int16_t(-1));
     // Another row, with the largest text size checked.
     c().gm44[0]->setChecked(true);
     f->ListView2_ItemClick(ligne(QStringLiteral("a.htm")));
