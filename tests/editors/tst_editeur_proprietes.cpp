@@ -72,6 +72,7 @@ class TestEditeurProprietes : public QObject {
   void loadRegistersAndLocksTheRows();
   void listPickOfTheLastValueIsIgnored();
   void comboPickIsNotComparedAndMovesTheList();
+  void fontNamesShowTheirCharactersAndGoBackStored();
   void typingIntoAComboIsPutBackOnceTheRowHasAValue();
   void numberCheckPutsBackTheLastValidNumber_data();
   void numberCheckPutsBackTheLastValidNumber();
@@ -204,6 +205,23 @@ void TestEditeurProprietes::listPickOfTheLastValueIsIgnored() {
   QCOMPARE(m_envois, (QStringList{"3 normal", "2 bold", "7 verdana", "7 verdana"}));
   // A list pick does not change the row's remembered value.
   QCOMPARE(etat_panneau_edition().valeurs_memorisees[0], std::string("arial"));
+}
+
+void TestEditeurProprietes::fontNamesShowTheirCharactersAndGoBackStored() {
+  activer_panneau_selon_critere(critere::style);
+  const QString song = QString::fromUtf8("\xE5\xAE\x8B\xE4\xBD\x93");
+  c().ListView3[0]->addItem(song);
+  c().Combo1[0]->addItem(song + QStringLiteral(",arial"));
+  // A family held as escapes shows its characters and picks its row.
+  std::string famille = "\\005b8b\\004f53";
+  afficher_valeur_panneau(ligne_panneau::famille, famille);
+  QCOMPARE(c().Combo1[0]->currentText(), song);
+  QCOMPARE(c().ListView3[0]->currentItem()->text(), song);
+  QCOMPARE(etat_editeurs().famille_courante_panneau, famille);
+  // What the user picks or types goes back in the stored form.
+  choisir_combo(0, song + QStringLiteral(",arial"));
+  QCOMPARE(m_envois, QStringList{"7 \\005b8b\\004f53,arial"});
+  QCOMPARE(etat_panneau_edition().valeurs_memorisees[0], std::string("\\005b8b\\004f53,arial"));
 }
 
 void TestEditeurProprietes::comboPickIsNotComparedAndMovesTheList() {

@@ -194,6 +194,18 @@ class TestListeStyles : public QObject {
     QVERIFY(m_journal.contains("activer_panneau_selon_critere 3"));
   }
 
+  void font_names_show_their_characters() {
+    ouvrir(mode::liste);
+    // Song Ti as read from a GB2312 or a UTF-8 page, and an accented name.
+    nouveau_style(".style1", 70, "\\005b8b\\004f53");
+    nouveau_style(".style2", 30, "tr\\0000e9buchet");
+    etat_styles().volume_total = 100;
+    etat_vues().critere_liste = critere::police;
+    regrouper_et_rafraichir_styles(-1, -1, 0);
+    QCOMPARE(colonne(m_liste, 2),
+             (QStringList{QString::fromUtf8("\xE5\xAE\x8B\xE4\xBD\x93"), QString::fromUtf8("tr\xC3\xA9" "buchet")}));
+  }
+
   void criterion_outside_the_global_modes_does_nothing() {
     ouvrir(mode::local);
     trois_styles();

@@ -117,9 +117,13 @@ TEST_F(PolicesTest, MissingSettingsFolderStoresNothingAndReadsNothing) {
 }
 
 TEST_F(PolicesTest, NonAsciiNamesSurviveAWriteAndARead) {
-  const std::string liste = "\xe5\xae\x8b\xe4\xbd\x93,serif";  // a Chinese family name
+  // A Chinese family name: held as CSS escapes, stored with its characters.
+  const std::string liste = "\\005b8b\\004f53,serif";
   tables_polices().dico_listes_polices.insert({liste, liste});
   enregistrer_listes_polices();
+  QFile f(fichier_06());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("\xe5\xae\x8b\xe4\xbd\x93,serif__"));
   charger_listes_polices({});
   EXPECT_EQ(cles(tables_polices().dico_listes_polices), std::vector<std::string>{liste});
 }
