@@ -1,7 +1,9 @@
 // Dialog modality by hand, one level per open dialog (see fenetre_modale.h).
 #include "app/fenetre_modale.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -11,10 +13,20 @@ namespace cassora {
 
 namespace {
 
+// A menu's command and the state it had when its window was disabled: a
+// menu's command follows the menu widget when the menu is disabled or enabled
+// with its window, whatever the command's own state was.
+struct CommandeMenu {
+  QPointer<QWidget> fenetre;  // the disabled window the menu belongs to
+  QPointer<QAction> commande;
+  bool active;
+};
+
 // One open modal dialog and the windows it disabled.
 struct NiveauModal {
   const QObject* cle;                          // the dialog, by address (it may be gone)
   std::vector<QPointer<QWidget>> desactivees;  // what its opening disabled
+  std::vector<CommandeMenu> menus;             // their menus' commands as they were
   QMetaObject::Connection surveillance;        // its destruction closes the level
 };
 
@@ -31,16 +43,23 @@ bool est_ancetre(const QWidget* ancetre, const QWidget* fenetre) {
 }
 
 // Disables `w` unless it is the dialog or holds it; a widget that holds the
-// dialog is not disabled itself (the dialog would be too), its other children are.
-void desactiver_sauf(QWidget* w, const QWidget* dialogue, std::vector<QPointer<QWidget>>& liste) {
+// dialog is not disabled itself (the dialog would be too), its other children
+// are. A widget disabled already (by its owner or by an open dialog) is left
+// as it is and not remembered: closing the dialog must not enable it.
+void desactiver_sauf(QWidget* w, const QWidget* dialogue, NiveauModal& niveau) {
   if (w == dialogue) return;
   if (!est_ancetre(w, dialogue)) {
-    liste.emplace_back(w);
+    if (w->testAttribute(Qt::WA_ForceDisabled)) return;
+    niveau.desactivees.emplace_back(w);
+    QList<QMenu*> menus = w->findChildren<QMenu*>();
+    if (auto* menu = qobject_cast<QMenu*>(w)) menus.append(menu);
+    for (QMenu* menu : menus)
+      niveau.menus.push_back({w, menu->menuAction(), menu->menuAction()->isEnabled()});
     w->setEnabled(false);
     return;
   }
   for (QObject* enfant : w->children())
-    if (auto* widget = qobject_cast<QWidget*>(enfant)) desactiver_sauf(widget, dialogue, liste);
+    if (auto* widget = qobject_cast<QWidget*>(enfant)) desactiver_sauf(widget, dialogue, niveau);
 }
 
 bool tenue_par_un_autre_niveau(const QWidget* w) {
@@ -60,8 +79,17 @@ void fermer_niveau(const QObject* cle) {
   NiveauModal niveau = std::move(*it);
   pile.erase(it);
   QObject::disconnect(niveau.surveillance);
-  for (const auto& w : niveau.desactivees)
-    if (w && !tenue_par_un_autre_niveau(w)) w->setEnabled(true);
+  std::vector<const QWidget*> reactivees;
+  for (const auto& w : niveau.desactivees) {
+    if (!w || tenue_par_un_autre_niveau(w)) continue;
+    w->setEnabled(true);
+    reactivees.push_back(w.data());
+  }
+  // Enabling a window enabled its menus' commands: each gets its own state back.
+  for (const CommandeMenu& m : niveau.menus)
+    if (m.commande && std::find(reactivees.begin(), reactivees.end(), m.fenetre.data()) !=
+                          reactivees.end())
+      m.commande->setEnabled(m.active);
 }
 
 }  // namespace
@@ -80,12 +108,12 @@ void rendre_fenetre_modale(QWidget* fenetre, bool on) {
                   [fenetre](const QPointer<QWidget>& w) { return w == fenetre; });
   fenetre->setEnabled(true);
 
-  NiveauModal niveau{fenetre, {}, {}};
+  NiveauModal niveau{fenetre, {}, {}, {}};
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->parentWidget()) continue;  // reached through its parent
     const auto type = w->windowType();
     if (type == Qt::Popup || type == Qt::ToolTip) continue;
-    desactiver_sauf(w, fenetre, niveau.desactivees);
+    desactiver_sauf(w, fenetre, niveau);
   }
   const QObject* cle = fenetre;
   niveau.surveillance =

@@ -2,7 +2,10 @@
 //
 // Dialogs are shown without Qt's modal mode and make themselves modal: when a
 // dialog opens, every other window of the program is disabled and remembered;
-// when it closes, the windows it disabled are enabled again.
+// when it closes, the windows it disabled are enabled again. A window that was
+// disabled already when the dialog opened is left disabled, and every menu
+// command gets back the state it had: closing a dialog gives back exactly the
+// enabling it found.
 //
 // Dialogs may open over each other (a message box raised by the save-as
 // window, the colour picker over the options window). Each open dialog keeps

@@ -50,6 +50,12 @@ fiche_deux_textes noms_du_style_choisi() {
   }
   std::optional<std::string_view> vue;
   if (styles_element) vue = *styles_element;
+  // In Local mode the row the user selected names the style, as in the global
+  // modes: the class kept for Apply the Style may come from an earlier row.
+  if (mode_travail == mode::local && styles_element) {
+    const std::string premier = premier_style_element(*styles_element);
+    if (premier.size() > 1) return noms_style_selectionne(mode_travail, vue, premier.substr(1));
+  }
   return noms_style_selectionne(mode_travail, vue, vues.classe_a_appliquer);
 }
 

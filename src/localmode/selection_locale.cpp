@@ -1,6 +1,8 @@
 // Local mode's selection and element table (see selection_locale.h).
 #include "localmode/selection_locale.h"
 
+#include "app/core/textes.h"
+#include "app/message_modal.h"
 #include "editors/services_editeurs.h"
 #include "engine/copies_page.h"
 #include "engine/fusion_spans.h"
@@ -18,6 +20,7 @@
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/etat_principal.h"
+#include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/tables_voisines.h"
@@ -79,6 +82,16 @@ bool decouper_selection(const std::string& premier, const std::string& dernier,
   return true;
 }
 
+// The shown page is a frameset: its text lives in the pages of its frames.
+bool page_en_cadres() {
+  const EtatPages& pages = etat_pages();
+  const auto it = pages.dico_pages.find(etat_principal().page_courante.toStdString());
+  if (it == pages.dico_pages.end() || it->second < 0 || it->second >= pages.nombre_pages())
+    return false;
+  return pages.tableau_pages[static_cast<std::size_t>(it->second)].statut_page ==
+         texte_fixe(id_fixe::statut_avec_frame).toStdString();
+}
+
 }  // namespace
 
 void charger_table_elements() {
@@ -111,6 +124,13 @@ void gerer_session_selection() {
   activer_selection_tout(true);
   if (etat.session_locale_ouverte != 0) {
     clore_session_locale();
+    return;
+  }
+  if (page_en_cadres()) {
+    // Nothing of a frameset can be selected: the user is told why.
+    etat.genre_selection = genre::aucun;
+    afficher_message_modal(texte_fixe(id_fixe::nom_programme),
+                           texte_langue(690) + u'\n' + texte_langue(691), 1);
     return;
   }
   etat.nouvelle_selection_locale = -1;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include "app/core/fiches_fenetres.h"
@@ -126,7 +127,29 @@ BarreTitre::BarreTitre(QWidget* fenetre, int numero)
   }
 }
 
-void BarreTitre::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }
+void BarreTitre::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The window's name between the icon and the first control at the right,
+  // cut with an ellipsis when the bar is short.
+  QString titre = toolTip();
+  titre.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  if (titre.isEmpty()) return;
+  int droite = width();
+  for (QWidget* w : {m_pp[0], static_cast<QWidget*>(m_nabla[0])})
+    if (w && w->isVisibleTo(this)) droite = std::min(droite, w->x());
+  if (m_nabla[2] && m_nabla[2]->isVisibleTo(this)) droite = std::min(droite, m_nabla[2]->x());
+  const int gauche = m_pp[1]->x() + m_pp[1]->width() + 4;
+  if (droite - 4 <= gauche) return;
+  QPainter peintre(this);
+  QFont police = font();
+  police.setBold(true);
+  police.setPixelSize(std::max(8, height() - 4));
+  peintre.setFont(police);
+  peintre.setPen(palette().color(QPalette::HighlightedText));
+  const QRect zone(gauche, 0, droite - 4 - gauche, height());
+  peintre.drawText(zone, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(police).elidedText(titre, Qt::ElideRight, zone.width()));
+}
 
 void BarreTitre::mousePressEvent(QMouseEvent* event) {
   m_debut_glisse = event->position().toPoint();
@@ -261,6 +284,7 @@ void textes_barre_titre(QWidget* fenetre) {
       return;
   }
   barre->setToolTip(texte_langue(texte));
+  barre->update();
 }
 
 BarreTitre* installer_barre_titre_fixe(QWidget* fenetre) {

@@ -1,12 +1,13 @@
 // Home-made title bars of the tool windows without a system caption.
 //
 // The bar `picTitle` runs along the top edge of its window, 225 twips high,
-// in the active-title colour, and carries no text. It holds an icon `PP(1)` at
-// its left end, a small picture `PP(0)` at its right end and, in the dockable
-// windows, three arrows `PPNabla(0..2)` laid on top of each other left of
-// PP(0): 0 rolls a floating window up, 1 unrolls it, 2 is shown alone on a
-// docked window and does nothing. The arrow on top of the stacking order is
-// the one that can be seen and clicked.
+// in the active-title colour, and shows the window's name (the same text as
+// its tooltip). It holds an icon `PP(1)` at its left end, a small picture
+// `PP(0)` at its right end and, in the dockable windows, three arrows
+// `PPNabla(0..2)` laid on top of each other left of PP(0): 0 rolls a floating
+// window up, 1 unrolls it, 2 is shown alone on a docked window and does
+// nothing. The arrow on top of the stacking order is the one that can be seen
+// and clicked.
 //
 // In a dockable window the bar, PP(0) and PP(1) drag the window with the left
 // button, and releasing any button hands it to the dock manager

@@ -27,6 +27,7 @@
 #include "app/core/textes.h"
 #include "app/placement_fenetres.h"
 #include "mainwindow/barre_etat.h"
+#include "mainwindow/core/regles_ancrage.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/icones_principales.h"
 #include "mainwindow/menus_principaux.h"
@@ -323,6 +324,7 @@ void FenetrePrincipale::charger() {
   etat_fenetres().placement_en_cours = false;
   etat.hauteur_bande_haute = 3480;
   etat.largeur_bande_gauche = 3735;
+  tailles_bandes_depuis_fiches({etat.hauteur_bande_haute, etat.largeur_bande_gauche});
   etat.nom_dossier_css = texte_fixe(id_fixe::dossier_css);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);

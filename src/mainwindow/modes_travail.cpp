@@ -97,8 +97,68 @@ void placer_fenetre_ancrable(QWidget* fenetre, const fiche_fenetre& fiche) {
 
 // ---- The mode switch -----------------------------------------------------------
 
+namespace {
+
+void executer_changement_mode(std::int16_t onglet);
+
+// The switch under way, and the tab asked for meanwhile (0: none).
+struct FileChangementsMode {
+  bool en_cours = false;
+  std::int16_t en_attente = 0;
+};
+
+FileChangementsMode& file_changements_mode() {
+  static FileChangementsMode file;
+  return file;
+}
+
+// Only the tab of the mode in force pressed; none without a site.
+void presser_onglet_du_mode(ControlesMenuGeneral& c) {
+  int onglet = 0;
+  switch (etat_principal().mode_travail) {
+    case mode::ouverture: onglet = 1; break;
+    case mode::liste: onglet = 2; break;
+    case mode::survol: onglet = 3; break;
+    case mode::local: onglet = 4; break;
+    case mode::navigation: onglet = 5; break;
+    default: break;
+  }
+  for (int n = 1; n <= 5; ++n)
+    if (QAction* bouton = c.Toolbar_tabstrip.bouton(n)) bouton->setChecked(n == onglet);
+}
+
+}  // namespace
+
 void changer_mode_travail(std::int16_t onglet) {
   if (onglet < 1 || onglet > 5) return;
+  FileChangementsMode& file = file_changements_mode();
+  if (file.en_cours) {
+    file.en_attente = onglet;
+    return;
+  }
+  file.en_cours = true;
+  struct Fin {
+    ~Fin() { file_changements_mode() = FileChangementsMode{}; }
+  } fin;
+  executer_changement_mode(onglet);
+  while (file.en_attente != 0) {
+    const std::int16_t suivant = file.en_attente;
+    file.en_attente = 0;
+    FenetrePrincipale* fenetre = menu_general();
+    QAction* bouton = fenetre ? fenetre->controles().Toolbar_tabstrip.bouton(suivant) : nullptr;
+    if (bouton && bouton->isEnabled()) {
+      executer_changement_mode(suivant);
+    } else if (fenetre) {
+      // Refused: the tab pressed by the click is released, the tab of the
+      // mode in force shows pressed again.
+      presser_onglet_du_mode(fenetre->controles());
+    }
+  }
+}
+
+namespace {
+
+void executer_changement_mode(std::int16_t onglet) {
   FenetrePrincipale* fenetre = menu_general();
   if (!fenetre) return;
   ControlesMenuGeneral& c = fenetre->controles();
@@ -195,6 +255,8 @@ void changer_mode_travail(std::int16_t onglet) {
   }
   retirer_commandes_sans_service();
 }
+
+}  // namespace
 
 // ---- The no-site state ----------------------------------------------------------
 

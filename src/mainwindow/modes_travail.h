@@ -37,6 +37,10 @@ namespace cassora {
 // When the set-up closed the project (a failed regrouping, a page that could
 // not be read), the switch only ends the busy state. When the display check
 // fails with unsaved changes, saving is offered before the program ends.
+// A switch asked for while one runs (a tab clicked while the set-up lets
+// events run) waits until the running one has finished and then runs, the
+// last one asked winning; it is dropped when the finished switch left its tab
+// disabled (the project closed meanwhile).
 void changer_mode_travail(std::int16_t onglet);
 
 // The set-ups, run by changer_mode_travail only.

@@ -107,8 +107,19 @@ constexpr char script_evenements[] = R"JS(
       pont.survol(n, classe, vide ? '' : ((c.style && c.style.backgroundColor) || ''));
     }
   }, true);
+  // A press on the page's left or top edge is a press that missed the edge of
+  // a docked tool window beside it: its release selects and freezes nothing.
+  var pressionAuBord = false;
+  document.addEventListener('mousedown', function (e) {
+    pressionAuBord = e.clientX < 6 || e.clientY < 6;
+  }, true);
   document.addEventListener('mouseup', function () {
     var m = window.cassoraEvenements;
+    if (pressionAuBord) {
+      pressionAuBord = false;
+      try { window.getSelection().removeAllRanges(); } catch (x) {}
+      return;
+    }
     if (m && pont) pont.relache(m);
   }, true);
 })();

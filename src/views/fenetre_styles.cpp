@@ -312,6 +312,9 @@ void FenetreStyles::special_cassora_resize() {
     m_barres[i]->setGeometry(0, 0, m_supports[i]->width(), m_supports[i]->height());
   }
   placer(m_panneau, d.panneau, origine);
+  // The panel is laid out as wide as the window's inner area from its left
+  // column; what would pass the frame is cut off so that it never covers it.
+  m_panneau->setGeometry(m_panneau->geometry() & interieur);
   placer(m_liste, d.liste, {});
   placer(m_navigateur, d.navigateur, {});
   placer(m_separateur, d.separateur, {});
@@ -324,7 +327,7 @@ void FenetreStyles::resizeEvent(QResizeEvent* event) {
   if (etat_fenetres().tableau_fenetres[index_fenetre::special_cassora].enroulee == 1 &&
       fenetre_ancrable(index_fenetre::special_cassora) == this)
     return;
-  if (etat_ancrage().redimension_en_cours) return;
+  // Laid out at every size it gets, the dock manager's own moves included.
   special_cassora_resize();
 }
 

@@ -2,6 +2,7 @@
 // when it closes, nested dialogs included.
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -15,11 +16,11 @@ class TestFenetreModale : public QObject {
   Q_OBJECT
 
  private slots:
-  void closing_enables_every_window_it_disabled() {
+  void closing_enables_the_windows_it_disabled_and_no_other() {
     QWidget principale, outil, dialogue(nullptr, Qt::Dialog);
     principale.show();
     outil.show();
-    outil.setEnabled(false);  // already disabled: enabled again all the same
+    outil.setEnabled(false);  // already disabled: left disabled
     dialogue.show();
 
     rendre_fenetre_modale(&dialogue, true);
@@ -29,7 +30,7 @@ class TestFenetreModale : public QObject {
 
     rendre_fenetre_modale(&dialogue, false);
     QVERIFY(principale.isEnabled());
-    QVERIFY(outil.isEnabled());
+    QVERIFY(!outil.isEnabled());
     rendre_fenetre_modale(&dialogue, false);  // nothing held any more: nothing happens
     QVERIFY(principale.isEnabled());
   }
@@ -86,6 +87,37 @@ class TestFenetreModale : public QObject {
 
     rendre_fenetre_modale(dialogue, false);
     QVERIFY(commande->isEnabled());
+    QVERIFY(principale.menuBar()->isEnabled());
+  }
+
+  // A submenu's command follows its menu widget when the window is disabled
+  // and enabled again; each command must get its own state back.
+  void menu_commands_get_their_own_state_back_data() {
+    QTest::addColumn<bool>("parent");
+    QTest::newRow("dialog of its own") << false;
+    QTest::newRow("dialog with the main window as parent") << true;
+  }
+
+  void menu_commands_get_their_own_state_back() {
+    QFETCH(bool, parent);
+    QMainWindow principale;
+    QMenu* options = principale.menuBar()->addMenu(QStringLiteral("Options"));
+    QMenu* vue = principale.menuBar()->addMenu(QStringLiteral("View"));
+    QMenu* taille = vue->addMenu(QStringLiteral("Text size"));
+    QAction* simple = vue->addAction(QStringLiteral("Refresh"));
+    options->menuAction()->setEnabled(false);
+    taille->menuAction()->setEnabled(false);
+    simple->setEnabled(false);
+    principale.show();
+    auto dialogue = std::make_unique<QWidget>(parent ? &principale : nullptr, Qt::Dialog);
+    dialogue->show();
+
+    rendre_fenetre_modale(dialogue.get(), true);
+    rendre_fenetre_modale(dialogue.get(), false);
+    QVERIFY(!options->menuAction()->isEnabled());
+    QVERIFY(!taille->menuAction()->isEnabled());
+    QVERIFY(!simple->isEnabled());
+    QVERIFY(vue->menuAction()->isEnabled());
     QVERIFY(principale.menuBar()->isEnabled());
   }
 

@@ -129,7 +129,7 @@ class TestMessageModal : public QObject {
              QStringLiteral("1"));
     QCOMPARE(clics.count(), 0);
     QVERIFY(principale.isEnabled());
-    QVERIFY(deja_desactivee.isEnabled());  // every window it disabled comes back enabled
+    QVERIFY(!deja_desactivee.isEnabled());  // disabled before the box: left disabled
     QTest::mouseClick(commande, Qt::LeftButton);
     QCOMPARE(clics.count(), 1);
   }

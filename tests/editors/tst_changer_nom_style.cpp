@@ -201,6 +201,22 @@ class TestChangerNomStyle : public QObject {
     QCOMPARE(ligne->text(1), QStringLiteral("c"));
   }
 
+  // Local mode: the selected row names the style, not the class an earlier
+  // row left for Apply the Style; the row, the style and the names agree.
+  void local_mode_renames_the_selected_rows_style() {
+    etat_principal().mode_travail = mode::local;
+    etat_vues().classe_a_appliquer = "style3";
+    ChangerNomStyle* d = ouvrir();
+    QCOMPARE(d->Text1()->text(), QStringLiteral("titre1"));
+    d->Text1()->setText(QStringLiteral("neuf"));
+    d->Command1_Click();
+    QVERIFY(!fenetre_changer_nom_style());
+    QCOMPARE(etat_styles().dico_styles.trouver(".style2")->FAUX_NOM_INTERFACE, std::string(".neuf"));
+    QCOMPARE(etat_styles().dico_styles.trouver(".style3")->FAUX_NOM_INTERFACE, std::string(".alpha"));
+    QCOMPARE(m_liste->currentItem()->text(1), QStringLiteral("neuf"));
+    QCOMPARE(etat_styles().noms_interface, std::string(".zeta*.alpha*.neuf*"));
+  }
+
   void cancel_leaves_everything() {
     ChangerNomStyle* d = ouvrir();
     d->Text1()->setText(QStringLiteral("neuf"));

@@ -270,6 +270,35 @@ TEST_F(ReglesAncrage, DockedWindowLeavesOnlyPastTheBandsFarEdge) {
   EXPECT_EQ(rect(S), (RectTwips{3736, 5000, 3900, 4620}));
 }
 
+// Out of the left band and dropped over the top band: it docks there in the
+// same drop, and the left band closes the gap of its slot.
+TEST_F(ReglesAncrage, LeftBandWindowDroppedOnTheTopBandMovesThere) {
+  poser(E, ancrage::bande_gauche, 0, {0, 4080, 3735, 4000});
+  poser(P, ancrage::bande_gauche, 1, {0, 8080, 3735, 4000});
+  const CadreAncrage k = cadre();  // top band's bottom 4080, left band 3735 wide
+  const auto r = terminer_deplacement_fiche(E, {5000, 1000, 3735, 4000}, k, tailles);
+  EXPECT_EQ(r.issue, IssueDeplacement::entree_bande);
+  EXPECT_EQ(r.bande, ancrage::bande_haute);
+  EXPECT_EQ(f(E).etat_ancrage, ancrage::bande_haute);
+  EXPECT_EQ(f(E).hauteur, 3480);
+  EXPECT_EQ(f(P).position_bande, 0);
+}
+
+// The band sizes come back from the records: a window docking later gets the
+// band's width and not the default one.
+TEST_F(ReglesAncrage, BandSizesComeBackFromTheRecords) {
+  poser(E, ancrage::bande_gauche, 0, {0, 4080, 4500, 4000});
+  poser(S, ancrage::bande_haute, 0, {0, 600, 8000, 4200});
+  double haute = 3480;
+  std::int32_t gauche = 3735;
+  tailles_bandes_depuis_fiches({haute, gauche});
+  EXPECT_EQ(gauche, 4500);
+  EXPECT_EQ(haute, 4200);
+  poser(E, ancrage::bande_gauche, 0, {0, 4080, 9000, 4000});
+  tailles_bandes_depuis_fiches({haute, gauche});
+  EXPECT_EQ(gauche, 5250);
+}
+
 TEST_F(ReglesAncrage, RolledUpWindowNeverDocks) {
   f(P).enroulee = 1;
   const fiche_fenetre avant = f(P);
@@ -326,8 +355,10 @@ TEST_F(ReglesAncrage, FloatingWindowsAreHeldToTheirLeastSize) {
     std::int32_t interieure;
     TailleTwips attendue;
   } cas[] = {
-      {P, {5000, 5000, 1500, 1500}, 1380, {2000, 2000}},
-      {P, {5000, 5000, 2100, 2400}, 2280, {2100, 2400}},
+      // The page list floats at a size where its toolbar and rows can be used.
+      {P, {5000, 5000, 1500, 1500}, 1380, {3735, 3480}},
+      {P, {5000, 5000, 2000, 2000}, 1880, {3735, 3480}},
+      {P, {5000, 5000, 4100, 3600}, 3480, {4100, 3600}},
       {S, {5000, 5000, 5000, 2500}, 2380, {5000, 2760}},
       {S, {5000, 5000, 3000, 2600}, 2480, {3735, 2600}},
       {E, {5000, 5000, 3000, 3200}, 3080, {3735, 3480}},

@@ -2,8 +2,8 @@
 // Local modes, Exit never left disabled, windows unloaded under it), the lock
 // of the style edit panel, the tab lock while a page loads, the WYSIWYG bar,
 // the commands a page over the text-tag limit cannot use, the processing
-// window's buttons, the styles window's toolbar sets and the unloading of the
-// tool windows.
+// window's buttons, the styles window's toolbar sets, the unloading of the
+// tool windows, and modal boxes giving back the enabling they found.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "app/apropos.h"
+#include "app/message_modal.h"
 #include "engine/passe_page.h"
 #include "fenetres_factices.h"
 
@@ -411,6 +414,82 @@ class TestActivationCommandes : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QWidget>& fenetre : fenetres) QVERIFY(!fenetre);
     QVERIFY(m_outils->traitement);  // the processing window is the site's to unload
+  }
+
+  // ---- Modal boxes ----
+
+  // The enabling of every command and control of the main window and the
+  // tool windows, by object.
+  QHash<const QObject*, bool> activation_des_commandes() const {
+    QHash<const QObject*, bool> etat;
+    QList<QWidget*> fenetres{m_fenetre.get()};
+    for (QWidget* outil : {m_outils->styles.data(), m_outils->pages.data(),
+                           m_outils->edition.data(), m_outils->apercu.data(),
+                           m_outils->traitement.data()})
+      if (outil) fenetres << outil;
+    for (QWidget* fenetre : fenetres) {
+      for (const QAction* a : fenetre->findChildren<QAction*>()) etat.insert(a, a->isEnabled());
+      for (const QWidget* w : fenetre->findChildren<QWidget*>()) etat.insert(w, w->isEnabled());
+    }
+    return etat;
+  }
+
+  static QString differences(const QHash<const QObject*, bool>& avant,
+                             const QHash<const QObject*, bool>& apres) {
+    QStringList noms;
+    for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+      const auto trouve = apres.constFind(it.key());
+      if (trouve == apres.cend() || *trouve == it.value()) continue;
+      const auto* a = qobject_cast<const QAction*>(it.key());
+      const QString nom = it.key()->objectName().isEmpty() && a ? a->text() : it.key()->objectName();
+      noms << QStringLiteral("%1 %2 -> %3").arg(nom).arg(it.value()).arg(*trouve);
+    }
+    return noms.join(QStringLiteral(", "));
+  }
+
+  void modal_box_gives_back_the_enabling_it_found_data() {
+    QTest::addColumn<int>("onglet");  // 0: no site
+    QTest::addColumn<bool>("a_propos");
+    const char* modes[] = {"no site", "open", "Global by List", "Global Hover", "Local",
+                           "Navigation"};
+    for (int onglet = 0; onglet <= 5; ++onglet) {
+      QTest::addRow("%s, About box", modes[onglet]) << onglet << true;
+      QTest::addRow("%s, message box", modes[onglet]) << onglet << false;
+    }
+  }
+
+  void modal_box_gives_back_the_enabling_it_found() {
+    QFETCH(int, onglet);
+    QFETCH(bool, a_propos);
+    ouvrir();
+    if (onglet == 1) changer_mode_travail(1);
+    if (onglet >= 2) passer_par_traitement(static_cast<std::int16_t>(onglet));
+    const QHash<const QObject*, bool> avant = activation_des_commandes();
+    if (onglet == 0) {
+      for (QAction* a : {c().mnu_opssion, c().mnu_aff_pagestrier, c().mnu_tailledespolices,
+                         c().aff11})
+        QVERIFY2(!avant.value(a, true), qPrintable(a->objectName()));
+    }
+
+    bool principale_desactivee = false;
+    if (a_propos) {
+      afficher_a_propos();
+      principale_desactivee = !m_fenetre->isEnabled();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"frm_about" && w->isVisible()) w->close();
+    } else {
+      QTimer::singleShot(0, this, [this, &principale_desactivee] {
+        principale_desactivee = !m_fenetre->isEnabled();
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == u"modale_msgbox" && w->isVisible())
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")),
+                              Qt::LeftButton);
+      });
+      afficher_message_modal(QStringLiteral("Cassora"), QStringLiteral("Notice"), 1);
+    }
+    QVERIFY(principale_desactivee);
+    const QHash<const QObject*, bool> apres = activation_des_commandes();
+    QVERIFY2(avant == apres, qPrintable(differences(avant, apres)));
   }
 };
 

@@ -191,11 +191,12 @@ class TestAncrage : public QObject {
     QCOMPARE(outil(P)->x(), 0);
     QCOMPARE(rect(P).haut, cadre().bande_gauche.haut);
 
-    // Dragged right past the band's edge: it floats, 2565 x 3500, clamped.
+    // Dragged right past the band's edge: it floats at 2565 x 3500, grown to
+    // its floating minimum width so that it can be used, and clamped.
     glisser(barre, {40, 5}, {px(cadre().bande_gauche.largeur) + 100, 0});
     QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
     // (The record then takes the window's size to the pixel.)
-    QCOMPARE(outil(P)->width(), px(2565));
+    QCOMPARE(outil(P)->width(), px(3735));
     QCOMPARE(outil(P)->height(), px(3500));
     QVERIFY(rect(P).gauche > cadre().bande_gauche.largeur);
   }
@@ -217,9 +218,22 @@ class TestAncrage : public QObject {
 
   void floating_window_resized_under_its_minimum_grows_back() {
     outil(P)->resize(px(1500), px(1500));
-    QCOMPARE(outil(P)->width(), px(2000));
-    QCOMPARE(outil(P)->height(), px(2000));
-    QCOMPARE(fiche(P).largeur, std::int16_t{2000});
+    QCOMPARE(outil(P)->width(), px(3735));
+    QCOMPARE(outil(P)->height(), px(3480));
+    QCOMPARE(fiche(P).largeur, std::int16_t{3735});
+  }
+
+  // Out of the left band and dropped on the top band: one drag docks it there.
+  void one_drag_moves_a_window_from_the_left_band_to_the_top_band() {
+    BarreTitre* barre = barre_titre(outil(P));
+    glisser(barre, {40, 5}, {-outil(P)->x(), 0});
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{3});
+    const CadreAncrage k = cadre();
+    glisser(barre, {40, 5},
+            {px(k.bande_gauche.largeur) + 100, px(k.bande_haute.haut) - outil(P)->y()});
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{1});
+    QCOMPARE(rect(P).haut, cadre().bande_haute.haut);
+    QCOMPARE(rect(P).hauteur, 3480);
   }
 
   void docked_window_widened_by_its_frame_widens_its_band() {

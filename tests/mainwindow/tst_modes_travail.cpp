@@ -640,6 +640,54 @@ class TestModesTravail : public QObject {
     QVERIFY(offre < m_journal.indexOf(QStringLiteral("afficher_page_navigateur index.htm")));
   }
 
+  // A tab clicked while a switch runs (the Local set-up lets events run while
+  // the page loads) waits: Local is set up whole, then the clicked mode runs.
+  // A click on a tab that the finished switch disabled is refused, the tab of
+  // the mode in force pressed again.
+  void tab_clicked_during_a_switch_waits_for_it() {
+    ouvrir();
+    services_fenetre_principale().aiguiller_changement_mode = [](std::int16_t n, std::int16_t) {
+      changer_mode_travail(n);
+    };
+    passer_par_traitement(2);
+    bool clique = false;
+    auto& afficher = crochets_modes().afficher_page_navigateur;
+    afficher = [this, &clique](const QString& page) {
+      m_journal << QStringLiteral("afficher_page_navigateur ") + page;
+      if (!clique) {
+        clique = true;
+        c().Toolbar_tabstrip.bouton(3)->trigger();  // Global Hover, clicked meanwhile
+        m_journal << QStringLiteral("clicked");
+      }
+      return std::int16_t{-1};
+    };
+    m_journal.clear();
+    c().Toolbar_tabstrip.bouton(4)->trigger();
+    QCOMPARE(etat_principal().mode_travail, mode::survol);
+    const int clic = m_journal.indexOf(QStringLiteral("clicked"));
+    // Nothing of the Hover set-up ran before Local had finished.
+    QVERIFY(clic >= 0);
+    QVERIFY(m_journal.indexOf(QStringLiteral("reinitialiser_mode_survol")) > clic);
+    QVERIFY(m_journal.indexOf(QStringLiteral("verifier_affichage")) > clic);
+    QVERIFY(c().Toolbar_tabstrip.bouton(3)->isChecked());
+    QVERIFY(!c().Toolbar_tabstrip.bouton(4)->isChecked());
+
+    // A click on a tab disabled by the switch under way is refused.
+    afficher = [this](const QString&) {
+      c().Toolbar_tabstrip.bouton(2)->trigger();
+      return std::int16_t{-1};
+    };
+    crochets_modes().reinitialiser_liste_styles_locale = [this] {
+      // The project closes while Local is set up: tabs 2 to 5 go off.
+      for (int n = 2; n <= 5; ++n) c().Toolbar_tabstrip.bouton(n)->setEnabled(false);
+      etat_principal().mode_travail = mode::ouverture;
+    };
+    changer_mode_travail(4);
+    QCOMPARE(etat_principal().mode_travail, mode::ouverture);
+    QVERIFY(!c().Toolbar_tabstrip.bouton(2)->isChecked());
+    QVERIFY(c().Toolbar_tabstrip.bouton(1)->isChecked());
+  }
+
   void display_check_offers_to_save_unsaved_work_data() {
     QTest::addColumn<bool>("suffisant");
     QTest::addColumn<bool>("modifie");

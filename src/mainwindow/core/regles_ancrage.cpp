@@ -311,6 +311,17 @@ std::optional<RectTwips> contenir_fiche(int index, RectTwips position, const Cad
   return r;
 }
 
+void tailles_bandes_depuis_fiches(TaillesBandes tailles) {
+  for (int i : indexes_ancrables) {
+    const fiche_fenetre f = lire(i);
+    if (f.etat_ancrage == ancrage::bande_gauche && f.largeur > 0)
+      tailles.largeur_bande_gauche =
+          std::clamp<std::int32_t>(f.largeur, largeur_min_bande_gauche, largeur_max_bande_gauche);
+    if (f.etat_ancrage == ancrage::bande_haute && f.hauteur > 0)
+      tailles.hauteur_bande_haute = std::max<std::int32_t>(f.hauteur, hauteur_min_bande_haute);
+  }
+}
+
 void preparer_disposition_par_defaut(int etape, TaillesBandes tailles) {
   auto poser = [](int index, std::int16_t etat, std::optional<std::int16_t> emplacement) {
     fiche_fenetre f = lire(index);
@@ -394,8 +405,18 @@ ResultatDeplacement terminer_deplacement_fiche(int index, RectTwips position,
     return {IssueDeplacement::retour_bande, ancrage::bande_haute};
   }
   if (f.etat_ancrage == ancrage::bande_gauche) {
-    if (position.gauche > droite_gauche) return quitter(ancrage::bande_gauche);
-    return {IssueDeplacement::retour_bande, ancrage::bande_gauche};
+    if (position.gauche <= droite_gauche)
+      return {IssueDeplacement::retour_bande, ancrage::bande_gauche};
+    if (!sur_haute) return quitter(ancrage::bande_gauche);
+    // Dropped on the top band: it moves there in the same drag, the left
+    // band closing the gap of its slot.
+    desancrer_fiche(index, ancrage::bande_gauche);
+    f.gauche = borner_16_bits(position.gauche);
+    f.haut = borner_16_bits(position.haut);
+    f.etat_ancrage = ancrage::bande_haute;
+    f.hauteur = arrondi_fiche(tailles.hauteur_bande_haute);
+    stocker(f);
+    return {IssueDeplacement::entree_bande, ancrage::bande_haute};
   }
 
   // Floating: the left band wins when the drop is over both.
@@ -468,8 +489,9 @@ std::int16_t etat_ancrage_fiche(int index, RectTwips fenetre, std::int32_t haute
       if (largeur < 3735) largeur = 3735;
       break;
     case index_fenetre::listviewflottant:
-      if (hauteur < 2000) hauteur = 2000;
-      if (largeur < 2000) largeur = 2000;
+      // Room for its toolbar and a few readable rows.
+      if (hauteur < hauteur_min_bande_haute) hauteur = hauteur_min_bande_haute;
+      if (largeur < largeur_min_bande_gauche) largeur = largeur_min_bande_gauche;
       break;
     case index_fenetre::editionflottant:
       if (hauteur_interieure < 3150) hauteur = 3480;

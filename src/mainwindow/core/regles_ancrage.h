@@ -138,6 +138,13 @@ RectTwips contenir_rectangle(RectTwips r, const CadreAncrage& cadre);
 // goes; none while placements are applied or for another record.
 std::optional<RectTwips> contenir_fiche(int index, RectTwips position, const CadreAncrage& cadre);
 
+// The band sizes the records left at the last run: the width of the last
+// window of the left band (within 3735 to 5250) and the height of the last
+// window of the top band (at least 3480); a band without a window keeps its
+// default. Run when the main window loads, so that a window docking later
+// gets the band's own size and not the default.
+void tailles_bandes_depuis_fiches(TaillesBandes tailles);
+
 // The default layout's record changes before each dock: step 1 the editor to
 // the left band (3735 wide), step 2 the styles window to the top band, step 3
 // the page list to the top band (3480 high). The caller docks the window of
@@ -167,7 +174,9 @@ struct ResultatDeplacement {
 // past the band's far edge (below the top band, right of the left band); a
 // floating one docks into the left band when its Left is left of that band's
 // right edge, else into the top band when its Top is above that band's bottom
-// edge. Records of leaving and docking windows are rewritten and stored.
+// edge. A window dropped out of the left band onto the top band moves there in
+// the same drop. Records of leaving and docking windows are rewritten and
+// stored.
 ResultatDeplacement terminer_deplacement_fiche(int index, RectTwips position,
                                                const CadreAncrage& cadre, TaillesBandes tailles);
 
@@ -188,7 +197,9 @@ std::optional<RectTwips> enrouler_fiche(int index, bool derouler, RectTwips posi
 // ---- A window resized by the user --------------------------------------------
 
 // The window's band (1 or 3) when docked; for a floating one, records its
-// place and its size held to the window's floating minimum and answers 0.
+// place and its size held to the window's floating minimum (at least 3735
+// wide for all three; high enough for their controls: 3480 for the editor and
+// the page list, an inner 2430 for the styles window) and answers 0.
 // `hauteur_interieure` is the window's inner height (outer less its frame).
 std::int16_t etat_ancrage_fiche(int index, RectTwips fenetre, std::int32_t hauteur_interieure);
 
