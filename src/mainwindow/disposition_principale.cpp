@@ -33,6 +33,13 @@ bool placer(RectTwips& r, std::int32_t gauche, std::int32_t haut, std::int32_t l
 
 std::int32_t arrondi(double twips) { return static_cast<std::int32_t>(std::lround(twips)); }
 
+// The page picker lists every page, the frame picker mostly none: the page
+// picker takes two thirds of the pickers' room, never ending before 9000.
+std::int32_t separateur_selon_fenetre(std::int32_t largeur_fenetre) {
+  const std::int32_t place = largeur_fenetre - 5700 - 80 - 150;
+  return std::max<std::int32_t>(9000, 5700 + place * 2 / 3);
+}
+
 }  // namespace
 
 DispositionBandeau disposition_bandeau_initiale() {
@@ -48,10 +55,8 @@ DispositionBandeau disposition_bandeau_initiale() {
 }
 
 void placer_bandeau_au_chargement(DispositionBandeau& d, std::int32_t largeur_fenetre) {
-  // The page picker lists every page; the frame picker mostly none: the page
-  // picker takes two thirds of the pickers' room, never ending before 9000.
-  const std::int32_t place = largeur_fenetre - 5700 - 80 - 150;
-  d.splitter1 = {std::max<std::int32_t>(9000, 5700 + place * 2 / 3), 0, 80, 1500};
+  d.splitter1 = {separateur_selon_fenetre(largeur_fenetre), 0, 80, 1500};
+  d.separateur_suit_fenetre = true;
   if (!placer(d.Combo2, 5700, haut_selecteurs, d.splitter1.gauche - 5700)) return;
   const std::int32_t ancienne_gauche = d.Picture4.gauche;
   if (!placer(d.Picture4, 5700, haut_selecteurs, largeur_fenetre - ancienne_gauche - 200)) return;
@@ -78,6 +83,7 @@ void placer_porte_barres(DispositionBandeau& d) {
 
 void gerer_picture_toolbar(DispositionBandeau& d, std::int32_t largeur_fenetre,
                            std::int32_t largeur_client) {
+  if (d.separateur_suit_fenetre) d.splitter1.gauche = separateur_selon_fenetre(largeur_fenetre);
   const std::int32_t s = d.splitter1.gauche;
   const std::int32_t c = d.Combo2.gauche;
   bool separateur_deplace = false;
@@ -97,6 +103,7 @@ void gerer_picture_toolbar(DispositionBandeau& d, std::int32_t largeur_fenetre,
 
 bool glisser_separateur(DispositionBandeau& d, std::int32_t x, std::int32_t largeur_fenetre,
                         std::int32_t largeur_client) {
+  d.separateur_suit_fenetre = false;  // the user places it from now on
   const std::int32_t s = d.splitter1.gauche;
   const std::int32_t c = d.Combo2.gauche;
   bool continuer = false;

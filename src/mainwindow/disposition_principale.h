@@ -42,6 +42,9 @@ struct DispositionBandeau {
   RectTwips splitter1;  // splitter between the two pickers
   RectTwips Combo3;     // page picker: pages with frames
   RectTwips Picture4;   // the WYSIWYG bar over the pickers
+  // Set by the Load: until the user drags the splitter, every layout puts it
+  // at two thirds of the pickers' room for the window's width.
+  bool separateur_suit_fenetre = false;
 };
 
 // The places the strip's controls have before the window loads.

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 
+#include "app/programme_essai.h"
 #include "site/clics_site.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
@@ -93,18 +94,6 @@ class Repondeur : public QObject {
 QByteArray lire(const QString& chemin) {
   QFile f(chemin);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool copier_dossier(const QString& de, const QString& vers) {
-  if (!QDir().mkpath(vers)) return false;
-  QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QString cible = vers + u'/' + QDir(de).relativeFilePath(it.filePath());
-    if (it.fileInfo().isDir() ? !QDir().mkpath(cible) : !QFile::copy(it.filePath(), cible))
-      return false;
-  }
-  return true;
 }
 
 // Every file below `dossier` with its bytes, by relative path.
@@ -201,36 +190,12 @@ class TstParcoursGlobal : public QObject {
     qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
     m_repondeur = std::make_unique<Repondeur>();
 
-    // The program folder with its pictures and Tidy, a temporary folder.
-    const QString programme = m_temp.path() + "/programme";
-    QVERIFY(copier_dossier(QDir::cleanPath(qEnvironmentVariable("CASSORA_TEST_DATA") +
-                                           "/../../resources/img"),
-                           programme + "/img"));
-    QVERIFY(QDir().mkpath(m_temp.path() + "/tmp"));
-    QVERIFY(QFile::link(QStringLiteral("/usr/bin/tidy"), programme + "/tidy"));
-
-    // The site under the desktop of the folder tree.
-    m_site = m_temp.path() + "/bureau/parcours/";
-    QVERIFY(copier_dossier(qEnvironmentVariable("CASSORA_TEST_DATA") + "/sites/parcours",
-                           m_site));
+    // The program, its folders and the site under the desktop of the folder tree.
+    m_site = test::demarrer_programme_essai(m_temp.path(), QStringLiteral("parcours"));
+    QVERIFY(!m_site.isEmpty());
     m_site_avant = contenu(m_site);
     m_sortie = m_temp.path() + "/sortie";
     QVERIFY(QDir().mkpath(m_sortie));
-
-    inscrire_services_programme();
-    services_fenetre_site().racines_arbre = [this] {
-      return RacinesArbre{m_temp.path() + "/bureau", m_temp.path(), {}};
-    };
-
-    EnvironnementDemarrage env;
-    env.dossier_programme = programme;
-    env.dossier_temporaire = m_temp.path() + "/tmp";
-    env.lire_volume = [](const QString& dossier) {
-      return std::optional<VolumeDuDossier>(
-          VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
-    };
-    env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
-    QVERIFY(demarrer_programme(env));
   }
 
   void cleanupTestCase() {

@@ -46,6 +46,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/programme_essai.h"
 #include "site/clics_site.h"
 #include "app/apropos.h"
 #include "app/configuration.h"
@@ -367,18 +368,6 @@ class Controle {
 
 // ---- The program ------------------------------------------------------------------
 
-bool copier_dossier(const QString& de, const QString& vers) {
-  if (!QDir().mkpath(vers)) return false;
-  QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QString cible = vers + u'/' + QDir(de).relativeFilePath(it.filePath());
-    if (it.fileInfo().isDir() ? !QDir().mkpath(cible) : !QFile::copy(it.filePath(), cible))
-      return false;
-  }
-  return true;
-}
-
 // Answers every message box of the program with its first visible button.
 class Repondeur : public QObject {
  public:
@@ -492,28 +481,8 @@ class TstTextesAjustes : public QObject {
     QVERIFY(m_temp.isValid());
     qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
     m_repondeur = std::make_unique<Repondeur>();
-    const QString programme = m_temp.path() + "/programme";
-    QVERIFY(copier_dossier(QDir::cleanPath(qEnvironmentVariable("CASSORA_TEST_DATA") +
-                                           "/../../resources/img"),
-                           programme + "/img"));
-    QVERIFY(QDir().mkpath(m_temp.path() + "/tmp"));
-    QVERIFY(QFile::link(QStringLiteral("/usr/bin/tidy"), programme + "/tidy"));
-    m_site = m_temp.path() + "/bureau/parcours/";
-    QVERIFY(copier_dossier(qEnvironmentVariable("CASSORA_TEST_DATA") + "/sites/parcours", m_site));
-
-    inscrire_services_programme();
-    services_fenetre_site().racines_arbre = [this] {
-      return RacinesArbre{m_temp.path() + "/bureau", m_temp.path(), {}};
-    };
-    EnvironnementDemarrage env;
-    env.dossier_programme = programme;
-    env.dossier_temporaire = m_temp.path() + "/tmp";
-    env.lire_volume = [](const QString& dossier) {
-      return std::optional<VolumeDuDossier>(
-          VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
-    };
-    env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
-    QVERIFY(demarrer_programme(env));
+    m_site = test::demarrer_programme_essai(m_temp.path(), QStringLiteral("parcours"));
+    QVERIFY(!m_site.isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
   }
 

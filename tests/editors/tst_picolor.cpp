@@ -122,6 +122,8 @@ class TestPicolor : public QObject {
     QVERIFY(c.Check1->isChecked());
     QVERIFY(!c.Picture6->isHidden());
     QVERIFY(c.T[0]->text().isEmpty());
+    // The values are shown, never typed into, and never greyed.
+    for (QLineEdit* valeur : c.T) QVERIFY(valeur->isEnabled() && valeur->isReadOnly());
     QVERIFY(c.Label144->text().isEmpty());
     c.Check1->click();  // unchecked without a pick: still transparent
     QVERIFY(c.Picture6->isHidden());

@@ -76,6 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
                  16500 - 14580}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+TEST(GererPictureToolbar, SplitterFollowsTheWindowUntilTheUserDragsIt) {
+  DispositionBandeau d = disposition_bandeau_initiale();
+  placer_bandeau_au_chargement(d, 9600);  // a window not yet at its size
+  EXPECT_EQ(d.splitter1.gauche, 9000);
+  gerer_picture_toolbar(d, 19200, 19200);
+  const std::int32_t separateur = 5700 + (19200 - 5700 - 80 - 150) * 2 / 3;
+  EXPECT_EQ(d.splitter1.gauche, separateur);
+  EXPECT_GT(d.Combo2.largeur, d.Combo3.largeur);
+  glisser_separateur(d, -1000, 19200, 19200);
+  gerer_picture_toolbar(d, 19500, 19500);
+  EXPECT_EQ(d.splitter1.gauche, separateur - 1000);
+}
+
 TEST(PlacerPorteBarres, HoldersKeepTheirWidthsButTheMainToolbars) {
   DispositionBandeau d = disposition_bandeau_initiale();
   dimensionner_porte_barres(d);

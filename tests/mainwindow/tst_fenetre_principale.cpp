@@ -444,7 +444,9 @@ class TestFenetrePrincipale : public QObject {
     ouvrir();
     const DispositionBandeau& d = m_fenetre->bandeau();
     QCOMPARE(d.Combo2.gauche, 5250);
-    QCOMPARE(d.splitter1.gauche, 9000);
+    // The page picker, which lists every page, is the wider of the two.
+    QVERIFY(d.splitter1.gauche >= 9000);
+    QVERIFY(c().Combo2->width() > c().Combo3->width());
     QCOMPARE(d.Picture1[2], (RectTwips{120, 0, 1800, 335}));
     QCOMPARE(c().Combo2->geometry(), QRect(350, 2, twips_en_pixels(d.Combo2.largeur), 21));
     QCOMPARE(c().Combo3->geometry().right(), m_fenetre->width() - 1 - 10);
@@ -782,7 +784,8 @@ class TestFenetrePrincipale : public QObject {
   void splitter_drag_stops_near_combo2() {
     ouvrir();
     DispositionBandeau& d = m_fenetre->bandeau();
-    QCOMPARE(d.splitter1.gauche, 9000);
+    // From a splitter the user left at 9000.
+    d.splitter1.gauche = 9000;
     QWidget* separateur = c().splitter1;
     QMouseEvent appui(QEvent::MouseButtonPress, QPoint(2, 2), separateur->mapToGlobal(QPoint(2, 2)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

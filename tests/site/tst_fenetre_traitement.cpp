@@ -211,8 +211,6 @@ class TstFenetreTraitement : public QObject {
     QVERIFY(c.Command_suivant2->isEnabled());
     c.Command_suivant2->click();
     QVERIFY(f->etape_trois());
-    f->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f));
     for (QWidget* porte : c.Picture4) QCOMPARE(porte->width(), twips_en_pixels(350));
     int clics = 0;
     QAction* sauver = bouton_barre(fenetres_outils().traitement.Toolbar1[0], 1);

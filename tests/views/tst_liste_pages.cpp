@@ -214,6 +214,20 @@ class TestListePages : public QObject {
     QCOMPARE(textes_colonne(liste()), (QStringList{"a.htm", "B.htm", "c.htm"}));
   }
 
+  // A narrow list keeps a path's two ends, the whole path in the tip.
+  void long_paths_lose_their_middle() {
+    const char* const long_chemin = "dossier/sous_dossier/encore_plus_loin/page_finale.htm";
+    const QString chemin = QString::fromLatin1(long_chemin);
+    remplir_table({{long_chemin, nouveau, 3}});
+    remplir_liste_toutes_pages();
+    QCOMPARE(liste()->textElideMode(), Qt::ElideMiddle);
+    QTreeWidgetItem* l = ligne(chemin);
+    QVERIFY(l);
+    QCOMPARE(l->toolTip(0), chemin);
+    const QString vu = liste()->fontMetrics().elidedText(chemin, liste()->textElideMode(), 120);
+    QVERIFY(vu.startsWith(QStringLiteral("dos")) && vu.endsWith(QStringLiteral(".htm")));
+  }
+
   void pages_of_styles_are_the_union_of_their_maps() {
     remplir_table({{"a.htm", nouveau, 3},
                    {"B.htm", modifie, 9000},

@@ -1,0 +1,57 @@
+// The whole program started for an end-to-end test: its program folder
+// (pictures, Tidy), its temporary folder and the folder tree's roots are the
+// test's own, below `base`; the site tests/data/sites/<nom_site> is copied to
+// base/bureau/<nom_site>/, under the tree's desktop.
+#pragma once
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+#include <optional>
+
+#include "app/demarrage.h"
+#include "app/services_programme.h"
+#include "site/fenetre_site.h"
+
+namespace cassora::test {
+
+inline bool copier_dossier(const QString& de, const QString& vers) {
+  if (!QDir().mkpath(vers)) return false;
+  QDirIterator it(de, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QString cible = vers + u'/' + QDir(de).relativeFilePath(it.filePath());
+    if (it.fileInfo().isDir() ? !QDir().mkpath(cible) : !QFile::copy(it.filePath(), cible))
+      return false;
+  }
+  return true;
+}
+
+// The site folder the user opens (ending with '/'), or empty on a failure.
+inline QString demarrer_programme_essai(const QString& base, const QString& nom_site) {
+  const QString donnees = qEnvironmentVariable("CASSORA_TEST_DATA");
+  const QString programme = base + "/programme";
+  const QString site = base + "/bureau/" + nom_site + u'/';
+  if (!copier_dossier(QDir::cleanPath(donnees + "/../../resources/img"), programme + "/img") ||
+      !QDir().mkpath(base + "/tmp") ||
+      !QFile::link(QStringLiteral("/usr/bin/tidy"), programme + "/tidy") ||
+      !copier_dossier(donnees + "/sites/" + nom_site, site))
+    return {};
+
+  inscrire_services_programme();
+  services_fenetre_site().racines_arbre = [base] {
+    return RacinesArbre{base + "/bureau", base, {}};
+  };
+  EnvironnementDemarrage env;
+  env.dossier_programme = programme;
+  env.dossier_temporaire = base + "/tmp";
+  env.lire_volume = [](const QString& dossier) {
+    return std::optional<VolumeDuDossier>(
+        VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
+  };
+  env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
+  return demarrer_programme(env) ? site : QString();
+}
+
+}  // namespace cassora::test
