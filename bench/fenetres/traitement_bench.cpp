@@ -36,10 +36,10 @@ class FenetresBanc : public FenetresProgramme {
   void fermer_projet() override { decharger_fenetre_traitement(); }
 };
 
-// The project's folders for a new processing of the site.
+// The project's folders for a new processing of the site (a work folder
+// that does not exist yet).
 void preparer_projet(const fs::path& site, const fs::path& travail) {
   bench::vider_moteur();
-  fs::remove_all(travail);
   EtatProjet& projet = etat_projet();
   projet.dossier_site = site.generic_string() + "/";
   projet.dossier_travail = travail.generic_string();
@@ -49,12 +49,15 @@ void preparer_projet(const fs::path& site, const fs::path& travail) {
 void BM_FenetreTraitement(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
   const fs::path& site = bench::site_sur_disque(nombre, 16);
+  // Each run has its own work folder, both removed after the iteration, so
+  // that neither run pays for the removal of the other's files.
+  const fs::path travail_sans = site.parent_path() / "tempcassora_sans";
   const fs::path travail = site.parent_path() / "tempcassora";
   FenetresBanc fenetres;
   double total_fenetre = 0, total_sans = 0;
   for (auto _ : state) {
     // Headless.
-    preparer_projet(site, travail);
+    preparer_projet(site, travail_sans);
     installer_fenetres_moteur(nullptr);
     QElapsedTimer chrono;
     chrono.start();
@@ -85,11 +88,12 @@ void BM_FenetreTraitement(benchmark::State& state) {
     installer_fenetres_moteur(nullptr);
     QCoreApplication::processEvents();
 
+    fs::remove_all(travail_sans);
+    fs::remove_all(travail);
     state.SetIterationTime(avec / 1000.0);
     total_fenetre += avec;
     total_sans += sans;
   }
-  fs::remove_all(travail);
   state.counters["headless_ms"] = total_sans / static_cast<double>(state.iterations());
   state.counters["ratio"] = total_sans > 0 ? total_fenetre / total_sans : 0;
 }

@@ -305,26 +305,13 @@ std::string etats_lien_par_defaut(const EtatFormat& etat) {
 
 namespace {
 
-// What every page starts from, made once: the built-in page defaults and
-// link colours, and the tag registry holding the built-in records only.
-struct DepartPage {
-  DefautsPage defauts;
-  std::string couleur_lien_actif, couleur_lien_survol, couleur_lien, couleur_lien_visite;
-  RegistreSelecteurs balises_integrees;
-};
-
-const DepartPage& depart_page() {
-  static const DepartPage depart = [] {
+// What every page starts from, made once: a fresh state (built-in page
+// defaults and link colours) whose tag registry holds the built-in records.
+const EtatFormat& depart_page() {
+  static const EtatFormat depart = [] {
     EtatFormat neuf;
-    DepartPage d;
-    d.defauts = neuf.defauts;
-    d.couleur_lien_actif = neuf.couleur_lien_actif;
-    d.couleur_lien_survol = neuf.couleur_lien_survol;
-    d.couleur_lien = neuf.couleur_lien;
-    d.couleur_lien_visite = neuf.couleur_lien_visite;
     enregistrer_formats_integres(neuf);
-    d.balises_integrees = std::move(neuf.selecteurs_balises);
-    return d;
+    return neuf;
   }();
   return depart;
 }
@@ -332,7 +319,7 @@ const DepartPage& depart_page() {
 }  // namespace
 
 void reinitialiser_format_page(EtatFormat& etat) {
-  const DepartPage& depart = depart_page();
+  const EtatFormat& depart = depart_page();
   etat.defauts = depart.defauts;
   etat.dans_lien = false;
   etat.fond_a_reinitialiser = false;
@@ -356,7 +343,7 @@ void reinitialiser_format_page(EtatFormat& etat) {
   initialiser_etat_format(etat);
   // The built-in records, copied from the ones made once rather than
   // registered again key by key.
-  etat.selecteurs_balises = depart.balises_integrees;
+  etat.selecteurs_balises = depart.selecteurs_balises;
 }
 
 }  // namespace cassora
