@@ -2,12 +2,11 @@
 #include "engine/copies_page.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/fichiers_octets.h"
 #include "site/core/pages.h"
 
 namespace cassora {
@@ -29,10 +28,8 @@ bool lire_copie(const std::string& chemin, std::string& texte) {
   std::error_code erreur;
   const auto taille = std::filesystem::file_size(chemin, erreur);
   if (erreur || taille == 0) return true;
-  std::ifstream f(chemin, std::ios::binary);
-  if (!f) return false;
-  texte.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
+  int code = 0;
+  return lire_fichier_octets(chemin, texte, code);
 }
 
 bool echec_lecture() {

@@ -6,10 +6,7 @@
 #include "engine/reecriture_pages.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -19,12 +16,11 @@
 #include <memory>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/fichiers_octets.h"
 #include "engine/passe_page.h"
 #include "engine/tidy.h"
 #include "site/core/pages.h"
@@ -184,53 +180,19 @@ double pas_progression(std::uintmax_t taille) {
   return 1;
 }
 
-// File access by byte paths (a page's name is bytes, whatever its
-// encoding): plain POSIX calls, the error given as the system's reason.
+// File access by byte paths, the error given as the system's reason.
 bool lire_fichier(const std::string& chemin, std::string& texte, QString& erreur) {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    erreur = raison_systeme(errno);
-    return false;
-  }
-  texte.clear();
-  char tampon[65536];
-  while (true) {
-    const ssize_t lu = ::read(fd, tampon, sizeof tampon);
-    if (lu < 0 && errno == EINTR) continue;
-    if (lu < 0) {
-      erreur = raison_systeme(errno);
-      ::close(fd);
-      return false;
-    }
-    if (lu == 0) break;
-    texte.append(tampon, static_cast<std::size_t>(lu));
-  }
-  ::close(fd);
-  return true;
+  int code = 0;
+  if (lire_fichier_octets(chemin, texte, code)) return true;
+  erreur = raison_systeme(code);
+  return false;
 }
 
 bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur) {
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    erreur = raison_systeme(errno);
-    return false;
-  }
-  std::size_t fait = 0;
-  while (fait < texte.size()) {
-    const ssize_t ecrit = ::write(fd, texte.data() + fait, texte.size() - fait);
-    if (ecrit < 0 && errno == EINTR) continue;
-    if (ecrit < 0) {
-      erreur = raison_systeme(errno);
-      ::close(fd);
-      return false;
-    }
-    fait += static_cast<std::size_t>(ecrit);
-  }
-  if (::close(fd) != 0) {
-    erreur = raison_systeme(errno);
-    return false;
-  }
-  return true;
+  int code = 0;
+  if (ecrire_fichier_octets(chemin, texte, code)) return true;
+  erreur = raison_systeme(code);
+  return false;
 }
 
 // The output path of a page; empty when its name would leave the output
