@@ -4,10 +4,16 @@
 // base/bureau/<nom_site>/, under the tree's desktop.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <optional>
 
 #include "app/demarrage.h"
@@ -15,6 +21,35 @@
 #include "site/fenetre_site.h"
 
 namespace cassora::test {
+
+// Answers every message box of the program as soon as it shows (its first
+// visible button), and notes its text.
+class Repondeur : public QObject {
+ public:
+  Repondeur() {
+    m_minuteur.setInterval(10);
+    connect(&m_minuteur, &QTimer::timeout, this, &Repondeur::regarder);
+    m_minuteur.start();
+  }
+  QStringList vus;
+
+ private:
+  void regarder() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
+      const auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
+      vus << (label ? label->text() : QString());
+      for (const char* nom : {"Command1", "Command2"}) {
+        auto* bouton = w->findChild<QPushButton*>(QString::fromLatin1(nom));
+        if (bouton && bouton->isVisible()) {
+          QTest::mouseClick(bouton, Qt::LeftButton);
+          break;
+        }
+      }
+    }
+  }
+  QTimer m_minuteur;
+};
 
 inline bool copier_dossier(const QString& de, const QString& vers) {
   if (!QDir().mkpath(vers)) return false;

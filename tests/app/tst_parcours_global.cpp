@@ -62,35 +62,6 @@ using namespace cassora;
 
 namespace {
 
-// Answers every message box of the program as soon as it shows (its first
-// visible button), and notes its text.
-class Repondeur : public QObject {
- public:
-  Repondeur() {
-    m_minuteur.setInterval(10);
-    connect(&m_minuteur, &QTimer::timeout, this, &Repondeur::regarder);
-    m_minuteur.start();
-  }
-  QStringList vus;
-
- private:
-  void regarder() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
-      const auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
-      vus << (label ? label->text() : QString());
-      for (const char* nom : {"Command1", "Command2"}) {
-        auto* bouton = w->findChild<QPushButton*>(QString::fromLatin1(nom));
-        if (bouton && bouton->isVisible()) {
-          QTest::mouseClick(bouton, Qt::LeftButton);
-          break;
-        }
-      }
-    }
-  }
-  QTimer m_minuteur;
-};
-
 QByteArray lire(const QString& chemin) {
   QFile f(chemin);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -117,7 +88,7 @@ class TstParcoursGlobal : public QObject {
   QString m_site;    // the site folder the user opens
   QString m_sortie;  // where Save as puts the site
   std::map<QString, QByteArray> m_site_avant;
-  std::unique_ptr<Repondeur> m_repondeur;
+  std::unique_ptr<test::Repondeur> m_repondeur;
   std::vector<std::string> m_styles_rouges;  // the style keys of the red Arial text
   std::string m_taille_rouge;                // their size before the change
 
@@ -188,7 +159,7 @@ class TstParcoursGlobal : public QObject {
   void initTestCase() {
     QVERIFY(m_temp.isValid());
     qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
-    m_repondeur = std::make_unique<Repondeur>();
+    m_repondeur = std::make_unique<test::Repondeur>();
 
     // The program, its folders and the site under the desktop of the folder tree.
     m_site = test::demarrer_programme_essai(m_temp.path(), QStringLiteral("parcours"));

@@ -368,29 +368,6 @@ class Controle {
 
 // ---- The program ------------------------------------------------------------------
 
-// Answers every message box of the program with its first visible button.
-class Repondeur : public QObject {
- public:
-  Repondeur() {
-    m_minuteur.setInterval(10);
-    connect(&m_minuteur, &QTimer::timeout, this, [] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
-        for (const char* nom : {"Command1", "Command2"}) {
-          auto* bouton = w->findChild<QPushButton*>(QString::fromLatin1(nom));
-          if (bouton && bouton->isVisible()) {
-            QTest::mouseClick(bouton, Qt::LeftButton);
-            break;
-          }
-        }
-      }
-    });
-    m_minuteur.start();
-  }
-
- private:
-  QTimer m_minuteur;
-};
 
 const char* const codes_langues[] = {"", "fr", "en", "de", "it", "es"};
 
@@ -402,7 +379,7 @@ class TstTextesAjustes : public QObject {
  private:
   QTemporaryDir m_temp;
   QString m_site;
-  std::unique_ptr<Repondeur> m_repondeur;
+  std::unique_ptr<test::Repondeur> m_repondeur;
 
   static ControlesMenuGeneral& p() { return menu_general()->controles(); }
 
@@ -480,7 +457,7 @@ class TstTextesAjustes : public QObject {
   void initTestCase() {
     QVERIFY(m_temp.isValid());
     qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
-    m_repondeur = std::make_unique<Repondeur>();
+    m_repondeur = std::make_unique<test::Repondeur>();
     m_site = test::demarrer_programme_essai(m_temp.path(), QStringLiteral("parcours"));
     QVERIFY(!m_site.isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
