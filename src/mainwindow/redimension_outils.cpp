@@ -6,7 +6,9 @@
 // geometry in one move, which raises the resize handling below.
 #include "mainwindow/redimension_outils.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -35,7 +37,11 @@ class FiltreAncrable : public QObject {
     if (objet != m_fenetre) return false;
     switch (event->type()) {
       case QEvent::Resize:
+        m_taille_annoncee = static_cast<QResizeEvent*>(event)->size();
         fenetre_redimensionnee();
+        return false;
+      case QEvent::Show:
+        annoncer_taille_perdue();
         return false;
       case QEvent::Paint:
         peindre_cadre();
@@ -68,6 +74,16 @@ class FiltreAncrable : public QObject {
       return;
     }
     gerer_redimension_flottant(m_fenetre);
+  }
+
+  // A window shown for the first time gets its pending resize while it is
+  // still invisible; a size set meanwhile (the dock rules place it) marks a
+  // resize pending that Qt then drops. Once shown, such a size is announced
+  // to the window, so that its bar, its own layout and the dock rules follow.
+  void annoncer_taille_perdue() {
+    if (m_fenetre->size() == m_taille_annoncee) return;
+    QResizeEvent annonce(m_fenetre->size(), m_taille_annoncee);
+    QCoreApplication::sendEvent(m_fenetre, &annonce);
   }
 
   void peindre_cadre() {
@@ -135,6 +151,7 @@ class FiltreAncrable : public QObject {
   int m_bords = aucun;  // edges being dragged; none when no resize is under way
   QPoint m_depart;      // pointer at the press, global
   QRect m_geometrie;    // the window's geometry at the press
+  QSize m_taille_annoncee{-1, -1};  // the size of the last resize event the window got
 };
 
 }  // namespace
