@@ -63,17 +63,10 @@ inline bool copier_dossier(const QString& de, const QString& vers) {
   return true;
 }
 
-// The site folder the user opens (ending with '/'), or empty on a failure.
-inline QString demarrer_programme_essai(const QString& base, const QString& nom_site) {
-  const QString donnees = qEnvironmentVariable("CASSORA_TEST_DATA");
+// Starts the program again on the folders a `demarrer_programme_essai` made
+// (a restart after `fermer_programme`); true when its main window is shown.
+inline bool lancer_programme_essai(const QString& base) {
   const QString programme = base + "/programme";
-  const QString site = base + "/bureau/" + nom_site + u'/';
-  if (!copier_dossier(QDir::cleanPath(donnees + "/../../resources/img"), programme + "/img") ||
-      !QDir().mkpath(base + "/tmp") ||
-      !QFile::link(QStringLiteral("/usr/bin/tidy"), programme + "/tidy") ||
-      !copier_dossier(donnees + "/sites/" + nom_site, site))
-    return {};
-
   inscrire_services_programme();
   services_fenetre_site().racines_arbre = [base] {
     return RacinesArbre{base + "/bureau", base, {}};
@@ -86,7 +79,22 @@ inline QString demarrer_programme_essai(const QString& base, const QString& nom_
         VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
   };
   env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
-  return demarrer_programme(env) ? site : QString();
+  return demarrer_programme(env);
 }
+
+// The site folder the user opens (ending with '/'), or empty on a failure.
+inline QString demarrer_programme_essai(const QString& base, const QString& nom_site) {
+  const QString donnees = qEnvironmentVariable("CASSORA_TEST_DATA");
+  const QString programme = base + "/programme";
+  const QString site = base + "/bureau/" + nom_site + u'/';
+  if (!copier_dossier(QDir::cleanPath(donnees + "/../../resources/img"), programme + "/img") ||
+      !QDir().mkpath(base + "/tmp") ||
+      !QFile::link(QStringLiteral("/usr/bin/tidy"), programme + "/tidy") ||
+      !copier_dossier(donnees + "/sites/" + nom_site, site))
+    return {};
+
+  return lancer_programme_essai(base) ? site : QString();
+}
+
 
 }  // namespace cassora::test

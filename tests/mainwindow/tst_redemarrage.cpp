@@ -7,6 +7,8 @@
 // they were left.
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QDir>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -71,6 +73,21 @@ QString defaut_barre(int numero) {
                      .arg(fenetre->height()).arg(zone->width()).arg(zone->height());
   }
   return defauts;
+}
+
+void souris(QWidget* cible, QEvent::Type type, QPoint pos, Qt::MouseButtons boutons) {
+  const Qt::MouseButton bouton = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(pos), QPointF(cible->mapToGlobal(pos)), bouton, boutons,
+                Qt::NoModifier);
+  QCoreApplication::sendEvent(cible, &e);
+}
+
+// Drags a point of a control by `deplacement` with the left button, in one move.
+void glisser(QWidget* prise, QPoint depart, QPoint deplacement) {
+  souris(prise, QEvent::MouseButtonPress, depart, Qt::LeftButton);
+  souris(prise, QEvent::MouseMove, depart + deplacement, Qt::LeftButton);
+  souris(prise, QEvent::MouseButtonRelease, depart + deplacement, Qt::NoButton);
+  QCoreApplication::processEvents();
 }
 
 void enregistrer_images(const QString& etape) {
@@ -149,7 +166,73 @@ class TestRedemarrage : public QObject {
     ouvrir_et_passer_en_local();
     verifier_barres(QStringLiteral("premier"));
   }
+
+  // The page list window dragged out of the top band to float, the left band
+  // widened by the editor's frame, the settings saved as quitting saves them;
+  // the program started again from them shows both as they were left.
+  void floatingWindowAndLeftBandComeBackAfterARestart() {
+    QWidget* pages = fenetre_ancrable(P);
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{1});
+    const QWidget* mdi = p().zone_mdi;
+    const QPoint dans_mdi = mdi->mapTo(menu_general(), mdi->rect().center());
+    glisser(barre_titre(pages), {40, 5}, dans_mdi - pages->pos());
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
+    // It floats at a size where it can be used.
+    QVERIFY2(pages->width() >= twips_en_pixels(3735) && pages->height() >= twips_en_pixels(3480),
+             qPrintable(QStringLiteral("%1x%2").arg(pages->width()).arg(pages->height())));
+    const QRect flottante = pages->geometry();
+
+    QWidget* editeur = fenetre_ancrable(E);
+    QCOMPARE(fiche(E).etat_ancrage, std::int16_t{3});
+    const int largeur_avant = editeur->width();
+    glisser(editeur, {editeur->width() - 1, editeur->height() / 2}, {20, 0});
+    QCOMPARE(editeur->width(), largeur_avant + 20);
+    const std::int32_t bande = etat_principal().largeur_bande_gauche;
+    QCOMPARE(twips_en_pixels(bande), editeur->width());
+    QTRY_COMPARE(menu_general()->epaisseur_bande(2), bande);
+    verifier_barres(QStringLiteral("avant"));
+
+    // Quit: the settings written, the program ended; then started again.
+    sauver_preferences();
+    fermer_programme();
+    QVERIFY(menu_general() == nullptr);
+    QVERIFY(test::lancer_programme_essai(m_temp.path()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
+    ouvrir_et_passer_en_local();
+
+    pages = fenetre_ancrable(P);
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
+    QCOMPARE(pages->geometry(), flottante);
+    QCOMPARE(menu_general()->epaisseur_bande(2), bande);
+    QCOMPARE(fenetre_ancrable(E)->width(), twips_en_pixels(bande));
+    verifier_barres(QStringLiteral("redemarrage"));
+  }
+
+  // The editor moves from the left band to the top band with one drag.
+  void oneDragMovesTheEditorFromTheLeftBandToTheTopBand() {
+    QWidget* editeur = fenetre_ancrable(E);
+    QCOMPARE(fiche(E).etat_ancrage, std::int16_t{3});
+    const QWidget* haute = p().Picturedebord[0];
+    const QPoint cible = haute->mapTo(menu_general(), QPoint(haute->width() - 60, 2));
+    glisser(barre_titre(editeur), {40, 5}, cible - editeur->pos());
+    QCOMPARE(fiche(E).etat_ancrage, std::int16_t{1});
+    verifier_barres(QStringLiteral("haute"));
+  }
 };
 
-QTEST_MAIN(TestRedemarrage)
+// The offscreen platform's screen is 800 pixels square, under the main
+// window's least size: a screen of a usual desktop's size is given instead.
+int main(int argc, char** argv) {
+  QTemporaryDir dossier;
+  QFile configuration(dossier.filePath(QStringLiteral("ecran.json")));
+  if (!configuration.open(QIODevice::WriteOnly)) return 1;
+  configuration.write(R"({"screens": [{"name": "ecran", "x": 0, "y": 0, "width": 1280,
+                          "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  configuration.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration.fileName().toUtf8());
+  QApplication application(argc, argv);
+  TestRedemarrage test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_redemarrage.moc"
+
