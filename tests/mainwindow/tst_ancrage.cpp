@@ -223,6 +223,25 @@ class TestAncrage : public QObject {
     QCOMPARE(fiche(P).largeur, std::int16_t{3735});
   }
 
+  // A window first shown with a floating record under its least size grows
+  // to it while Qt hands it its pending resize; that growth reaches its title
+  // bar and its layout once it shows, and the window starts at its record.
+  void window_grown_while_first_shown_lays_out_its_bar_and_content() {
+    delete m_outils[P].data();
+    etat_ancrage().fenetres[P] = nullptr;
+    flotter(P, {4500, 5250, 1500, 1500});
+    m_outils[P] = fenetre_factice(m_principale.get());
+    inscrire_fenetre_ancrable(outil(P), P);
+    QCOMPARE(outil(P)->pos(), QPoint(px(4500), px(5250)));
+    outil(P)->show();
+    QCOMPARE(outil(P)->width(), px(3735));
+    const BarreTitre* barre = barre_titre(outil(P));
+    QCOMPARE(barre->width(), outil(P)->width() - 2 * marge_cadre_pixels);
+    QCOMPARE(barre->PP(0)->x(), px(pixels_en_twips(barre->width()) - 262));
+    const QLabel* contenu = outil(P)->findChild<QLabel*>();
+    QCOMPARE(contenu->width(), outil(P)->contentsRect().width());
+  }
+
   // Out of the left band and dropped on the top band: one drag docks it there.
   void one_drag_moves_a_window_from_the_left_band_to_the_top_band() {
     BarreTitre* barre = barre_titre(outil(P));

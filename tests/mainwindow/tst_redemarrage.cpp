@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "site/fenetre_site.h"
 #include "site/fenetre_traitement.h"
 #include "views/fenetre_apercu.h"
+#include "views/js_synchrone.h"
+#include "localmode/core/etat_local.h"
 
 using namespace cassora;
 
@@ -192,12 +195,15 @@ class TestRedemarrage : public QObject {
     QTRY_COMPARE(menu_general()->epaisseur_bande(2), bande);
     verifier_barres(QStringLiteral("avant"));
 
-    // Quit: the settings written, the program ended; then started again.
+    // Quit: the settings written, the program ended; then started again, in
+    // German this time.
+    langue_interface = langue_allemand;
     sauver_preferences();
     fermer_programme();
     QVERIFY(menu_general() == nullptr);
     QVERIFY(test::lancer_programme_essai(m_temp.path()));
     QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
+    QCOMPARE(langue_interface, langue_allemand);
     ouvrir_et_passer_en_local();
 
     pages = fenetre_ancrable(P);
@@ -206,6 +212,72 @@ class TestRedemarrage : public QObject {
     QCOMPARE(menu_general()->epaisseur_bande(2), bande);
     QCOMPARE(fenetre_ancrable(E)->width(), twips_en_pixels(bande));
     verifier_barres(QStringLiteral("redemarrage"));
+  }
+
+  // The preview fills the MDI area at once after the main window is resized,
+  // in every working mode, with no click into it.
+  void previewFillsItsRoomAfterEveryResize_data() {
+    QTest::addColumn<int>("onglet");
+    QTest::addColumn<int>("mode_attendu");
+    QTest::newRow("Global by List") << 2 << int(mode::liste);
+    QTest::newRow("Global Hover") << 3 << int(mode::survol);
+    QTest::newRow("Navigation") << 5 << int(mode::navigation);
+    QTest::newRow("Local") << 4 << int(mode::local);
+  }
+
+  void previewFillsItsRoomAfterEveryResize() {
+    QFETCH(int, onglet);
+    QFETCH(int, mode_attendu);
+    QTRY_VERIFY(p().Toolbar_tabstrip.bouton(onglet)->isEnabled());
+    p().Toolbar_tabstrip.bouton(onglet)->trigger();
+    QTRY_COMPARE(int(etat_principal().mode_travail), mode_attendu);
+    FenetrePrincipale* principale = menu_general();
+    principale->showNormal();
+    for (const QSize taille : {QSize(1000, 780), QSize(1200, 950), QSize(900, 720)}) {
+      principale->resize(taille);
+      QCoreApplication::processEvents();
+      const QWidget* vue = p().zone_mdi->viewport();
+      const FenetreApercu* apercu = fenetre_apercu();
+      QVERIFY(apercu && apercu->isVisible());
+      const QString mesures = QStringLiteral("main %1x%2, room %3x%4, preview %5,%6 %7x%8")
+                                  .arg(principale->width()).arg(principale->height())
+                                  .arg(vue->width()).arg(vue->height())
+                                  .arg(apercu->x()).arg(apercu->y())
+                                  .arg(apercu->width()).arg(apercu->height());
+      QVERIFY2(apercu->geometry() == vue->rect(), qPrintable(mesures));
+      const QWidget* navigateur = apercu->navigateur();
+      QVERIFY2(navigateur->width() >= apercu->contentsRect().width() - 2 &&
+                   navigateur->height() >= apercu->contentsRect().height() - 30,
+               qPrintable(mesures + QStringLiteral(", browser %1x%2")
+                                        .arg(navigateur->width()).arg(navigateur->height())));
+    }
+    QTest::qWait(400);  // the page's new rendering, for the picture
+    enregistrer_images(QStringLiteral("taille%1").arg(onglet));
+    principale->showMaximized();
+    QCoreApplication::processEvents();
+  }
+
+  // A press that misses the 4-pixel frame of a docked window beside the
+  // preview lands on the page's edge: its release makes no Local selection.
+  void pressOnThePreviewEdgeMakesNoLocalSelection() {
+    QCOMPARE(etat_principal().mode_travail, mode::local);
+    QWebEnginePage* page = fenetre_apercu()->navigateur()->page();
+    const QString selectionner_et_relacher = QStringLiteral(R"JS(function (x) {
+      var r = document.createRange();
+      r.selectNodeContents(document.body.querySelector('[id^="l_"]') || document.body);
+      window.getSelection().removeAllRanges();
+      window.getSelection().addRange(r);
+      var o = {bubbles: true, cancelable: true, clientX: x, clientY: 40, button: 0};
+      document.body.dispatchEvent(new MouseEvent('mousedown', o));
+      document.body.dispatchEvent(new MouseEvent('mouseup', o));
+      return window.getSelection().toString().length;
+    })JS");
+    QCOMPARE(executer_js(page, selectionner_et_relacher, {1}).toInt(), 0);
+    QTest::qWait(300);
+    QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+    // The same press away from the edge selects.
+    executer_js(page, selectionner_et_relacher, {60});
+    QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
   }
 
   // The editor moves from the left band to the top band with one drag.
