@@ -79,11 +79,12 @@ void inscrire_fenetre_ancrable(QWidget* fenetre, int numero) {
                               m.top() + marge + twips_en_pixels(hauteur_barre_titre),
                               m.right() + marge, m.bottom() + marge);
   installer_barre_titre(fenetre, numero);
-  // The window starts at its record: its first resizes (at its show) would
-  // otherwise store the place it was created at over the record of a
-  // floating window.
+  // A floating window starts at its record: its first resizes (at its show)
+  // would otherwise store the place it was created at over its record. A
+  // docked one keeps its design size, which its band's rules then take.
   const fiche_fenetre& f = etat_fenetres().tableau_fenetres[numero];
-  deplacer_fenetre(fenetre, {f.gauche, f.haut, f.largeur, f.hauteur});
+  if (f.etat_ancrage == ancrage::flottante)
+    deplacer_fenetre(fenetre, {f.gauche, f.haut, f.largeur, f.hauteur});
   suivre_redimension(fenetre, numero);
   suivre_placement_fenetre(fenetre, nom);
   placer_boutons_barre_titre(numero);
