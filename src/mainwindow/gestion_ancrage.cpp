@@ -79,11 +79,17 @@ void inscrire_fenetre_ancrable(QWidget* fenetre, int numero) {
                               m.top() + marge + twips_en_pixels(hauteur_barre_titre),
                               m.right() + marge, m.bottom() + marge);
   installer_barre_titre(fenetre, numero);
-  // A floating window starts at its record: its first resizes (at its show)
-  // would otherwise store the place it was created at over its record. A
-  // docked one keeps its design size, which its band's rules then take.
-  const fiche_fenetre& f = etat_fenetres().tableau_fenetres[numero];
-  if (f.etat_ancrage == ancrage::flottante)
+  // A window starts at its record: its first resizes (at its show) would
+  // otherwise store the size it was created at over the record (a floating
+  // window's place, a docked window's band thickness). A docked window whose
+  // record is still the default one (a first start) keeps its design size,
+  // where its texts fit, and its band's rules take that.
+  const EtatFenetres& fenetres = etat_fenetres();
+  const fiche_fenetre& f = fenetres.tableau_fenetres[numero];
+  const QString& texte = fenetres.textes_fiches[numero].texte;
+  const QString defaut = texte_fiche_defaut(numero);
+  const bool fiche_par_defaut = texte.size() == defaut.size() + 2 && texte.startsWith(defaut);
+  if (f.etat_ancrage == ancrage::flottante || !fiche_par_defaut)
     deplacer_fenetre(fenetre, {f.gauche, f.haut, f.largeur, f.hauteur});
   suivre_redimension(fenetre, numero);
   suivre_placement_fenetre(fenetre, nom);

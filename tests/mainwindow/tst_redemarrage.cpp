@@ -211,13 +211,7 @@ class TestRedemarrage : public QObject {
     pages = fenetre_ancrable(P);
     QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
     QCOMPARE(pages->geometry(), flottante);
-    // Known: the editor opens at its design width (5250), and its first
-    // resize, taken by the band's rules before it is placed at its record,
-    // sets the left band to it at every start. Giving it its record instead
-    // opens it 3735 wide on a first start, where its texts do not fit.
-    QEXPECT_FAIL("", "the editor's design width takes the left band at every start", Continue);
     QCOMPARE(menu_general()->epaisseur_bande(2), bande);
-    QEXPECT_FAIL("", "the editor's design width takes the left band at every start", Continue);
     QCOMPARE(fenetre_ancrable(E)->width(), twips_en_pixels(bande));
     verifier_barres(QStringLiteral("redemarrage"));
   }
