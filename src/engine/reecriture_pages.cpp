@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <cmath>
-#include <deque>
+#include <chrono>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -303,18 +304,15 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::
   }
 }
 
-// Waits for the page's Tidy run, writes the page, plays its progress back.
-// False when the page failed.
-bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatReecriture& r) {
+// Takes the page's Tidy result (its run ended, or `dans_les_temps` is false:
+// it outlasted its time-out and is ended) and writes the page. False when
+// the page failed. Its progress stays in its journal.
+bool terminer_page(PageEnCours& p, bool dans_les_temps) {
   if (!p.echoue && p.processus) {
     QProcess& proc = *p.processus;
-    int attendu = 0;
-    bool fini = proc.state() == QProcess::NotRunning;
-    while (!fini && attendu < options.delai_tidy_ms) {
-      fini = proc.waitForFinished(50);
-      attendu += 50;
-      fenetres_moteur().laisser_passer_evenements();
-    }
+    // The run has ended: the wait only collects its exit status.
+    const bool fini = dans_les_temps && (proc.state() == QProcess::NotRunning ||
+                                         proc.waitForFinished(10000));
     if (!fini) arreter_tidy(proc);
     if (!verifier_fin_tidy(proc, fini, p.erreur)) {
       p.echoue = true;
@@ -334,20 +332,107 @@ bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatRee
   }
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
     p.echoue = true;
+  p.texte.clear();
   if (!p.echoue) {
     const int n = etat_pages().nombre_pages();
     p.journal.progression(RangeeProgression::pages,
                           static_cast<int>(std::lround((p.numero + 1) * 100.0 / n)));
   }
-  p.journal.rejouer();
-  if (p.echoue) {
-    if (p.toucher_echec_projet) etat_projet().echec_projet = true;
-    r.reussi = false;
-    r.fichier_en_echec = p.chemin_sortie;
-    r.erreur = p.erreur;
-    return false;
+  return !p.echoue;
+}
+
+// Rewrites pages [debut, fin) with up to `en_parallele` Tidy runs at once.
+// Each page is finished as soon as its run ends, whatever its rank; the
+// progress is shown in page order. The first failing page in page order
+// ends the pass, as one page at a time would: later pages are no longer
+// started and runs of later pages are ended; earlier ones still finish.
+ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& options,
+                                  const std::string& dossier_tidy, int en_parallele) {
+  std::vector<std::unique_ptr<PageEnCours>> actives;  // Tidy running
+  std::map<int, Journal> a_montrer;                    // finished, progress not shown yet
+  std::vector<std::chrono::steady_clock::time_point> departs;
+  int prochaine = debut;
+  int a_montrer_ensuite = debut;
+  int premier_echec = fin;
+  ResultatReecriture r;
+  bool toucher_echec_projet = false;
+
+  const auto montrer = [&](int jusqua) {
+    for (auto it = a_montrer.begin(); it != a_montrer.end() && it->first == a_montrer_ensuite &&
+                                      it->first < jusqua;
+         it = a_montrer.erase(it), ++a_montrer_ensuite)
+      it->second.rejouer();
+  };
+  const auto finir = [&](PageEnCours& p, bool dans_les_temps) {
+    if (!terminer_page(p, dans_les_temps) && p.numero < premier_echec) {
+      premier_echec = p.numero;
+      r.fichier_en_echec = p.chemin_sortie;
+      r.erreur = p.erreur;
+      toucher_echec_projet = p.toucher_echec_projet;
+    }
+    a_montrer.emplace(p.numero, std::move(p.journal));
+    montrer(premier_echec);
+  };
+  const auto retirer = [&](std::size_t i) {
+    actives.erase(actives.begin() + static_cast<std::ptrdiff_t>(i));
+    departs.erase(departs.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  const auto delai = std::chrono::milliseconds(options.delai_tidy_ms);
+
+  while (true) {
+    while (prochaine < fin && prochaine < premier_echec &&
+           static_cast<int>(actives.size()) < en_parallele) {
+      auto p = std::make_unique<PageEnCours>();
+      p->numero = prochaine++;
+      preparer_page(*p, options, dossier_tidy);
+      if (p->processus && !p->echoue) {
+        actives.push_back(std::move(p));
+        departs.push_back(std::chrono::steady_clock::now());
+      } else {
+        finir(*p, true);
+      }
+    }
+    // Runs of pages after a failure are of no use any more.
+    for (std::size_t i = actives.size(); i-- > 0;)
+      if (actives[i]->numero > premier_echec) {
+        arreter_tidy(*actives[i]->processus);
+        retirer(i);
+      }
+    if (actives.empty()) break;
+
+    // Sleeps until a run ends, the nearest time-out, or a short while for
+    // the windows' events.
+    const auto maintenant = std::chrono::steady_clock::now();
+    auto attente = std::chrono::milliseconds(100);
+    for (const auto& depart : departs)
+      attente = std::min(attente, std::max(std::chrono::milliseconds(0),
+                                           std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               depart + delai - maintenant)));
+    std::vector<QProcess*> processus;
+    for (const auto& p : actives) processus.push_back(p->processus.get());
+    const int finie = attendre_fin_tidy(processus, static_cast<int>(attente.count()));
+    if (finie >= 0) {
+      finir(*actives[static_cast<std::size_t>(finie)], true);
+      retirer(static_cast<std::size_t>(finie));
+    } else {
+      const auto apres = std::chrono::steady_clock::now();
+      for (std::size_t i = actives.size(); i-- > 0;)
+        if (apres - departs[i] >= delai) {
+          finir(*actives[i], false);
+          retirer(i);
+        }
+    }
+    fenetres_moteur().laisser_passer_evenements();
   }
-  return true;
+  if (premier_echec < fin) {
+    // The failed page's progress is shown too, as one page at a time shows it.
+    montrer(premier_echec + 1);
+    if (toucher_echec_projet) etat_projet().echec_projet = true;
+    r.reussi = false;
+    return r;
+  }
+  r.reussi = true;
+  return r;
 }
 
 }  // namespace
@@ -461,10 +546,7 @@ ResultatReecriture reecrire_page_finale(int numero_page, const OptionsReecriture
     return r;
   }
   const std::string dossier = options.convertir_xhtml ? preparer_dossier_tidy(options) : std::string();
-  PageEnCours p;
-  p.numero = numero_page;
-  preparer_page(p, options, dossier);
-  r.reussi = terminer_page(p, options, r);
+  r = reecrire_pages(numero_page, numero_page + 1, options, dossier, 1);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
   return r;
 }
@@ -481,44 +563,14 @@ ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
   f.laisser_passer_evenements();
 
   std::string dossier;
-  int en_parallele = 1;
+  int en_parallele = 1;  // without Tidy, pages are done one by one
   if (options.convertir_xhtml) {
     dossier = preparer_dossier_tidy(options);
     en_parallele = options.processus_tidy > 0 ? options.processus_tidy
                                               : std::max(1, QThread::idealThreadCount());
   }
-  std::deque<PageEnCours> en_cours;
-  const auto abandonner = [&en_cours, &dossier] {
-    for (auto& p : en_cours)
-      if (p.processus) arreter_tidy(*p.processus);
-    en_cours.clear();
-    if (!dossier.empty()) retirer_dossier_tidy(dossier);
-  };
-  for (int i = 0; i < n; ++i) {
-    en_cours.emplace_back();
-    en_cours.back().numero = i;
-    preparer_page(en_cours.back(), options, dossier);
-    // Pages finish in order: the oldest first, as soon as the window of
-    // running Tidy processes is full, or at once when nothing runs.
-    while (!en_cours.empty() &&
-           (static_cast<int>(en_cours.size()) >= en_parallele || !en_cours.front().processus ||
-            en_cours.back().echoue)) {
-      if (!terminer_page(en_cours.front(), options, r)) {
-        abandonner();
-        return r;
-      }
-      en_cours.pop_front();
-    }
-  }
-  while (!en_cours.empty()) {
-    if (!terminer_page(en_cours.front(), options, r)) {
-      abandonner();
-      return r;
-    }
-    en_cours.pop_front();
-  }
+  r = reecrire_pages(0, n, options, dossier, en_parallele);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
-  r.reussi = true;
   return r;
 }
 

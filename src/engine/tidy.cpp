@@ -1,7 +1,9 @@
 // HTML Tidy run as a child process with an argument list.
 #include "engine/tidy.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -134,6 +136,41 @@ bool verifier_fin_tidy(const QProcess& processus, bool fini, QString& erreur) {
     return false;
   }
   return true;
+}
+
+int attendre_fin_tidy(const std::vector<QProcess*>& processus, int delai_ms) {
+  std::vector<pollfd> attentes;
+  std::vector<int> rangs;
+  const auto fermer = [&attentes] {
+    for (const pollfd& a : attentes) ::close(a.fd);
+  };
+  for (std::size_t i = 0; i < processus.size(); ++i) {
+    // A process the event loop has already collected is done; one that is
+    // not collected keeps its id, so the descriptor names it and no other.
+    if (processus[i]->state() == QProcess::NotRunning) {
+      fermer();
+      return static_cast<int>(i);
+    }
+    const int fd = static_cast<int>(
+        ::syscall(SYS_pidfd_open, static_cast<pid_t>(processus[i]->processId()), 0));
+    if (fd < 0) {
+      fermer();
+      if (errno == ESRCH) return static_cast<int>(i);
+      // A system without process descriptors: a short wait on the first.
+      return processus[i]->waitForFinished(std::min(delai_ms, 20)) ? static_cast<int>(i) : -1;
+    }
+    attentes.push_back({fd, POLLIN, 0});
+    rangs.push_back(static_cast<int>(i));
+  }
+  int pret = 0;
+  do {
+    pret = ::poll(attentes.data(), attentes.size(), delai_ms);
+  } while (pret < 0 && errno == EINTR);
+  int finie = -1;
+  for (std::size_t k = 0; pret > 0 && k < attentes.size() && finie < 0; ++k)
+    if (attentes[k].revents != 0) finie = rangs[k];
+  fermer();
+  return finie;
 }
 
 bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,

@@ -25,6 +25,7 @@
 #include <QStringList>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cassora {
 
@@ -49,6 +50,12 @@ void arreter_tidy(QProcess& processus);
 // After the process has ended (or the wait gave up): false with `erreur`
 // when the run failed (see above). `fini` tells whether the wait saw the end.
 bool verifier_fin_tidy(const QProcess& processus, bool fini, QString& erreur);
+
+// Sleeps until one of the running Tidy processes ends, at most `delai_ms`
+// milliseconds (no polling: the system wakes the wait). The index of a
+// process that has ended (its exit status is collected by waitForFinished),
+// or -1 when none did in time.
+int attendre_fin_tidy(const std::vector<QProcess*>& processus, int delai_ms);
 
 // Runs Tidy on the file and waits, at most `delai_ms` milliseconds.
 bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
