@@ -25,7 +25,6 @@
 #include <vector>
 
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include "engine/analyse_site.h"
 #include "engine/tidy.h"
@@ -123,11 +122,8 @@ double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const f
   QElapsedTimer chrono;
   chrono.start();
   for (const auto& [fichier, encodage] : runs) {
-    QProcess processus;
     QString erreur;
-    if (!demarrer_tidy(processus, tidy, fichier, erreur, encodage)) return -1;
-    const bool fini = processus.waitForFinished(60000);
-    if (!verifier_fin_tidy(processus, fini, erreur)) return -1;
+    if (!executer_tidy(tidy, fichier, 60000, erreur, encodage)) return -1;
   }
   return static_cast<double>(chrono.nsecsElapsed()) / 1e6;
 }

@@ -6,12 +6,11 @@
 #include "engine/reecriture_pages.h"
 
 #include <QDir>
-#include <QProcess>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
-#include <chrono>
 #include <map>
 #include <filesystem>
 #include <memory>
@@ -215,14 +214,16 @@ struct PageEnCours {
   std::string avant_tidy;               // the rewritten text Tidy was given
   bool a_ecrire = false;                // something is to be written
   std::string fichier_tidy;             // the work-folder file Tidy converts
-  std::unique_ptr<QProcess> processus;  // Tidy, when running
+  QString encodage;                     // Tidy's encoding for the page
+  bool en_tidy = false;                 // handed to Tidy
   QString erreur;                       // a failure found before the end
   bool echoue = false;
   bool toucher_echec_projet = true;     // a failed page sets echec_projet
 };
 
 // Rewrites one page as far as its Tidy run (started, not awaited).
-void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::string& dossier_tidy) {
+void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::string& dossier_tidy,
+                   bool tidy_present) {
   const auto& pages = etat_pages().tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -296,25 +297,20 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::
   }
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
-  p.processus = std::make_unique<QProcess>();
-  if (!demarrer_tidy(*p.processus, options.chemin_tidy, QString::fromStdString(p.fichier_tidy),
-                     p.erreur, encodage_tidy(p.avant_tidy))) {
+  p.encodage = encodage_tidy(p.avant_tidy);
+  if (options.chemin_tidy.isEmpty() || !tidy_present) {
     p.echoue = true;
-    p.processus.reset();
+    p.erreur = texte_langue(texte_tidy_absent);
+    return;
   }
+  p.en_tidy = true;
 }
 
-// Takes the page's Tidy result (its run ended, or `dans_les_temps` is false:
-// it outlasted its time-out and is ended) and writes the page. False when
-// the page failed. Its progress stays in its journal.
-bool terminer_page(PageEnCours& p, bool dans_les_temps) {
-  if (!p.echoue && p.processus) {
-    QProcess& proc = *p.processus;
-    // The run has ended: the wait only collects its exit status.
-    const bool fini = dans_les_temps && (proc.state() == QProcess::NotRunning ||
-                                         proc.waitForFinished(10000));
-    if (!fini) arreter_tidy(proc);
-    if (!verifier_fin_tidy(proc, fini, p.erreur)) {
+// Takes the page's Tidy result (`fin`: how its run ended) and writes the
+// page. False when the page failed. Its progress stays in its journal.
+bool terminer_page(PageEnCours& p, const FinTidy& fin) {
+  if (!p.echoue && p.en_tidy) {
+    if (!verifier_fin_tidy(fin, p.erreur)) {
       p.echoue = true;
     } else if (!lire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
       p.echoue = true;
@@ -325,7 +321,6 @@ bool terminer_page(PageEnCours& p, bool dans_les_temps) {
       retirer_declaration_xml(p.texte);
       proteger_cdata(p.texte);
     }
-    p.processus.reset();
     std::error_code ignoree;
     std::filesystem::remove(p.fichier_tidy, ignoree);
     p.avant_tidy.clear();
@@ -348,9 +343,13 @@ bool terminer_page(PageEnCours& p, bool dans_les_temps) {
 // started and runs of later pages are ended; earlier ones still finish.
 ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& options,
                                   const std::string& dossier_tidy, int en_parallele) {
-  std::vector<std::unique_ptr<PageEnCours>> actives;  // Tidy running
-  std::map<int, Journal> a_montrer;                    // finished, progress not shown yet
-  std::vector<std::chrono::steady_clock::time_point> departs;
+  const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
+                            QFileInfo(options.chemin_tidy).isExecutable();
+  std::unique_ptr<AtelierTidy> atelier;
+  if (tidy_present)
+    atelier = std::make_unique<AtelierTidy>(options.chemin_tidy, en_parallele, options.delai_tidy_ms);
+  std::map<int, std::unique_ptr<PageEnCours>> en_tidy;  // handed to Tidy
+  std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
   int prochaine = debut;
   int a_montrer_ensuite = debut;
   int premier_echec = fin;
@@ -363,67 +362,47 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
          it = a_montrer.erase(it), ++a_montrer_ensuite)
       it->second.rejouer();
   };
-  const auto finir = [&](PageEnCours& p, bool dans_les_temps) {
-    if (!terminer_page(p, dans_les_temps) && p.numero < premier_echec) {
+  const auto finir = [&](PageEnCours& p, const FinTidy& fin_tidy) {
+    if (!terminer_page(p, fin_tidy) && p.numero < premier_echec) {
       premier_echec = p.numero;
       r.fichier_en_echec = p.chemin_sortie;
       r.erreur = p.erreur;
       toucher_echec_projet = p.toucher_echec_projet;
+      if (atelier) atelier->abandonner_apres(premier_echec);
     }
     a_montrer.emplace(p.numero, std::move(p.journal));
     montrer(premier_echec);
   };
-  const auto retirer = [&](std::size_t i) {
-    actives.erase(actives.begin() + static_cast<std::ptrdiff_t>(i));
-    departs.erase(departs.begin() + static_cast<std::ptrdiff_t>(i));
-  };
-  const auto delai = std::chrono::milliseconds(options.delai_tidy_ms);
 
   while (true) {
+    // Pages are rewritten ahead of the Tidy runs, a few per worker.
     while (prochaine < fin && prochaine < premier_echec &&
-           static_cast<int>(actives.size()) < en_parallele) {
+           static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
       auto p = std::make_unique<PageEnCours>();
       p->numero = prochaine++;
-      preparer_page(*p, options, dossier_tidy);
-      if (p->processus && !p->echoue) {
-        actives.push_back(std::move(p));
-        departs.push_back(std::chrono::steady_clock::now());
+      preparer_page(*p, options, dossier_tidy, tidy_present);
+      if (p->en_tidy && !p->echoue) {
+        atelier->confier(p->numero, p->fichier_tidy, p->encodage);
+        en_tidy.emplace(p->numero, std::move(p));
       } else {
-        finir(*p, true);
+        finir(*p, FinTidy{});
       }
     }
-    // Runs of pages after a failure are of no use any more.
-    for (std::size_t i = actives.size(); i-- > 0;)
-      if (actives[i]->numero > premier_echec) {
-        arreter_tidy(*actives[i]->processus);
-        retirer(i);
+    // Pages after a failure are of no use any more.
+    en_tidy.erase(en_tidy.upper_bound(premier_echec), en_tidy.end());
+    if (en_tidy.empty()) break;
+    int numero = 0;
+    FinTidy fin_tidy;
+    if (atelier->recevoir(numero, fin_tidy, 100)) {
+      const auto it = en_tidy.find(numero);
+      if (it != en_tidy.end()) {
+        finir(*it->second, fin_tidy);
+        en_tidy.erase(it);
       }
-    if (actives.empty()) break;
-
-    // Sleeps until a run ends, the nearest time-out, or a short while for
-    // the windows' events.
-    const auto maintenant = std::chrono::steady_clock::now();
-    auto attente = std::chrono::milliseconds(100);
-    for (const auto& depart : departs)
-      attente = std::min(attente, std::max(std::chrono::milliseconds(0),
-                                           std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               depart + delai - maintenant)));
-    std::vector<QProcess*> processus;
-    for (const auto& p : actives) processus.push_back(p->processus.get());
-    const int finie = attendre_fin_tidy(processus, static_cast<int>(attente.count()));
-    if (finie >= 0) {
-      finir(*actives[static_cast<std::size_t>(finie)], true);
-      retirer(static_cast<std::size_t>(finie));
-    } else {
-      const auto apres = std::chrono::steady_clock::now();
-      for (std::size_t i = actives.size(); i-- > 0;)
-        if (apres - departs[i] >= delai) {
-          finir(*actives[i], false);
-          retirer(i);
-        }
     }
     fenetres_moteur().laisser_passer_evenements();
   }
+  atelier.reset();
   if (premier_echec < fin) {
     // The failed page's progress is shown too, as one page at a time shows it.
     montrer(premier_echec + 1);
