@@ -8,6 +8,13 @@
 // pages are written back into the work folder, analysed and the output
 // folder emptied (none of it timed), then the site is saved. The XHTML case
 // needs the `tidy` program on the PATH and is skipped without it.
+//
+// BM_XhtmlContreTidy: the whole XHTML save of a processed site (the generated
+// site of the road benchmark, 1,000 pages unless CASSORA_BENCH_PAGES says
+// otherwise) side by side, in the same run, with `tidy` run page by page,
+// one after the other, with the same options on the pages the save gives
+// it. Counter "ratio": the page-by-page runs' time over the save's (goal: 4
+// at least); "tidy_ms": the page-by-page runs.
 #include <benchmark/benchmark.h>
 
 #include <QStandardPaths>
@@ -17,7 +24,11 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+
 #include "engine/analyse_site.h"
+#include "engine/tidy.h"
+#include "site/core/traitement_site.h"
 #include "engine/services_moteur.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
@@ -93,7 +104,91 @@ void BM_SauvegardeSite(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
+// `tidy` on each page of a plain save, one run after the other, in
+// milliseconds; -1 when a run failed.
+double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const fs::path& copies) {
+  std::vector<fs::path> fichiers;
+  for (const auto& e : fs::recursive_directory_iterator(pages))
+    if (e.is_regular_file() && e.path().extension() == ".htm") fichiers.push_back(e.path());
+  fs::create_directories(copies);
+  std::vector<std::pair<QString, QString>> runs;  // file, encoding
+  for (std::size_t i = 0; i < fichiers.size(); ++i) {
+    const fs::path copie = copies / ("page" + std::to_string(i) + ".htm");
+    fs::copy_file(fichiers[i], copie, fs::copy_options::overwrite_existing);
+    std::ifstream f(copie, std::ios::binary);
+    const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    runs.emplace_back(QString::fromStdString(copie.string()), encodage_tidy(texte));
+  }
+  QElapsedTimer chrono;
+  chrono.start();
+  for (const auto& [fichier, encodage] : runs) {
+    QString erreur;
+    if (!executer_tidy(tidy, fichier, 60000, erreur, encodage)) return -1;
+  }
+  return static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+}
+
+void BM_XhtmlContreTidy(benchmark::State& state) {
+  const int nombre = static_cast<int>(state.range(0));
+  const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+  if (tidy.isEmpty()) {
+    state.SkipWithError("skipped: tidy is not on the PATH");
+    return;
+  }
+  const fs::path& site = bench::site_sur_disque(nombre, 16);
+  const fs::path scratch = site.parent_path() / "xhtml";
+  double total_save = 0, total_tidy = 0;
+  for (auto _ : state) {
+    fs::remove_all(scratch);
+    bench::vider_moteur();
+    EtatProjet& projet = etat_projet();
+    projet.dossier_site = site.generic_string() + "/";
+    projet.dossier_travail = (scratch / "tempcassora").generic_string();
+    projet.convertir_xhtml = true;
+    if (!scanner_site() || !verifier_ancien_projet() || !copier_et_analyser_site()) {
+      state.SkipWithError("the processing failed");
+      break;
+    }
+    // The pages Tidy is given: those of a plain save.
+    OptionsSauvegarde options = options_sauvegarde_projet((scratch / "html").generic_string());
+    options.convertir_xhtml = false;
+    if (!enregistrer_site(options)) {
+      state.SkipWithError("the plain save failed");
+      break;
+    }
+    const double tidy_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "tidy");
+    if (tidy_ms < 0) {
+      state.SkipWithError("a page-by-page tidy run failed");
+      break;
+    }
+    options.dossier_sortie = (scratch / "xhtml").generic_string();
+    options.convertir_xhtml = true;
+    options.chemin_tidy = tidy;
+    QElapsedTimer chrono;
+    chrono.start();
+    const ResultatSauvegarde resultat = enregistrer_site(options);
+    const double save_ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    if (!resultat) {
+      state.SkipWithError(("the save failed: " + resultat.message.toStdString()).c_str());
+      break;
+    }
+    state.SetIterationTime(save_ms / 1000.0);
+    total_save += save_ms;
+    total_tidy += tidy_ms;
+  }
+  fs::remove_all(scratch);
+  bench::vider_moteur();
+  services_page() = services_page_par_defaut();
+  state.counters["tidy_ms"] = total_tidy / static_cast<double>(state.iterations());
+  state.counters["ratio"] = total_save > 0 ? total_tidy / total_save : 0;
+}
+
 const int enregistrement = [] {
+  benchmark::RegisterBenchmark("BM_XhtmlContreTidy", BM_XhtmlContreTidy)
+      ->Arg(bench::nombre_pages_bench(1000))
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime();
   const int pages = bench::nombre_pages_bench(50);
   benchmark::RegisterBenchmark("BM_SauvegardeSite", BM_SauvegardeSite)
       ->ArgNames({"pages", "xhtml"})

@@ -5,6 +5,7 @@
 // marquer_/appliquer_ set the flags.
 #include "engine/fusion_spans.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/texte_runs.h"
@@ -22,6 +23,7 @@ EtatFusion& etat_fusion() {
 
 std::vector<fiche_span> lire_entrees_trace(std::string_view trace) {
   std::vector<fiche_span> spans;
+  spans.reserve(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '#')));
   std::size_t pos = 0;
   while (pos < trace.size()) {
     const std::size_t diese = trace.find('#', pos);

@@ -6,12 +6,12 @@
 #include "engine/reecriture_pages.h"
 
 #include <QDir>
-#include <QProcess>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
-#include <deque>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -214,14 +214,16 @@ struct PageEnCours {
   std::string avant_tidy;               // the rewritten text Tidy was given
   bool a_ecrire = false;                // something is to be written
   std::string fichier_tidy;             // the work-folder file Tidy converts
-  std::unique_ptr<QProcess> processus;  // Tidy, when running
+  QString encodage;                     // Tidy's encoding for the page
+  bool en_tidy = false;                 // handed to Tidy
   QString erreur;                       // a failure found before the end
   bool echoue = false;
   bool toucher_echec_projet = true;     // a failed page sets echec_projet
 };
 
 // Rewrites one page as far as its Tidy run (started, not awaited).
-void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::string& dossier_tidy) {
+void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::string& dossier_tidy,
+                   bool tidy_present) {
   const auto& pages = etat_pages().tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -295,28 +297,20 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::
   }
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
-  p.processus = std::make_unique<QProcess>();
-  if (!demarrer_tidy(*p.processus, options.chemin_tidy, QString::fromStdString(p.fichier_tidy),
-                     p.erreur, encodage_tidy(p.avant_tidy))) {
+  p.encodage = encodage_tidy(p.avant_tidy);
+  if (options.chemin_tidy.isEmpty() || !tidy_present) {
     p.echoue = true;
-    p.processus.reset();
+    p.erreur = texte_langue(texte_tidy_absent);
+    return;
   }
+  p.en_tidy = true;
 }
 
-// Waits for the page's Tidy run, writes the page, plays its progress back.
-// False when the page failed.
-bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatReecriture& r) {
-  if (!p.echoue && p.processus) {
-    QProcess& proc = *p.processus;
-    int attendu = 0;
-    bool fini = proc.state() == QProcess::NotRunning;
-    while (!fini && attendu < options.delai_tidy_ms) {
-      fini = proc.waitForFinished(50);
-      attendu += 50;
-      fenetres_moteur().laisser_passer_evenements();
-    }
-    if (!fini) arreter_tidy(proc);
-    if (!verifier_fin_tidy(proc, fini, p.erreur)) {
+// Takes the page's Tidy result (`fin`: how its run ended) and writes the
+// page. False when the page failed. Its progress stays in its journal.
+bool terminer_page(PageEnCours& p, const FinTidy& fin) {
+  if (!p.echoue && p.en_tidy) {
+    if (!verifier_fin_tidy(fin, p.erreur)) {
       p.echoue = true;
     } else if (!lire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
       p.echoue = true;
@@ -327,27 +321,97 @@ bool terminer_page(PageEnCours& p, const OptionsReecriture& options, ResultatRee
       retirer_declaration_xml(p.texte);
       proteger_cdata(p.texte);
     }
-    p.processus.reset();
     std::error_code ignoree;
     std::filesystem::remove(p.fichier_tidy, ignoree);
     p.avant_tidy.clear();
   }
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
     p.echoue = true;
+  p.texte.clear();
   if (!p.echoue) {
     const int n = etat_pages().nombre_pages();
     p.journal.progression(RangeeProgression::pages,
                           static_cast<int>(std::lround((p.numero + 1) * 100.0 / n)));
   }
-  p.journal.rejouer();
-  if (p.echoue) {
-    if (p.toucher_echec_projet) etat_projet().echec_projet = true;
-    r.reussi = false;
-    r.fichier_en_echec = p.chemin_sortie;
-    r.erreur = p.erreur;
-    return false;
+  return !p.echoue;
+}
+
+// Rewrites pages [debut, fin) with up to `en_parallele` Tidy runs at once.
+// Each page is finished as soon as its run ends, whatever its rank; the
+// progress is shown in page order. The first failing page in page order
+// ends the pass, as one page at a time would: later pages are no longer
+// started and runs of later pages are ended; earlier ones still finish.
+ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& options,
+                                  const std::string& dossier_tidy, int en_parallele) {
+  const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
+                            QFileInfo(options.chemin_tidy).isExecutable();
+  std::unique_ptr<AtelierTidy> atelier;
+  if (tidy_present)
+    atelier = std::make_unique<AtelierTidy>(options.chemin_tidy, en_parallele, options.delai_tidy_ms);
+  std::map<int, std::unique_ptr<PageEnCours>> en_tidy;  // handed to Tidy
+  std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
+  int prochaine = debut;
+  int a_montrer_ensuite = debut;
+  int premier_echec = fin;
+  ResultatReecriture r;
+  bool toucher_echec_projet = false;
+
+  const auto montrer = [&](int jusqua) {
+    for (auto it = a_montrer.begin(); it != a_montrer.end() && it->first == a_montrer_ensuite &&
+                                      it->first < jusqua;
+         it = a_montrer.erase(it), ++a_montrer_ensuite)
+      it->second.rejouer();
+  };
+  const auto finir = [&](PageEnCours& p, const FinTidy& fin_tidy) {
+    if (!terminer_page(p, fin_tidy) && p.numero < premier_echec) {
+      premier_echec = p.numero;
+      r.fichier_en_echec = p.chemin_sortie;
+      r.erreur = p.erreur;
+      toucher_echec_projet = p.toucher_echec_projet;
+      if (atelier) atelier->abandonner_apres(premier_echec);
+    }
+    a_montrer.emplace(p.numero, std::move(p.journal));
+    montrer(premier_echec);
+  };
+
+  while (true) {
+    // Pages are rewritten ahead of the Tidy runs, a few per worker.
+    while (prochaine < fin && prochaine < premier_echec &&
+           static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
+      auto p = std::make_unique<PageEnCours>();
+      p->numero = prochaine++;
+      preparer_page(*p, options, dossier_tidy, tidy_present);
+      if (p->en_tidy && !p->echoue) {
+        atelier->confier(p->numero, p->fichier_tidy, p->encodage);
+        en_tidy.emplace(p->numero, std::move(p));
+      } else {
+        finir(*p, FinTidy{});
+      }
+    }
+    // Pages after a failure are of no use any more.
+    en_tidy.erase(en_tidy.upper_bound(premier_echec), en_tidy.end());
+    if (en_tidy.empty()) break;
+    int numero = 0;
+    FinTidy fin_tidy;
+    if (atelier->recevoir(numero, fin_tidy, 100)) {
+      const auto it = en_tidy.find(numero);
+      if (it != en_tidy.end()) {
+        finir(*it->second, fin_tidy);
+        en_tidy.erase(it);
+      }
+    }
+    fenetres_moteur().laisser_passer_evenements();
   }
-  return true;
+  atelier.reset();
+  if (premier_echec < fin) {
+    // The failed page's progress is shown too, as one page at a time shows it.
+    montrer(premier_echec + 1);
+    if (toucher_echec_projet) etat_projet().echec_projet = true;
+    r.reussi = false;
+    return r;
+  }
+  r.reussi = true;
+  return r;
 }
 
 }  // namespace
@@ -461,10 +525,7 @@ ResultatReecriture reecrire_page_finale(int numero_page, const OptionsReecriture
     return r;
   }
   const std::string dossier = options.convertir_xhtml ? preparer_dossier_tidy(options) : std::string();
-  PageEnCours p;
-  p.numero = numero_page;
-  preparer_page(p, options, dossier);
-  r.reussi = terminer_page(p, options, r);
+  r = reecrire_pages(numero_page, numero_page + 1, options, dossier, 1);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
   return r;
 }
@@ -481,44 +542,14 @@ ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
   f.laisser_passer_evenements();
 
   std::string dossier;
-  int en_parallele = 1;
+  int en_parallele = 1;  // without Tidy, pages are done one by one
   if (options.convertir_xhtml) {
     dossier = preparer_dossier_tidy(options);
     en_parallele = options.processus_tidy > 0 ? options.processus_tidy
                                               : std::max(1, QThread::idealThreadCount());
   }
-  std::deque<PageEnCours> en_cours;
-  const auto abandonner = [&en_cours, &dossier] {
-    for (auto& p : en_cours)
-      if (p.processus) arreter_tidy(*p.processus);
-    en_cours.clear();
-    if (!dossier.empty()) retirer_dossier_tidy(dossier);
-  };
-  for (int i = 0; i < n; ++i) {
-    en_cours.emplace_back();
-    en_cours.back().numero = i;
-    preparer_page(en_cours.back(), options, dossier);
-    // Pages finish in order: the oldest first, as soon as the window of
-    // running Tidy processes is full, or at once when nothing runs.
-    while (!en_cours.empty() &&
-           (static_cast<int>(en_cours.size()) >= en_parallele || !en_cours.front().processus ||
-            en_cours.back().echoue)) {
-      if (!terminer_page(en_cours.front(), options, r)) {
-        abandonner();
-        return r;
-      }
-      en_cours.pop_front();
-    }
-  }
-  while (!en_cours.empty()) {
-    if (!terminer_page(en_cours.front(), options, r)) {
-      abandonner();
-      return r;
-    }
-    en_cours.pop_front();
-  }
+  r = reecrire_pages(0, n, options, dossier, en_parallele);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
-  r.reussi = true;
   return r;
 }
 

@@ -20,12 +20,13 @@
 // not rewrite is copied as it is. A generated tag that cannot be found makes
 // the page fail (a page left half rewritten is never counted as done).
 //
-// With XHTML on, Tidy runs for several pages at once (one process per core
-// by default): each page is rewritten into a file of the work folder that
-// Tidy converts (nothing is written outside the work and output folders), and the pages are finished, written into the output folder
-// and shown in the progress rows strictly in page order, so that what is
-// written, what is shown and where a failure stops are the same as one page
-// at a time.
+// With XHTML on, Tidy runs for several pages at once (one run per core by
+// default, each started from a worker thread): each page is rewritten into a
+// file of the work folder that Tidy converts (nothing is written outside the
+// work and output folders), and is finished and written into the output
+// folder as soon as its run ends, whatever its rank. The progress rows show
+// the pages in page order, and the first failing page in page order is the
+// one reported, as one page at a time would report it.
 #pragma once
 
 #include <QString>

@@ -1,11 +1,25 @@
 // HTML Tidy run as a child process with an argument list.
 #include "engine/tidy.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "app/core/textes.h"
 #include "engine/reecriture_pages.h"
@@ -86,63 +100,198 @@ QString encodage_tidy(std::string_view page) {
   return QStringLiteral("raw");
 }
 
-bool demarrer_tidy(QProcess& processus, const QString& programme, const QString& fichier,
-                   QString& erreur, const QString& encodage) {
-  if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
-    erreur = texte_langue(texte_tidy_absent);
-    return false;
+namespace {
+
+// Waits for the child `pid` at most `delai_ms` (negative: no limit); true
+// with its status when it ended, false when the time ran out (it is left
+// running).
+bool attendre_enfant(pid_t pid, int delai_ms, int& statut) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    pollfd attente{fd, POLLIN, 0};
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(delai_ms);
+    int pret = 0;
+    for (;;) {
+      int reste = -1;
+      if (delai_ms >= 0)
+        reste = static_cast<int>(std::max<std::int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                   fin - std::chrono::steady_clock::now()).count()));
+      pret = ::poll(&attente, 1, reste);
+      if (pret >= 0 || errno != EINTR) break;
+    }
+    ::close(fd);
+    if (pret == 0) return false;
+  } else if (delai_ms >= 0) {
+    // A system without process descriptors: short naps.
+    for (int attendu = 0;; attendu += 5) {
+      const pid_t r = ::waitpid(pid, &statut, WNOHANG);
+      if (r == pid) return true;
+      if (r < 0 && errno != EINTR) return true;
+      if (attendu >= delai_ms) return false;
+      ::usleep(5000);
+    }
   }
-  QStringList arguments = options_tidy(encodage);
-  // "--" would be read as a file name by Tidy; the page path is absolute, so
-  // it can never look like an option.
-  arguments << QFileInfo(fichier).absoluteFilePath();
-  // Tidy's report is not read: the page file is the result, checked by the
-  // caller once the process has ended.
-  processus.setStandardInputFile(QProcess::nullDevice());
-  processus.setStandardOutputFile(QProcess::nullDevice());
-  processus.setStandardErrorFile(QProcess::nullDevice());
-  // A group of its own, so that a time-out can end whatever Tidy started.
-  processus.setChildProcessModifier([] { ::setpgid(0, 0); });
-  processus.start(programme, arguments, QIODevice::ReadOnly);
-  if (!processus.waitForStarted(10000)) {
-    erreur = texte_langue(texte_tidy_non_demarre) + QStringLiteral(" (") + processus.errorString() +
-             QStringLiteral(")");
-    return false;
+  while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
   }
   return true;
 }
 
-void arreter_tidy(QProcess& processus) {
-  // The leader is not reaped yet, so its group id is still Tidy's own.
-  if (processus.state() != QProcess::NotRunning && processus.processId() > 0)
-    ::kill(-static_cast<pid_t>(processus.processId()), SIGKILL);
-  processus.kill();
-  processus.waitForFinished(2000);
+}  // namespace
+
+FinTidy lancer_tidy(const QString& programme, const QString& fichier, const QString& encodage,
+                    int delai_ms) {
+  // The page path is absolute, so it can never look like an option ("--"
+  // would be read as a file name by Tidy).
+  QStringList liste = options_tidy(encodage);
+  liste << QFileInfo(fichier).absoluteFilePath();
+  std::vector<QByteArray> octets;
+  octets.reserve(static_cast<std::size_t>(liste.size()) + 1);
+  octets.push_back(QFile::encodeName(programme));
+  for (const QString& a : liste) octets.push_back(QFile::encodeName(a));
+  std::vector<char*> arguments;
+  for (QByteArray& a : octets) arguments.push_back(a.data());
+  arguments.push_back(nullptr);
+
+  // Tidy's report is not read: the page file is the result, checked by the
+  // caller. A group of its own, so that a time-out can end whatever Tidy
+  // started.
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributs;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ::posix_spawnattr_init(&attributs);
+  ::posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETPGROUP);
+  ::posix_spawnattr_setpgroup(&attributs, 0);
+  pid_t pid = 0;
+  FinTidy fin;
+  fin.erreur_demarrage =
+      ::posix_spawn(&pid, arguments[0], &actions, &attributs, arguments.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributs);
+  if (fin.erreur_demarrage != 0) return fin;
+  fin.demarre = true;
+  int statut = 0;
+  fin.fini = attendre_enfant(pid, delai_ms, statut);
+  if (!fin.fini) {
+    // The leader is not collected yet, so its group id is still Tidy's own.
+    ::kill(-pid, SIGKILL);
+    attendre_enfant(pid, -1, statut);
+    return fin;
+  }
+  fin.plante = !WIFEXITED(statut);
+  fin.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : 0;
+  return fin;
 }
 
-bool verifier_fin_tidy(const QProcess& processus, bool fini, QString& erreur) {
-  if (!fini) {
+bool verifier_fin_tidy(const FinTidy& fin, QString& erreur) {
+  if (!fin.demarre) {
+    erreur = texte_langue(texte_tidy_non_demarre) + QStringLiteral(" (") +
+             QString::fromLocal8Bit(std::strerror(fin.erreur_demarrage)) + QStringLiteral(")");
+    return false;
+  }
+  if (!fin.fini) {
     erreur = texte_langue(texte_tidy_delai);
     return false;
   }
-  if (processus.exitStatus() != QProcess::NormalExit) {
+  if (fin.plante) {
     erreur = texte_langue(texte_tidy_plante);
     return false;
   }
-  if (processus.exitCode() > 2) {
-    erreur = texte_langue(texte_tidy_code) + QString::number(processus.exitCode());
+  if (fin.code > 2) {
+    erreur = texte_langue(texte_tidy_code) + QString::number(fin.code);
     return false;
   }
   return true;
 }
 
 bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
-                   QString& erreur) {
-  QProcess processus;
-  if (!demarrer_tidy(processus, programme, fichier, erreur)) return false;
-  const bool fini = processus.waitForFinished(delai_ms);
-  if (!fini) arreter_tidy(processus);
-  return verifier_fin_tidy(processus, fini, erreur);
+                   QString& erreur, const QString& encodage) {
+  if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
+    erreur = texte_langue(texte_tidy_absent);
+    return false;
+  }
+  return verifier_fin_tidy(lancer_tidy(programme, fichier, encodage, delai_ms), erreur);
+}
+
+// ---- The workers -------------------------------------------------------------
+
+struct AtelierTidy::Etat {
+  struct Tache {
+    int numero = 0;
+    QString fichier;
+    QString encodage;
+  };
+  QString programme;
+  int delai_ms = 0;
+  std::mutex verrou;
+  std::condition_variable travail;  // a run to do, or the end
+  std::condition_variable rendu;    // a run has ended
+  std::deque<Tache> a_faire;
+  std::deque<std::pair<int, FinTidy>> faites;
+  int limite = std::numeric_limits<int>::max();  // numbers above are dropped
+  bool arret = false;
+  std::vector<std::thread> postes;
+
+  void travailler() {
+    std::unique_lock<std::mutex> l(verrou);
+    for (;;) {
+      travail.wait(l, [this] { return arret || !a_faire.empty(); });
+      if (a_faire.empty()) return;
+      Tache t = std::move(a_faire.front());
+      a_faire.pop_front();
+      if (t.numero > limite) continue;
+      l.unlock();
+      const FinTidy fin = lancer_tidy(programme, t.fichier, t.encodage, delai_ms);
+      l.lock();
+      faites.emplace_back(t.numero, fin);
+      rendu.notify_one();
+    }
+  }
+};
+
+AtelierTidy::AtelierTidy(const QString& programme, int postes, int delai_ms)
+    : etat_(std::make_unique<Etat>()) {
+  etat_->programme = programme;
+  etat_->delai_ms = delai_ms;
+  for (int i = 0; i < std::max(1, postes); ++i)
+    etat_->postes.emplace_back([e = etat_.get()] { e->travailler(); });
+}
+
+AtelierTidy::~AtelierTidy() {
+  {
+    std::lock_guard<std::mutex> l(etat_->verrou);
+    etat_->arret = true;
+    etat_->a_faire.clear();
+  }
+  etat_->travail.notify_all();
+  for (std::thread& t : etat_->postes) t.join();
+}
+
+void AtelierTidy::confier(int numero, const std::string& fichier, const QString& encodage) {
+  {
+    std::lock_guard<std::mutex> l(etat_->verrou);
+    etat_->a_faire.push_back({numero, QFile::decodeName(QByteArray::fromStdString(fichier)), encodage});
+  }
+  etat_->travail.notify_one();
+}
+
+bool AtelierTidy::recevoir(int& numero, FinTidy& fin, int delai_ms) {
+  std::unique_lock<std::mutex> l(etat_->verrou);
+  if (!etat_->rendu.wait_for(l, std::chrono::milliseconds(delai_ms),
+                             [this] { return !etat_->faites.empty(); }))
+    return false;
+  numero = etat_->faites.front().first;
+  fin = etat_->faites.front().second;
+  etat_->faites.pop_front();
+  return true;
+}
+
+void AtelierTidy::abandonner_apres(int numero) {
+  std::lock_guard<std::mutex> l(etat_->verrou);
+  etat_->limite = std::min(etat_->limite, numero);
 }
 
 namespace {

@@ -9,7 +9,9 @@
 // that is not the page (see page_tidy_plausible).
 //
 // Tidy runs in a process group of its own: a time-out ends the whole group,
-// so nothing it started keeps running.
+// so nothing it started keeps running. Runs are started from worker threads
+// (AtelierTidy): starting a program blocks the starting thread until the
+// program is loaded, which would otherwise hold up the pages.
 //
 // The character encoding is the page's own (encodage_tidy): Tidy reads and
 // writes the page's bytes in the charset the page declares, so the page
@@ -20,11 +22,12 @@
 // kept, which was its value) and "hide-endtags" (now "omit-optional-tags").
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <string_view>
+#include <memory>
+#include <vector>
 
 namespace cassora {
 
@@ -38,21 +41,53 @@ QStringList options_tidy(const QString& encodage = QStringLiteral("latin1"));
 // charset.
 QString encodage_tidy(std::string_view page);
 
-// Starts Tidy on the file (not waiting), in its own process group. False
-// with `erreur` when the program is missing or cannot be started.
-bool demarrer_tidy(QProcess& processus, const QString& programme, const QString& fichier,
+// How a Tidy run ended.
+struct FinTidy {
+  bool demarre = false;      // the program was started
+  int erreur_demarrage = 0;  // why it was not (errno)
+  bool fini = false;         // it ended within its time-out
+  bool plante = false;       // it ended on a signal
+  int code = 0;              // its exit code
+};
+
+// Runs Tidy on the file (an absolute path) in the given encoding, in a
+// process group of its own, its input and output on the null device, and
+// waits at most `delai_ms` milliseconds, without polling; past that, the
+// whole group is ended. Safe to call from any thread.
+FinTidy lancer_tidy(const QString& programme, const QString& fichier, const QString& encodage,
+                    int delai_ms);
+
+// False with `erreur` when the run failed (see above).
+bool verifier_fin_tidy(const FinTidy& fin, QString& erreur);
+
+// Runs Tidy on the file and waits, at most `delai_ms` milliseconds. False
+// with `erreur` when the program is missing or the run failed.
+bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
                    QString& erreur, const QString& encodage = QStringLiteral("latin1"));
 
-// Ends Tidy and every process of its group (after a time-out).
-void arreter_tidy(QProcess& processus);
+// Tidy runs on worker threads, one run per worker at a time: files are
+// handed in numbered, and the ends of their runs collected as they come, in
+// any order. The destructor drops what has not started and waits for the
+// runs under way (their time-out bounds the wait).
+class AtelierTidy {
+ public:
+  AtelierTidy(const QString& programme, int postes, int delai_ms);
+  ~AtelierTidy();
+  AtelierTidy(const AtelierTidy&) = delete;
+  AtelierTidy& operator=(const AtelierTidy&) = delete;
 
-// After the process has ended (or the wait gave up): false with `erreur`
-// when the run failed (see above). `fini` tells whether the wait saw the end.
-bool verifier_fin_tidy(const QProcess& processus, bool fini, QString& erreur);
+  void confier(int numero, const std::string& fichier, const QString& encodage);
+  // Sleeps until a run has ended or `delai_ms` has passed; true with the
+  // run's number and end.
+  bool recevoir(int& numero, FinTidy& fin, int delai_ms);
+  // Runs numbered above `numero` are of no use any more: those waiting are
+  // dropped (those under way end as they would).
+  void abandonner_apres(int numero);
 
-// Runs Tidy on the file and waits, at most `delai_ms` milliseconds.
-bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
-                   QString& erreur);
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
 
 // Whether Tidy's result can stand for the page it was given: it is a page
 // (html, and a body or a frameset), it keeps the program's style-sheet link

@@ -54,22 +54,29 @@ struct Entree {
 // site or lead nowhere, and special files, are left out.
 std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canonique,
                            std::error_code& erreur) {
-  std::vector<fs::path> chemins;
+  // The listing gives each entry's type (no call per entry where the file
+  // system tells it).
+  std::vector<fs::directory_entry> listees;
   for (fs::directory_iterator it(dossier, erreur), fin; !erreur && it != fin; it.increment(erreur))
-    chemins.push_back(it->path());
+    listees.push_back(*it);
   if (erreur) return {};
-  std::sort(chemins.begin(), chemins.end(), avant_dans_liste);
+  std::sort(listees.begin(), listees.end(),
+            [](const fs::directory_entry& a, const fs::directory_entry& b) {
+              return avant_dans_liste(a.path(), b.path());
+            });
 
   std::vector<Entree> entrees;
-  for (const auto& chemin : chemins) {
+  for (const auto& listee : listees) {
+    const fs::path& chemin = listee.path();
     std::error_code e;
-    const bool lien = fs::is_symlink(fs::symlink_status(chemin, e));
+    const fs::file_status propre = listee.symlink_status(e);
     if (e) continue;
+    const bool lien = fs::is_symlink(propre);
     // Below the canonical root, reached without following a link, a path
     // that is not itself a link is already canonical.
     const fs::path cible = lien ? fs::canonical(chemin, e) : chemin;
     if (e || (lien && !est_dans(cible, racine_canonique))) continue;
-    const fs::file_status statut = fs::status(cible, e);
+    const fs::file_status statut = lien ? fs::status(cible, e) : propre;
     if (e) continue;
     // A link to a folder of the site leads to a folder the listing meets
     // under its own name anyway: it is not followed.
@@ -82,14 +89,16 @@ std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canon
   return entrees;
 }
 
-std::string texte_date(const fs::path& chemin) {
-  const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(chemin.string())));
-  return info.lastModified().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+// The file's date as the file table shows it (local time).
+std::string texte_date(const struct stat& infos) {
+  const qint64 ms = static_cast<qint64>(infos.st_mtim.tv_sec) * 1000 + infos.st_mtim.tv_nsec / 1000000;
+  return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
 }
 
 }  // namespace
 
-bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_code& erreur) {
+bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_code& erreur,
+                    unsigned droits_ajoutes, struct stat* infos_source) {
   const auto echec = [&erreur](int numero) {
     erreur = std::error_code(numero, std::generic_category());
     return false;
@@ -102,8 +111,8 @@ bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_co
     ::close(entree);
     return echec(e);
   }
-  const int sortie = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                            infos.st_mode & 07777);
+  const mode_t droits = (infos.st_mode & 07777) | droits_ajoutes;
+  const int sortie = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, droits);
   if (sortie < 0) {
     const int e = errno;
     ::close(entree);
@@ -126,9 +135,10 @@ bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_co
     }
   }
   ::close(entree);
-  if (::fchmod(sortie, infos.st_mode & 07777) != 0 && e == 0) e = errno;
+  if (::fchmod(sortie, droits) != 0 && e == 0) e = errno;
   if (::close(sortie) != 0 && e == 0) e = errno;
   if (e != 0) return echec(e);
+  if (infos_source) *infos_source = infos;
   erreur.clear();
   return true;
 }
@@ -208,28 +218,22 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     for (const auto& fichier : fichiers) {
       const fs::path nom = relatif / fichier.chemin.filename();
       const fs::path copie = travail / nom;
-      // A copy left read-only by an earlier run must take the new one.
-      if (fs::exists(copie, erreur))
+      struct stat infos;
+      copier_fichier(fichier.cible, copie, erreur, S_IRUSR | S_IWUSR, &infos);
+      if (erreur == std::errc::permission_denied && fs::exists(copie)) {
+        // A copy left read-only by an earlier run must take the new one.
         fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write,
                         fs::perm_options::add, erreur);
-      erreur.clear();
-      copier_fichier(fichier.cible, copie, erreur);
-      if (!erreur)
-        fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, erreur);
+        if (!erreur) copier_fichier(fichier.cible, copie, erreur, S_IRUSR | S_IWUSR, &infos);
+      }
       if (erreur) {
         resultat.erreur = copie.string();
         resultat.code_erreur = erreur.value();
         return resultat;
       }
-      const auto taille = fs::file_size(fichier.cible, erreur);
-      if (erreur) {
-        resultat.erreur = fichier.chemin.string();
-        return resultat;
-      }
       resultat.fichiers.push_back({nom.generic_string(),
-                                   texte_taille_ko(static_cast<std::int64_t>(taille)).toStdString(),
-                                   texte_date(fichier.cible)});
+                                   texte_taille_ko(static_cast<std::int64_t>(infos.st_size)).toStdString(),
+                                   texte_date(infos)});
     }
   }
   resultat.reussi = true;

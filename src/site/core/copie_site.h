@@ -17,6 +17,8 @@
 // writable by their owner, whatever the site's own permissions.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -38,12 +40,14 @@ struct ResultatCopie {
   explicit operator bool() const noexcept { return reussi; }
 };
 
-// Copies one file's bytes and permissions over `cible` (created or
-// replaced), by plain reads and writes so that the error is the system's
-// own (a full disk is "no space", never a vague input/output error). False
-// with `erreur` set on failure.
+// Copies one file's bytes and permissions (plus `droits_ajoutes`) over
+// `cible` (created or replaced), by plain reads and writes so that the error
+// is the system's own (a full disk is "no space", never a vague input/output
+// error). False with `erreur` set on failure; on success `infos_source`,
+// when given, receives the source's status (size, date) as it was copied.
 bool copier_fichier(const std::filesystem::path& source, const std::filesystem::path& cible,
-                    std::error_code& erreur);
+                    std::error_code& erreur, unsigned droits_ajoutes = 0,
+                    struct stat* infos_source = nullptr);
 
 // Copies the site folder into the work folder (created when missing). The
 // two folders must be distinct and neither may lie inside the other: the

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include "app/core/demarrage_etat.h"
@@ -63,40 +64,101 @@ bool est_dans(const fs::path& interieur, const fs::path& exterieur) {
   return true;
 }
 
-// Removes a file or folder of the staged output given by a path relative to
-// it; a name that would leave the folder, a missing entry and an entry that
-// cannot be removed are passed over: what only the views need stays at
-// worst, the save goes on.
-void retirer_de_sortie(const fs::path& sortie, const std::string& relatif) {
+// What the saved site leaves out of the work folder and of an earlier save:
+// relative paths ('/', normalised, no final '/'), each a file or a whole
+// folder. Names that would leave the folder are passed over.
+using Chemins = std::set<std::string>;
+
+void ajouter_relatif(Chemins& chemins, const std::string& relatif) {
   const fs::path r = fs::path(relatif).lexically_normal();
   if (relatif.empty() || r.is_absolute() || r.empty() || *r.begin() == "..") return;
-  const fs::path cible = sortie / r;
-  std::error_code erreur;
-  const fs::file_status etat = fs::symlink_status(cible, erreur);
-  if (erreur || etat.type() == fs::file_type::not_found) return;
-  if (etat.type() == fs::file_type::directory)
-    fs::remove_all(cible, erreur);
-  else
-    fs::remove(cible, erreur);
+  std::string nom = r.generic_string();
+  while (nom.size() > 1 && nom.ends_with('/')) nom.pop_back();
+  chemins.insert(std::move(nom));
 }
 
-// Copies the content of an earlier save into the staging folder: folders,
-// files (with their permissions) and symbolic links as links. Other entries
-// (pipes, sockets, devices) are not the save's and are left out.
-bool copier_arbre(const fs::path& source, const fs::path& cible, std::string& chemin_echec,
-                  std::error_code& erreur) {
+// The scratch pages (unless the site has a page of that name: it is the
+// site's own), the placeholder folder and every preview copy of the run.
+Chemins exclusions_sauvegarde(const OptionsSauvegarde& options) {
+  Chemins noms;
+  std::error_code erreur;
+  for (const std::string& nom : options.pages_brouillon) {
+    if (!options.dossier_site.empty() && fs::exists(fs::path(options.dossier_site) / nom, erreur))
+      continue;
+    ajouter_relatif(noms, nom);
+  }
+  ajouter_relatif(noms, options.nom_dossier_css + "/xw");
+  for (const auto& copie_apercu : decouper_liste_etoiles(etat_passe_page().liste_copies_apercu))
+    ajouter_relatif(noms, copie_apercu);
+  return noms;
+}
+
+// The work-folder pages that the page rewrite writes into the output
+// itself: their bytes are not copied first.
+Chemins pages_reecrites(const OptionsSauvegarde& options) {
+  Chemins noms;
+  for (const fiche_page& page : etat_pages().tableau_pages)
+    if (statut_a_reecrire(page.statut_page) &&
+        page.chemin_travail == options.dossier_travail + "/" + page.nom_page)
+      ajouter_relatif(noms, page.nom_page);
+  return noms;
+}
+
+// Creates `cible` empty with the permissions of `source`, for the rewrite
+// to fill: a page keeps its permissions as a copy would.
+bool creer_vide_comme(const fs::path& source, const fs::path& cible, std::error_code& erreur) {
+  struct stat infos;
+  int e = 0;
+  if (::stat(source.c_str(), &infos) != 0) {
+    e = errno;
+  } else {
+    const mode_t droits = (infos.st_mode & 07777) | S_IRUSR | S_IWUSR;
+    const int fd = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, droits);
+    if (fd < 0) {
+      e = errno;
+    } else {
+      if (::fchmod(fd, droits) != 0) e = errno;
+      if (::close(fd) != 0 && e == 0) e = errno;
+    }
+  }
+  erreur = e ? std::error_code(e, std::generic_category()) : std::error_code();
+  return e == 0;
+}
+
+// Fills the staging folder from the work folder: folders, files (made
+// writable by their owner, as the work copy makes them), a link to a file
+// of the work folder as a file. What `exclus` names is left out; the pages
+// of `reecrites` are only created, empty. `prefixe` is the relative path
+// of `source` ("" or ending in '/').
+bool copier_travail(const fs::path& source, const fs::path& cible, const std::string& prefixe,
+                    const fs::path& racine, const Chemins& exclus, const Chemins& reecrites,
+                    std::string& chemin_echec, std::error_code& erreur) {
   for (fs::directory_iterator it(source, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
-    const fs::path de = it->path();
-    const fs::path vers = cible / de.filename();
-    const fs::file_status etat = it->symlink_status(erreur);
+    const std::string nom = it->path().filename().string();
+    const std::string relatif = prefixe + nom;
+    if (exclus.contains(relatif)) continue;
+    fs::path de = it->path();
+    const fs::path vers = cible / nom;
+    fs::file_type type = it->symlink_status(erreur).type();
     if (erreur) break;
-    if (fs::is_symlink(etat)) {
-      fs::copy_symlink(de, vers, erreur);
-    } else if (fs::is_directory(etat)) {
-      fs::create_directory(vers, de, erreur);
-      if (!erreur && !copier_arbre(de, vers, chemin_echec, erreur)) return false;
-    } else if (fs::is_regular_file(etat)) {
-      copier_fichier(de, vers, erreur);
+    if (type == fs::file_type::symlink) {
+      // As the copy of a site: a link to a file inside the folder is copied
+      // as that file; any other link is left out.
+      std::error_code e;
+      de = fs::canonical(de, e);
+      if (e || !est_dans(de, racine) || !fs::is_regular_file(de, e)) continue;
+      type = fs::file_type::regular;
+    }
+    if (type == fs::file_type::directory) {
+      fs::create_directory(vers, erreur);
+      if (!erreur && !copier_travail(de, vers, relatif + "/", racine, exclus, reecrites,
+                                     chemin_echec, erreur))
+        return false;
+    } else if (type == fs::file_type::regular) {
+      if (reecrites.contains(relatif))
+        creer_vide_comme(de, vers, erreur);
+      else
+        copier_fichier(de, vers, erreur, S_IRUSR | S_IWUSR);
     }
     if (erreur) {
       chemin_echec = vers.string();
@@ -105,6 +167,50 @@ bool copier_arbre(const fs::path& source, const fs::path& cible, std::string& ch
   }
   if (erreur) {
     chemin_echec = source.string();
+    return false;
+  }
+  return true;
+}
+
+// Brings into the staging folder what an earlier save holds and the new one
+// does not (folders, files, symbolic links as links; other entries are not
+// the save's). Files are hard links where the file system allows (nothing
+// is written into the staging folder after this step, so the earlier save
+// is never written through them), copies elsewhere.
+bool garder_ancienne_sauvegarde(const fs::path& ancienne, const fs::path& cible,
+                                const std::string& prefixe, const Chemins& exclus,
+                                std::string& chemin_echec, std::error_code& erreur) {
+  for (fs::directory_iterator it(ancienne, erreur), fin; !erreur && it != fin;
+       it.increment(erreur)) {
+    const fs::path de = it->path();
+    const std::string nom = de.filename().string();
+    const std::string relatif = prefixe + nom;
+    if (exclus.contains(relatif)) continue;
+    const fs::path vers = cible / nom;
+    const fs::file_type type = it->symlink_status(erreur).type();
+    if (erreur) break;
+    struct stat present;
+    const bool existe = ::lstat(vers.c_str(), &present) == 0;
+    if (type == fs::file_type::directory) {
+      if (existe && !S_ISDIR(present.st_mode)) continue;  // the new save's file stands there
+      if (!existe) fs::create_directory(vers, de, erreur);
+      if (!erreur &&
+          !garder_ancienne_sauvegarde(de, vers, relatif + "/", exclus, chemin_echec, erreur))
+        return false;
+    } else if (existe) {
+      continue;
+    } else if (type == fs::file_type::symlink) {
+      fs::copy_symlink(de, vers, erreur);
+    } else if (type == fs::file_type::regular) {
+      if (::link(de.c_str(), vers.c_str()) != 0) copier_fichier(de, vers, erreur);
+    }
+    if (erreur) {
+      chemin_echec = vers.string();
+      return false;
+    }
+  }
+  if (erreur) {
+    chemin_echec = ancienne.string();
     return false;
   }
   return true;
@@ -234,28 +340,15 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   std::error_code erreur;
   std::string chemin_echec;
 
-  // 0. The earlier save: what the work folder no longer has is kept.
-  if (sortie_existe && !copier_arbre(sortie, etape, chemin_echec, erreur))
-    return echec(chemin_echec, erreur);
+  // 1. The work folder, without what only the views need (2.) and without
+  // the bytes of the pages the rewrite writes.
+  const Chemins exclus = exclusions_sauvegarde(options);
+  if (options.dossier_travail.empty()) return echec(options.dossier_travail, QString(), false);
+  const fs::path travail = fs::weakly_canonical(fs::path(options.dossier_travail), erreur);
+  if (erreur || !copier_travail(travail, etape, std::string(), travail, exclus,
+                                pages_reecrites(options), chemin_echec, erreur))
+    return echec(chemin_echec.empty() ? options.dossier_travail : chemin_echec, erreur);
   fenetres.laisser_passer_evenements();
-
-  // 1. The work folder over it.
-  const ResultatCopie copie = copier_site(options.dossier_travail, etape.string());
-  if (!copie)
-    return echec(copie.erreur, copie.code_erreur ? raison_systeme(copie.code_erreur) : QString(),
-                 false);
-  fenetres.laisser_passer_evenements();
-
-  // 2. What only the views need; what cannot be removed stays.
-  for (const std::string& nom : options.pages_brouillon) {
-    // A page of the site that bears a scratch page's name is the site's own.
-    if (!options.dossier_site.empty() && fs::exists(fs::path(options.dossier_site) / nom, erreur))
-      continue;
-    retirer_de_sortie(etape, nom);
-  }
-  retirer_de_sortie(etape, options.nom_dossier_css + "/xw");
-  for (const auto& copie_apercu : decouper_liste_etoiles(etat_passe_page().liste_copies_apercu))
-    retirer_de_sortie(etape, copie_apercu);
 
   // 3. Siblings to their masters, then 4. the pages.
   associer_freres_au_maitre();
@@ -290,6 +383,11 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
     if (!body)
       return echec((sortie / options.nom_dossier_css / "cassora.css").string(), body.erreur, false);
   }
+  // 6. Last, so that nothing is written through its links: what only the
+  // earlier save holds is kept.
+  if (sortie_existe && !garder_ancienne_sauvegarde(sortie, etape, std::string(), exclus,
+                                                   chemin_echec, erreur))
+    return echec(chemin_echec, erreur);
   ResultatSauvegarde r;
   r.reussi = true;
   return r;

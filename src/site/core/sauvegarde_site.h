@@ -11,18 +11,24 @@
 //
 // `enregistrer_site` does every step of the save command that is not a
 // window, in this order:
-//   0. copies the earlier save (what the output folder holds) into the
-//      staging folder, so that files the work folder no longer has stay;
-//   1. copies the work folder over it;
-//   2. deletes there what only the program's views need: the scratch pages
-//      (ca1.htm, ca7.htm), the placeholder folder CSScassora/xw and every
-//      preview copy of the run (liste_copies_apercu of the page pass); what
-//      cannot be deleted stays and the save goes on;
+//   1. copies the work folder into the staging folder, leaving out
+//   2. what only the program's views need: the scratch pages (ca1.htm,
+//      ca7.htm), the placeholder folder CSScassora/xw and every preview copy
+//      of the run (liste_copies_apercu of the page pass); the pages that step
+//      4 rewrites are only created (empty, with their permissions), since
+//      the rewrite writes them whole;
 //   3. maps family siblings to their masters (associer_freres_au_maitre);
 //   4. rewrites every analysed page into its final form (post_traiter_pages:
 //      classes instead of generated ids, merged spans, badge, HTML Tidy);
 //   5. only when every page was rewritten: writes the final style sheet and,
-//      when there is a main style, turns its rule into the body rule.
+//      when there is a main style, turns its rule into the body rule;
+//   6. brings in what only the earlier save (what the output folder holds)
+//      has, so that files the work folder no longer has stay; step 2's
+//      names stay out. Files come as hard links where the file system
+//      allows: nothing writes into the staging folder after this step, so
+//      the earlier save is never written through them.
+// No file of the staging folder is synced on its own: the file system is
+// synced once before the swap, and the swap itself after it.
 //
 // With XHTML on, a missing Tidy is reported before anything is written.
 //

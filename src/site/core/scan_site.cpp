@@ -1,6 +1,8 @@
 // The site scan and the page table. See scan_site.h.
 #include "site/core/scan_site.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
@@ -74,14 +76,11 @@ bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
     if (fs::is_directory(statut)) {
       ajout.dossier = true;
     } else if (fs::is_regular_file(statut)) {
-      const auto taille = fs::file_size(entree.path(), e);
-      if (e) continue;
-      const auto date = fs::last_write_time(entree.path(), e);
-      if (e) continue;
-      ajout.taille = static_cast<std::int64_t>(taille);
-      ajout.date = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::file_clock::to_sys(date).time_since_epoch())
-                       .count();
+      // Size and date in one call.
+      struct stat infos;
+      if (::stat(entree.path().c_str(), &infos) != 0) continue;
+      ajout.taille = static_cast<std::int64_t>(infos.st_size);
+      ajout.date = static_cast<std::int64_t>(infos.st_mtim.tv_sec);
     } else {
       continue;  // pipes, sockets, devices
     }

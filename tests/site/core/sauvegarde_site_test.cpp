@@ -264,6 +264,66 @@ TEST_F(SauvegardeSite, StagingLeftByAKilledSaveGoesAtTheNextSaveAndStart) {
   EXPECT_TRUE(fs::exists(sortie / "index.htm"));
 }
 
+// A save over an earlier one keeps what only the earlier save has, and never
+// writes into the earlier save's files, even where it shares them.
+TEST_F(SauvegardeSite, EarlierSaveKeepsItsOwnFilesAndIsNeverWrittenThrough) {
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
+  const fs::path sortie = racine_ / "sortie";
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  // The user adds files to the saved site; another name holds one of them.
+  ecrire_fichier(sortie / "notes" / "garde.txt", "earlier");
+  ecrire_fichier(sortie / "index.htm", "edited by hand");
+  const fs::path temoin = racine_ / "temoin.txt";
+  fs::create_hard_link(sortie / "notes" / "garde.txt", temoin);
+
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  EXPECT_EQ(lire_fichier(sortie / "notes" / "garde.txt"), "earlier");
+  EXPECT_NE(lire_fichier(sortie / "index.htm").find("<span class=\""), std::string::npos);
+
+  // Now the work folder has that file too: the new save's bytes win, and
+  // the file the earlier save shared stays as it was.
+  ecrire_fichier(travail_ / "notes" / "garde.txt", "work folder");
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  EXPECT_EQ(lire_fichier(sortie / "notes" / "garde.txt"), "work folder");
+  EXPECT_EQ(lire_fichier(temoin), "earlier");
+  EXPECT_FALSE(fs::exists(sortie / "CSScassora" / "xw"));
+  EXPECT_FALSE(etape_restee(sortie));
+}
+
+// Tidy runs end in any order; the first failing page in page order is the
+// one reported, as when pages go one at a time, and what every page shows
+// comes in page order.
+TEST_F(SauvegardeSite, TidyRunsEndInAnyOrderAndTheFirstFailingPageIsReported) {
+  std::map<std::string, std::string> site;
+  for (int i = 0; i < 6; ++i) site["p" + std::to_string(i) + ".htm"] = page_simple;
+  ASSERT_TRUE(traiter(site, true));
+  const fs::path outils = racine_ / "outils";
+  fs::create_directories(outils);
+  OptionsSauvegarde o = options(racine_ / "sortie");
+  o.processus_tidy = 4;
+  // The first page's run ends last and fails; the second fails at once.
+  o.chemin_tidy = faux_tidy(outils,
+                            "for f; do :; done\n"
+                            "case \"$f\" in */page0.htm) sleep 1; exit 3;; */page1.htm) exit 3;; esac\n"
+                            "exit 0");
+  const ResultatSauvegarde echoue = enregistrer_site(o);
+  EXPECT_FALSE(echoue.reussi);
+  EXPECT_TRUE(echoue.message.contains(texte_langue(texte_tidy_code)));
+  EXPECT_EQ(fs::path(echoue.fichier_en_echec).filename(),
+            fs::path(etat_pages().tableau_pages[0].nom_page).filename());
+
+  // The first page's run ends last, every run succeeds: every page is saved.
+  etat_projet().echec_projet = false;
+  o.chemin_tidy = faux_tidy(outils,
+                            "for f; do :; done\n"
+                            "case \"$f\" in */page0.htm) sleep 1;; esac\n"
+                            "exit 0");
+  const ResultatSauvegarde r = enregistrer_site(o);
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  for (const auto& [nom, texte] : site)
+    EXPECT_NE(lire_fichier(racine_ / "sortie" / nom).find("Hello"), std::string::npos) << nom;
+}
+
 // ---- Charsets: the saved page declares the charset its bytes are in -----------
 
 // The text of `octets` decoded from `charset` into UTF-8; empty on failure.
