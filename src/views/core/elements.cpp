@@ -71,6 +71,7 @@ void construire_elements(EtatVues& vues, const RegistreStyles& registre, std::in
   vues.tableau_elements.clear();
   // The first element of each key: a style joins it.
   std::unordered_map<std::string, std::int32_t> premiers;
+  const std::string prefixe = prefixe_element();
   std::int32_t n = 0;
 
   for (const RegistreStyles::Entree& entree : registre) {
@@ -95,7 +96,7 @@ void construire_elements(EtatVues& vues, const RegistreStyles& registre, std::in
     e = fiche_element{};
     e.cle_element = std::move(cle);
     e.couleur_element = couleur_palette(vues, n);
-    e.libelle_element = libelle_element_numero(static_cast<std::int64_t>(n) + 1);
+    e.libelle_element = prefixe + std::to_string(static_cast<std::int64_t>(n) + 1);
     e.styles_element = s.NOM + std::string(marqueur);
     e.volume_element = s.VOLUMEOCTETS;
     e.element_coche = 0;
