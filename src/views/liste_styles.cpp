@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
+#include <array>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -67,6 +70,56 @@ void poser_pastille(QTreeWidgetItem* ligne, const QString& cle, const QColor& co
 }
 
 QString en_qstring(const std::string& texte) { return QString::fromStdString(texte); }
+
+// The last fit of the columns of a styles list (ajuster_colonnes_liste_styles).
+struct Ajustement {
+  struct Etat {
+    std::array<int, 3> largeurs{};
+    int defilement_vertical = 0;
+    int defilement_horizontal = 0;
+    QSize fenetre;
+    QFont police;
+    bool operator==(const Etat&) const = default;
+  };
+  QPointer<QTreeWidget> liste;
+  // A row, the header or the model changed since the fit.
+  bool modifiee = true;
+  Etat etat;
+};
+
+Ajustement& ajustement() {
+  static Ajustement a;
+  return a;
+}
+
+Ajustement::Etat etat_ajustement(QTreeWidget* liste) {
+  Ajustement::Etat e;
+  for (int colonne = 0; colonne < 3; ++colonne)
+    e.largeurs[static_cast<std::size_t>(colonne)] = liste->columnWidth(colonne);
+  e.defilement_vertical = liste->verticalScrollBar()->value();
+  e.defilement_horizontal = liste->horizontalScrollBar()->value();
+  e.fenetre = liste->viewport()->size();
+  e.police = liste->font();
+  return e;
+}
+
+// Any change of the list's model asks for a new fit.
+void suivre_modele(QTreeWidget* liste) {
+  Ajustement& a = ajustement();
+  a.liste = liste;
+  a.modifiee = true;
+  QAbstractItemModel* modele = liste->model();
+  const auto marquer = [] { ajustement().modifiee = true; };
+  QObject::connect(modele, &QAbstractItemModel::dataChanged, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::headerDataChanged, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::rowsInserted, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::rowsRemoved, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::rowsMoved, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::columnsInserted, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::columnsRemoved, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::modelReset, liste, marquer);
+  QObject::connect(modele, &QAbstractItemModel::layoutChanged, liste, marquer);
+}
 
 }  // namespace
 
@@ -198,7 +251,16 @@ bool remplir_liste_styles(std::int16_t genre) {
 void ajuster_colonnes_liste_styles() {
   QTreeWidget* liste = liste_styles();
   if (!liste) return;
+  // The widths follow from the rows, the header, the font and the rows in
+  // view: while none of these changed since the last fit, and the widths are
+  // still the ones it gave, a new fit would give them again.
+  Ajustement& a = ajustement();
+  const Ajustement::Etat etat = etat_ajustement(liste);
+  if (a.liste == liste && !a.modifiee && a.etat == etat) return;
+  if (a.liste != liste) suivre_modele(liste);
   for (int colonne = 0; colonne < 3; ++colonne) liste->resizeColumnToContents(colonne);
+  a.etat = etat_ajustement(liste);
+  a.modifiee = false;
 }
 
 void reinitialiser_liste_styles_locale() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 
 #include "app/core/textes.h"
@@ -68,6 +69,9 @@ void construire_elements(EtatVues& vues, const RegistreStyles& registre, std::in
   const std::int16_t critere = critere_du_genre(vues, genre);
   const bool avec_cle = critere >= critere::style && critere <= critere::gisc;
   vues.tableau_elements.clear();
+  // The first element of each key: a style joins it.
+  std::unordered_map<std::string, std::int32_t> premiers;
+  const std::string prefixe = prefixe_element();
   std::int32_t n = 0;
 
   for (const RegistreStyles::Entree& entree : registre) {
@@ -75,27 +79,24 @@ void construire_elements(EtatVues& vues, const RegistreStyles& registre, std::in
     if (!(s.VOLUMEOCTETS > 0)) continue;
     if (rogner(s.NOM).empty()) continue;
 
-    const std::string cle = avec_cle ? cle_regroupement_style(s, critere) : std::string();
-    bool rejoint = false;
+    std::string cle = avec_cle ? cle_regroupement_style(s, critere) : std::string();
     if (avec_cle) {
-      for (std::int32_t k = 0; k < n; ++k) {
-        lire_element(vues, k);
-        if (vues.element_courant.cle_element != cle) continue;
-        vues.element_courant.styles_element += s.NOM;
-        vues.element_courant.styles_element += marqueur;
-        vues.element_courant.volume_element += s.VOLUMEOCTETS;
-        ecrire_element(vues, k);
-        rejoint = true;
-        break;
+      if (const auto premier = premiers.find(cle); premier != premiers.end()) {
+        fiche_element& e = vues.tableau_elements[static_cast<std::size_t>(premier->second)];
+        e.styles_element += s.NOM;
+        e.styles_element += marqueur;
+        e.volume_element += s.VOLUMEOCTETS;
+        vues.element_courant = e;
+        continue;
       }
+      premiers.emplace(cle, n);
     }
-    if (rejoint) continue;
 
     fiche_element& e = vues.element_courant;
     e = fiche_element{};
-    e.cle_element = cle;
+    e.cle_element = std::move(cle);
     e.couleur_element = couleur_palette(vues, n);
-    e.libelle_element = libelle_element_numero(static_cast<std::int64_t>(n) + 1);
+    e.libelle_element = prefixe + std::to_string(static_cast<std::int64_t>(n) + 1);
     e.styles_element = s.NOM + std::string(marqueur);
     e.volume_element = s.VOLUMEOCTETS;
     e.element_coche = 0;
@@ -111,18 +112,47 @@ void trier_elements_par_volume(EtatVues& vues) {
   std::vector<ligne_ordre>& ordre = vues.ordre_elements;
   ordre.clear();
   std::int32_t b = 0;
+  const fiche_element* dernier = nullptr;
   for (const auto& [libelle, index] : vues.dico_elements) {
     double volume = 0;
-    if (lire_element(vues, index)) volume = vues.element_courant.volume_element;
+    if (index >= 0 && static_cast<std::size_t>(index) < vues.tableau_elements.size()) {
+      dernier = &vues.tableau_elements[static_cast<std::size_t>(index)];
+      volume = dernier->volume_element;
+    }
     ordre.push_back({volume, b});
     ++b;
   }
+  // The work record holds the last element read, as lister_styles_element leaves it.
+  if (dernier) vues.element_courant = *dernier;
+  // The selection sort that swaps, step for step: each step takes the first
+  // largest volume at or after position i and swaps it with position i. A
+  // tournament tree over the positions finds that row in log n.
   const std::size_t n = ordre.size();
+  std::size_t feuilles = 1;
+  while (feuilles < n) feuilles *= 2;
+  constexpr std::size_t aucune = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> arbre(2 * feuilles, aucune);
+  // The winner of two positions: the later one only when strictly larger.
+  const auto gagnante = [&ordre](std::size_t a, std::size_t b) {
+    if (a == aucune) return b;
+    if (b == aucune) return a;
+    return ordre[b].volume > ordre[a].volume ? b : a;
+  };
+  const auto poser = [&](std::size_t position, bool presente) {
+    std::size_t noeud = feuilles + position;
+    arbre[noeud] = presente ? position : aucune;
+    for (noeud /= 2; noeud >= 1; noeud /= 2) arbre[noeud] = gagnante(arbre[2 * noeud], arbre[2 * noeud + 1]);
+  };
+  for (std::size_t i = 0; i < n; ++i) arbre[feuilles + i] = i;
+  for (std::size_t noeud = feuilles - 1; noeud >= 1; --noeud)
+    arbre[noeud] = gagnante(arbre[2 * noeud], arbre[2 * noeud + 1]);
   for (std::size_t i = 0; i < n; ++i) {
-    std::size_t meilleure = i;
-    for (std::size_t j = i + 1; j < n; ++j)
-      if (ordre[j].volume > ordre[meilleure].volume) meilleure = j;
-    if (meilleure != i) std::swap(ordre[i], ordre[meilleure]);
+    const std::size_t meilleure = arbre[1];
+    if (meilleure != i) {
+      std::swap(ordre[i], ordre[meilleure]);
+      poser(meilleure, true);
+    }
+    poser(i, false);
   }
 }
 

@@ -105,22 +105,25 @@ std::vector<ligne_liste_styles> lignes_liste_styles(EtatVues& vues, const Regist
   const bool par_style = disposition_par_style(vues, mode);
   const std::int16_t critere = critere_du_mode(vues, mode);
   const std::size_t nombre = std::min(vues.dico_elements.size(), vues.ordre_elements.size());
+  const std::string prefixe = prefixe_element();
+  lignes.reserve(nombre);
+  // The element read last, which the work record holds at the end.
+  const fiche_element* dernier = nullptr;
 
   for (std::size_t k = 0; k < nombre; ++k) {
     const ligne_ordre rang = vues.ordre_elements[k];
-    const std::string libelle = libelle_element_numero(static_cast<std::int64_t>(rang.index) + 1);
+    const std::string libelle = prefixe + std::to_string(static_cast<std::int64_t>(rang.index) + 1);
     const std::optional<std::int32_t> index = index_element(vues, libelle);
     // An element that cannot be found gets no row (a row built from the
     // previous element would repeat it).
     if (!index) continue;
-    fiche_element& e = vues.element_courant;
-    e = vues.tableau_elements[static_cast<std::size_t>(*index)];
+    fiche_element& e = vues.tableau_elements[static_cast<std::size_t>(*index)];
+    dernier = &e;
 
     if (genre == genre_remplissage::survol) {
       if (!style_correspond_au_groupe(vues, registre, e.cle_element)) continue;
       e.couleur_element = couleur_survol;
       e.element_coche = -1;
-      vues.tableau_elements[static_cast<std::size_t>(*index)] = e;
     }
 
     ligne_liste_styles ligne;
@@ -140,6 +143,7 @@ std::vector<ligne_liste_styles> lignes_liste_styles(EtatVues& vues, const Regist
     }
     lignes.push_back(std::move(ligne));
   }
+  if (dernier) vues.element_courant = *dernier;
   return lignes;
 }
 

@@ -240,6 +240,42 @@ INSTANTIATE_TEST_SUITE_P(
                       CasTri{"Single", {4}, {{4, 0}}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// Many rows with few distinct volumes: the order is the one the plain
+// selection sort that swaps gives, step for step.
+TEST_F(Elements, LongListKeepsTheSwapOrderOfEqualVolumes) {
+  std::vector<ligne_ordre> attendu;
+  for (int n = 0; n < 300; ++n) {
+    const double volume = static_cast<double>((n * 7919) % 13);
+    style s = style_texte(".style" + std::to_string(n + 1), volume + 1);
+    s.T640 = std::to_string(n + 1) + "px";
+    ajouter(s);
+    attendu.push_back({volume + 1, n});
+  }
+  for (std::size_t i = 0; i < attendu.size(); ++i) {
+    std::size_t meilleure = i;
+    for (std::size_t j = i + 1; j < attendu.size(); ++j)
+      if (attendu[j].volume > attendu[meilleure].volume) meilleure = j;
+    std::swap(attendu[i], attendu[meilleure]);
+  }
+  construire(critere::taille);
+  EXPECT_EQ(vues.ordre_elements, attendu);
+}
+
+// Styles of one key far apart in the registry join the first element of
+// that key, in registry order.
+TEST_F(Elements, SharedKeysJoinTheirFirstElementAcrossTheRegistry) {
+  for (int n = 0; n < 60; ++n) {
+    style s = style_texte(".style" + std::to_string(n + 1), 1);
+    s.T640 = std::to_string(n % 3 + 10) + "px";
+    ajouter(s);
+  }
+  construire(critere::taille);
+  ASSERT_EQ(vues.tableau_elements.size(), 3u);
+  EXPECT_EQ(vues.tableau_elements[1].styles_element.substr(0, 30), ".style2**.style5**.style8**.st");
+  EXPECT_DOUBLE_EQ(vues.tableau_elements[2].volume_element, 20);
+  EXPECT_EQ(vues.element_courant.libelle_element, "Elément 3");
+}
+
 TEST(ConvertirHexaEnRgb, ReadsPairsAndCountsOtherCharactersAsZero) {
   EXPECT_EQ(convertir_hexa_en_rgb("ff8000"), (fiche_rgb{255, 128, 0}));
   EXPECT_EQ(convertir_hexa_en_rgb("12G4"), (fiche_rgb{18, 4, 0}));
