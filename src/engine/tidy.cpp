@@ -296,16 +296,53 @@ void AtelierTidy::abandonner_apres(int numero) {
 
 namespace {
 
-// The class value of each "<span class=" of the text, counted.
+bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+// Each class name of each span of the text, counted. Tidy wraps and
+// re-indents attributes (`<span class=\n"style2">`) and may add a class of
+// its own beside ours (`class="style1 c1"`), so the tag is read attribute
+// by attribute and the value name by name.
 std::map<std::string, int> classes_des_spans(std::string_view texte) {
   std::map<std::string, int> classes;
-  constexpr std::string_view motif = "<span class=\"";
-  for (std::size_t p = chercher_sans_casse(texte, motif); p != std::string_view::npos;
-       p = chercher_sans_casse(texte, motif, p + motif.size())) {
-    const std::size_t debut = p + motif.size();
-    const std::size_t fin = texte.find('"', debut);
-    if (fin == std::string_view::npos) break;
-    ++classes[std::string(texte.substr(debut, fin - debut))];
+  constexpr std::string_view ouverture = "<span";
+  for (std::size_t p = chercher_sans_casse(texte, ouverture); p != std::string_view::npos;
+       p = chercher_sans_casse(texte, ouverture, p + ouverture.size())) {
+    std::size_t i = p + ouverture.size();
+    if (i >= texte.size() || !est_blanc(texte[i])) continue;
+    while (i < texte.size() && texte[i] != '>') {
+      while (i < texte.size() && (est_blanc(texte[i]) || texte[i] == '/')) ++i;
+      const std::size_t debut_nom = i;
+      while (i < texte.size() && !est_blanc(texte[i]) && texte[i] != '=' && texte[i] != '>') ++i;
+      const std::string_view nom = texte.substr(debut_nom, i - debut_nom);
+      std::size_t j = i;
+      while (j < texte.size() && est_blanc(texte[j])) ++j;
+      if (j >= texte.size() || texte[j] != '=') {
+        if (i == debut_nom) ++i;  // a stray character
+        continue;
+      }
+      i = j + 1;
+      while (i < texte.size() && est_blanc(texte[i])) ++i;
+      std::string_view valeur;
+      if (i < texte.size() && (texte[i] == '"' || texte[i] == '\'')) {
+        const std::size_t fin = texte.find(texte[i], i + 1);
+        if (fin == std::string_view::npos) return classes;
+        valeur = texte.substr(i + 1, fin - i - 1);
+        i = fin + 1;
+      } else {
+        const std::size_t debut_valeur = i;
+        while (i < texte.size() && !est_blanc(texte[i]) && texte[i] != '>') ++i;
+        valeur = texte.substr(debut_valeur, i - debut_valeur);
+      }
+      if (nom.size() == 5 && chercher_sans_casse(nom, "class") == 0) {
+        std::size_t k = 0;
+        while (k < valeur.size()) {
+          while (k < valeur.size() && est_blanc(valeur[k])) ++k;
+          const std::size_t debut_classe = k;
+          while (k < valeur.size() && !est_blanc(valeur[k])) ++k;
+          if (k > debut_classe) ++classes[std::string(valeur.substr(debut_classe, k - debut_classe))];
+        }
+      }
+    }
   }
   return classes;
 }

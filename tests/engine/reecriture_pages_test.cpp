@@ -316,5 +316,31 @@ TEST(Tidy, CdataSectionsGoBehindCommentMarks) {
             "<script type=\"text/javascript\">\n//<![CDATA[\nvar b;\n//]]>\n</script>");
 }
 
+// What Tidy gives back is the page when every span of ours came through,
+// however Tidy wrapped its attributes or joined a class of its own to ours.
+TEST(Tidy, ResultIsThePageWhenEverySpanCameThrough) {
+  const std::string avant =
+      "<html><head><link rel=\"stylesheet\" href=\"CSScassora/cassora.css\"/></head><body>"
+      "<span class=\"style1\">a <span class=\"style2\">b</span></span>"
+      "<span class=\"style1\">c</span></body></html>";
+  const std::string tete = "<html>\n<head>\n<link rel=\"stylesheet\" href=\"CSScassora/cassora.css\" />\n</head>\n<body>\n";
+  struct Cas {
+    const char* nom;
+    std::string corps;
+    bool page;
+  };
+  const Cas cas[] = {
+      {"unchanged", "<span class=\"style1\">a <span class=\"style2\">b</span></span><span class=\"style1\">c</span>", true},
+      {"attributes wrapped", "<span class=\"style1\">a <span class=\n  \"style2\">b</span></span> <span\nclass = 'style1'>c</span>", true},
+      {"a class of Tidy's joined", "<span class=\"style1 c1\">a <span class=\"style2\">b</span></span><span class=\"c2 style1\">c</span>", true},
+      {"a span lost", "<span class=\"style1\">a <span class=\"style2\">b</span></span>c", false},
+      {"a class lost", "<span class=\"style1\">a <span>b</span></span><span class=\"style1\">c</span>", false},
+      {"spans and a span-like tag", "<spanx class=\"style2\"></spanx><span class=\"style1\">a</span><span class=\"style1\">c</span>", false},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(page_tidy_plausible(avant, tete + c.corps + "\n</body>\n</html>\n"), c.page) << c.nom;
+  EXPECT_FALSE(page_tidy_plausible(avant, "garbage")) << "no page at all";
+}
+
 }  // namespace
 }  // namespace cassora
