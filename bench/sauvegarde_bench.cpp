@@ -19,10 +19,11 @@
 
 #include "engine/analyse_site.h"
 #include "engine/services_moteur.h"
+#include "moteur_neuf.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"
-#include "moteur_neuf.h"
 #include "site_genere.h"
 
 namespace {
@@ -72,7 +73,7 @@ void BM_SauvegardeSite(benchmark::State& state) {
       fichier << texte;
     }
     construire_table_pages(fichiers);
-    const bool analyse = analyser_site();
+    const bool analyse = analyser_site(page_analyse_programme());
     state.ResumeTiming();
     if (!analyse) {
       state.SkipWithError("the analysis failed");

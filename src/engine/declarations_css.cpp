@@ -14,6 +14,7 @@
 #include <array>
 
 #include "engine/balise.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/valeurs_css.h"
@@ -78,7 +79,8 @@ struct Analyse {
 // The charset the parse reads font names in: the page's, except in the
 // program's own sheet, which is read on its own before any page.
 std::string jeu_caracteres(const Analyse& a) {
-  return a.mode_lecture == 1 ? std::string() : jeu_caracteres_declare_page();
+  return a.mode_lecture == 1 ? std::string()
+                             : jeu_caracteres_declare_page(page_analyse_programme());
 }
 
 bool nom_compte(const std::string& texte, std::size_t p) noexcept {

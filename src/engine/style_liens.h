@@ -25,20 +25,20 @@
 
 namespace cassora {
 
-// State of the link styling for the page being analysed, one instance for
-// the program (etat_liens). dans_lien lives in EtatFormat.
+struct PageAnalyse;
+
+// State of the link styling for the page being analysed (a member of the
+// page value). dans_lien lives in EtatFormat.
 struct EtatLiens {
   // The current link was wrapped in a span carrying its class: the link's
   // end tag then closes that span too.
   bool lien_dans_span_classe = false;
 };
 
-EtatLiens& etat_liens();
-
 // The a start tag in jeton_courant (normalised): starts the link state and
 // merges the rules that apply to the link into the page's link formatting.
 // An anchor without href= is not a link.
-void traiter_lien();
+void traiter_lien(PageAnalyse& page);
 
 // Merges a link rule (states given one by one) into the page's link
 // formatting: size and family when set, and every set entry of its list.

@@ -7,6 +7,7 @@
 
 #include "engine/balayage.h"
 #include "engine/balise.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/outils_texte.h"
 

@@ -8,6 +8,7 @@
 #include "engine/balise.h"
 #include "engine/copies_page.h"
 #include "engine/substitution_images.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 
 namespace cassora {

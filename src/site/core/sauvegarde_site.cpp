@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +22,7 @@
 #include "engine/fenetres_moteur.h"
 #include "engine/passe_page.h"
 #include "engine/reecriture_pages.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"
