@@ -85,7 +85,7 @@ bool analyser_site(PageAnalyse& analyse) {
   vider_registre_styles(texte_fixe(id_fixe::mot_style).toStdString());
   reinitialiser_analyse(analyse);
   indexer_pages();
-  etat_format().selecteurs_classes.vider();
+  analyse.format.selecteurs_classes.vider();
 
   if (etat_projet().ancien_projet) {
     try {
@@ -113,7 +113,7 @@ bool analyser_site(PageAnalyse& analyse) {
       ok = false;  // a handler or a file operation failed outside the scan
     }
     fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
-    page.trace_page = etat_texte_runs().trace_elements;
+    page.trace_page = analyse.texte_runs.trace_elements;
     if (!ok) {
       fermer_projet_sur_erreur(texte_langue(454) + depuis_octets(page.nom_page));
       return false;
@@ -141,7 +141,7 @@ bool analyser_site(PageAnalyse& analyse) {
   }
 
   fenetres.ajouter_ligne_rapport(nom_ligne_resume, code_rapport::resume, " ", " ");
-  EtatFormat& format = etat_format();
+  EtatFormat& format = analyse.format;
   format.selecteurs_id.vider();
   format.selecteurs_classes.vider();
   format.selecteurs_liens.vider();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/regles_css.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"
 #include "styles/outils_texte.h"

@@ -51,7 +51,7 @@ void retirer_segment_chemin(EtatAttributs& etat) {
 
 void prendre_format_contextuel(PageAnalyse& page, std::string_view selecteur) {
   EtatAttributs& etat = page.attributs;
-  if (const fiche_format* fiche = etat_format().selecteurs_contextuels.trouver(selecteur)) {
+  if (const fiche_format* fiche = page.format.selecteurs_contextuels.trouver(selecteur)) {
     etat.format_contextuel = *fiche;
     etat.contexte_trouve = true;
   }
@@ -59,7 +59,7 @@ void prendre_format_contextuel(PageAnalyse& page, std::string_view selecteur) {
 
 void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteur) {
   EtatAttributs& etat = page.attributs;
-  if (const fiche_format* fiche = etat_format().selecteurs_liens.trouver(selecteur)) {
+  if (const fiche_format* fiche = page.format.selecteurs_liens.trouver(selecteur)) {
     etat.format_contextuel_lien = *fiche;
     etat.contexte_lien_trouve = true;
   }
@@ -182,7 +182,7 @@ fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
 void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
                               int /*numero_page*/) {
   EtatAttributs& etat = page.attributs;
-  EtatFormat& format = etat_format();
+  EtatFormat& format = page.format;
   EtatBalayage& balayage = page.balayage;
   std::string& jeton = balayage.jeton_courant;
   const std::string& n = nom_balise;
@@ -343,13 +343,13 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
     }
   }
 
-  if (etat.contexte_lien_trouve) appliquer_regle_lien(etat.format_contextuel_lien);
+  if (etat.contexte_lien_trouve) appliquer_regle_lien(format, etat.format_contextuel_lien);
 }
 
 // ---- Pages of a former project ------------------------------------------------
 
 void adopter_style_principal(PageAnalyse& page) {
-  EtatFormat& format = etat_format();
+  EtatFormat& format = page.format;
   const EtatStyles& styles = etat_styles();
   const ref_style principal = styles.cle_style_principal.empty()
                                   ? nullptr

@@ -242,7 +242,7 @@ void fermer_presentation(PageAnalyse& page, std::string_view nom) {
 // are left, else it is dropped.
 void traiter_police(PageAnalyse& page, const std::string& nom) {
   EtatBalayage& balayage = page.balayage;
-  EtatFormat& format = etat_format();
+  EtatFormat& format = page.format;
   std::string& jeton = balayage.jeton_courant;
 
   std::string valeurs[3];  // size, family, colour
@@ -297,7 +297,7 @@ void fermer_police(PageAnalyse& page, const std::string& nom) {
     if (!haut.texte_3.empty()) fiche.taille_police = valeur_annul;
     etat.pile_polices.pop_back();
   }
-  enregistrer_format_balise(etat_format(), fiche);
+  enregistrer_format_balise(page.format, fiche);
   fermer_presentation(page, std::string_view(nom).substr(1));
 }
 
@@ -388,19 +388,19 @@ void traiter_link(PageAnalyse& page, int numero_page) {
 }
 
 void traiter_fin_lien(PageAnalyse& page) {
-  EtatFormat& format = etat_format();
+  EtatFormat& format = page.format;
   EtatLiens& liens = page.liens;
   if (liens.lien_dans_span_classe) page.balayage.jeton_courant += "</span>";
   vider_format_lien_courant(format);
   format.dans_lien = false;
-  etat_texte_runs().lien_deja_marque = false;
+  page.texte_runs.lien_deja_marque = false;
   liens.lien_dans_span_classe = false;
 }
 
 }  // namespace
 
 void lire_couleurs_body(PageAnalyse& page) {
-  EtatFormat& format = etat_format();
+  EtatFormat& format = page.format;
   std::string& jeton = page.balayage.jeton_courant;
   page.passe.balise_body_vue = true;
 
@@ -440,7 +440,7 @@ void lire_couleurs_body(PageAnalyse& page) {
 
 void traiter_balise(PageAnalyse& analyse, int numero_page) {
   EtatBalayage& balayage = analyse.balayage;
-  EtatFormat& format = etat_format();
+  EtatFormat& format = analyse.format;
   EtatBalise& etat = analyse.balise;
   EtatAttributs& attributs = analyse.attributs;
   EtatPassePage& page = analyse.passe;
@@ -510,7 +510,7 @@ void traiter_balise(PageAnalyse& analyse, int numero_page) {
   } else if (nom == "title" || nom == "textarea" || nom == "option") {
     balayage.texte_stylable = false;
   } else if (est_fin_bloc(nom) || est_debut_bloc(nom)) {
-    etat_texte_runs().apres_bloc = true;
+    analyse.texte_runs.apres_bloc = true;
     attributs.pile_spans.clear();
     if (nom == "td" || nom == "tr" || nom == "th") format.fond_a_reinitialiser = true;
   } else if (nom == "table") {

@@ -11,8 +11,10 @@
 #include "engine/attributs_balise.h"
 #include "engine/balayage.h"
 #include "engine/balise.h"
+#include "engine/format.h"
 #include "engine/passe_page.h"
 #include "engine/style_liens.h"
+#include "engine/texte_runs.h"
 
 namespace cassora {
 
@@ -25,6 +27,11 @@ struct PageAnalyse {
   EtatAttributs attributs;
   // Link styling: the link wrapped in a class span.
   EtatLiens liens;
+  // Formatting stacks, live records, the page's link formatting and the
+  // selector registries (the class registry lasts for the whole run).
+  EtatFormat format;
+  // Span markers, id counters and the page's span trace.
+  EtatTexteRuns texte_runs;
   // Page pass: the page's text, syntax, structure flags; and for the whole
   // run the text-tag limit flag and the preview copies written.
   EtatPassePage passe;

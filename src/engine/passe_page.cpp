@@ -89,9 +89,9 @@ bool EtatPassePage::*drapeau_structure(std::string_view nom) {
 // and links, and the tag's built-in formatting follow it.
 void traiter_balise_par_defaut(PageAnalyse& page, int numero_page) {
   EtatBalayage& b = page.balayage;
-  EtatFormat& f = etat_format();
+  EtatFormat& f = page.format;
   EtatPassePage& p = page.passe;
-  EtatTexteRuns& t = etat_texte_runs();
+  EtatTexteRuns& t = page.texte_runs;
   f.fond_a_reinitialiser = false;
   b.texte_stylable = true;
   b.span_lien_interne = false;
@@ -125,8 +125,8 @@ void reinitialiser_etat_page_par_defaut(PageAnalyse& page) {
   EtatBalayage& b = page.balayage;
   b.span_lien_interne = false;
   b.retirer_span_lien_interne = false;
-  reinitialiser_format_page(etat_format());
-  reinitialiser_etat_texte_runs(etat_texte_runs());
+  reinitialiser_format_page(page.format);
+  reinitialiser_etat_texte_runs(page.texte_runs);
   reinitialiser_drapeaux_structure(page.passe);
   etat_styles().page_nouveaux_styles = false;
 }
@@ -161,7 +161,9 @@ class GestionnairePage : public GestionnaireJetons {
  public:
   GestionnairePage(PageAnalyse& analyse, fiche_page& page) : analyse_(analyse) {
     contexte_.styles_de_page = &page.styles_de_page;
-    contexte_.composer_style_lien = services_page().composer_style_lien;
+    contexte_.composer_style_lien = [this] {
+      return services_page().composer_style_lien(analyse_.format);
+    };
   }
 
   void traiter_texte(int) override {
@@ -172,7 +174,7 @@ class GestionnairePage : public GestionnaireJetons {
     contexte_.signature_body.clear();
     if (contexte_.page_deja_traitee && services_page().signature_body)
       contexte_.signature_body = services_page().signature_body(analyse_);
-    cassora::traiter_texte(etat_texte_runs(), analyse_.balayage, etat_format(), contexte_);
+    cassora::traiter_texte(analyse_.texte_runs, analyse_.balayage, analyse_.format, contexte_);
   }
 
   void traiter_balise(int numero_page) override {
@@ -181,9 +183,9 @@ class GestionnairePage : public GestionnaireJetons {
     // link's first run rewrites that very tag.
     const EtatBalayage& b = analyse_.balayage;
     const std::string& nom = b.balise_normalisee.texte_b;
-    if (nom == "a" && etat_format().dans_lien) noter_balise_lien(etat_texte_runs(), b);
-    if (nom == "/a" && !etat_format().dans_lien)
-      etat_texte_runs().position_balise_lien = std::string::npos;
+    if (nom == "a" && analyse_.format.dans_lien) noter_balise_lien(analyse_.texte_runs, b);
+    if (nom == "/a" && !analyse_.format.dans_lien)
+      analyse_.texte_runs.position_balise_lien = std::string::npos;
   }
 
   std::string lire_regles_css(const std::string& bloc_style) override {
@@ -340,7 +342,7 @@ bool rendre_verdict_page(PageAnalyse& analyse, int numero_page) {
   if (!(p.balise_html_vue && p.fin_html_vue && p.balise_head_vue && p.fin_head_vue &&
         (corps || cadres)))
     return decider(code_rapport::exclue, id_fixe::statut_exclu, false);
-  if (!etat_texte_runs().page_avec_texte)
+  if (!analyse.texte_runs.page_avec_texte)
     return decider(code_rapport::sans_texte, id_fixe::statut_sans_texte, false);
   if (cadres) return decider(code_rapport::avec_frame, id_fixe::statut_avec_frame, true);
   if (p.page_deja_traitee) {
@@ -404,7 +406,7 @@ bool traiter_page(PageAnalyse& analyse, int numero_page) {
   InterfaceFenetres& fenetres = fenetres_moteur();
   EtatPassePage& etat = analyse.passe;
   EtatBalayage& balayage = analyse.balayage;
-  EtatTexteRuns& runs = etat_texte_runs();
+  EtatTexteRuns& runs = analyse.texte_runs;
   etat.numero_page = numero_page;
   fiche_page& page = page_numero(numero_page);
 

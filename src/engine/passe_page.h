@@ -88,7 +88,7 @@ struct ServicesPage {
   std::function<void(PageAnalyse& page)> reinitialiser_etat_page;
   // The formatting record of a run of link text. Default: the run's text
   // formatting with the page's link-state list.
-  std::function<fiche_format()> composer_style_lien;
+  std::function<fiche_format(const EtatFormat& format)> composer_style_lien;
   // The main style's signature (the body's formatting on a page of a former
   // project). Default: empty.
   std::function<std::string(const PageAnalyse& page)> signature_body;

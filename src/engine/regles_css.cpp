@@ -20,6 +20,7 @@
 #include "engine/ancien_projet.h"
 #include "engine/declarations_css.h"
 #include "engine/feuilles_liees.h"
+#include "site/core/analyse_programme.h"
 #include "styles/outils_texte.h"
 #include "styles/regle_body.h"
 #include "styles/tailles_relatives.h"

@@ -24,7 +24,7 @@ void reinitialiser_etat_page(PageAnalyse& page) {
   reinitialiser_etat_attributs(page.attributs);
   // Counters, markers and trace of the text runs; apres_bloc true (the first
   // run of a page counts as following a block).
-  reinitialiser_etat_texte_runs(etat_texte_runs());
+  reinitialiser_etat_texte_runs(page.texte_runs);
   // The tag handler: moved base tag, metas seen, font stack, open
   // presentational tags, replaced applets and objects.
   reinitialiser_etat_balise(page.balise);
@@ -42,7 +42,7 @@ void reinitialiser_etat_page(PageAnalyse& page) {
   // registries (the class registry stays), the page's link formatting,
   // dans_lien and fond_a_reinitialiser, then the text stacks and the
   // built-in tag records.
-  reinitialiser_format_page(etat_format());
+  reinitialiser_format_page(page.format);
 }
 
 }  // namespace cassora

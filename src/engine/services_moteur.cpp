@@ -16,7 +16,7 @@ void installer_services_moteur() {
   s.traiter_balise = [](PageAnalyse& page, int numero_page) { traiter_balise(page, numero_page); };
   s.lire_regles_css = [](const std::string& bloc) { return lire_regles_css(bloc); };
   s.reinitialiser_etat_page = [](PageAnalyse& page) { reinitialiser_etat_page(page); };
-  s.composer_style_lien = [] { return composer_style_lien(); };
+  s.composer_style_lien = [](const EtatFormat& format) { return composer_style_lien(format); };
   s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
   s.reinitialiser_regles_analyse = [] { reinitialiser_regles_analyse(); };
   s.lire_ancienne_feuille = [] { lire_ancienne_feuille(); };

@@ -47,16 +47,16 @@ void vider_format_lien_courant(EtatFormat& etat) {
   for (const numero_propriete n : proprietes_lien) pile_lien(etat, n).clear();
 }
 
-void appliquer_regle_lien(const fiche_format& regle) {
-  fiche_format& page = etat_format().format_lien_page;
+void appliquer_regle_lien(EtatFormat& etat, const fiche_format& regle) {
+  fiche_format& page = etat.format_lien_page;
   if (!regle.taille_police.empty()) page.taille_police = regle.taille_police;
   if (!regle.famille_police.empty()) page.famille_police = regle.famille_police;
   if (regle.etats_lien.empty()) return;
   fusionner_etats(page, decouper_etats_lien(regle.etats_lien));
 }
 
-void appliquer_regle_texte_lien(const fiche_format& regle) {
-  fiche_format& page = etat_format().format_lien_page;
+void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle) {
+  fiche_format& page = etat.format_lien_page;
   if (!regle.taille_police.empty()) page.taille_police = regle.taille_police;
   if (!regle.couleur_fond.empty()) page.couleur_fond = regle.couleur_fond;
   if (!regle.famille_police.empty()) page.famille_police = regle.famille_police;
@@ -69,7 +69,7 @@ void appliquer_regle_texte_lien(const fiche_format& regle) {
 }
 
 void traiter_lien(PageAnalyse& page) {
-  EtatFormat& format = etat_format();
+  EtatFormat& format = page.format;
   const std::string& jeton = page.balayage.jeton_courant;
   vider_format_lien_courant(format);
   // An anchor without a reference is not a link.
@@ -112,14 +112,13 @@ void traiter_lien(PageAnalyse& page) {
     if (const fiche_format* r = format.selecteurs_id.trouver("#" + id)) regle_id = *r;
   }
 
-  if (regle_a) appliquer_regle_lien(*regle_a);
-  if (regle_classe_texte) appliquer_regle_texte_lien(*regle_classe_texte);
-  if (regle_classe_lien) appliquer_regle_lien(*regle_classe_lien);
-  if (regle_id) appliquer_regle_texte_lien(*regle_id);
+  if (regle_a) appliquer_regle_lien(format, *regle_a);
+  if (regle_classe_texte) appliquer_regle_texte_lien(format, *regle_classe_texte);
+  if (regle_classe_lien) appliquer_regle_lien(format, *regle_classe_lien);
+  if (regle_id) appliquer_regle_texte_lien(format, *regle_id);
 }
 
-fiche_format composer_style_lien() {
-  const EtatFormat& format = etat_format();
+fiche_format composer_style_lien(const EtatFormat& format) {
   const fiche_format& page = format.format_lien_page;
   const fiche_format& texte = format.format_texte;
   const fiche_format& courant = format.format_lien_courant;

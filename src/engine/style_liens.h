@@ -42,17 +42,17 @@ void traiter_lien(PageAnalyse& page);
 
 // Merges a link rule (states given one by one) into the page's link
 // formatting: size and family when set, and every set entry of its list.
-void appliquer_regle_lien(const fiche_format& regle);
+void appliquer_regle_lien(EtatFormat& etat, const fiche_format& regle);
 
 // Merges a text rule (values for all four states) into the page's link
 // formatting: size, background and family when set; weight, style, colour
 // and decoration into the four entries of each.
-void appliquer_regle_texte_lien(const fiche_format& regle);
+void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle);
 
 // The formatting record of the current run of link text, from the page's
 // link formatting, the run's text formatting and the formatting set inside
 // the link.
-fiche_format composer_style_lien();
+fiche_format composer_style_lien(const EtatFormat& etat);
 
 // Empties format_lien_courant's value fields and the link value stacks.
 void vider_format_lien_courant(EtatFormat& etat);

@@ -15,6 +15,7 @@
 
 #include "engine/format.h"
 #include "engine/regles_css.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"
 #include "styles/feuille_de_style.h"

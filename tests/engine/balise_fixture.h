@@ -40,7 +40,7 @@ class GestionnaireBalises : public GestionnaireJetons {
     run.texte = etat_balayage().jeton_courant;
     run.format = etat_format().format_texte;
     run.dans_lien = etat_format().dans_lien;
-    if (run.dans_lien) run.format_lien = composer_style_lien();
+    if (run.dans_lien) run.format_lien = composer_style_lien(etat_format());
     runs.push_back(std::move(run));
   }
   void traiter_balise(int numero_page) override {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/format.h"
+#include "site/core/analyse_programme.h"
 #include "styles/valeurs_css.h"
 
 namespace cassora {

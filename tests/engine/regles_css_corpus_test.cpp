@@ -13,6 +13,7 @@
 #include "engine/ancien_projet.h"
 #include "engine/format.h"
 #include "engine/regles_css.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 
 namespace cassora {

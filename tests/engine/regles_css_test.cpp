@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/format.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 
 namespace cassora {

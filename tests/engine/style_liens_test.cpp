@@ -216,7 +216,7 @@ TEST(AppliquerRegleTexteLien, FillsTheFourEntriesOfEachValue) {
   fiche_format regle = fiche("#00FF00", "bold", "8pt");
   regle.couleur_fond = "#FFFF00";
   regle.decoration = "none";
-  appliquer_regle_texte_lien(regle);
+  appliquer_regle_texte_lien(etat_format(), regle);
   EXPECT_EQ(f.format_lien_page.taille_police, "8pt");
   EXPECT_EQ(f.format_lien_page.couleur_fond, "#FFFF00");
   EXPECT_EQ(f.format_lien_page.etats_lien,
@@ -231,7 +231,7 @@ TEST(AppliquerRegleLien, TakesNoBackgroundAndKeepsUnsetEntries) {
   regle.couleur_fond = "#FFFF00";
   regle.famille_police = "arial";
   regle.etats_lien = liste({{8, "none"}});
-  appliquer_regle_lien(regle);
+  appliquer_regle_lien(etat_format(), regle);
   EXPECT_EQ(f.format_lien_page.couleur_fond, "");
   EXPECT_EQ(f.format_lien_page.famille_police, "arial");
   auto attendu = decouper_etats_lien(etats_lien_par_defaut(f));

@@ -13,5 +13,7 @@ EtatBalise& etat_balise() { return page_analyse_programme().balise; }
 EtatAttributs& etat_attributs() { return page_analyse_programme().attributs; }
 EtatLiens& etat_liens() { return page_analyse_programme().liens; }
 EtatPassePage& etat_passe_page() { return page_analyse_programme().passe; }
+EtatFormat& etat_format() { return page_analyse_programme().format; }
+EtatTexteRuns& etat_texte_runs() { return page_analyse_programme().texte_runs; }
 
 }  // namespace cassora

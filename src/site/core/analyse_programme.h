@@ -4,7 +4,8 @@
 //
 // The accessors of its members serve the windows that read what the last
 // analysis left (the page's id counter, the text-tag limit, the preview
-// copies written).
+// copies written), and the style-rule readers that still fill the program's
+// registries through it.
 #pragma once
 
 #include "engine/page_analyse.h"
@@ -18,5 +19,7 @@ EtatBalise& etat_balise();
 EtatAttributs& etat_attributs();
 EtatLiens& etat_liens();
 EtatPassePage& etat_passe_page();
+EtatFormat& etat_format();
+EtatTexteRuns& etat_texte_runs();
 
 }  // namespace cassora
