@@ -89,7 +89,7 @@ bool analyser_site(PageAnalyse& analyse) {
 
   if (etat_projet().ancien_projet) {
     try {
-      services.lire_ancienne_feuille();
+      services.lire_ancienne_feuille(analyse);
     } catch (...) {
       fermer_projet_sur_erreur(depuis_octets(etat_projet().chemin_ancienne_feuille));
       return false;

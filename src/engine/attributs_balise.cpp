@@ -120,14 +120,15 @@ fiche_format format_annulant(const fiche_format& pousse) {
 
 // The formatting a style attribute's value pushes (its declarations parsed
 // in absorbing mode, merged over an empty record).
-fiche_declaration lire_style(const std::string& texte_style) {
-  return analyser_declarations(texte_style, true, 0, '"');
+fiche_declaration lire_style(const PageAnalyse& page, const std::string& texte_style) {
+  return analyser_declarations(page, texte_style, true, 0, '"');
 }
 
 // The end tag of an element whose attributes pushed formatting: each record
 // that pushed is reverted once, so a property set by both the class and the
 // style attribute is popped twice, as it was pushed twice.
-void annuler_element(EtatFormat& format, const fiche_pile_element& entree, std::string_view nom) {
+void annuler_element(PageAnalyse& page, const fiche_pile_element& entree, std::string_view nom) {
+  EtatFormat& format = page.format;
   const std::string& regles = entree.regles_pile;
   if (regles.size() > 1 && regles[1] == '1') {
     const fiche_format* classe =
@@ -140,7 +141,7 @@ void annuler_element(EtatFormat& format, const fiche_pile_element& entree, std::
       appliquer_format(format, format_annulant(*id));
   }
   if (!regles.empty() && regles[0] == '1') {
-    const fiche_declaration d = lire_style(entree.style_pile);
+    const fiche_declaration d = lire_style(page, entree.style_pile);
     appliquer_format(format, format_annulant(fusionner_fiches_format(format, format.format_vide,
                                                                      d.format_declare)));
   }
@@ -198,7 +199,7 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
     if (etat.contexte_trouve) rafraichir = true;
     effacer_contexte(etat);
     if (!etat.pile_elements.empty() && etat.pile_elements.back().balise_pile == t) {
-      annuler_element(format, etat.pile_elements.back(), t);
+      annuler_element(page, etat.pile_elements.back(), t);
       rafraichir = true;
       etat.pile_elements.pop_back();
     }
@@ -228,7 +229,7 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
       const std::size_t q2 = jeton.find('"', q1 + 1);
       const bool fermee = q2 != std::string::npos;
       const std::string texte_style = fermee ? jeton.substr(q1, q2 + 1 - q1) : jeton.substr(q1);
-      const fiche_declaration d = lire_style(texte_style);
+      const fiche_declaration d = lire_style(page, texte_style);
       appliquer_format(format,
                        fusionner_fiches_format(format, format.format_vide, d.format_declare));
       rafraichir = true;

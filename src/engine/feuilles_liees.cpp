@@ -190,7 +190,7 @@ void lire_feuille_liee(PageAnalyse& analyse, std::string_view texte_lien, int nu
     if (!connue->second.trouvee) {
       signaler_feuille_absente(passe_apercu, page, *href);
     } else if (!connue->second.texte.empty()) {
-      lire_regles_css_mode(connue->second.texte, ModeLecture::page);
+      lire_regles_css_mode(analyse, connue->second.texte, ModeLecture::page);
     }
     return;
   }
@@ -203,9 +203,9 @@ void lire_feuille_liee(PageAnalyse& analyse, std::string_view texte_lien, int nu
     return;
   }
   feuille.texte = std::string(rogner(lire_fichier(source)));
-  const std::string reconstruite = feuille.texte.empty()
-                                       ? std::string()
-                                       : lire_regles_css_mode(feuille.texte, ModeLecture::page);
+  const std::string reconstruite =
+      feuille.texte.empty() ? std::string()
+                            : lire_regles_css_mode(analyse, feuille.texte, ModeLecture::page);
   ecrire_copie_travail(projet.dossier_travail, *relatif, reconstruite);
   feuilles.insert({cle, std::move(feuille)});
 }

@@ -136,11 +136,11 @@ void reinitialiser_etat_page_par_defaut(PageAnalyse& page) {
 ServicesPage services_page_par_defaut() {
   ServicesPage s;
   s.traiter_balise = traiter_balise_par_defaut;
-  s.lire_regles_css = [](const std::string& bloc) { return bloc; };
+  s.lire_regles_css = [](PageAnalyse&, const std::string& bloc) { return bloc; };
   s.reinitialiser_etat_page = reinitialiser_etat_page_par_defaut;
   s.composer_style_lien = composer_style_lien;
   s.signature_body = [](const PageAnalyse&) { return std::string(); };
-  s.lire_ancienne_feuille = [] {};
+  s.lire_ancienne_feuille = [](PageAnalyse&) {};
   s.reinitialiser_regles_analyse = [] {};
   s.charger_listes_polices = [] {};
   s.reinitialiser_tables_voisines = [] {};
@@ -189,7 +189,7 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
   std::string lire_regles_css(const std::string& bloc_style) override {
-    return services_page().lire_regles_css(bloc_style);
+    return services_page().lire_regles_css(analyse_, bloc_style);
   }
 
   void afficher_progression_page(int valeur, const std::string& libelle) override {

@@ -82,7 +82,7 @@ struct ServicesPage {
   std::function<void(PageAnalyse& page, int numero_page)> traiter_balise;
   // The body and end tag of a style block; the answer replaces them.
   // Default: the block unchanged.
-  std::function<std::string(const std::string& bloc_style)> lire_regles_css;
+  std::function<std::string(PageAnalyse& page, const std::string& bloc_style)> lire_regles_css;
   // Sets every per-page state back to its start. Default: the scan's flags,
   // the formatting state, the text runs and the structure flags.
   std::function<void(PageAnalyse& page)> reinitialiser_etat_page;
@@ -99,7 +99,7 @@ struct ServicesPage {
   std::function<void()> reinitialiser_regles_analyse;
   // Reads the former project's style sheet into the registries, at the start
   // of a run of a former project; may throw on a file error. Default: nothing.
-  std::function<void()> lire_ancienne_feuille;
+  std::function<void(PageAnalyse& page)> lire_ancienne_feuille;
   // Reloads the font tables of the style editing tools. Default: nothing.
   std::function<void()> charger_listes_polices;
   // Starts afresh the tables of the views, the editing tools and the preview

@@ -14,12 +14,14 @@ namespace cassora {
 void installer_services_moteur() {
   ServicesPage& s = services_page();
   s.traiter_balise = [](PageAnalyse& page, int numero_page) { traiter_balise(page, numero_page); };
-  s.lire_regles_css = [](const std::string& bloc) { return lire_regles_css(bloc); };
+  s.lire_regles_css = [](PageAnalyse& page, const std::string& bloc) {
+    return lire_regles_css(page, bloc);
+  };
   s.reinitialiser_etat_page = [](PageAnalyse& page) { reinitialiser_etat_page(page); };
   s.composer_style_lien = [](const EtatFormat& format) { return composer_style_lien(format); };
   s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
   s.reinitialiser_regles_analyse = [] { reinitialiser_regles_analyse(); };
-  s.lire_ancienne_feuille = [] { lire_ancienne_feuille(); };
+  s.lire_ancienne_feuille = [](PageAnalyse& page) { lire_ancienne_feuille(page); };
 }
 
 }  // namespace cassora

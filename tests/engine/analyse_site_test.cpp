@@ -178,7 +178,7 @@ TEST_F(AnalyseSite, FailureOnTheThirdOfFivePages) {
 TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
   etat_projet().ancien_projet = true;
   etat_projet().chemin_ancienne_feuille = "/site/CSScassora/cassora.css";
-  services_page().lire_ancienne_feuille = [] { throw std::runtime_error("lecture"); };
+  services_page().lire_ancienne_feuille = [](PageAnalyse&) { throw std::runtime_error("lecture"); };
   poser_pages({{"a.htm", page_simple("Un")}});
   EXPECT_FALSE(analyser_site(page_analyse_programme()));
   ASSERT_EQ(fenetres_.messages.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
 
 TEST_F(AnalyseSite, FormerSheetIsReadOnlyForAFormerProject) {
   int lectures = 0;
-  services_page().lire_ancienne_feuille = [&lectures] { ++lectures; };
+  services_page().lire_ancienne_feuille = [&lectures](PageAnalyse&) { ++lectures; };
   poser_pages({{"a.htm", page_simple("Un")}});
   ASSERT_TRUE(analyser_site(page_analyse_programme()));
   EXPECT_EQ(lectures, 0);

@@ -28,7 +28,9 @@ class ReglesPages : public AnalyseTest {
     etat_projet().dossier_site = site_.generic_string() + "/";
     ServicesPage& s = services_page();
     s.traiter_balise = cassora::traiter_balise;
-    s.lire_regles_css = [](const std::string& bloc) { return cassora::lire_regles_css(bloc); };
+    s.lire_regles_css = [](PageAnalyse& page, const std::string& bloc) {
+      return cassora::lire_regles_css(page, bloc);
+    };
     s.reinitialiser_etat_page = cassora::reinitialiser_etat_page;
     s.composer_style_lien = cassora::composer_style_lien;
     s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
