@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/analyse_site.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
 #include "site_genere.h"
@@ -49,7 +50,7 @@ void BM_AnalyseSite(benchmark::State& state) {
     }
     construire_table_pages(fichiers);
     state.ResumeTiming();
-    if (!analyser_site()) {
+    if (!analyser_site(page_analyse_programme())) {
       state.SkipWithError("the analysis failed");
       break;
     }

@@ -9,6 +9,7 @@
 #include "engine/passe_page.h"
 #include "engine/services_moteur.h"
 #include "engine/texte_runs.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"
 #include "styles/style.h"

@@ -30,6 +30,7 @@
 #include "engine/tidy.h"
 #include "site/core/traitement_site.h"
 #include "engine/services_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"
@@ -83,7 +84,7 @@ void BM_SauvegardeSite(benchmark::State& state) {
       fichier << texte;
     }
     construire_table_pages(fichiers);
-    const bool analyse = analyser_site();
+    const bool analyse = analyser_site(page_analyse_programme());
     state.ResumeTiming();
     if (!analyse) {
       state.SkipWithError("the analysis failed");

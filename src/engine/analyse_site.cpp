@@ -8,6 +8,7 @@
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/format.h"
+#include "engine/page_analyse.h"
 #include "engine/passe_page.h"
 #include "engine/substitution_images.h"
 #include "engine/texte_runs.h"
@@ -59,9 +60,9 @@ void indexer_pages() {
     pages.dico_pages.insert_or_assign(pages.tableau_pages[static_cast<std::size_t>(i)].nom_page, i);
 }
 
-void reinitialiser_analyse() {
+void reinitialiser_analyse(PageAnalyse& page) {
   ServicesPage& services = services_page();
-  EtatPassePage& passe = etat_passe_page();
+  EtatPassePage& passe = page.passe;
   services.reinitialiser_regles_analyse();  // the former sheet's body flag
   passe.liste_copies_apercu.clear();
   vider_images_substitution();  // placeholders are drawn once per run
@@ -71,24 +72,24 @@ void reinitialiser_analyse() {
   passe.limite_depassee_site = false;
   services.charger_listes_polices();
   services.reinitialiser_tables_voisines();
-  for (auto& page : etat_pages().tableau_pages) page.styles_de_page.clear();
-  services.reinitialiser_etat_page();
+  for (auto& fiche : etat_pages().tableau_pages) fiche.styles_de_page.clear();
+  services.reinitialiser_etat_page(page);
 }
 
-bool analyser_site() {
+bool analyser_site(PageAnalyse& analyse) {
   InterfaceFenetres& fenetres = fenetres_moteur();
   ServicesPage& services = services_page();
   EtatPages& pages = etat_pages();
   const std::int32_t nombre = pages.nombre_pages();
 
   vider_registre_styles(texte_fixe(id_fixe::mot_style).toStdString());
-  reinitialiser_analyse();
+  reinitialiser_analyse(analyse);
   indexer_pages();
-  etat_format().selecteurs_classes.vider();
+  analyse.format.selecteurs_classes.vider();
 
   if (etat_projet().ancien_projet) {
     try {
-      services.lire_ancienne_feuille();
+      services.lire_ancienne_feuille(analyse);
     } catch (...) {
       fermer_projet_sur_erreur(depuis_octets(etat_projet().chemin_ancienne_feuille));
       return false;
@@ -100,19 +101,19 @@ bool analyser_site() {
   fenetres.laisser_passer_evenements();
 
   for (std::int32_t i = 0; i < nombre; ++i) {
-    services.reinitialiser_etat_page();
+    services.reinitialiser_etat_page(analyse);
     fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
     fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
     fenetres.laisser_passer_evenements();
 
     bool ok = false;
     try {
-      ok = traiter_page(i);
+      ok = traiter_page(analyse, i);
     } catch (...) {
       ok = false;  // a handler or a file operation failed outside the scan
     }
     fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
-    page.trace_page = etat_texte_runs().trace_elements;
+    page.trace_page = analyse.texte_runs.trace_elements;
     if (!ok) {
       fermer_projet_sur_erreur(texte_langue(454) + depuis_octets(page.nom_page));
       return false;
@@ -140,7 +141,7 @@ bool analyser_site() {
   }
 
   fenetres.ajouter_ligne_rapport(nom_ligne_resume, code_rapport::resume, " ", " ");
-  EtatFormat& format = etat_format();
+  EtatFormat& format = analyse.format;
   format.selecteurs_id.vider();
   format.selecteurs_classes.vider();
   format.selecteurs_liens.vider();

@@ -16,13 +16,15 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // The whole analysis: true when every page was processed and the preview
 // style sheet written; false after a failure, which has been handled here
 // (message shown, project closed).
-bool analyser_site();
+bool analyser_site(PageAnalyse& page);
 
 // Empties the project data of the previous analysis.
-void reinitialiser_analyse();
+void reinitialiser_analyse(PageAnalyse& page);
 
 // dico_pages: every page's name -> its index.
 void indexer_pages();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/page_analyse.h"
 #include "engine/regles_css.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"
@@ -44,14 +45,16 @@ std::string fond_ou_transparent(const std::string& couleur_fond) {
 // The declarations of the first rule whose selectors start with `motif`
 // (letter case ignored): its block from the "{" after the motif through the
 // "}" after that, read without cutting anything.
-std::optional<fiche_declaration> lire_bloc_apres(std::string_view texte, std::string_view motif) {
+std::optional<fiche_declaration> lire_bloc_apres(const PageAnalyse& page, std::string_view texte,
+                                                 std::string_view motif) {
   const std::size_t position = chercher_sans_casse(texte, motif);
   if (position == npos) return std::nullopt;
   const std::size_t ouvrante = texte.find('{', position + motif.size());
   if (ouvrante == npos) return std::nullopt;
   const std::size_t fermante = texte.find('}', ouvrante + 1);
   if (fermante == npos) return std::nullopt;
-  return analyser_declarations(texte.substr(ouvrante, fermante + 1 - ouvrante), false, 0, '{');
+  return analyser_declarations(page, texte.substr(ouvrante, fermante + 1 - ouvrante), false, 0,
+                               '{');
 }
 
 // The class registry's record of a style: its values as they stand.
@@ -102,7 +105,7 @@ void creer_style_classe(const std::string& cle, fiche_format& format_declare) {
 
 // The body rule: the main style, which also becomes the page defaults. A
 // sheet with a body size rule of its own comes here twice.
-void creer_style_body(const fiche_format& f) {
+void creer_style_body(EtatFormat& format, const fiche_format& f) {
   auto& etat = etat_ancien_projet();
   etat.feuille_avec_body = true;
   if (!etat.style_principal) etat.style_principal = std::make_shared<style>();
@@ -118,7 +121,7 @@ void creer_style_body(const fiche_format& f) {
   p.PAGES_01_HTML.clear();
   p.VOLUMEOCTETS = 0;
   p.NOUVEAU = false;
-  appliquer_style_body(p);
+  appliquer_style_body(format, p);
 }
 
 // A pseudo-class rule of a link style: one state's values into the pieces,
@@ -182,35 +185,35 @@ void reinitialiser_ancien_projet() {
   etat.feuille_avec_body = false;
 }
 
-void lire_ancienne_feuille() {
+void lire_ancienne_feuille(PageAnalyse& page) {
   const std::string& chemin = etat_projet().chemin_ancienne_feuille;
   std::ifstream fichier(chemin, std::ios::binary);
   if (!fichier) throw std::runtime_error("cannot open the former style sheet: " + chemin);
   std::string texte{std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
   if (fichier.bad()) throw std::runtime_error("cannot read the former style sheet: " + chemin);
-  lire_texte_ancienne_feuille(texte);
+  lire_texte_ancienne_feuille(page, texte);
 }
 
-void lire_texte_ancienne_feuille(std::string_view texte) {
+void lire_texte_ancienne_feuille(PageAnalyse& page, std::string_view texte) {
   // What an earlier run left (its main style above all) must not leak into
   // this one.
   reinitialiser_ancien_projet();
   const std::string_view feuille = rogner(texte);
   if (!feuille.empty()) {
-    lire_regles_base(feuille);
-    lire_regles_css_mode(feuille, ModeLecture::ancienne_feuille);
+    lire_regles_base(page, feuille);
+    lire_regles_css_mode(page, feuille, ModeLecture::ancienne_feuille);
   }
   enregistrer_style_principal();
-  reconstruire_index_styles([](const style& s) {
-    etat_format().selecteurs_classes.enregistrer(s.NOM, fiche_de_style(s));
+  reconstruire_index_styles([&page](const style& s) {
+    page.format.selecteurs_classes.enregistrer(s.NOM, fiche_de_style(s));
   });
 }
 
-void lire_regles_base(std::string_view texte) {
+void lire_regles_base(const PageAnalyse& page, std::string_view texte) {
   auto& base = etat_ancien_projet().format_regles_base;
   base = {};
-  if (auto regle = lire_bloc_apres(texte, selecteurs_body)) base = std::move(*regle);
-  if (auto taille = lire_bloc_apres(texte, "body ")) {
+  if (auto regle = lire_bloc_apres(page, texte, selecteurs_body)) base = std::move(*regle);
+  if (auto taille = lire_bloc_apres(page, texte, "body ")) {
     if (!taille->format_declare.taille_police.empty())
       base.format_declare.taille_police = taille->format_declare.taille_police;
   }
@@ -243,7 +246,8 @@ fiche_format completer_par_regles_base(bool regle_classe, const fiche_format& fi
   return complet;
 }
 
-void creer_style_ancienne_regle(std::string_view selecteur_brut, fiche_format& format_declare) {
+void creer_style_ancienne_regle(PageAnalyse& page, std::string_view selecteur_brut,
+                                fiche_format& format_declare) {
   const std::string selecteur = minuscules(selecteur_brut);
   // Only class names make styles: a selector with a blank (a descendant
   // selector of a sheet edited by hand) makes nothing.
@@ -253,7 +257,7 @@ void creer_style_ancienne_regle(std::string_view selecteur_brut, fiche_format& f
     if (selecteur.size() > 1 && selecteur.front() == '.') {
       creer_style_classe(selecteur, format_declare);
     } else if (selecteur == "body") {
-      creer_style_body(format_declare);
+      creer_style_body(page.format, format_declare);
     }
     return;
   }

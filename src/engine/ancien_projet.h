@@ -22,6 +22,8 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // State of the former sheet's reading, one instance for the program
 // (etat_ancien_projet).
 struct EtatAncienProjet {
@@ -51,13 +53,13 @@ void reinitialiser_ancien_projet();
 // Reads the former project's sheet (etat_projet().chemin_ancienne_feuille)
 // into the style registry, the main style, the class registry and the
 // signature index. A sheet that cannot be read throws std::runtime_error.
-void lire_ancienne_feuille();
+void lire_ancienne_feuille(PageAnalyse& page);
 
 // The same from the sheet's text (already read).
-void lire_texte_ancienne_feuille(std::string_view texte);
+void lire_texte_ancienne_feuille(PageAnalyse& page, std::string_view texte);
 
 // Fills format_regles_base from the sheet's base rules.
-void lire_regles_base(std::string_view texte);
+void lire_regles_base(const PageAnalyse& page, std::string_view texte);
 
 // When the sheet had a body rule: the main style gets a new style name and
 // the interface name ".MainStyle", becomes cle_style_principal and is added
@@ -74,6 +76,7 @@ fiche_format completer_par_regles_base(bool regle_classe, const fiche_format& fi
 // its rule's declarations: a class rule gives a style, "body" the main style,
 // a link pseudo-class the style's link-state list; any other selector
 // ("#cassora", "td", "#cassora img") makes nothing.
-void creer_style_ancienne_regle(std::string_view selecteur, fiche_format& format_declare);
+void creer_style_ancienne_regle(PageAnalyse& page, std::string_view selecteur,
+                                fiche_format& format_declare);
 
 }  // namespace cassora

@@ -10,16 +10,12 @@
 #include "engine/balayage.h"
 #include "engine/balise.h"
 #include "engine/declarations_css.h"
+#include "engine/page_analyse.h"
 #include "engine/style_liens.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 
 namespace cassora {
-
-EtatAttributs& etat_attributs() {
-  static EtatAttributs etat;
-  return etat;
-}
 
 void effacer_contexte(EtatAttributs& etat) {
   etat.contexte_trouve = false;
@@ -47,30 +43,30 @@ constexpr std::string_view marque_id = "\xC2\xA7\xC2\xA7";  // "§§"
 
 }  // namespace
 
-void retirer_segment_chemin() {
-  std::string& chemin = etat_attributs().chemin_elements;
+void retirer_segment_chemin(EtatAttributs& etat) {
+  std::string& chemin = etat.chemin_elements;
   const std::size_t p = chemin.rfind(marque_segment);
   if (p != std::string::npos) chemin.resize(p);
 }
 
-void prendre_format_contextuel(std::string_view selecteur) {
-  EtatAttributs& etat = etat_attributs();
-  if (const fiche_format* fiche = etat_format().selecteurs_contextuels.trouver(selecteur)) {
+void prendre_format_contextuel(PageAnalyse& page, std::string_view selecteur) {
+  EtatAttributs& etat = page.attributs;
+  if (const fiche_format* fiche = page.format.selecteurs_contextuels.trouver(selecteur)) {
     etat.format_contextuel = *fiche;
     etat.contexte_trouve = true;
   }
 }
 
-void prendre_format_contextuel_lien(std::string_view selecteur) {
-  EtatAttributs& etat = etat_attributs();
-  if (const fiche_format* fiche = etat_format().selecteurs_liens.trouver(selecteur)) {
+void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteur) {
+  EtatAttributs& etat = page.attributs;
+  if (const fiche_format* fiche = page.format.selecteurs_liens.trouver(selecteur)) {
     etat.format_contextuel_lien = *fiche;
     etat.contexte_lien_trouve = true;
   }
 }
 
-void chercher_selecteurs_contextuels() {
-  const std::string_view chemin = etat_attributs().chemin_elements;
+void chercher_selecteurs_contextuels(PageAnalyse& page) {
+  const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
   const std::string_view segment = chemin.substr(d + marque_segment.size());
@@ -91,11 +87,11 @@ void chercher_selecteurs_contextuels() {
   }
   if (balise.empty()) return;
 
-  const auto essayer = [balise](const std::string& candidat) {
+  const auto essayer = [&page, balise](const std::string& candidat) {
     if (balise == "a") {
-      prendre_format_contextuel_lien(candidat);
+      prendre_format_contextuel_lien(page, candidat);
     } else {
-      prendre_format_contextuel(candidat);
+      prendre_format_contextuel(page, candidat);
     }
   };
   const std::string suite = " " + std::string(balise);
@@ -124,14 +120,15 @@ fiche_format format_annulant(const fiche_format& pousse) {
 
 // The formatting a style attribute's value pushes (its declarations parsed
 // in absorbing mode, merged over an empty record).
-fiche_declaration lire_style(const std::string& texte_style) {
-  return analyser_declarations(texte_style, true, 0, '"');
+fiche_declaration lire_style(const PageAnalyse& page, const std::string& texte_style) {
+  return analyser_declarations(page, texte_style, true, 0, '"');
 }
 
 // The end tag of an element whose attributes pushed formatting: each record
 // that pushed is reverted once, so a property set by both the class and the
 // style attribute is popped twice, as it was pushed twice.
-void annuler_element(EtatFormat& format, const fiche_pile_element& entree, std::string_view nom) {
+void annuler_element(PageAnalyse& page, const fiche_pile_element& entree, std::string_view nom) {
+  EtatFormat& format = page.format;
   const std::string& regles = entree.regles_pile;
   if (regles.size() > 1 && regles[1] == '1') {
     const fiche_format* classe =
@@ -144,7 +141,7 @@ void annuler_element(EtatFormat& format, const fiche_pile_element& entree, std::
       appliquer_format(format, format_annulant(*id));
   }
   if (!regles.empty() && regles[0] == '1') {
-    const fiche_declaration d = lire_style(entree.style_pile);
+    const fiche_declaration d = lire_style(page, entree.style_pile);
     appliquer_format(format, format_annulant(fusionner_fiches_format(format, format.format_vide,
                                                                      d.format_declare)));
   }
@@ -183,10 +180,11 @@ fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
 
 }  // namespace
 
-void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/) {
-  EtatAttributs& etat = etat_attributs();
-  EtatFormat& format = etat_format();
-  EtatBalayage& balayage = etat_balayage();
+void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
+                              int /*numero_page*/) {
+  EtatAttributs& etat = page.attributs;
+  EtatFormat& format = page.format;
+  EtatBalayage& balayage = page.balayage;
   std::string& jeton = balayage.jeton_courant;
   const std::string& n = nom_balise;
   bool rafraichir = false;
@@ -195,13 +193,13 @@ void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/
   const bool fin = n.starts_with('/');
   if (fin) {
     const std::string_view t = std::string_view(n).substr(1);
-    retirer_segment_chemin();
+    retirer_segment_chemin(etat);
     // The text formatting loses the override of a contextual selector here:
     // without a fresh copy, the runs after the element would keep it.
     if (etat.contexte_trouve) rafraichir = true;
     effacer_contexte(etat);
     if (!etat.pile_elements.empty() && etat.pile_elements.back().balise_pile == t) {
-      annuler_element(format, etat.pile_elements.back(), t);
+      annuler_element(page, etat.pile_elements.back(), t);
       rafraichir = true;
       etat.pile_elements.pop_back();
     }
@@ -231,7 +229,7 @@ void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/
       const std::size_t q2 = jeton.find('"', q1 + 1);
       const bool fermee = q2 != std::string::npos;
       const std::string texte_style = fermee ? jeton.substr(q1, q2 + 1 - q1) : jeton.substr(q1);
-      const fiche_declaration d = lire_style(texte_style);
+      const fiche_declaration d = lire_style(page, texte_style);
       appliquer_format(format,
                        fusionner_fiches_format(format, format.format_vide, d.format_declare));
       rafraichir = true;
@@ -254,7 +252,7 @@ void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/
     // class="...".
     etat.chemin_elements += marque_classe;
     if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
-      const std::string c = extraire_valeur_attribut(p, false).texte_a;
+      const std::string c = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '.';
       etat.chemin_elements += c;
       if (!etat.classe_lien_traitee) {
@@ -298,7 +296,7 @@ void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/
     // id="...".
     etat.chemin_elements += marque_id;
     if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
-      const std::string d = extraire_valeur_attribut(p, false).texte_a;
+      const std::string d = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '#';
       etat.chemin_elements += d;
       if (n != "a") {
@@ -320,7 +318,7 @@ void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/
       }
     }
 
-    chercher_selecteurs_contextuels();
+    chercher_selecteurs_contextuels(page);
   }
 
   if (n == "span") {
@@ -346,13 +344,13 @@ void traiter_attributs_balise(const std::string& nom_balise, int /*numero_page*/
     }
   }
 
-  if (etat.contexte_lien_trouve) appliquer_regle_lien(etat.format_contextuel_lien);
+  if (etat.contexte_lien_trouve) appliquer_regle_lien(format, etat.format_contextuel_lien);
 }
 
 // ---- Pages of a former project ------------------------------------------------
 
-void adopter_style_principal() {
-  EtatFormat& format = etat_format();
+void adopter_style_principal(PageAnalyse& page) {
+  EtatFormat& format = page.format;
   const EtatStyles& styles = etat_styles();
   const ref_style principal = styles.cle_style_principal.empty()
                                   ? nullptr
@@ -383,7 +381,7 @@ void adopter_style_principal() {
     format.format_courant = vivant;
     format.format_texte = vivant;
 
-    etat_attributs().signature_body = signature_sans_lien(s);
+    page.attributs.signature_body = signature_sans_lien(s);
 
     static constexpr std::string_view elements_texte[] = {
         "h1",   "h2",    "h3",     "h4",  "h5",   "h6",      "ins", "address", "dfn",

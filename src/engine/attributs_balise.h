@@ -27,6 +27,8 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // One element whose style, class or id pushed formatting.
 struct fiche_pile_element {
   // "." + the class value, when the class pushed formatting.
@@ -47,8 +49,8 @@ struct fiche_pile_element {
 // Value pushed on pile_spans for a span whose start tag stays in the page.
 inline constexpr int span_garde = -10;
 
-// State of the attribute handling for the page being analysed, one instance
-// for the program (etat_attributs). Reset for every page.
+// State of the attribute handling for the page being analysed (a member of
+// the page value). Reset for every page.
 struct EtatAttributs {
   // Elements whose attributes pushed formatting, innermost last.
   std::vector<fiche_pile_element> pile_elements;
@@ -81,28 +83,26 @@ struct EtatAttributs {
   std::string signature_body;
 };
 
-EtatAttributs& etat_attributs();
-
 // Handles the style, class and id attributes of the tag in jeton_courant and
 // applies its registered record. `nom_balise` is the tag name in lower case,
 // "/" in front for an end tag. The page index is not needed here.
-void traiter_attributs_balise(const std::string& nom_balise, int numero_page);
+void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise, int numero_page);
 
 // The main style (when there is one) becomes the page defaults, the live
 // formatting and the record of the body and of the text elements; in every
 // case each text stack becomes its page default alone.
-void adopter_style_principal();
+void adopter_style_principal(PageAnalyse& page);
 
 // Removes the last segment of chemin_elements (nothing when it has none).
-void retirer_segment_chemin();
+void retirer_segment_chemin(EtatAttributs& etat);
 
 // Tries the contextual selectors formed from the parent element's class or
 // id and the current tag name.
-void chercher_selecteurs_contextuels();
+void chercher_selecteurs_contextuels(PageAnalyse& page);
 
 // The selector's registered record becomes the contextual override.
-void prendre_format_contextuel(std::string_view selecteur);
-void prendre_format_contextuel_lien(std::string_view selecteur);
+void prendre_format_contextuel(PageAnalyse& page, std::string_view selecteur);
+void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteur);
 
 // Clears the contextual overrides (flags and records).
 void effacer_contexte(EtatAttributs& etat);

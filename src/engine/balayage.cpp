@@ -11,11 +11,6 @@
 
 namespace cassora {
 
-EtatBalayage& etat_balayage() {
-  static EtatBalayage etat;
-  return etat;
-}
-
 std::size_t nombre_morceaux_page(std::size_t longueur) noexcept {
   return longueur == 0 ? 1 : (longueur + taille_morceau - 1) / taille_morceau;
 }

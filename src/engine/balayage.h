@@ -74,7 +74,7 @@ enum class BlocBrut { aucun, script, style, xmp };
 using RemplaceurImage =
     std::function<std::string(const std::string& balise, const std::string& nom, int numero_page)>;
 
-// Shared state of the page scan, one instance for the program (etat_balayage).
+// State of the page scan (a member of the page value).
 struct EtatBalayage {
   // ---- Token and output of the scan in hand
   // The current token. Handlers read it and rewrite it in place; what it
@@ -141,8 +141,6 @@ struct EtatBalayage {
   // end, next "<" of a run, "</xmp>", end candidate or the blanks after it).
   std::size_t reprise_recherche = 0;
 };
-
-EtatBalayage& etat_balayage();
 
 // What the scan hands its tokens to. The page pass fills it with the text-run
 // handler, the tag handler, the style-rule reader and the processing window's

@@ -13,6 +13,7 @@
 #include "engine/feuilles_liees.h"
 #include "engine/format.h"
 #include "engine/normaliseur.h"
+#include "engine/page_analyse.h"
 #include "engine/passe_page.h"
 #include "engine/style_liens.h"
 #include "engine/texte_runs.h"
@@ -25,11 +26,6 @@ namespace cassora {
 
 // The generator text names the same address as the badge.
 static_assert(texte_generateur.ends_with(adresse_auteur));
-
-EtatBalise& etat_balise() {
-  static EtatBalise etat;
-  return etat;
-}
 
 void reinitialiser_etat_balise(EtatBalise& etat) { etat = EtatBalise{}; }
 
@@ -54,8 +50,8 @@ std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
   return std::string_view::npos;
 }
 
-fiche_deux_textes extraire_valeur_attribut(std::size_t debut, bool retirer) {
-  const std::string& jeton = etat_balayage().jeton_courant;
+fiche_deux_textes extraire_valeur_attribut(std::string_view jeton, std::size_t debut,
+                                           bool retirer) {
   fiche_deux_textes resultat;
   resultat.texte_b = jeton;
   const std::size_t q1 = jeton.find('"', debut);
@@ -69,16 +65,15 @@ fiche_deux_textes extraire_valeur_attribut(std::size_t debut, bool retirer) {
     resultat.texte_a = minuscules(valeur);
     return resultat;
   }
-  resultat.texte_a = minuscules(std::string_view(jeton).substr(q1 + 1, q2 - q1 - 1));
+  resultat.texte_a = minuscules(jeton.substr(q1 + 1, q2 - q1 - 1));
   if (retirer) resultat.texte_b.erase(debut, q2 + 1 - debut);
   return resultat;
 }
 
-std::string suite_balise_apres(std::string_view mot) {
-  const std::string& jeton = etat_balayage().jeton_courant;
+std::string suite_balise_apres(std::string_view jeton, std::string_view mot) {
   const std::size_t p = chercher_sans_casse(jeton, mot);
   std::string_view reste;
-  if (p != std::string::npos) reste = std::string_view(jeton).substr(p + mot.size());
+  if (p != std::string::npos) reste = jeton.substr(p + mot.size());
   const std::size_t premier = reste.find_first_not_of(' ');
   reste.remove_prefix(premier == std::string_view::npos ? reste.size() : premier);
   if (reste == ">") return {};
@@ -137,11 +132,11 @@ std::string ligne_feuille(int profondeur_dossier, bool page_xhtml) {
   return ligne;
 }
 
-std::string composer_badge(int numero_page) {
+std::string composer_badge(const PageAnalyse& page, int numero_page) {
   std::string bloc = texte_depart_badge();
   bloc += prefixe_dossier(profondeur_page(numero_page));
   bloc += texte_image_badge(etat_projet().nom_dossier_css);
-  bloc += etat_passe_page().page_xhtml ? "/></a></div>" : "></a></div>";
+  bloc += page.passe.page_xhtml ? "/></a></div>" : "></a></div>";
   return bloc;
 }
 
@@ -178,14 +173,14 @@ std::string_view charset_de_bom(std::string_view page) {
 
 }  // namespace
 
-std::string jeu_caracteres_declare_page() {
-  const EtatBalise& etat = etat_balise();
+std::string jeu_caracteres_declare_page(const PageAnalyse& page) {
+  const EtatBalise& etat = page.balise;
   if (!etat.jeu_caracteres_declare.empty()) return etat.jeu_caracteres_declare;
-  return std::string(charset_de_bom(etat_passe_page().texte_page));
+  return std::string(charset_de_bom(page.passe.texte_page));
 }
 
-std::string jeu_caracteres_page() {
-  std::string jeu = jeu_caracteres_declare_page();
+std::string jeu_caracteres_page(const PageAnalyse& page) {
+  std::string jeu = jeu_caracteres_declare_page(page);
   return jeu.empty() ? std::string(jeu_caracteres_par_defaut) : jeu;
 }
 
@@ -218,23 +213,23 @@ bool est_presentation(std::string_view nom) {
 // A presentational start tag in jeton_courant: a bare tag is dropped (its
 // formatting comes from the tag registry), a tag with attributes left
 // becomes a span carrying them.
-void ouvrir_presentation(const std::string& nom) {
-  std::string& jeton = etat_balayage().jeton_courant;
+void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
+  std::string& jeton = page.balayage.jeton_courant;
   const bool nue = minuscules(jeton) == "<" + nom + ">";
   if (nue) {
     jeton.clear();
   } else {
-    jeton = "<span" + suite_balise_apres(nom) + ">";
+    jeton = "<span" + suite_balise_apres(jeton, nom) + ">";
   }
-  etat_balise().pile_presentation.push_back({nom, !nue});
+  page.balise.pile_presentation.push_back({nom, !nue});
 }
 
 // A presentational end tag: dropped, and the span of the innermost open tag
 // of that name closed when its start tag became one.
-void fermer_presentation(std::string_view nom) {
-  std::string& jeton = etat_balayage().jeton_courant;
+void fermer_presentation(PageAnalyse& page, std::string_view nom) {
+  std::string& jeton = page.balayage.jeton_courant;
   jeton.clear();
-  auto& pile = etat_balise().pile_presentation;
+  auto& pile = page.balise.pile_presentation;
   const auto ouverte = std::find_if(pile.rbegin(), pile.rend(),
                                     [nom](const auto& entree) { return entree.nom == nom; });
   if (ouverte == pile.rend()) return;
@@ -245,9 +240,9 @@ void fermer_presentation(std::string_view nom) {
 // font and basefont: size, face and color go into the tag's registered
 // record and the font stack; the tag becomes a span when other attributes
 // are left, else it is dropped.
-void traiter_police(const std::string& nom) {
-  EtatBalayage& balayage = etat_balayage();
-  EtatFormat& format = etat_format();
+void traiter_police(PageAnalyse& page, const std::string& nom) {
+  EtatBalayage& balayage = page.balayage;
+  EtatFormat& format = page.format;
   std::string& jeton = balayage.jeton_courant;
 
   std::string valeurs[3];  // size, family, colour
@@ -255,7 +250,7 @@ void traiter_police(const std::string& nom) {
   for (int i = 0; i < 3; ++i) {
     const std::size_t p = chercher_attribut(jeton, attributs[i]);
     if (p == std::string::npos) continue;
-    fiche_deux_textes valeur = extraire_valeur_attribut(avec_blanc_avant(jeton, p), true);
+    fiche_deux_textes valeur = extraire_valeur_attribut(jeton, avec_blanc_avant(jeton, p), true);
     jeton = std::move(valeur.texte_b);
     switch (i) {
       case 0:
@@ -263,7 +258,7 @@ void traiter_police(const std::string& nom) {
         break;
       case 1:
         valeurs[1] = normaliser_police(valeur.texte_a, format.defauts.police_defaut,
-                                       jeu_caracteres_declare_page());
+                                       jeu_caracteres_declare_page(page));
         break;
       default:
         valeurs[2] = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);
@@ -277,7 +272,7 @@ void traiter_police(const std::string& nom) {
   fiche.famille_police = valeurs[1];
   fiche.couleur_texte = valeurs[2];
   enregistrer_format_balise(format, fiche);
-  etat_balise().pile_polices.push_back({valeurs[2], valeurs[1], valeurs[0]});
+  page.balise.pile_polices.push_back({valeurs[2], valeurs[1], valeurs[0]});
 
   // "<" + the tag from its name on, without the blanks before its ">".
   const std::size_t p = chercher_sans_casse(jeton, nom);
@@ -286,13 +281,13 @@ void traiter_police(const std::string& nom) {
   while (!balise.empty() && balise.back() == ' ') balise.pop_back();
   balise += '>';
   jeton = std::move(balise);
-  ouvrir_presentation(nom);
+  ouvrir_presentation(page, nom);
 }
 
 // /font and /basefont: the end tag's registered record reverts what the
 // innermost font tag set (nothing when none is open).
-void fermer_police(const std::string& nom) {
-  EtatBalise& etat = etat_balise();
+void fermer_police(PageAnalyse& page, const std::string& nom) {
+  EtatBalise& etat = page.balise;
   fiche_format fiche;
   fiche.selecteur = nom;
   if (!etat.pile_polices.empty()) {
@@ -302,14 +297,14 @@ void fermer_police(const std::string& nom) {
     if (!haut.texte_3.empty()) fiche.taille_police = valeur_annul;
     etat.pile_polices.pop_back();
   }
-  enregistrer_format_balise(etat_format(), fiche);
-  fermer_presentation(std::string_view(nom).substr(1));
+  enregistrer_format_balise(page.format, fiche);
+  fermer_presentation(page, std::string_view(nom).substr(1));
 }
 
-void traiter_meta() {
-  EtatBalise& etat = etat_balise();
-  std::string& jeton = etat_balayage().jeton_courant;
-  const std::string_view fin = fin_element_vide(etat_passe_page().page_xhtml);
+void traiter_meta(PageAnalyse& page) {
+  EtatBalise& etat = page.balise;
+  std::string& jeton = page.balayage.jeton_courant;
+  const std::string_view fin = fin_element_vide(page.passe.page_xhtml);
 
   if (jeton.find("Microsoft Word") != std::string::npos ||
       jeton.find("Word.Document") != std::string::npos) {
@@ -341,7 +336,7 @@ void traiter_meta() {
     // charset would be shown garbled.
     if (std::string charset = charset_de_meta(jeton); !charset.empty())
       etat.jeu_caracteres_declare = std::move(charset);
-    jeton = ligne_type(jeu_caracteres_page(), fin);
+    jeton = ligne_type(jeu_caracteres_page(page), fin);
     return;
   }
 
@@ -358,57 +353,56 @@ void traiter_meta() {
 
 // The head end receives the lines the page lacks, the style-sheet link and
 // the moved base tag, in front of the end tag itself.
-void traiter_fin_head(int numero_page) {
-  const EtatBalise& etat = etat_balise();
-  std::string& jeton = etat_balayage().jeton_courant;
+void traiter_fin_head(PageAnalyse& page, int numero_page) {
+  const EtatBalise& etat = page.balise;
+  std::string& jeton = page.balayage.jeton_courant;
   std::string lignes;
-  if (!etat.meta_type_vue) lignes += ligne_type(jeu_caracteres_page(), " />");
+  if (!etat.meta_type_vue) lignes += ligne_type(jeu_caracteres_page(page), " />");
   if (!etat.meta_generateur_vue) lignes += ligne_generateur(" />");
-  lignes += ligne_feuille(profondeur_page(numero_page), etat_passe_page().page_xhtml);
+  lignes += ligne_feuille(profondeur_page(numero_page), page.passe.page_xhtml);
   lignes += etat.balise_base;
   jeton.insert(0, lignes);
 }
 
-void traiter_fin_body(int numero_page) {
-  EtatPassePage& page = etat_passe_page();
-  page.fin_body_vue = true;
-  if (!etat_balise().base_deplacee && preferences().lien_badge_autorise && !page.badge_present)
-    etat_balayage().jeton_courant.insert(0, composer_badge(numero_page));
+void traiter_fin_body(PageAnalyse& page, int numero_page) {
+  page.passe.fin_body_vue = true;
+  if (!page.balise.base_deplacee && preferences().lien_badge_autorise && !page.passe.badge_present)
+    page.balayage.jeton_courant.insert(0, composer_badge(page, numero_page));
 }
 
 // A link to a style sheet: the program's own sheet marks the page as
 // processed before and is dropped; any other enabled one is read.
-void traiter_link(int numero_page) {
-  std::string& jeton = etat_balayage().jeton_courant;
+void traiter_link(PageAnalyse& page, int numero_page) {
+  std::string& jeton = page.balayage.jeton_courant;
   const std::string feuille = etat_projet().nom_dossier_css + "/cassora.css";
   if (chercher_sans_casse(jeton, feuille) != std::string::npos) {
-    etat_passe_page().page_deja_traitee = true;
-    adopter_style_principal();
+    page.passe.page_deja_traitee = true;
+    adopter_style_principal(page);
     jeton.clear();
   }
   if (chercher_sans_casse(jeton, "disabled") != std::string::npos) return;
   const std::size_t h = chercher_attribut(jeton, "href");
   const std::string_view lien =
       h == std::string::npos ? std::string_view() : std::string_view(jeton).substr(h + 4);
-  lire_feuille_liee(lien, numero_page);
+  lire_feuille_liee(page, lien, numero_page);
 }
 
-void traiter_fin_lien() {
-  EtatFormat& format = etat_format();
-  EtatLiens& liens = etat_liens();
-  if (liens.lien_dans_span_classe) etat_balayage().jeton_courant += "</span>";
+void traiter_fin_lien(PageAnalyse& page) {
+  EtatFormat& format = page.format;
+  EtatLiens& liens = page.liens;
+  if (liens.lien_dans_span_classe) page.balayage.jeton_courant += "</span>";
   vider_format_lien_courant(format);
   format.dans_lien = false;
-  etat_texte_runs().lien_deja_marque = false;
+  page.texte_runs.lien_deja_marque = false;
   liens.lien_dans_span_classe = false;
 }
 
 }  // namespace
 
-void lire_couleurs_body() {
-  EtatFormat& format = etat_format();
-  std::string& jeton = etat_balayage().jeton_courant;
-  etat_passe_page().balise_body_vue = true;
+void lire_couleurs_body(PageAnalyse& page) {
+  EtatFormat& format = page.format;
+  std::string& jeton = page.balayage.jeton_courant;
+  page.passe.balise_body_vue = true;
 
   bool couleur_lien_vue = false;
   static constexpr std::string_view attributs[] = {"vlink", "alink", "text", "link"};
@@ -417,7 +411,7 @@ void lire_couleurs_body() {
     if (p == std::string::npos) continue;
     const bool couleur_texte = attribut == "text";
     fiche_deux_textes valeur =
-        extraire_valeur_attribut(avec_blanc_avant(jeton, p), couleur_texte);
+        extraire_valeur_attribut(jeton, avec_blanc_avant(jeton, p), couleur_texte);
     if (couleur_texte) jeton = std::move(valeur.texte_b);
     std::string couleur = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);
     if (attribut == "vlink") {
@@ -444,12 +438,12 @@ void lire_couleurs_body() {
   format.format_lien_page.etats_lien = joindre_etats_lien(etats);
 }
 
-void traiter_balise(int numero_page) {
-  EtatBalayage& balayage = etat_balayage();
-  EtatFormat& format = etat_format();
-  EtatBalise& etat = etat_balise();
-  EtatAttributs& attributs = etat_attributs();
-  EtatPassePage& page = etat_passe_page();
+void traiter_balise(PageAnalyse& analyse, int numero_page) {
+  EtatBalayage& balayage = analyse.balayage;
+  EtatFormat& format = analyse.format;
+  EtatBalise& etat = analyse.balise;
+  EtatAttributs& attributs = analyse.attributs;
+  EtatPassePage& page = analyse.passe;
   std::string& jeton = balayage.jeton_courant;
 
   format.fond_a_reinitialiser = false;
@@ -479,7 +473,7 @@ void traiter_balise(int numero_page) {
     etat.base_deplacee = true;
     jeton.clear();
   } else if (nom == "meta") {
-    traiter_meta();
+    traiter_meta(analyse);
   } else if (nom == "span") {
     ++attributs.profondeur_spans;
   } else if (nom == "/span") {
@@ -489,22 +483,22 @@ void traiter_balise(int numero_page) {
       --attributs.profondeur_spans;
     }
   } else if (est_presentation(nom)) {
-    ouvrir_presentation(nom);
+    ouvrir_presentation(analyse, nom);
   } else if (nom.size() > 1 && nom[0] == '/' && est_presentation(std::string_view(nom).substr(1))) {
-    fermer_presentation(std::string_view(nom).substr(1));
+    fermer_presentation(analyse, std::string_view(nom).substr(1));
   } else if (nom == "frameset") {
     page.balise_frameset_vue = true;
   } else if (nom == "/frameset") {
     page.fin_frameset_vue = true;
   } else if (nom == "a") {
-    traiter_lien();
+    traiter_lien(analyse);
   } else if (nom == "/a") {
-    traiter_fin_lien();
+    traiter_fin_lien(analyse);
   } else if (nom == "/body") {
-    traiter_fin_body(numero_page);
+    traiter_fin_body(analyse, numero_page);
   } else if (nom == "/head") {
     page.fin_head_vue = true;
-    traiter_fin_head(numero_page);
+    traiter_fin_head(analyse, numero_page);
   } else if (nom == "head") {
     page.balise_head_vue = true;
   } else if (nom == "/html") {
@@ -516,7 +510,7 @@ void traiter_balise(int numero_page) {
   } else if (nom == "title" || nom == "textarea" || nom == "option") {
     balayage.texte_stylable = false;
   } else if (est_fin_bloc(nom) || est_debut_bloc(nom)) {
-    etat_texte_runs().apres_bloc = true;
+    analyse.texte_runs.apres_bloc = true;
     attributs.pile_spans.clear();
     if (nom == "td" || nom == "tr" || nom == "th") format.fond_a_reinitialiser = true;
   } else if (nom == "table") {
@@ -524,16 +518,16 @@ void traiter_balise(int numero_page) {
   } else if (nom == "/table") {
     format.dans_table = false;
   } else if (nom == "link") {
-    traiter_link(numero_page);
+    traiter_link(analyse, numero_page);
   } else if (nom == "body") {
-    lire_couleurs_body();
+    lire_couleurs_body(analyse);
   } else if (nom == "font" || nom == "basefont") {
-    traiter_police(nom);
+    traiter_police(analyse, nom);
   } else if (nom == "/font" || nom == "/basefont") {
-    fermer_police(nom);
+    fermer_police(analyse, nom);
   }
 
-  traiter_attributs_balise(nom, numero_page);
+  traiter_attributs_balise(analyse, nom, numero_page);
 }
 
 }  // namespace cassora

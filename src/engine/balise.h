@@ -33,6 +33,8 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // The generator text written into the generator meta of every analysed page
 // (and searched there, so that it is never added twice).
 inline constexpr std::string_view texte_generateur = "Cassora see https://www.example.com/cassora/";
@@ -48,8 +50,8 @@ struct fiche_balise_presentation {
   bool operator==(const fiche_balise_presentation&) const = default;
 };
 
-// State of the tag handler for the page being analysed, one instance for the
-// program (etat_balise). Reset for every page by reinitialiser_etat_page.
+// State of the tag handler for the page being analysed (a member of the page
+// value). Reset for every page by reinitialiser_etat_page.
 // The structure flags and page_deja_traitee live in the page pass's state
 // (EtatPassePage); dans_table and fond_a_reinitialiser in EtatFormat.
 struct EtatBalise {
@@ -79,28 +81,26 @@ struct EtatBalise {
   std::vector<fiche_balise_presentation> pile_presentation;
 };
 
-EtatBalise& etat_balise();
-
 // Handles the tag in jeton_courant for the page at that index of the page
 // table (its folder depth places the style-sheet link and the badge image).
-void traiter_balise(int numero_page);
+void traiter_balise(PageAnalyse& page, int numero_page);
 
 // The badge block for the page: the program's badge image linked to the
 // maker's site, in the page's syntax (XHTML or HTML).
-std::string composer_badge(int numero_page);
+std::string composer_badge(const PageAnalyse& page, int numero_page);
 
 // The body tag's colour attributes read into the page defaults (text) and
 // the page's link-state list (vlink, alink, link). The text colour is taken
 // out of jeton_courant; the link colours stay in the tag: a link that gets
 // no class (an image link, with no text of its own) shows them, and the
 // class of every link with text overrides them.
-void lire_couleurs_body();
+void lire_couleurs_body(PageAnalyse& page);
 
-// What follows the word (a tag name) in jeton_courant, for rebuilding the
+// What follows the word (a tag name) in the tag, for rebuilding the
 // tag under another name: "" when only ">" follows, else one blank and the
 // attributes without the closing ">". `<b class="x">` and "b" give
 // ` class="x"`.
-std::string suite_balise_apres(std::string_view mot);
+std::string suite_balise_apres(std::string_view balise, std::string_view mot);
 
 // Position of the attribute `nom` (followed by '="') in a normalised tag:
 // the name must stand where an attribute starts (after a blank, outside any
@@ -112,13 +112,13 @@ std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
 // before it goes too: `debut` - 1 when a blank stands there, else `debut`.
 std::size_t avec_blanc_avant(std::string_view balise, std::size_t debut) noexcept;
 
-// Reads the value of the attribute starting at `debut` in jeton_courant:
+// Reads the value of the attribute starting at `debut` in the tag:
 // texte_a the text between the next two double quotes, lower-cased;
-// texte_b jeton_courant unchanged, or with `retirer` the tag without the
+// texte_b the tag unchanged, or with `retirer` the tag without the
 // attribute (from its name through its closing quote). Without a closing
 // quote the value runs to the end of the tag and nothing is removed.
-// jeton_courant itself is not changed.
-fiche_deux_textes extraire_valeur_attribut(std::size_t debut, bool retirer);
+fiche_deux_textes extraire_valeur_attribut(std::string_view balise, std::size_t debut,
+                                           bool retirer);
 
 // The head lines: the Content-Type meta with the given charset, the
 // generator meta (both closed by `fin`), the style-sheet link for a page at
@@ -129,11 +129,11 @@ std::string ligne_feuille(int profondeur_dossier, bool page_xhtml);
 
 // The charset a page declares: its Content-Type meta's or charset meta's,
 // else its byte-order mark's; iso-8859-1 when it declares none.
-std::string jeu_caracteres_page();
+std::string jeu_caracteres_page(const PageAnalyse& page);
 
 // The charset a page declares (meta or byte-order mark), empty when it
 // declares none: the charset its font names are read in.
-std::string jeu_caracteres_declare_page();
+std::string jeu_caracteres_declare_page(const PageAnalyse& page);
 
 // Resets the handler's state for a new page (part of the per-page reset).
 void reinitialiser_etat_balise(EtatBalise& etat);

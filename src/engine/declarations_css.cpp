@@ -14,6 +14,7 @@
 #include <array>
 
 #include "engine/balise.h"
+#include "engine/page_analyse.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/valeurs_css.h"
@@ -68,6 +69,7 @@ constexpr std::array<ProprieteReconnue, 9> proprietes_reconnues = {{
 
 // The parse in hand.
 struct Analyse {
+  const PageAnalyse& page;    // the page whose defaults and charset are read
   std::string texte;          // the working text, lower case
   std::size_t insertion = 0;  // where extra declarations go (just after the opening character)
   bool retirer = false;       // absorbing mode
@@ -78,7 +80,7 @@ struct Analyse {
 // The charset the parse reads font names in: the page's, except in the
 // program's own sheet, which is read on its own before any page.
 std::string jeu_caracteres(const Analyse& a) {
-  return a.mode_lecture == 1 ? std::string() : jeu_caracteres_declare_page();
+  return a.mode_lecture == 1 ? std::string() : jeu_caracteres_declare_page(a.page);
 }
 
 bool nom_compte(const std::string& texte, std::size_t p) noexcept {
@@ -176,7 +178,7 @@ void appliquer_raccourci_font(Analyse& a, const std::string& valeur) {
       }
       case code_mot_font::famille:
         a.format.famille_police =
-            normaliser_police(mot, etat_format().defauts.police_defaut, jeu_caracteres(a));
+            normaliser_police(mot, a.page.format.defauts.police_defaut, jeu_caracteres(a));
         break;
       case code_mot_font::suite_famille:
         if (!mot.empty()) {
@@ -202,7 +204,7 @@ void appliquer_raccourci_font(Analyse& a, const std::string& valeur) {
 }
 
 void appliquer_valeur(Analyse& a, Propriete propriete, const std::string& valeur) {
-  const DefautsPage& defauts = etat_format().defauts;
+  const DefautsPage& defauts = a.page.format.defauts;
   switch (propriete) {
     case Propriete::taille: {
       auto taille = normaliser_taille_police(valeur);
@@ -273,9 +275,10 @@ void traiter_declarations_mso(Analyse& a, const ProprieteReconnue& nom) {
 
 }  // namespace
 
-fiche_declaration analyser_declarations(std::string_view texte_declarations, bool retirer_reconnues,
+fiche_declaration analyser_declarations(const PageAnalyse& page,
+                                        std::string_view texte_declarations, bool retirer_reconnues,
                                         int mode_lecture, char caractere_ouvrant) {
-  Analyse a;
+  Analyse a{page};
   a.texte = minuscules(texte_declarations);
   a.retirer = retirer_reconnues;
   a.mode_lecture = mode_lecture;

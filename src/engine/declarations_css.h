@@ -20,6 +20,8 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // What the parser answers.
 struct fiche_declaration {
   // The recognised formatting. selecteur and etats_lien are always empty;
@@ -47,9 +49,11 @@ struct fiche_declaration {
 //                      font-variant, further "font:" words) are inserted
 //                      right after its first occurrence (at the very start
 //                      when it does not occur or is anything else)
-// Colours and families that cannot be read fall back on the page defaults in
-// etat_format(). Never fails; ends on every input.
-fiche_declaration analyser_declarations(std::string_view texte_declarations, bool retirer_reconnues,
+// Colours and families that cannot be read fall back on the page defaults of
+// the page value; font names are read in the page's charset. Never fails;
+// ends on every input.
+fiche_declaration analyser_declarations(const PageAnalyse& page,
+                                        std::string_view texte_declarations, bool retirer_reconnues,
                                         int mode_lecture, char caractere_ouvrant);
 
 }  // namespace cassora

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/page_analyse.h"
 #include "engine/regles_css.h"
 #include "site/core/pages.h"
 #include "styles/dictionnaire.h"
@@ -97,8 +97,8 @@ void ecrire_copie_travail(const std::string& dossier_travail, const std::string&
   if (!fichier) throw std::runtime_error("cannot write the style sheet " + cible.string());
 }
 
-void signaler_feuille_absente(const fiche_page& page, const std::string& href) {
-  if (etat_balayage().passe_apercu) return;
+void signaler_feuille_absente(bool passe_apercu, const fiche_page& page, const std::string& href) {
+  if (passe_apercu) return;
   fenetres_moteur().ajouter_ligne_rapport(page.nom_page, code_rapport::feuille_absente,
                                           page.taille_fichier, href);
 }
@@ -168,16 +168,17 @@ std::optional<std::string> resoudre_chemin_feuille(std::string_view href,
   return relatif;
 }
 
-void lire_feuille_liee(std::string_view texte_lien, int numero_page) {
+void lire_feuille_liee(PageAnalyse& analyse, std::string_view texte_lien, int numero_page) {
   if (texte_lien.empty()) return;
   const std::optional<std::string> href = extraire_href_feuille(texte_lien);
   if (!href) return;
+  const bool passe_apercu = analyse.balayage.passe_apercu;
   const fiche_page& page = etat_pages().tableau_pages.at(static_cast<std::size_t>(numero_page));
   const EtatProjet& projet = etat_projet();
 
   const std::optional<std::string> relatif = resoudre_chemin_feuille(*href, page.nom_page);
   if (!relatif || projet.dossier_site.empty()) {
-    signaler_feuille_absente(page, *href);
+    signaler_feuille_absente(passe_apercu, page, *href);
     return;
   }
   const fs::path source = fs::path(projet.dossier_site) / fs::path(*relatif);
@@ -187,9 +188,9 @@ void lire_feuille_liee(std::string_view texte_lien, int numero_page) {
   if (const auto connue = feuilles.find(cle); connue != feuilles.end()) {
     // Read earlier in this run: its rules hold for this page too.
     if (!connue->second.trouvee) {
-      signaler_feuille_absente(page, *href);
+      signaler_feuille_absente(passe_apercu, page, *href);
     } else if (!connue->second.texte.empty()) {
-      lire_regles_css_mode(connue->second.texte, ModeLecture::page);
+      lire_regles_css_mode(analyse, connue->second.texte, ModeLecture::page);
     }
     return;
   }
@@ -198,13 +199,13 @@ void lire_feuille_liee(std::string_view texte_lien, int numero_page) {
   feuille.trouvee = est_fichier_dans_dossier(source, projet.dossier_site);
   if (!feuille.trouvee) {
     feuilles.insert({cle, std::move(feuille)});
-    signaler_feuille_absente(page, *href);
+    signaler_feuille_absente(passe_apercu, page, *href);
     return;
   }
   feuille.texte = std::string(rogner(lire_fichier(source)));
-  const std::string reconstruite = feuille.texte.empty()
-                                       ? std::string()
-                                       : lire_regles_css_mode(feuille.texte, ModeLecture::page);
+  const std::string reconstruite =
+      feuille.texte.empty() ? std::string()
+                            : lire_regles_css_mode(analyse, feuille.texte, ModeLecture::page);
   ecrire_copie_travail(projet.dossier_travail, *relatif, reconstruite);
   feuilles.insert({cle, std::move(feuille)});
 }

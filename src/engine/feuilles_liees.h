@@ -23,6 +23,8 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // The href of a link tag's text (from the "=" of its "href=" to the end of
 // the tag): the text between the first two double quotes after the first
 // "=". None when one of them is missing (an unquoted href is not read), or
@@ -45,7 +47,7 @@ std::optional<std::string> resoudre_chemin_feuille(std::string_view href,
 // links the program's own sheet, and nothing happens then). `numero_page`
 // indexes the page table. A sheet that cannot be read or written throws
 // std::runtime_error, which ends the page's scan as a failure.
-void lire_feuille_liee(std::string_view texte_lien, int numero_page);
+void lire_feuille_liee(PageAnalyse& page, std::string_view texte_lien, int numero_page);
 
 // Forgets every sheet read in this run (their texts and whether they were
 // found), so that the next run reads them from disk again.

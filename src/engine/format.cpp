@@ -6,11 +6,6 @@
 
 namespace cassora {
 
-EtatFormat& etat_format() {
-  static EtatFormat etat;
-  return etat;
-}
-
 // ---- Records and stacks ---------------------------------------------------
 
 std::string& champ_format(fiche_format& fiche, numero_propriete n) {

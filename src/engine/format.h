@@ -118,7 +118,7 @@ class RegistreSelecteurs {
   std::vector<fiche_format> formats_;
 };
 
-// The formatting state, one instance for the program (etat_format).
+// The formatting state (a member of the page value).
 struct EtatFormat {
   // ---- Page defaults: built-in values at every page reset; a body style
   // replaces them.
@@ -194,8 +194,6 @@ struct EtatFormat {
   // Emptied for every page and at the start of a run.
   RegistreSelecteurs selecteurs_liens;
 };
-
-EtatFormat& etat_format();
 
 // The text stack of a property; the link stack of a property.
 std::string& pile_texte(EtatFormat& etat, numero_propriete n);

@@ -14,6 +14,7 @@
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/normaliseur.h"
+#include "engine/page_analyse.h"
 #include "engine/style_liens.h"
 #include "engine/texte_runs.h"
 #include "site/core/pages.h"
@@ -23,11 +24,6 @@
 namespace cassora {
 
 namespace fs = std::filesystem;
-
-EtatPassePage& etat_passe_page() {
-  static EtatPassePage etat;
-  return etat;
-}
 
 void reinitialiser_drapeaux_structure(EtatPassePage& etat) {
   etat.balise_html_vue = false;
@@ -91,11 +87,11 @@ bool EtatPassePage::*drapeau_structure(std::string_view nom) {
 // The least tag handling the pass needs to give verdicts: the tag is
 // normalised and goes out; the structure flags, the flags of the text runs
 // and links, and the tag's built-in formatting follow it.
-void traiter_balise_par_defaut(int numero_page) {
-  EtatBalayage& b = etat_balayage();
-  EtatFormat& f = etat_format();
-  EtatPassePage& p = etat_passe_page();
-  EtatTexteRuns& t = etat_texte_runs();
+void traiter_balise_par_defaut(PageAnalyse& page, int numero_page) {
+  EtatBalayage& b = page.balayage;
+  EtatFormat& f = page.format;
+  EtatPassePage& p = page.passe;
+  EtatTexteRuns& t = page.texte_runs;
   f.fond_a_reinitialiser = false;
   b.texte_stylable = true;
   b.span_lien_interne = false;
@@ -125,13 +121,13 @@ void traiter_balise_par_defaut(int numero_page) {
   appliquer_format_balise(f, nom);
 }
 
-void reinitialiser_etat_page_par_defaut() {
-  EtatBalayage& b = etat_balayage();
+void reinitialiser_etat_page_par_defaut(PageAnalyse& page) {
+  EtatBalayage& b = page.balayage;
   b.span_lien_interne = false;
   b.retirer_span_lien_interne = false;
-  reinitialiser_format_page(etat_format());
-  reinitialiser_etat_texte_runs(etat_texte_runs());
-  reinitialiser_drapeaux_structure(etat_passe_page());
+  reinitialiser_format_page(page.format);
+  reinitialiser_etat_texte_runs(page.texte_runs);
+  reinitialiser_drapeaux_structure(page.passe);
   etat_styles().page_nouveaux_styles = false;
 }
 
@@ -140,11 +136,11 @@ void reinitialiser_etat_page_par_defaut() {
 ServicesPage services_page_par_defaut() {
   ServicesPage s;
   s.traiter_balise = traiter_balise_par_defaut;
-  s.lire_regles_css = [](const std::string& bloc) { return bloc; };
+  s.lire_regles_css = [](PageAnalyse&, const std::string& bloc) { return bloc; };
   s.reinitialiser_etat_page = reinitialiser_etat_page_par_defaut;
   s.composer_style_lien = composer_style_lien;
-  s.signature_body = [] { return std::string(); };
-  s.lire_ancienne_feuille = [] {};
+  s.signature_body = [](const PageAnalyse&) { return std::string(); };
+  s.lire_ancienne_feuille = [](PageAnalyse&) {};
   s.reinitialiser_regles_analyse = [] {};
   s.charger_listes_polices = [] {};
   s.reinitialiser_tables_voisines = [] {};
@@ -163,35 +159,37 @@ namespace {
 // What the page scan hands its tokens to during the page pass.
 class GestionnairePage : public GestionnaireJetons {
  public:
-  explicit GestionnairePage(fiche_page& page) {
+  GestionnairePage(PageAnalyse& analyse, fiche_page& page) : analyse_(analyse) {
     contexte_.styles_de_page = &page.styles_de_page;
-    contexte_.composer_style_lien = services_page().composer_style_lien;
+    contexte_.composer_style_lien = [this] {
+      return services_page().composer_style_lien(analyse_.format);
+    };
   }
 
   void traiter_texte(int) override {
-    const EtatPassePage& p = etat_passe_page();
+    const EtatPassePage& p = analyse_.passe;
     contexte_.page_deja_traitee = p.page_deja_traitee;
     contexte_.structure_ouverte =
         p.balise_html_vue && p.balise_head_vue && p.fin_head_vue && p.balise_body_vue;
     contexte_.signature_body.clear();
     if (contexte_.page_deja_traitee && services_page().signature_body)
-      contexte_.signature_body = services_page().signature_body();
-    cassora::traiter_texte(etat_texte_runs(), etat_balayage(), etat_format(), contexte_);
+      contexte_.signature_body = services_page().signature_body(analyse_);
+    cassora::traiter_texte(analyse_.texte_runs, analyse_.balayage, analyse_.format, contexte_);
   }
 
   void traiter_balise(int numero_page) override {
-    services_page().traiter_balise(numero_page);
+    services_page().traiter_balise(analyse_, numero_page);
     // A link's start tag going out: note where, so that the marker of the
     // link's first run rewrites that very tag.
-    const EtatBalayage& b = etat_balayage();
+    const EtatBalayage& b = analyse_.balayage;
     const std::string& nom = b.balise_normalisee.texte_b;
-    if (nom == "a" && etat_format().dans_lien) noter_balise_lien(etat_texte_runs(), b);
-    if (nom == "/a" && !etat_format().dans_lien)
-      etat_texte_runs().position_balise_lien = std::string::npos;
+    if (nom == "a" && analyse_.format.dans_lien) noter_balise_lien(analyse_.texte_runs, b);
+    if (nom == "/a" && !analyse_.format.dans_lien)
+      analyse_.texte_runs.position_balise_lien = std::string::npos;
   }
 
   std::string lire_regles_css(const std::string& bloc_style) override {
-    return services_page().lire_regles_css(bloc_style);
+    return services_page().lire_regles_css(analyse_, bloc_style);
   }
 
   void afficher_progression_page(int valeur, const std::string& libelle) override {
@@ -201,6 +199,7 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
  private:
+  PageAnalyse& analyse_;  // the page value the scan works on
   ContexteRun contexte_;  // the page's context, kept from run to run
 };
 
@@ -221,8 +220,8 @@ fs::path chemin_fs(const std::string& chemin) { return fs::path(chemin); }
 
 // ---- The pass ------------------------------------------------------------------
 
-bool lire_page(int numero_page) {
-  EtatPassePage& etat = etat_passe_page();
+bool lire_page(PageAnalyse& analyse, int numero_page) {
+  EtatPassePage& etat = analyse.passe;
   etat.texte_page.clear();
   const fiche_page& page = page_numero(numero_page);
   std::error_code erreur;
@@ -290,8 +289,8 @@ MotifsStructure chercher_motifs_structure(std::string_view texte) {
 
 }  // namespace
 
-bool verifier_structure_page(int numero_page) {
-  EtatPassePage& etat = etat_passe_page();
+bool verifier_structure_page(PageAnalyse& analyse, int numero_page) {
+  EtatPassePage& etat = analyse.passe;
   fiche_page& page = page_numero(numero_page);
   std::string& texte = etat.texte_page;
 
@@ -330,8 +329,8 @@ bool verifier_structure_page(int numero_page) {
   return true;
 }
 
-bool rendre_verdict_page(int numero_page) {
-  const EtatPassePage& p = etat_passe_page();
+bool rendre_verdict_page(PageAnalyse& analyse, int numero_page) {
+  const EtatPassePage& p = analyse.passe;
   fiche_page& page = page_numero(numero_page);
   const auto decider = [&page](int code, int id_statut, bool ecrire) {
     rapporter(page, code);
@@ -343,7 +342,7 @@ bool rendre_verdict_page(int numero_page) {
   if (!(p.balise_html_vue && p.fin_html_vue && p.balise_head_vue && p.fin_head_vue &&
         (corps || cadres)))
     return decider(code_rapport::exclue, id_fixe::statut_exclu, false);
-  if (!etat_texte_runs().page_avec_texte)
+  if (!analyse.texte_runs.page_avec_texte)
     return decider(code_rapport::sans_texte, id_fixe::statut_sans_texte, false);
   if (cadres) return decider(code_rapport::avec_frame, id_fixe::statut_avec_frame, true);
   if (p.page_deja_traitee) {
@@ -387,15 +386,15 @@ bool ecrire_fichier(const std::string& chemin, const std::vector<std::string>& m
 
 }  // namespace
 
-bool ecrire_page_analysee(int numero_page) {
+bool ecrire_page_analysee(PageAnalyse& analyse, int numero_page) {
   fiche_page& page = page_numero(numero_page);
-  EtatBalayage& balayage = etat_balayage();
+  EtatBalayage& balayage = analyse.balayage;
   std::string cible = page.chemin_travail;
   if (balayage.passe_apercu) {
     const std::string nom = nom_copie_apercu_libre(page.nom_page);
     page.avec_copie_apercu = true;
     page.nom_copie_apercu = nom;
-    EtatPassePage& etat = etat_passe_page();
+    EtatPassePage& etat = analyse.passe;
     etat.liste_copies_apercu += nom;
     etat.liste_copies_apercu += "**";
     cible = etat_projet().dossier_travail + "/" + nom;
@@ -403,23 +402,23 @@ bool ecrire_page_analysee(int numero_page) {
   return ecrire_fichier(cible, balayage.morceaux_sortie);
 }
 
-bool traiter_page(int numero_page) {
+bool traiter_page(PageAnalyse& analyse, int numero_page) {
   InterfaceFenetres& fenetres = fenetres_moteur();
-  EtatPassePage& etat = etat_passe_page();
-  EtatBalayage& balayage = etat_balayage();
-  EtatTexteRuns& runs = etat_texte_runs();
+  EtatPassePage& etat = analyse.passe;
+  EtatBalayage& balayage = analyse.balayage;
+  EtatTexteRuns& runs = analyse.texte_runs;
   etat.numero_page = numero_page;
   fiche_page& page = page_numero(numero_page);
 
   fenetres.afficher_progression(RangeeProgression::page, 0, QStringLiteral(" 0%"));
   fenetres.laisser_passer_evenements();
 
-  if (!lire_page(numero_page)) return false;
-  if (!verifier_structure_page(numero_page)) return true;
+  if (!lire_page(analyse, numero_page)) return false;
+  if (!verifier_structure_page(analyse, numero_page)) return true;
 
   balayage.copie_apercu_requise = false;
   balayage.passe_apercu = false;
-  GestionnairePage gestionnaire(page);
+  GestionnairePage gestionnaire(analyse, page);
   const bool ok = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
   assembler_trace(runs);
 
@@ -428,15 +427,15 @@ bool traiter_page(int numero_page) {
   if (limite != 0 && runs.compteur_elements_page > limite) etat.limite_depassee_site = true;
   if (!ok) return false;
 
-  if (rendre_verdict_page(numero_page)) {
-    if (!ecrire_page_analysee(numero_page)) return false;
+  if (rendre_verdict_page(analyse, numero_page)) {
+    if (!ecrire_page_analysee(analyse, numero_page)) return false;
     if (balayage.copie_apercu_requise) {
       // The preview scan: same text, same starting state; comments and
       // scripts dropped, outside references neutralised.
       balayage.passe_apercu = true;
-      services_page().reinitialiser_etat_page();
+      services_page().reinitialiser_etat_page(analyse);
       const bool ok_apercu = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
-      const bool ok_copie = ok_apercu && ecrire_page_analysee(numero_page);
+      const bool ok_copie = ok_apercu && ecrire_page_analysee(analyse, numero_page);
       assembler_trace(runs);
       if (!ok_copie) return false;
     }

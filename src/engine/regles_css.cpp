@@ -20,6 +20,7 @@
 #include "engine/ancien_projet.h"
 #include "engine/declarations_css.h"
 #include "engine/feuilles_liees.h"
+#include "engine/page_analyse.h"
 #include "styles/outils_texte.h"
 #include "styles/regle_body.h"
 #include "styles/tailles_relatives.h"
@@ -276,9 +277,8 @@ bool classe_gardee(std::string_view cle) {
 
 // Notes that a selector kept whole names the class: the records already
 // registered for it stop saying "pure formatting".
-void garder_classe(const std::string& classe) {
+void garder_classe(EtatFormat& etat, const std::string& classe) {
   if (!etat_regles_css().classes_gardees.insert(classe).second) return;
-  auto& etat = etat_format();
   for (RegistreSelecteurs* registre : {&etat.selecteurs_classes, &etat.selecteurs_liens}) {
     for (const auto& [cle, indice] : registre->cles())
       if (classe_de_cle(cle) == classe) registre->fiche(indice).drapeau_format = false;
@@ -287,8 +287,7 @@ void garder_classe(const std::string& classe) {
 
 // ---- Registries -------------------------------------------------------------
 
-RegistreSelecteurs& registre_du_genre(GenreSelecteur genre) {
-  auto& etat = etat_format();
+RegistreSelecteurs& registre_du_genre(EtatFormat& etat, GenreSelecteur genre) {
   switch (genre) {
     case GenreSelecteur::element:
       return etat.selecteurs_balises;
@@ -327,6 +326,7 @@ struct RegleLue {
 
 // One reading of a block or sheet.
 struct LectureRegles {
+  PageAnalyse& page;  // whose registries the rules go into
   std::string_view texte;
   ModeLecture mode;
   std::string bloc_reconstruit;  // page mode: the rebuilt text
@@ -358,7 +358,8 @@ std::string restaurer_casse(std::string reste, std::string_view bloc) {
 // A selector of a page's rule that is registered: the body style, or the
 // registries. A selector kept whole besides is registered without the flag
 // "pure formatting", since the rule stays in the page.
-void enregistrer_selecteur_page(const std::string& selecteur, TraitementSelecteur traitement,
+void enregistrer_selecteur_page(EtatFormat& format, const std::string& selecteur,
+                                TraitementSelecteur traitement,
                                 const fiche_format& format_declare) {
   if (selecteur == "body") {
     style corps;
@@ -369,12 +370,12 @@ void enregistrer_selecteur_page(const std::string& selecteur, TraitementSelecteu
     corps.SOULIGNE = format_declare.decoration;
     corps.T640 = format_declare.taille_police;
     corps.POLICE = format_declare.famille_police;
-    appliquer_style_body(corps);
+    appliquer_style_body(format, corps);
     return;
   }
   fiche_format fiche = format_declare;
   if (traitement == TraitementSelecteur::enregistre_et_garde) fiche.drapeau_format = false;
-  enregistrer_selecteur(selecteur, fiche);
+  enregistrer_selecteur(format, selecteur, fiche);
 }
 
 // An absorbed link selector whose colour stays in the page: a link that
@@ -394,6 +395,7 @@ bool garde_couleur_lien(std::string_view forme) {
 // A rule of a page's block or a linked sheet: registers its modelled
 // selectors (last first), then writes what the page keeps of the rule.
 void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
+  PageAnalyse& page = lecture.page;
   struct Item {
     std::string_view texte;  // as written, blanks around it removed
     std::string forme;
@@ -415,12 +417,13 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     // Nested rules, a rule without a selector, or none modelled: registered
     // where the registries keep such selectors, and written as it stands.
     for (const Item& item : items) {
-      for (const std::string& classe : classes_nommees(item.texte)) garder_classe(classe);
+      for (const std::string& classe : classes_nommees(item.texte))
+        garder_classe(page.format, classe);
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       if (it->traitement != TraitementSelecteur::enregistre_et_garde) continue;
-      const auto d = analyser_declarations(regle.bloc, true, 0, '{');
-      enregistrer_selecteur_page(it->forme, it->traitement, d.format_declare);
+      const auto d = analyser_declarations(page, regle.bloc, true, 0, '{');
+      enregistrer_selecteur_page(page.format, it->forme, it->traitement, d.format_declare);
     }
     ecrire_tel_quel(lecture, regle.preambule);
     ecrire_tel_quel(lecture, regle.selecteurs);
@@ -433,14 +436,15 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     if (item.traitement == TraitementSelecteur::absorbe) continue;
     if (!gardes.empty()) gardes += ',';
     gardes += item.texte;
-    for (const std::string& classe : classes_nommees(item.texte)) garder_classe(classe);
+    for (const std::string& classe : classes_nommees(item.texte))
+      garder_classe(page.format, classe);
   }
 
   fiche_declaration d;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->traitement == TraitementSelecteur::garde) continue;
-    d = analyser_declarations(regle.bloc, true, 0, '{');
-    enregistrer_selecteur_page(it->forme, it->traitement, d.format_declare);
+    d = analyser_declarations(page, regle.bloc, true, 0, '{');
+    enregistrer_selecteur_page(page.format, it->forme, it->traitement, d.format_declare);
   }
 
   std::string sortie;
@@ -489,22 +493,21 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
 
 // A rule of the program's own former sheet: every selector but the text
 // elements makes or updates a style.
-void traiter_regle_ancienne_feuille(const RegleLue& regle) {
+void traiter_regle_ancienne_feuille(PageAnalyse& page, const RegleLue& regle) {
   if (regle.imbriquee) return;
   const auto textes = decouper_liste_selecteurs(regle.selecteurs);
   for (auto it = textes.rbegin(); it != textes.rend(); ++it) {
     const std::string selecteur = forme_selecteur(*it);
     if (selecteur.empty()) continue;
-    auto d = analyser_declarations(regle.bloc, false, 1, '{');
+    auto d = analyser_declarations(page, regle.bloc, false, 1, '{');
     if (est_element_texte(selecteur)) continue;
-    creer_style_ancienne_regle(selecteur, d.format_declare);
+    creer_style_ancienne_regle(page, selecteur, d.format_declare);
   }
 }
 
 // Relative sizes met in the reading: the sizes it registered count from
 // the body's size.
-void ajuster_tailles_lues() {
-  auto& etat = etat_format();
+void ajuster_tailles_lues(EtatFormat& etat) {
   const fiche_format* body = etat.selecteurs_balises.trouver("body");
   if (body == nullptr) return;
   const std::string taille_body = body->taille_police;
@@ -625,13 +628,14 @@ std::string normaliser_selecteurs(std::string_view selecteurs) {
   return resultat;
 }
 
-void enregistrer_selecteur(std::string_view selecteur_brut, const fiche_format& fiche) {
+void enregistrer_selecteur(EtatFormat& format, std::string_view selecteur_brut,
+                           const fiche_format& fiche) {
   const std::string selecteur = minuscules(selecteur_brut);
   const std::size_t blanc = selecteur.find(' ');
   const bool lien = selecteur == "a" || selecteur.find(':') != npos ||
                     (blanc != npos && rogner(std::string_view(selecteur).substr(blanc + 1)) == "a");
   if (lien) {
-    enregistrer_regle_lien(selecteur, fiche);
+    enregistrer_regle_lien(format, selecteur, fiche);
     return;
   }
   GenreSelecteur genre = GenreSelecteur::element;
@@ -642,15 +646,16 @@ void enregistrer_selecteur(std::string_view selecteur_brut, const fiche_format& 
   } else if (selecteur.find('.') != npos) {
     genre = GenreSelecteur::classe;
   }
-  enregistrer_regle(genre, selecteur, fiche);
+  enregistrer_regle(format, genre, selecteur, fiche);
 }
 
-void enregistrer_regle(GenreSelecteur genre, std::string_view nom_brut, const fiche_format& fiche) {
+void enregistrer_regle(EtatFormat& format, GenreSelecteur genre, std::string_view nom_brut,
+                       const fiche_format& fiche) {
   const std::string nom(rogner(nom_brut));
   const bool element = genre == GenreSelecteur::element;
   if (element && egal_sans_casse(nom, "hr")) return;
 
-  RegistreSelecteurs& registre = registre_du_genre(genre);
+  RegistreSelecteurs& registre = registre_du_genre(format, genre);
   const std::string cle_fermeture = "/" + nom;
   fiche_format regle;
   if (const fiche_format* connue = registre.trouver(nom)) regle = *connue;
@@ -679,7 +684,8 @@ void enregistrer_regle(GenreSelecteur genre, std::string_view nom_brut, const fi
   if (!fiche.taille_police.empty()) etat_regles_css().tailles_lues.push_back({&registre, nom});
 }
 
-void enregistrer_regle_lien(std::string_view selecteur_brut, const fiche_format& fiche) {
+void enregistrer_regle_lien(EtatFormat& format, std::string_view selecteur_brut,
+                            const fiche_format& fiche) {
   std::string selecteur(selecteur_brut);
   int etat_lien = 0;
   std::string suite;
@@ -702,7 +708,7 @@ void enregistrer_regle_lien(std::string_view selecteur_brut, const fiche_format&
   }
 
   const auto liste = liste_etats_lien(etat_lien, fiche);
-  RegistreSelecteurs& registre = etat_format().selecteurs_liens;
+  RegistreSelecteurs& registre = format.selecteurs_liens;
   fiche_format regle;
   if (const fiche_format* connue = registre.trouver(cle)) {
     regle = *connue;
@@ -739,8 +745,7 @@ std::array<std::string, nombre_etats_lien> liste_etats_lien(int etat_lien_regle,
   return liste;
 }
 
-void appliquer_style_body(const style& s) {
-  auto& etat = etat_format();
+void appliquer_style_body(EtatFormat& etat, const style& s) {
   std::string police = s.POLICE;
   if (police.find(' ') != npos && police.find('"') == npos) police = '"' + police + '"';
 
@@ -768,7 +773,7 @@ void appliquer_style_body(const style& s) {
   body.graisse = s.GRAS;
   body.style_police = s.ITALIQUE;
   body.decoration = s.SOULIGNE;
-  enregistrer_regle(GenreSelecteur::element, "body", body);
+  enregistrer_regle(etat, GenreSelecteur::element, "body", body);
 }
 
 void reinitialiser_regles_analyse() {
@@ -776,11 +781,12 @@ void reinitialiser_regles_analyse() {
   oublier_feuilles_liees();
 }
 
-std::string lire_regles_css(const std::string& bloc_style) {
-  return lire_regles_css_mode(bloc_style, ModeLecture::page);
+std::string lire_regles_css(PageAnalyse& page, const std::string& bloc_style) {
+  return lire_regles_css_mode(page, bloc_style, ModeLecture::page);
 }
 
-std::string lire_regles_css_mode(std::string_view texte_lu, ModeLecture mode_lecture) {
+std::string lire_regles_css_mode(PageAnalyse& page, std::string_view texte_lu,
+                                 ModeLecture mode_lecture) {
   etat_valeurs_css().unite_relative_vue = false;
   etat_regles_css().tailles_lues.clear();
 
@@ -792,7 +798,7 @@ std::string lire_regles_css_mode(std::string_view texte_lu, ModeLecture mode_lec
       texte.replace(texte.size() - 8, 8, "</style>");
   }
 
-  LectureRegles lecture{texte, mode_lecture, {}};
+  LectureRegles lecture{page, texte, mode_lecture, {}};
   const std::string_view t = lecture.texte;
   std::size_t position = 0;  // just after the last rule read
   while (position < t.size()) {
@@ -825,13 +831,13 @@ std::string lire_regles_css_mode(std::string_view texte_lu, ModeLecture mode_lec
     if (mode_lecture == ModeLecture::page) {
       traiter_regle_page(lecture, regle);
     } else {
-      traiter_regle_ancienne_feuille(regle);
+      traiter_regle_ancienne_feuille(page, regle);
     }
     position = fin + 1;
   }
   if (mode_lecture == ModeLecture::page) ecrire_tel_quel(lecture, t.substr(position));
 
-  if (etat_valeurs_css().unite_relative_vue) ajuster_tailles_lues();
+  if (etat_valeurs_css().unite_relative_vue) ajuster_tailles_lues(page.format);
   return mode_lecture == ModeLecture::page ? std::move(lecture.bloc_reconstruit) : texte;
 }
 

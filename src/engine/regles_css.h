@@ -42,6 +42,8 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // Which sheet is read (`mode_lecture`).
 enum class ModeLecture : int {
   page = 0,              // a page's style block or a linked sheet
@@ -86,12 +88,13 @@ EtatReglesCss& etat_regles_css();
 
 // A page's style block (its body and end tag, as the page scan hands it):
 // registers its rules and answers the rebuilt block.
-std::string lire_regles_css(const std::string& bloc_style);
+std::string lire_regles_css(PageAnalyse& page, const std::string& bloc_style);
 
 // Reads the rules of a style block or sheet in the given mode. Answers the
 // rebuilt text (page) or the text unchanged (ancienne_feuille). Afterwards,
 // when a relative size was met, sizes are brought back to the body's size.
-std::string lire_regles_css_mode(std::string_view texte, ModeLecture mode_lecture);
+std::string lire_regles_css_mode(PageAnalyse& page, std::string_view texte,
+                                 ModeLecture mode_lecture);
 
 // A selector list with its letter case normalised: items without "." are
 // lower-cased, the part before the first "." of the others too, link
@@ -103,17 +106,20 @@ TraitementSelecteur classer_selecteur(std::string_view selecteur);
 
 // Sorts one selector (lower case) into the link registry or one of the four
 // other registries and registers the rule's record there.
-void enregistrer_selecteur(std::string_view selecteur, const fiche_format& fiche);
+void enregistrer_selecteur(EtatFormat& format, std::string_view selecteur,
+                           const fiche_format& fiche);
 
 // Registers a rule, or merges it into the record the name already has: each
 // field the rule sets wins. An element rule also gets its closing record
 // ("/" + name), holding "Annul" for each field set. Element rules on "hr"
 // are ignored.
-void enregistrer_regle(GenreSelecteur genre, std::string_view nom, const fiche_format& fiche);
+void enregistrer_regle(EtatFormat& format, GenreSelecteur genre, std::string_view nom,
+                       const fiche_format& fiche);
 
 // Registers a link rule ("a", "a:hover", "a.nav", ".nav:visited", "td a")
 // or merges it into the link record of its key.
-void enregistrer_regle_lien(std::string_view selecteur, const fiche_format& fiche);
+void enregistrer_regle_lien(EtatFormat& format, std::string_view selecteur,
+                            const fiche_format& fiche);
 
 // The link-state list of a rule for one state (0: all four, 1 :link,
 // 2 :active, 3 :hover, 4 :visited): the record's set fields at their places.
@@ -126,6 +132,6 @@ void reinitialiser_regles_analyse();
 
 // A body rule: the style's values become the page defaults (and the
 // formatting state starts again from them) and the element rule "body".
-void appliquer_style_body(const style& s);
+void appliquer_style_body(EtatFormat& format, const style& s);
 
 }  // namespace cassora

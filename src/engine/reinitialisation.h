@@ -12,7 +12,9 @@
 
 namespace cassora {
 
+struct PageAnalyse;
+
 // Sets every per-page state of the engine back to its start.
-void reinitialiser_etat_page();
+void reinitialiser_etat_page(PageAnalyse& page);
 
 }  // namespace cassora

@@ -3,6 +3,7 @@
 #include "engine/ancien_projet.h"
 #include "engine/attributs_balise.h"
 #include "engine/balise.h"
+#include "engine/page_analyse.h"
 #include "engine/passe_page.h"
 #include "engine/regles_css.h"
 #include "engine/reinitialisation.h"
@@ -12,13 +13,15 @@ namespace cassora {
 
 void installer_services_moteur() {
   ServicesPage& s = services_page();
-  s.traiter_balise = [](int numero_page) { traiter_balise(numero_page); };
-  s.lire_regles_css = [](const std::string& bloc) { return lire_regles_css(bloc); };
-  s.reinitialiser_etat_page = [] { reinitialiser_etat_page(); };
-  s.composer_style_lien = [] { return composer_style_lien(); };
-  s.signature_body = [] { return etat_attributs().signature_body; };
+  s.traiter_balise = [](PageAnalyse& page, int numero_page) { traiter_balise(page, numero_page); };
+  s.lire_regles_css = [](PageAnalyse& page, const std::string& bloc) {
+    return lire_regles_css(page, bloc);
+  };
+  s.reinitialiser_etat_page = [](PageAnalyse& page) { reinitialiser_etat_page(page); };
+  s.composer_style_lien = [](const EtatFormat& format) { return composer_style_lien(format); };
+  s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
   s.reinitialiser_regles_analyse = [] { reinitialiser_regles_analyse(); };
-  s.lire_ancienne_feuille = [] { lire_ancienne_feuille(); };
+  s.lire_ancienne_feuille = [](PageAnalyse& page) { lire_ancienne_feuille(page); };
 }
 
 }  // namespace cassora

@@ -10,15 +10,11 @@
 #include "engine/attributs_balise.h"
 #include "engine/balayage.h"
 #include "engine/balise.h"
+#include "engine/page_analyse.h"
 #include "styles/listes_styles.h"
 #include "styles/style.h"
 
 namespace cassora {
-
-EtatLiens& etat_liens() {
-  static EtatLiens etat;
-  return etat;
-}
 
 namespace {
 
@@ -51,16 +47,16 @@ void vider_format_lien_courant(EtatFormat& etat) {
   for (const numero_propriete n : proprietes_lien) pile_lien(etat, n).clear();
 }
 
-void appliquer_regle_lien(const fiche_format& regle) {
-  fiche_format& page = etat_format().format_lien_page;
+void appliquer_regle_lien(EtatFormat& etat, const fiche_format& regle) {
+  fiche_format& page = etat.format_lien_page;
   if (!regle.taille_police.empty()) page.taille_police = regle.taille_police;
   if (!regle.famille_police.empty()) page.famille_police = regle.famille_police;
   if (regle.etats_lien.empty()) return;
   fusionner_etats(page, decouper_etats_lien(regle.etats_lien));
 }
 
-void appliquer_regle_texte_lien(const fiche_format& regle) {
-  fiche_format& page = etat_format().format_lien_page;
+void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle) {
+  fiche_format& page = etat.format_lien_page;
   if (!regle.taille_police.empty()) page.taille_police = regle.taille_police;
   if (!regle.couleur_fond.empty()) page.couleur_fond = regle.couleur_fond;
   if (!regle.famille_police.empty()) page.famille_police = regle.famille_police;
@@ -72,9 +68,9 @@ void appliquer_regle_texte_lien(const fiche_format& regle) {
   fusionner_etats(page, liste);
 }
 
-void traiter_lien() {
-  EtatFormat& format = etat_format();
-  const std::string& jeton = etat_balayage().jeton_courant;
+void traiter_lien(PageAnalyse& page) {
+  EtatFormat& format = page.format;
+  const std::string& jeton = page.balayage.jeton_courant;
   vider_format_lien_courant(format);
   // An anchor without a reference is not a link.
   if (chercher_attribut(jeton, "href") == std::string::npos) return;
@@ -90,7 +86,7 @@ void traiter_lien() {
   std::optional<fiche_format> regle_classe_lien;
   std::optional<fiche_format> regle_classe_texte;
   if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
-    const std::string classe = extraire_valeur_attribut(p, false).texte_a;
+    const std::string classe = extraire_valeur_attribut(jeton, p, false).texte_a;
     if (existe_style(classe)) {
       if (const ref_style s = etat_styles().dico_styles.trouver("." + classe)) {
         fiche_format regle;
@@ -100,7 +96,7 @@ void traiter_lien() {
         regle_classe_lien = std::move(regle);
       }
     } else {
-      etat_attributs().classe_lien_traitee = true;
+      page.attributs.classe_lien_traitee = true;
       if (const fiche_format* r = format.selecteurs_liens.trouver("." + classe))
         regle_classe_lien = *r;
       const fiche_format* r = format.selecteurs_classes.trouver("a." + classe);
@@ -112,18 +108,17 @@ void traiter_lien() {
   // The link's id stays in the tag; an id rule is merged last.
   std::optional<fiche_format> regle_id;
   if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
-    const std::string id = extraire_valeur_attribut(p, false).texte_a;
+    const std::string id = extraire_valeur_attribut(jeton, p, false).texte_a;
     if (const fiche_format* r = format.selecteurs_id.trouver("#" + id)) regle_id = *r;
   }
 
-  if (regle_a) appliquer_regle_lien(*regle_a);
-  if (regle_classe_texte) appliquer_regle_texte_lien(*regle_classe_texte);
-  if (regle_classe_lien) appliquer_regle_lien(*regle_classe_lien);
-  if (regle_id) appliquer_regle_texte_lien(*regle_id);
+  if (regle_a) appliquer_regle_lien(format, *regle_a);
+  if (regle_classe_texte) appliquer_regle_texte_lien(format, *regle_classe_texte);
+  if (regle_classe_lien) appliquer_regle_lien(format, *regle_classe_lien);
+  if (regle_id) appliquer_regle_texte_lien(format, *regle_id);
 }
 
-fiche_format composer_style_lien() {
-  const EtatFormat& format = etat_format();
+fiche_format composer_style_lien(const EtatFormat& format) {
   const fiche_format& page = format.format_lien_page;
   const fiche_format& texte = format.format_texte;
   const fiche_format& courant = format.format_lien_courant;

@@ -25,34 +25,34 @@
 
 namespace cassora {
 
-// State of the link styling for the page being analysed, one instance for
-// the program (etat_liens). dans_lien lives in EtatFormat.
+struct PageAnalyse;
+
+// State of the link styling for the page being analysed (a member of the
+// page value). dans_lien lives in EtatFormat.
 struct EtatLiens {
   // The current link was wrapped in a span carrying its class: the link's
   // end tag then closes that span too.
   bool lien_dans_span_classe = false;
 };
 
-EtatLiens& etat_liens();
-
 // The a start tag in jeton_courant (normalised): starts the link state and
 // merges the rules that apply to the link into the page's link formatting.
 // An anchor without href= is not a link.
-void traiter_lien();
+void traiter_lien(PageAnalyse& page);
 
 // Merges a link rule (states given one by one) into the page's link
 // formatting: size and family when set, and every set entry of its list.
-void appliquer_regle_lien(const fiche_format& regle);
+void appliquer_regle_lien(EtatFormat& etat, const fiche_format& regle);
 
 // Merges a text rule (values for all four states) into the page's link
 // formatting: size, background and family when set; weight, style, colour
 // and decoration into the four entries of each.
-void appliquer_regle_texte_lien(const fiche_format& regle);
+void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle);
 
 // The formatting record of the current run of link text, from the page's
 // link formatting, the run's text formatting and the formatting set inside
 // the link.
-fiche_format composer_style_lien();
+fiche_format composer_style_lien(const EtatFormat& etat);
 
 // Empties format_lien_courant's value fields and the link value stacks.
 void vider_format_lien_courant(EtatFormat& etat);

@@ -7,6 +7,7 @@
 
 #include "engine/balayage.h"
 #include "engine/balise.h"
+#include "engine/page_analyse.h"
 #include "site/core/pages.h"
 #include "styles/outils_texte.h"
 
@@ -82,8 +83,8 @@ fiche_position_texte choisir_image_etiquette(int w, int h, const std::string& no
   return r;
 }
 
-std::string remplacer_par_image(const std::string& balise, const std::string& nom,
-                                int numero_page) {
+std::string remplacer_par_image(EtatBalise& etat_balise, const std::string& balise,
+                                const std::string& nom, int numero_page) {
   EtatSubstitution& etat = etat_substitution();
   if (!etat.dessiner_image) return balise;
   int largeur = 0, hauteur = 0;
@@ -121,18 +122,21 @@ std::string remplacer_par_image(const std::string& balise, const std::string& no
     demande.hauteur_etiquette = etiquette.seconde_position;
     if (!etat.dessiner_image(demande)) return balise;
   }
-  if (nom == "applet") etat_balise().applet_remplacee = true;
-  if (nom == "object") etat_balise().objet_remplace = true;
+  if (nom == "applet") etat_balise.applet_remplacee = true;
+  if (nom == "object") etat_balise.objet_remplace = true;
   return "<img border=\"1\" witdh=\"" + std::to_string(largeur) + "\" height=\"" +
          std::to_string(hauteur) + "\" src=\"" + prefixe + nom_image + "\">";
 }
 
-void installer_dessin_images(DessinateurImage dessiner) {
+void installer_dessin_images(PageAnalyse& page, DessinateurImage dessiner) {
   etat_substitution().dessiner_image = std::move(dessiner);
   if (etat_substitution().dessiner_image)
-    etat_balayage().remplacer_par_image = &remplacer_par_image;
+    page.balayage.remplacer_par_image = [&page](const std::string& balise, const std::string& nom,
+                                                int numero_page) {
+      return remplacer_par_image(page.balise, balise, nom, numero_page);
+    };
   else
-    etat_balayage().remplacer_par_image = nullptr;
+    page.balayage.remplacer_par_image = nullptr;
 }
 
 }  // namespace cassora

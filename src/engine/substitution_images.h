@@ -26,6 +26,9 @@
 
 namespace cassora {
 
+struct EtatBalise;
+struct PageAnalyse;
+
 // What the drawing receives: where to save the bitmap, its size, the
 // background and label files (names inside the program's img folder) and
 // the label's size (0 x 0: no label).
@@ -63,12 +66,13 @@ fiche_position_texte choisir_image_etiquette(int largeur, int hauteur, const std
 
 // The placeholder tag of the normalised tag `balise` (name `nom`: img,
 // applet or object) on page `numero_page`; the tag itself when none can be
-// made. Sets applet_remplacee / objet_remplace of the tag handler.
-std::string remplacer_par_image(const std::string& balise, const std::string& nom,
-                                int numero_page);
+// made. Sets applet_remplacee / objet_remplace of the tag handler's state.
+std::string remplacer_par_image(EtatBalise& etat_balise, const std::string& balise,
+                                const std::string& nom, int numero_page);
 
-// Installs the drawing and hands remplacer_par_image to the scan.
-void installer_dessin_images(DessinateurImage dessiner);
+// Installs the drawing and hands remplacer_par_image to the scan of the page
+// value (an empty drawing takes it back).
+void installer_dessin_images(PageAnalyse& page, DessinateurImage dessiner);
 
 // Forgets the bitmaps drawn (start of an analysis run).
 void vider_images_substitution();

@@ -16,11 +16,6 @@
 
 namespace cassora {
 
-EtatTexteRuns& etat_texte_runs() {
-  static EtatTexteRuns etat;
-  return etat;
-}
-
 void reinitialiser_etat_texte_runs(EtatTexteRuns& etat) {
   etat.longueur_texte = 0;
   etat.page_avec_texte = false;

@@ -47,8 +47,8 @@ inline constexpr std::string_view fin_entree_trace = "\xC2\xB5";
 // Size of the trace's completed pieces.
 inline constexpr std::size_t taille_bloc_trace = 1000;
 
-// State of the text runs of the page being analysed, one instance for the
-// program (etat_texte_runs). Reset for every page by
+// State of the text runs of the page being analysed (a member of the page
+// value). Reset for every page by
 // reinitialiser_etat_texte_runs, except dernier_numero_element.
 struct EtatTexteRuns {
   // Length of the run in hand as it stood in the page (blanks, line breaks
@@ -83,8 +83,6 @@ struct EtatTexteRuns {
   // marker takes the output back from there.
   std::size_t position_balise_lien = std::string::npos;
 };
-
-EtatTexteRuns& etat_texte_runs();
 
 // Everything reinitialiser_etat_page resets here: counters, flags, the trace
 // and the noted link tag (not dernier_numero_element).

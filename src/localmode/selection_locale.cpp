@@ -20,6 +20,7 @@
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/etat_principal.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"

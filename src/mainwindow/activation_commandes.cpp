@@ -27,6 +27,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora {
 

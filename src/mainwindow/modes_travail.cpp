@@ -29,6 +29,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/core/demarrage_etat.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora {
 
@@ -31,7 +32,7 @@ bool dessiner_image_substitution(const DemandeImage& demande, const QString& dos
 }
 
 void installer_images_substitution() {
-  installer_dessin_images([](const DemandeImage& demande) {
+  installer_dessin_images(page_analyse_programme(), [](const DemandeImage& demande) {
     return dessiner_image_substitution(
         demande, QDir(etat_demarrage().dossier_programme).filePath(QStringLiteral("img")));
   });

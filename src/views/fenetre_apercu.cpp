@@ -54,6 +54,7 @@
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/outils_chemins.h"
 #include "site/core/pages.h"
 #include "site/fenetre_site.h"

@@ -19,6 +19,7 @@
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/enregistrement.h"
 #include "styles/feuille_de_style.h"

@@ -20,6 +20,7 @@
 #include "engine/format.h"
 #include "engine/passe_page.h"
 #include "engine/texte_runs.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
 #include "styles/familles.h"

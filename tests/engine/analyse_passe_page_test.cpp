@@ -7,6 +7,7 @@
 
 #include "analyse_outils.h"
 #include "app/core/textes.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora::test {
 namespace {
@@ -15,8 +16,8 @@ class PassePage : public AnalyseTest {
  protected:
   // Runs the pass on page i as the analysis run does (reset first).
   bool passer(int i) {
-    services_page().reinitialiser_etat_page();
-    return traiter_page(i);
+    services_page().reinitialiser_etat_page(page_analyse_programme());
+    return traiter_page(page_analyse_programme(), i);
   }
   std::vector<int> codes_rapport() const {
     std::vector<int> codes;
@@ -71,9 +72,9 @@ class StructurePage : public PassePage, public ::testing::WithParamInterface<Cas
 TEST_P(StructurePage, WholeDocumentOrExcluded) {
   const std::string texte = GetParam().texte;
   poser_pages({{"p.htm", texte}});
-  services_page().reinitialiser_etat_page();
-  ASSERT_TRUE(lire_page(0));
-  EXPECT_EQ(verifier_structure_page(0), GetParam().passe);
+  services_page().reinitialiser_etat_page(page_analyse_programme());
+  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
+  EXPECT_EQ(verifier_structure_page(page_analyse_programme(), 0), GetParam().passe);
   if (!GetParam().passe) {
     EXPECT_EQ(page(0).statut_page, "Exclu");
     EXPECT_EQ(codes_rapport(), std::vector<int>{3});
@@ -134,8 +135,8 @@ class SyntaxePage : public PassePage, public ::testing::WithParamInterface<CasSy
 TEST_P(SyntaxePage, XhtmlUnlessHtml401IsKept) {
   etat_projet().convertir_xhtml = GetParam().convertir_xhtml;
   poser_pages({{"p.htm", GetParam().debut + corps_complet}});
-  ASSERT_TRUE(lire_page(0));
-  ASSERT_TRUE(verifier_structure_page(0));
+  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
+  ASSERT_TRUE(verifier_structure_page(page_analyse_programme(), 0));
   EXPECT_EQ(etat_passe_page().page_xhtml, GetParam().xhtml);
 }
 
@@ -162,14 +163,14 @@ TEST_P(BadgePage, FoundInEveryFormAndCutWhenNotAllowed) {
   poser_pages({{"sub/p.htm", texte}});
 
   preferences().lien_badge_autorise = true;
-  ASSERT_TRUE(lire_page(0));
-  ASSERT_TRUE(verifier_structure_page(0));
+  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
+  ASSERT_TRUE(verifier_structure_page(page_analyse_programme(), 0));
   EXPECT_TRUE(etat_passe_page().badge_present);
   EXPECT_EQ(etat_passe_page().texte_page, texte);
 
   preferences().lien_badge_autorise = false;
-  ASSERT_TRUE(lire_page(0));
-  ASSERT_TRUE(verifier_structure_page(0));
+  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
+  ASSERT_TRUE(verifier_structure_page(page_analyse_programme(), 0));
   EXPECT_TRUE(etat_passe_page().badge_present);
   EXPECT_EQ(etat_passe_page().texte_page, "<html><head></head><body><p>x</p></body></html>");
 }
@@ -326,8 +327,8 @@ TEST_F(PassePage, MissingWorkingCopyFails) {
 TEST_F(PassePage, PageThatCannotBeWrittenFails) {
   poser_pages({{"p.htm", corps_complet}});
   // While the page is scanned its working copy turns into a folder.
-  services_page().traiter_balise = [this](int n) {
-    services_page_par_defaut().traiter_balise(n);
+  services_page().traiter_balise = [this](PageAnalyse& page, int n) {
+    services_page_par_defaut().traiter_balise(page, n);
     if (etat_balayage().balise_normalisee.texte_b == "/html") {
       fs::remove(travail_ / "p.htm");
       fs::create_directory(travail_ / "p.htm");
@@ -338,8 +339,8 @@ TEST_F(PassePage, PageThatCannotBeWrittenFails) {
 
 TEST_F(PassePage, FailedScanStopsBeforeTheVerdictAndKeepsTheCount) {
   poser_pages({{"p.htm", "<html><head></head><body><p>a</p><p>b</p><hr></body></html>"}});
-  services_page().traiter_balise = [](int n) {
-    services_page_par_defaut().traiter_balise(n);
+  services_page().traiter_balise = [](PageAnalyse& page, int n) {
+    services_page_par_defaut().traiter_balise(page, n);
     if (etat_balayage().balise_normalisee.texte_b == "hr") throw std::runtime_error("echec");
   };
   EXPECT_FALSE(passer(0));

@@ -26,7 +26,7 @@ TEST_F(BaliseCorpus, EveryPageIsHandledInBothScans) {
     etat_passe_page().texte_page = page;
     for (const bool apercu : {false, true}) {
       etat_balayage().passe_apercu = apercu;
-      reinitialiser_etat_page();
+      reinitialiser_etat_page(page_analyse_programme());
       test::GestionnaireBalises gestionnaire;
       ASSERT_TRUE(balayer_page(etat_balayage(), page, page_racine, gestionnaire)) << chemin;
       // Every run handed on is in the output as it was in the page.

@@ -17,6 +17,7 @@
 #include "engine/passe_page.h"
 #include "engine/reinitialisation.h"
 #include "engine/style_liens.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 
@@ -39,10 +40,12 @@ class GestionnaireBalises : public GestionnaireJetons {
     run.texte = etat_balayage().jeton_courant;
     run.format = etat_format().format_texte;
     run.dans_lien = etat_format().dans_lien;
-    if (run.dans_lien) run.format_lien = composer_style_lien();
+    if (run.dans_lien) run.format_lien = composer_style_lien(etat_format());
     runs.push_back(std::move(run));
   }
-  void traiter_balise(int numero_page) override { cassora::traiter_balise(numero_page); }
+  void traiter_balise(int numero_page) override {
+    cassora::traiter_balise(page_analyse_programme(), numero_page);
+  }
   std::string lire_regles_css(const std::string& bloc) override { return bloc; }
   void afficher_progression_page(int, const std::string&) override {}
 };
@@ -69,7 +72,7 @@ class BaliseTest : public ::testing::Test {
     etat_format().dans_table = false;
     etat_styles().dico_styles.vider();
     etat_styles().cle_style_principal.clear();
-    reinitialiser_etat_page();
+    reinitialiser_etat_page(page_analyse_programme());
   }
 
   // Scans the page as it stands after the reset (call reinitialiser_etat_page
@@ -82,7 +85,7 @@ class BaliseTest : public ::testing::Test {
 
   // A new page, then its scan.
   std::string analyser(std::string_view page, int numero_page = page_racine) {
-    reinitialiser_etat_page();
+    reinitialiser_etat_page(page_analyse_programme());
     return balayer(page, numero_page);
   }
 

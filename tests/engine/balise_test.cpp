@@ -10,6 +10,7 @@
 #include "balise_fixture.h"
 #include "engine/attributs_balise.h"
 #include "engine/texte_runs.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 
 namespace cassora {
@@ -300,20 +301,22 @@ TEST_F(BaliseTest, StrikeTagGivesLineThrough) {
 
 TEST_F(BaliseTest, SuiteBaliseApres) {
   etat_balayage().jeton_courant = "<b class=\"x\">";
-  EXPECT_EQ(suite_balise_apres("b"), " class=\"x\"");
+  EXPECT_EQ(suite_balise_apres(etat_balayage().jeton_courant, "b"), " class=\"x\"");
   etat_balayage().jeton_courant = "<b  >";
-  EXPECT_EQ(suite_balise_apres("b"), "");
+  EXPECT_EQ(suite_balise_apres(etat_balayage().jeton_courant, "b"), "");
 }
 
 TEST_F(BaliseTest, ExtraireValeurAttribut) {
   etat_balayage().jeton_courant = "<font color=\"Red\" class=\"x\">";
   const std::size_t p = chercher_attribut(etat_balayage().jeton_courant, "color");
   EXPECT_EQ(p, 6u);
-  EXPECT_EQ(extraire_valeur_attribut(p, false),
+  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, p, false),
             (fiche_deux_textes{"red", "<font color=\"Red\" class=\"x\">"}));
-  EXPECT_EQ(extraire_valeur_attribut(p, true), (fiche_deux_textes{"red", "<font  class=\"x\">"}));
+  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, p, true),
+            (fiche_deux_textes{"red", "<font  class=\"x\">"}));
   etat_balayage().jeton_courant = "<font color=\"Red>";
-  EXPECT_EQ(extraire_valeur_attribut(6, true), (fiche_deux_textes{"red", "<font color=\"Red>"}));
+  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, 6, true),
+            (fiche_deux_textes{"red", "<font color=\"Red>"}));
 }
 
 TEST(ChercherAttribut, FindsOnlyWhereAnAttributeStarts) {

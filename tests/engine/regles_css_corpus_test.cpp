@@ -13,6 +13,7 @@
 #include "engine/ancien_projet.h"
 #include "engine/format.h"
 #include "engine/regles_css.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 
 namespace cassora {
@@ -30,10 +31,10 @@ void vider() {
 
 void lire_de_toutes_les_facons(const std::string& texte) {
   vider();
-  lire_regles_css(texte);
-  lire_regles_css_mode(texte, ModeLecture::ancienne_feuille);
+  lire_regles_css(page_analyse_programme(), texte);
+  lire_regles_css_mode(page_analyse_programme(), texte, ModeLecture::ancienne_feuille);
   vider();
-  lire_texte_ancienne_feuille(texte);
+  lire_texte_ancienne_feuille(page_analyse_programme(), texte);
 }
 
 TEST(ReglesCssCorpus, EveryTortureFileIsReadToItsEnd) {

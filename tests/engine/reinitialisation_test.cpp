@@ -8,6 +8,7 @@
 #include "engine/attributs_balise.h"
 #include "engine/balise.h"
 #include "engine/texte_runs.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
   etat_balayage().retirer_span_lien_interne = true;
   etat_liens().lien_dans_span_classe = true;
 
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
 
   EXPECT_EQ(etat_balise().balise_base, "");
   EXPECT_FALSE(etat_balise().base_deplacee);
@@ -84,7 +85,7 @@ TEST_F(Reinitialisation, UnclosedTagsOfOnePageDoNotReachTheNext) {
 }
 
 TEST_F(Reinitialisation, LinkBackgroundOfOnePageIsGoneOnTheNext) {
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   fiche_format regle = fiche("#00FF00");
   regle.couleur_fond = "#FFFF00";
   etat_format().selecteurs_id.enregistrer("#n", regle);
@@ -95,7 +96,7 @@ TEST_F(Reinitialisation, LinkBackgroundOfOnePageIsGoneOnTheNext) {
 }
 
 TEST_F(Reinitialisation, TagRulesLastOnePageClassRulesTheWholeRun) {
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   etat_format().selecteurs_balises.enregistrer("p", fiche("#FF0000"));
   etat_format().selecteurs_classes.enregistrer(".c", fiche("#00FF00"));
   etat_format().selecteurs_contextuels.enregistrer(".c p", fiche("#0000FF"));
@@ -105,7 +106,7 @@ TEST_F(Reinitialisation, TagRulesLastOnePageClassRulesTheWholeRun) {
   EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
 
   // The preview scan of the same page starts again from the same state.
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   const EtatFormat& f = etat_format();
   EXPECT_FALSE(f.selecteurs_balises.contient("p"));
   EXPECT_EQ(f.selecteurs_contextuels.taille(), 0u);

@@ -9,6 +9,7 @@
 #include "balise_fixture.h"
 #include "engine/attributs_balise.h"
 #include "engine/texte_runs.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 
 namespace cassora {
@@ -69,7 +70,7 @@ class LienDansSaPage : public BaliseTest, public ::testing::WithParamInterface<C
 
 TEST_P(LienDansSaPage, TakesTheLookThePageGivesIt) {
   const CasLien& cas = GetParam();
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   etat_format().selecteurs_classes.enregistrer(".note", [] {
     fiche_format f;
     f.style_police = "italic";
@@ -137,7 +138,7 @@ TEST_F(StyleLiens, AnchorWithoutReferenceIsText) {
 }
 
 TEST_F(StyleLiens, HoverRuleChangesOnlyItsEntry) {
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   fiche_format regle;
   regle.etats_lien = liste({{13, "#FF00FF"}});
   etat_format().selecteurs_liens.enregistrer("a", regle);
@@ -170,7 +171,7 @@ TEST_F(StyleLiens, ProgramLinkStyleAsClass) {
 }
 
 TEST_F(StyleLiens, OtherClassStaysAndItsRulesReachTheLink) {
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   etat_format().selecteurs_classes.enregistrer(".menu", fiche("#00FF00", "bold"));
   fiche_format survol;
   survol.etats_lien = liste({{13, "#FF00FF"}});
@@ -185,7 +186,7 @@ TEST_F(StyleLiens, OtherClassStaysAndItsRulesReachTheLink) {
 }
 
 TEST_F(StyleLiens, IdRuleIsMergedLast) {
-  reinitialiser_etat_page();
+  reinitialiser_etat_page(page_analyse_programme());
   etat_format().selecteurs_id.enregistrer("#top", fiche("#123456"));
   fiche_format regle_a;
   regle_a.etats_lien = liste({{12, "#FFFFFF"}});
@@ -215,7 +216,7 @@ TEST(AppliquerRegleTexteLien, FillsTheFourEntriesOfEachValue) {
   fiche_format regle = fiche("#00FF00", "bold", "8pt");
   regle.couleur_fond = "#FFFF00";
   regle.decoration = "none";
-  appliquer_regle_texte_lien(regle);
+  appliquer_regle_texte_lien(etat_format(), regle);
   EXPECT_EQ(f.format_lien_page.taille_police, "8pt");
   EXPECT_EQ(f.format_lien_page.couleur_fond, "#FFFF00");
   EXPECT_EQ(f.format_lien_page.etats_lien,
@@ -230,7 +231,7 @@ TEST(AppliquerRegleLien, TakesNoBackgroundAndKeepsUnsetEntries) {
   regle.couleur_fond = "#FFFF00";
   regle.famille_police = "arial";
   regle.etats_lien = liste({{8, "none"}});
-  appliquer_regle_lien(regle);
+  appliquer_regle_lien(etat_format(), regle);
   EXPECT_EQ(f.format_lien_page.couleur_fond, "");
   EXPECT_EQ(f.format_lien_page.famille_police, "arial");
   auto attendu = decouper_etats_lien(etats_lien_par_defaut(f));

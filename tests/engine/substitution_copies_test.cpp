@@ -8,6 +8,7 @@
 #include "engine/balise.h"
 #include "engine/copies_page.h"
 #include "engine/substitution_images.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 
 namespace cassora {
@@ -43,35 +44,36 @@ class SubstitutionTest : public ::testing::Test {
     etat_pages().tableau_pages.push_back(p);
     vider_images_substitution();
     etat_balise() = EtatBalise{};
-    installer_dessin_images([this](const DemandeImage& d) {
+    installer_dessin_images(page_analyse_programme(), [this](const DemandeImage& d) {
       dessins.push_back(d);
       return true;
     });
   }
   void TearDown() override {
-    installer_dessin_images({});
+    installer_dessin_images(page_analyse_programme(), {});
     etat_pages() = EtatPages{};
     etat_projet() = EtatProjet{};
   }
 };
 
 TEST_F(SubstitutionTest, DefaultSizeAndRelativePath) {
-  EXPECT_EQ(remplacer_par_image(R"(<img src="http://x/a.png">)", "img", 0),
+  EXPECT_EQ(remplacer_par_image(etat_balise(), R"(<img src="http://x/a.png">)", "img", 0),
             R"(<img border="1" witdh="100" height="50" src="../../CSScassora/xw/I100W50.bmp">)");
   ASSERT_EQ(dessins.size(), 1u);
   EXPECT_EQ(dessins[0].chemin, "/w/CSScassora/xw/I100W50.bmp");
   EXPECT_EQ(dessins[0].etiquette, "texte21.bmp");
   // Same kind and size: drawn once.
-  remplacer_par_image(R"(<img src="http://x/b.png">)", "img", 0);
+  remplacer_par_image(etat_balise(), R"(<img src="http://x/b.png">)", "img", 0);
   EXPECT_EQ(dessins.size(), 1u);
 }
 
 TEST_F(SubstitutionTest, HugeSizesAreClampedAndBadOnesLeaveTheTag) {
-  const auto tag = remplacer_par_image(R"(<applet width="30000" height="30000" code="x">)", "applet", 0);
+  const auto tag = remplacer_par_image(
+      etat_balise(), R"(<applet width="30000" height="30000" code="x">)", "applet", 0);
   EXPECT_NE(tag.find("A2000W2000.bmp"), std::string::npos);
   EXPECT_TRUE(etat_balise().applet_remplacee);
   const std::string pourcent = R"(<img width="50%" src="http://x/a.png">)";
-  EXPECT_EQ(remplacer_par_image(pourcent, "img", 0), pourcent);
+  EXPECT_EQ(remplacer_par_image(etat_balise(), pourcent, "img", 0), pourcent);
 }
 
 TEST(ChargerCopiesPage, LoadsBothTextsAndForgetsTheLastPage) {

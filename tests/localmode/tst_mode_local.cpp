@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -20,16 +21,16 @@
 #include "localmode/lien_texte.h"
 #include "localmode/selection_locale.h"
 #include "localmode/styles_de_page.h"
-#include "views/services_vues.h"
-#include <QTreeWidget>
 #include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
 #include "views/core/etat_vues.h"
 #include "views/js_synchrone.h"
+#include "views/services_vues.h"
 
 using namespace cassora;
 

@@ -19,6 +19,7 @@
 #include "app/message_modal.h"
 #include "engine/passe_page.h"
 #include "fenetres_factices.h"
+#include "site/core/analyse_programme.h"
 
 using namespace cassora;
 using namespace cassora::essai;

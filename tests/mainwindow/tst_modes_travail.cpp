@@ -20,6 +20,7 @@
 #include "engine/texte_runs.h"
 #include "fenetres_factices.h"
 #include "mainwindow/barre_etat.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 

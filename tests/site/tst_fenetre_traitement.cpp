@@ -1,8 +1,6 @@
 // The processing window: step 2 with the scan's figures, OK running the copy
 // and the analysis into the report list, Next to step 3 (or, without styled
 // text, the end of the project), the mode buttons' limit, the report's sort.
-#include <QtTest>
-
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QtTest>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +20,7 @@
 #include "engine/services_moteur.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/chemins_etiquettes.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"

@@ -35,6 +35,7 @@
 #include "engine/passe_page.h"
 #include "engine/services_moteur.h"
 #include "engine/texte_runs.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"

@@ -22,6 +22,7 @@
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 #include "views/core/etat_vues.h"

@@ -20,6 +20,7 @@
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/enregistrement.h"
 #include "views/core/etat_vues.h"

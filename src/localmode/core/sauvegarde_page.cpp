@@ -8,6 +8,7 @@
 #include "engine/copies_page.h"
 #include "engine/texte_runs.h"
 #include "localmode/core/table_elements.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"

@@ -24,6 +24,7 @@
 #include "engine/fenetres_moteur.h"
 #include "engine/passe_page.h"
 #include "engine/reecriture_pages.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
 #include "styles/familles.h"

@@ -1,12 +1,12 @@
 // The processing of an opened site. See traitement_site.h.
 #include "site/core/traitement_site.h"
 
-#include "app/core/dossier_travail.h"
-
 #include <QFile>
 
+#include "app/core/dossier_travail.h"
 #include "engine/analyse_site.h"
 #include "engine/fenetres_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
@@ -50,7 +50,7 @@ bool copier_et_analyser_site() {
   avancer_copie(80);
   avancer_copie(100);
 
-  if (!analyser_site()) return false;
+  if (!analyser_site(page_analyse_programme())) return false;
   fenetres.definir_etat_occupe(false);
   return true;
 }
