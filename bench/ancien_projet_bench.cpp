@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <filesystem>
 
+#include "site/core/analyse_programme.h"
 #include "engine/ancien_projet.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
@@ -77,7 +78,7 @@ void BM_OuvertureAncienProjet(benchmark::State& state) {
     etat_styles() = EtatStyles{};
     reinitialiser_ancien_projet();
     chrono.restart();
-    lire_ancienne_feuille();
+    lire_ancienne_feuille(page_analyse_programme());
     total_lecture += static_cast<double>(chrono.nsecsElapsed()) / 1e6;
     styles = etat_styles().dico_styles.size();
 
