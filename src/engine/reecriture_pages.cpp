@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
@@ -71,6 +73,112 @@ std::size_t trouver_fin_balise(std::string_view page, std::size_t debut) {
     if (!est_blanc(c)) precedent = c;
   }
   return std::string_view::npos;
+}
+
+// The name of the tag whose text starts at `debut` (just after "<" or
+// "</"), lower-cased; empty when no name starts there.
+std::string nom_balise(std::string_view page, std::size_t debut) {
+  std::size_t fin = debut;
+  while (fin < page.size() &&
+         (std::isalnum(static_cast<unsigned char>(page[fin])) || page[fin] == '-' ||
+          page[fin] == ':'))
+    ++fin;
+  if (fin == debut || !std::isalpha(static_cast<unsigned char>(page[debut]))) return {};
+  return minuscules(page.substr(debut, fin - debut));
+}
+
+bool est_element_vide(std::string_view nom) {
+  static constexpr std::string_view vides[] = {
+      "area", "base", "basefont", "bgsound", "br",   "col",   "embed", "frame",  "hr",
+      "img",  "input", "isindex", "keygen", "link", "meta", "param", "source", "track", "wbr"};
+  return std::find(std::begin(vides), std::end(vides), nom) != std::end(vides);
+}
+
+// Whether the markup of `texte` is balanced: every element started in it
+// ends in it, in order, and nothing ends in it that started before. Void
+// elements, "<x/>" tags, comments and declarations count for nothing; the
+// content of a script, style, xmp or textarea element is not markup.
+bool balises_equilibrees(std::string_view texte) {
+  std::vector<std::string> ouverts;
+  std::size_t i = 0;
+  while ((i = texte.find('<', i)) != std::string_view::npos) {
+    if (texte.substr(i, 4) == "<!--") {
+      const std::size_t fin = texte.find("-->", i + 4);
+      if (fin == std::string_view::npos) return false;
+      i = fin + 3;
+      continue;
+    }
+    const bool fermeture = i + 1 < texte.size() && texte[i + 1] == '/';
+    const bool declaration = i + 1 < texte.size() && (texte[i + 1] == '!' || texte[i + 1] == '?');
+    std::string nom = declaration ? std::string() : nom_balise(texte, i + (fermeture ? 2 : 1));
+    if (!declaration && nom.empty()) {  // a "<" of the text
+      ++i;
+      continue;
+    }
+    const std::size_t fin = trouver_fin_balise(texte, i + 1);
+    if (fin == std::string_view::npos) return false;
+    if (declaration || est_element_vide(nom) || texte[fin - 1] == '/') {
+      i = fin + 1;
+    } else if (fermeture) {
+      if (ouverts.empty() || ouverts.back() != nom) return false;
+      ouverts.pop_back();
+      i = fin + 1;
+    } else if (nom == "script" || nom == "style" || nom == "xmp" || nom == "textarea") {
+      const std::size_t ferme = chercher_sans_casse(texte, "</" + nom, fin + 1);
+      if (ferme == std::string_view::npos) return false;
+      i = ferme;
+      ouverts.push_back(std::move(nom));
+    } else {
+      ouverts.push_back(std::move(nom));
+      i = fin + 1;
+    }
+  }
+  return ouverts.empty();
+}
+
+// The records as the rewrite applies them: a merge (a span's end tag left
+// out with the start tag of a later span of the pair) is undone when the
+// markup between the two spans is not balanced, since the joined span would
+// then cross an element's start or end tag. Only the tags of the page are
+// looked at; a generated tag that cannot be found leaves the records as
+// they are (the rewrite then fails on it).
+std::vector<fiche_span> fusions_bien_imbriquees(std::string_view page,
+                                                const std::vector<fiche_span>& spans) {
+  std::vector<fiche_span> retenus = spans;
+  const std::string principal = nom_style_principal_sans_point();
+  std::vector<std::size_t> debuts(spans.size()), fermetures(spans.size());
+  std::size_t curseur = 0;
+  std::string motif;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const bool lien = est_id_lien(spans[k].id_span);
+    motif.assign(lien ? "<a id=\"" : "<span id=\"");
+    motif += spans[k].id_span;
+    motif += '"';
+    debuts[k] = chercher_sans_casse(page, motif, curseur);
+    if (debuts[k] == std::string_view::npos) return retenus;
+    const std::size_t fin = trouver_fin_balise(page, debuts[k] + motif.size());
+    if (fin == std::string_view::npos) return retenus;
+    curseur = fin + 1;
+    if (lien) continue;
+    fermetures[k] = chercher_sans_casse(page, "</span>", curseur);
+    if (fermetures[k] == std::string_view::npos) return retenus;
+    if (spans[k].supprimer_fermeture || nom_comparaison(spans[k].style_span) == principal)
+      curseur = fermetures[k] + 7;
+  }
+  for (std::size_t i = 0; i < retenus.size(); ++i) {
+    if (!retenus[i].supprimer_fermeture || est_id_lien(retenus[i].id_span)) continue;
+    std::size_t j = i + 1;
+    while (j < retenus.size() &&
+           (!retenus[j].supprimer_ouverture || est_id_lien(retenus[j].id_span)))
+      ++j;
+    if (j == retenus.size()) continue;
+    const std::size_t apres = fermetures[i] + 7;
+    if (debuts[j] >= apres && balises_equilibrees(page.substr(apres, debuts[j] - apres)))
+      continue;
+    retenus[i].supprimer_fermeture = false;
+    retenus[j].supprimer_ouverture = false;
+  }
+  return retenus;
 }
 
 // One attribute of a tag's text: positions inside that text.
@@ -450,11 +558,16 @@ bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& s
                          std::string& sortie, const std::function<void(double)>& progression) {
   sortie.clear();
   sortie.reserve(page.size() + page.size() / 8);
+  const bool fusions = std::any_of(spans.begin(), spans.end(), [](const fiche_span& s) {
+    return s.supprimer_fermeture || s.supprimer_ouverture;
+  });
+  const std::vector<fiche_span> retenus =
+      fusions ? fusions_bien_imbriquees(page, spans) : std::vector<fiche_span>();
   const std::string principal = nom_style_principal_sans_point();
   std::size_t curseur = 0;
   bool complet = true;
   std::string motif;
-  for (const fiche_span& rec : spans) {
+  for (const fiche_span& rec : fusions ? retenus : spans) {
     const bool lien = est_id_lien(rec.id_span);
     motif.assign(lien ? "<a id=\"" : "<span id=\"");
     motif += rec.id_span;

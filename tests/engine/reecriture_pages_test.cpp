@@ -170,6 +170,48 @@ TEST_F(ReecriturePagesTest, FragmentsTable) {
   }
 }
 
+// A merge joins two spans over the markup between them: it is left undone
+// where that markup starts or ends an element, so that the saved page stays
+// well nested.
+TEST_F(ReecriturePagesTest, MergesNeverCrossAnElementsTags) {
+  struct Cas {
+    const char* nom;
+    std::string page;
+    std::string trace;
+    std::string attendu;
+  };
+  const std::string x_y_x =
+      entree("l_0bf", "style2") + entree("l_1lf", "style3") + entree("l_2lf", "style2");
+  const std::string deux = entree("l_0bf", "style2") + entree("l_1lf", "style2");
+  const Cas cas[] = {
+      {"X Y X whose last X lies in an element",
+       R"(<p><span id="l_0bf" class="style2">a</span> <span id="l_1lf" class="style3">b</span> <small><span id="l_2lf" class="style2">c</span></small></p>)",
+       x_y_x,
+       R"(<p><span class="style2">a</span> <span class="style3">b</span> <small><span class="style2">c</span></small></p>)"},
+      {"one style across an element's start",
+       R"(<p><span id="l_0bf" class="style2">a</span> <i><span id="l_1lf" class="style2">b</span></i></p>)",
+       deux,
+       R"(<p><span class="style2">a</span> <i><span class="style2">b</span></i></p>)"},
+      {"one style across an element's end",
+       R"(<p><b><span id="l_0bf" class="style2">a</span></b> <span id="l_1lf" class="style2">b</span></p>)",
+       deux,
+       R"(<p><b><span class="style2">a</span></b> <span class="style2">b</span></p>)"},
+      {"whole elements, void tags and comments between still merge",
+       R"(<p><span id="l_0bf" class="style2">a</span> <b>x</b><br><!-- <i> --><img src="i.gif" /> <span id="l_1lf" class="style2">b</span></p>)",
+       deux,
+       R"(<p><span class="style2">a <b>x</b><br><!-- <i> --><img src="i.gif" /> b</span></p>)"},
+      {"a chain stops where the next gap crosses",
+       R"(<p><span id="l_0bf" class="style2">a</span> <span id="l_1lf" class="style2">b</span> <i><span id="l_2lf" class="style2">c</span></i></p>)",
+       deux + entree("l_2lf", "style2"),
+       R"(<p><span class="style2">a b</span> <i><span class="style2">c</span></i></p>)"},
+  };
+  for (const auto& c : cas) {
+    bool complet = false;
+    EXPECT_EQ(reecrire(c.page, c.trace, &complet), c.attendu) << c.nom;
+    EXPECT_TRUE(complet) << c.nom;
+  }
+}
+
 TEST_F(ReecriturePagesTest, RenamedStyleAndSiblingTakeTheFinalRuleName) {
   etat_styles().dico_styles.trouver(".style2")->FAUX_NOM_INTERFACE = ".Titre";
   ajouter(".style7", 1);
