@@ -136,6 +136,30 @@ bool balises_equilibrees(std::string_view texte) {
   return ouverts.empty();
 }
 
+// A record's generated start tag, searched from `curseur`: where its "<"
+// and its ">" are, and how long its "<span id="..."" or "<a id="..."" head
+// is. `trouvee` is false when the tag or its end is missing.
+struct BaliseGeneree {
+  bool trouvee = false;
+  std::size_t debut = 0;
+  std::size_t fin = 0;
+  std::size_t tete = 0;
+};
+
+BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& rec,
+                                     std::size_t curseur) {
+  std::string motif = est_id_lien(rec.id_span) ? "<a id=\"" : "<span id=\"";
+  motif += rec.id_span;
+  motif += '"';
+  BaliseGeneree b;
+  b.tete = motif.size();
+  b.debut = chercher_sans_casse(page, motif, curseur);
+  if (b.debut == std::string_view::npos) return b;
+  b.fin = trouver_fin_balise(page, b.debut + motif.size());
+  b.trouvee = b.fin != std::string_view::npos;
+  return b;
+}
+
 // The records as the rewrite applies them: a merge (a span's end tag left
 // out with the start tag of a later span of the pair) is undone when the
 // markup between the two spans is not balanced, since the joined span would
@@ -148,18 +172,12 @@ std::vector<fiche_span> fusions_bien_imbriquees(std::string_view page,
   const std::string principal = nom_style_principal_sans_point();
   std::vector<std::size_t> debuts(spans.size()), fermetures(spans.size());
   std::size_t curseur = 0;
-  std::string motif;
   for (std::size_t k = 0; k < spans.size(); ++k) {
-    const bool lien = est_id_lien(spans[k].id_span);
-    motif.assign(lien ? "<a id=\"" : "<span id=\"");
-    motif += spans[k].id_span;
-    motif += '"';
-    debuts[k] = chercher_sans_casse(page, motif, curseur);
-    if (debuts[k] == std::string_view::npos) return retenus;
-    const std::size_t fin = trouver_fin_balise(page, debuts[k] + motif.size());
-    if (fin == std::string_view::npos) return retenus;
-    curseur = fin + 1;
-    if (lien) continue;
+    const BaliseGeneree balise = trouver_balise_generee(page, spans[k], curseur);
+    if (!balise.trouvee) return retenus;
+    debuts[k] = balise.debut;
+    curseur = balise.fin + 1;
+    if (est_id_lien(spans[k].id_span)) continue;
     fermetures[k] = chercher_sans_casse(page, "</span>", curseur);
     if (fermetures[k] == std::string_view::npos) return retenus;
     if (spans[k].supprimer_fermeture || nom_comparaison(spans[k].style_span) == principal)
@@ -566,29 +584,22 @@ bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& s
   const std::string principal = nom_style_principal_sans_point();
   std::size_t curseur = 0;
   bool complet = true;
-  std::string motif;
   for (const fiche_span& rec : fusions ? retenus : spans) {
     const bool lien = est_id_lien(rec.id_span);
-    motif.assign(lien ? "<a id=\"" : "<span id=\"");
-    motif += rec.id_span;
-    motif += '"';
-    const std::size_t debut = chercher_sans_casse(page, motif, curseur);
-    if (debut == std::string_view::npos) {
+    const BaliseGeneree generee = trouver_balise_generee(page, rec, curseur);
+    if (!generee.trouvee) {
       complet = false;
       break;
     }
-    const std::size_t fin = trouver_fin_balise(page, debut + motif.size());
-    if (fin == std::string_view::npos) {
-      complet = false;
-      break;
-    }
+    const std::size_t debut = generee.debut;
+    const std::size_t fin = generee.fin;
     const std::string classe = nom_classe_finale(rec.style_span);
     sortie.append(page.substr(curseur, debut - curseur));
     if (lien) {
       // The generated class value ends at the second quote after "class=".
       std::string_view balise = page.substr(debut, fin - debut);
-      std::size_t apres = motif.size();
-      const std::size_t pos_classe = chercher_sans_casse(balise, "class=", motif.size());
+      std::size_t apres = generee.tete;
+      const std::size_t pos_classe = chercher_sans_casse(balise, "class=", generee.tete);
       if (pos_classe != std::string_view::npos) {
         const std::size_t q1 = balise.find('"', pos_classe);
         const std::size_t q2 = q1 == std::string_view::npos ? q1 : balise.find('"', q1 + 1);
