@@ -59,6 +59,8 @@ fiche_jeton lire_jeton_suivant(EtatBalayage& etat, std::string_view texte) {
       return lire_jeton(etat, texte);
     case BlocBrut::xmp:
       return fin_bloc_xmp(etat, texte);
+    case BlocBrut::textarea:
+      return fin_bloc_textarea(etat, texte);
     case BlocBrut::script:
       etat.copie_apercu_requise = true;
       return fin_bloc_script(etat, texte);
@@ -76,8 +78,16 @@ void finir_en_minuscules(std::string& jeton, std::string_view par) {
     jeton.replace(jeton.size() - n, n, par);
 }
 
-// A comment, or the body and end tag of a script or xmp block.
+// A comment, or the body and end tag of a script, xmp or textarea block.
 void emettre_commentaire(EtatBalayage& etat) {
+  // A textarea's content and end tag are the page's text: the preview keeps
+  // them (only a textarea block can end so).
+  const std::string_view fin_textarea = "</textarea>";
+  if (etat.jeton_courant.size() >= fin_textarea.size() &&
+      egal_sans_casse(std::string_view(etat.jeton_courant)
+                          .substr(etat.jeton_courant.size() - fin_textarea.size()),
+                      fin_textarea))
+    return;
   if (etat.passe_apercu) {
     etat.jeton_courant.clear();
     return;

@@ -65,7 +65,7 @@ struct fiche_jeton {
 
 // Raw block the scan is inside: no tag, run or comment is recognised there
 // until the block's end tag.
-enum class BlocBrut { aucun, script, style, xmp };
+enum class BlocBrut { aucun, script, style, xmp, textarea };
 
 // Makes the placeholder of an img, applet or object tag that refers outside
 // the site, for the preview copy: (normalised tag, lower-case name, page
@@ -186,8 +186,8 @@ fiche_jeton lire_jeton(EtatBalayage& etat, std::string_view texte_travail);
 // is closed. Only the first character after "=" and its spaces decides.
 bool guillemets_complets(std::string_view candidat) noexcept;
 
-// 1 for a tag beginning "<script", 2 "<style", 3 "<xmp" (case ignored),
-// entering that raw block; 0 otherwise.
+// 1 for a tag beginning "<script", 2 "<style", 3 "<xmp", 4 "<textarea"
+// (case ignored), entering that raw block; 0 otherwise.
 int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept;
 
 // End finders of the raw blocks, on the working text from the block's body;
@@ -196,6 +196,9 @@ int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept;
 fiche_jeton fin_bloc_script(EtatBalayage& etat, std::string_view texte_travail);
 fiche_jeton fin_bloc_style(EtatBalayage& etat, std::string_view texte_travail);
 fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail);
+// The same for a textarea, whose content a browser shows as text, tags and
+// all: it goes through untouched, end tag included.
+fiche_jeton fin_bloc_textarea(EtatBalayage& etat, std::string_view texte_travail);
 
 // Forgets where the searches for the front token stopped (a new front).
 void oublier_reprises(EtatBalayage& etat) noexcept;

@@ -181,6 +181,13 @@ int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept {
     etat.bloc_brut = BlocBrut::xmp;
     return 3;
   }
+  if (commence_par_sans_casse(balise, "<textarea") && balise.size() > 9 &&
+      (balise[9] == '>' || balise[9] == '/' || balise[9] == ' ' || balise[9] == '\t' ||
+       balise[9] == '\n' || balise[9] == '\r' || balise[9] == '\f')) {
+    // "<textarea/>" opens the element all the same: browsers ignore the slash.
+    etat.bloc_brut = BlocBrut::textarea;
+    return 4;
+  }
   return 0;
 }
 
@@ -194,15 +201,30 @@ fiche_jeton fin_bloc_style(EtatBalayage& etat, std::string_view texte_travail) {
                             GenreJeton::bloc_style);
 }
 
-fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail) {
-  const std::size_t fin = chercher_sans_casse(texte_travail, "</xmp>", etat.reprise_recherche);
+namespace {
+
+// The block up to and including `fin` (lower-case, case ignored in the text).
+fiche_jeton fin_bloc_litteral(EtatBalayage& etat, std::string_view texte_travail,
+                              std::string_view fin_bloc) {
+  const std::size_t fin = chercher_sans_casse(texte_travail, fin_bloc, etat.reprise_recherche);
   if (fin == npos) {
-    etat.reprise_recherche = texte_travail.size() > 5 ? texte_travail.size() - 5 : 0;
+    const std::size_t garde = fin_bloc.size() - 1;
+    etat.reprise_recherche = texte_travail.size() > garde ? texte_travail.size() - garde : 0;
     return {};
   }
   etat.bloc_brut = BlocBrut::aucun;
   etat.reprise_recherche = 0;
-  return trouve(fin + 6, GenreJeton::commentaire);
+  return trouve(fin + fin_bloc.size(), GenreJeton::commentaire);
+}
+
+}  // namespace
+
+fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail) {
+  return fin_bloc_litteral(etat, texte_travail, "</xmp>");
+}
+
+fiche_jeton fin_bloc_textarea(EtatBalayage& etat, std::string_view texte_travail) {
+  return fin_bloc_litteral(etat, texte_travail, "</textarea>");
 }
 
 void oublier_reprises(EtatBalayage& etat) noexcept {

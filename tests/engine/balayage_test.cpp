@@ -271,6 +271,11 @@ TEST(DetecterBlocBrut, EntersTheBlockItsOpenerNames) {
   EXPECT_EQ(detecter_bloc_brut(etat, "<xmp>"), 3);
   EXPECT_EQ(etat.bloc_brut, BlocBrut::xmp);
   etat.bloc_brut = BlocBrut::aucun;
+  EXPECT_EQ(detecter_bloc_brut(etat, "<TEXTAREA name=\"t\">"), 4);
+  EXPECT_EQ(etat.bloc_brut, BlocBrut::textarea);
+  etat.bloc_brut = BlocBrut::aucun;
+  EXPECT_EQ(detecter_bloc_brut(etat, "<textareax>"), 0);
+  etat.bloc_brut = BlocBrut::aucun;
   EXPECT_EQ(detecter_bloc_brut(etat, "</script>"), 0);
   EXPECT_EQ(detecter_bloc_brut(etat, "<p>"), 0);
   EXPECT_EQ(etat.bloc_brut, BlocBrut::aucun);
@@ -319,6 +324,8 @@ TEST(FinBloc, ResumedSearchFindsWhatAFreshSearchFinds) {
   verifier_reprise(&fin_bloc_script, BlocBrut::script, avec({"/script", "/SCRIPT", "/scri"}), 2);
   verifier_reprise(&fin_bloc_style, BlocBrut::style, avec({"/style", "/StYlE", "/sty"}), 3);
   verifier_reprise(&fin_bloc_xmp, BlocBrut::xmp, avec({"</xmp>", "</XMP>", "</xm"}), 4);
+  verifier_reprise(&fin_bloc_textarea, BlocBrut::textarea,
+                   avec({"</textarea>", "</TextArea>", "</textare"}), 4);
 }
 
 }  // namespace
