@@ -94,13 +94,24 @@ struct Banc {
     inscrire_services_programme();
     bench::vider_moteur();
     inscrire_services_programme();
+    const QString travail = QString::fromStdString((racine / "tempcassora").generic_string());
+    etat_demarrage().dossier_travail = travail;
+
+    // The windows first, as at start-up: the main window's load enters the
+    // no-site state, which empties the work folder and builds it anew. The
+    // site processed before it would lose its pages there.
+    principale = std::make_unique<FenetrePrincipale>();
+    principale->resize(1280, 900);
+    principale->show();
+    if (crochets_modes().charger_fenetres_outils) crochets_modes().charger_fenetres_outils();
+    QCoreApplication::processEvents();
+
+    // Then the site, copied and analysed into the work folder the preview's
+    // request filter lets through.
     EtatProjet& projet = etat_projet();
     projet.dossier_site = site.generic_string() + "/";
-    projet.dossier_travail = (racine / "tempcassora").generic_string();
+    projet.dossier_travail = travail.toStdString();
     projet.convertir_xhtml = false;
-    etat_demarrage().dossier_travail = QString::fromStdString(projet.dossier_travail);
-    etat_demarrage().chemin_page_inspecteur =
-        QString::fromStdString((racine / "inspecteur.htm").generic_string());
     installer_fenetres_moteur(nullptr);
     if (!scanner_site() || !verifier_ancien_projet() || !copier_et_analyser_site()) return;
     const EtatPages& pages = etat_pages();
@@ -109,13 +120,8 @@ struct Banc {
     elements = pages.tableau_pages[static_cast<std::size_t>(trouvee->second)].nombre_balises_texte;
     page = QStringLiteral("index.htm");
     autre = QStringLiteral("suite.htm");
+    if (!fs::exists(racine / "tempcassora" / "index.htm")) return;
 
-    // The preview's request filter lets through the work folder only.
-    etat_demarrage().dossier_travail = QString::fromStdString(projet.dossier_travail);
-    principale = std::make_unique<FenetrePrincipale>();
-    principale->resize(1280, 900);
-    principale->show();
-    if (crochets_modes().charger_fenetres_outils) crochets_modes().charger_fenetres_outils();
     EtatPrincipal& principal = etat_principal();
     principal.mode_travail = mode::local;
     principal.apercu_verrouille = false;
