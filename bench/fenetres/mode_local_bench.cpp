@@ -39,6 +39,7 @@
 #include "localmode/document_apercu.h"
 #include "localmode/edition_locale.h"
 #include "localmode/selection_locale.h"
+#include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
@@ -140,10 +141,13 @@ struct Banc {
     QEventLoop attente;
     QElapsedTimer chrono;
     double fin_chargement = -1, fin_traitement = -1;
-    // The view relays the page's signal before the preview window's handler
-    // runs; the page's own signal, connected last, comes after it.
-    const auto avant = QObject::connect(vue, &QWebEngineView::loadFinished, [&] { fin_chargement = ms(chrono); });
-    const auto apres = QObject::connect(vue->page(), &QWebEnginePage::loadFinished, [&] {
+    // The view's signal ends the load; the preview's completion of the
+    // document runs from the event loop after it and ends with the busy
+    // state that the click put up.
+    const auto charge = QObject::connect(vue, &QWebEngineView::loadFinished, [&] { fin_chargement = ms(chrono); });
+    QTimer guet;
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+      if (fin_chargement < 0 || est_occupe() || etat_vues().navigation_bloquee != 1) return;
       fin_traitement = ms(chrono);
       attente.quit();
     });
@@ -152,13 +156,15 @@ struct Banc {
     chrono.start();
     // What a click on the page's row does (the page is not modified: no
     // save question).
+    definir_etat_occupe(true);
     etat_vues().recharger_apercu = -1;
     const std::int16_t lu = afficher_page_navigateur(page);
     if (etat_principal().mode_travail == mode::local) marquer_elements_presents_page();
     const double demande = ms(chrono);
+    guet.start(0);
     if (lu == -1) attente.exec();
-    QObject::disconnect(avant);
-    QObject::disconnect(apres);
+    guet.stop();
+    QObject::disconnect(charge);
     if (fin_chargement < 0 || fin_traitement < 0) return -1;
     entree = true;
     // The preview must show the page itself, with its elements (not an
@@ -251,7 +257,7 @@ void BM_AppliquerStyleLocal(benchmark::State& state) {
   state.counters["ratio_objectif"] = total / iterations / objectif_ms;
 }
 
-BENCHMARK(BM_EntreePageLocale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_AppliquerStyleLocal)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EntreePageLocale)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AppliquerStyleLocal)->Iterations(4)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

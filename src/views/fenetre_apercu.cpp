@@ -492,7 +492,13 @@ void FenetreApercu::fin_chargement(bool reussi) {
   // as it was. A load that succeeded brought a document, whatever came before.
   if (refuse && !reussi) return;
   appliquer_niveau_texte();
-  const QUrl adresse = m_navigateur ? m_navigateur->page()->url() : QUrl();
+  // A page of the site that failed to load (its file gone from the work
+  // folder, or refused by the request filter) leaves the web view's error
+  // page: no document of the site to complete, whose calls would wait on a
+  // page that is not there. It completes as an empty address does: the busy
+  // state ends and the tabs unlock. Navigation mode names whatever it shows.
+  const bool sans_document = !reussi && mode_en_cours() != mode::navigation;
+  const QUrl adresse = m_navigateur && !sans_document ? m_navigateur->page()->url() : QUrl();
   DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
 }
 
