@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWebChannel>
@@ -491,7 +492,6 @@ void FenetreApercu::fin_chargement(bool reussi) {
   // The refused navigation's load ends in failure: the document shown stays
   // as it was. A load that succeeded brought a document, whatever came before.
   if (refuse && !reussi) return;
-  appliquer_niveau_texte();
   // A page of the site that failed to load (its file gone from the work
   // folder, or refused by the request filter) leaves the web view's error
   // page: no document of the site to complete, whose calls would wait on a
@@ -499,7 +499,13 @@ void FenetreApercu::fin_chargement(bool reussi) {
   // state ends and the tabs unlock. Navigation mode names whatever it shows.
   const bool sans_document = !reussi && mode_en_cours() != mode::navigation;
   const QUrl adresse = m_navigateur && !sans_document ? m_navigateur->page()->url() : QUrl();
-  DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
+  // The completion runs from a timer just after this signal: run inside the
+  // signal's delivery, its calls that wait on the document got no answer
+  // until their time-out (seconds on each page entered after another one).
+  QTimer::singleShot(1, Qt::PreciseTimer, this, [this, adresse] {
+    appliquer_niveau_texte();
+    DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
+  });
 }
 
 void FenetreApercu::DocumentComplete(const QString& adresse) {
