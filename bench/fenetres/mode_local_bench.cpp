@@ -18,6 +18,8 @@
 // is timed apart and left out of the measure (counter "chargement_vue_ms").
 // Everything the program does before the request and from the signal on,
 // its script calls into the loaded document included, is measured.
+// Counter "feuille_vivante_ms": the live sheet's rebuild alone (the last
+// step of the completion), timed again on the page entered, for information.
 // Counter "ratio_objectif": the measure over its goal.
 #include <benchmark/benchmark.h>
 
@@ -188,7 +190,7 @@ void BM_EntreePageLocale(benchmark::State& state) {
     state.SkipWithError("the site or the windows could not be set up");
     return;
   }
-  double total = 0, total_chargement = 0;
+  double total = 0, total_chargement = 0, total_feuille = 0;
   for (auto _ : state) {
     double chargement = 0;
     const double temps = b.entrer(chargement);
@@ -199,11 +201,17 @@ void BM_EntreePageLocale(benchmark::State& state) {
     state.SetIterationTime(temps / 1000.0);
     total += temps;
     total_chargement += chargement;
+    // The live sheet's rebuild on the page entered, once more, apart.
+    QElapsedTimer chrono;
+    chrono.start();
+    if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(-1);
+    total_feuille += ms(chrono);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["elements"] = b.elements;
   state.counters["table"] = static_cast<double>(etat_local().tableau_elements_page.size());
   state.counters["chargement_vue_ms"] = total_chargement / iterations;
+  state.counters["feuille_vivante_ms"] = total_feuille / iterations;
   state.counters["ratio_objectif"] = total / iterations / objectif_ms;
 }
 

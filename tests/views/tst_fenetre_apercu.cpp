@@ -82,12 +82,14 @@ class TestFenetreApercu : public QObject {
   }
 
   // Shows the page through the program's own navigation and waits for its
-  // document to complete.
+  // document to complete: the completion, which runs after the load, ends the
+  // busy state that a click in the page list puts up.
   void montrer(const QString& page) {
     QSignalSpy fini(vue(), &QWebEngineView::loadFinished);
+    definir_etat_occupe(true);
     etat_vues().recharger_apercu = -1;
     QCOMPARE(afficher_page_navigateur(page), std::int16_t(-1));
-    QTRY_VERIFY_WITH_TIMEOUT(fini.count() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(fini.count() >= 1 && !est_occupe(), 20000);
     QCoreApplication::processEvents();
   }
 
