@@ -18,6 +18,8 @@
 // is timed apart and left out of the measure (counter "chargement_vue_ms").
 // Everything the program does before the request and from the signal on,
 // its script calls into the loaded document included, is measured.
+// Counter "feuille_vivante_ms": the live sheet's rebuild alone (the last
+// step of the completion), timed again on the page entered, for information.
 // Counter "ratio_objectif": the measure over its goal.
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,7 @@
 #include "localmode/document_apercu.h"
 #include "localmode/edition_locale.h"
 #include "localmode/selection_locale.h"
+#include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
@@ -94,13 +97,24 @@ struct Banc {
     inscrire_services_programme();
     bench::vider_moteur();
     inscrire_services_programme();
+    const QString travail = QString::fromStdString((racine / "tempcassora").generic_string());
+    etat_demarrage().dossier_travail = travail;
+
+    // The windows first, as at start-up: the main window's load enters the
+    // no-site state, which empties the work folder and builds it anew. The
+    // site processed before it would lose its pages there.
+    principale = std::make_unique<FenetrePrincipale>();
+    principale->resize(1280, 900);
+    principale->show();
+    if (crochets_modes().charger_fenetres_outils) crochets_modes().charger_fenetres_outils();
+    QCoreApplication::processEvents();
+
+    // Then the site, copied and analysed into the work folder the preview's
+    // request filter lets through.
     EtatProjet& projet = etat_projet();
     projet.dossier_site = site.generic_string() + "/";
-    projet.dossier_travail = (racine / "tempcassora").generic_string();
+    projet.dossier_travail = travail.toStdString();
     projet.convertir_xhtml = false;
-    etat_demarrage().dossier_travail = QString::fromStdString(projet.dossier_travail);
-    etat_demarrage().chemin_page_inspecteur =
-        QString::fromStdString((racine / "inspecteur.htm").generic_string());
     installer_fenetres_moteur(nullptr);
     if (!scanner_site() || !verifier_ancien_projet() || !copier_et_analyser_site()) return;
     const EtatPages& pages = etat_pages();
@@ -109,13 +123,8 @@ struct Banc {
     elements = pages.tableau_pages[static_cast<std::size_t>(trouvee->second)].nombre_balises_texte;
     page = QStringLiteral("index.htm");
     autre = QStringLiteral("suite.htm");
+    if (!fs::exists(racine / "tempcassora" / "index.htm")) return;
 
-    // The preview's request filter lets through the work folder only.
-    etat_demarrage().dossier_travail = QString::fromStdString(projet.dossier_travail);
-    principale = std::make_unique<FenetrePrincipale>();
-    principale->resize(1280, 900);
-    principale->show();
-    if (crochets_modes().charger_fenetres_outils) crochets_modes().charger_fenetres_outils();
     EtatPrincipal& principal = etat_principal();
     principal.mode_travail = mode::local;
     principal.apercu_verrouille = false;
@@ -134,10 +143,13 @@ struct Banc {
     QEventLoop attente;
     QElapsedTimer chrono;
     double fin_chargement = -1, fin_traitement = -1;
-    // The view relays the page's signal before the preview window's handler
-    // runs; the page's own signal, connected last, comes after it.
-    const auto avant = QObject::connect(vue, &QWebEngineView::loadFinished, [&] { fin_chargement = ms(chrono); });
-    const auto apres = QObject::connect(vue->page(), &QWebEnginePage::loadFinished, [&] {
+    // The view's signal ends the load; the preview's completion of the
+    // document runs from the event loop after it and ends with the busy
+    // state that the click put up.
+    const auto charge = QObject::connect(vue, &QWebEngineView::loadFinished, [&] { fin_chargement = ms(chrono); });
+    QTimer guet;
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+      if (fin_chargement < 0 || est_occupe() || etat_vues().navigation_bloquee != 1) return;
       fin_traitement = ms(chrono);
       attente.quit();
     });
@@ -146,13 +158,15 @@ struct Banc {
     chrono.start();
     // What a click on the page's row does (the page is not modified: no
     // save question).
+    definir_etat_occupe(true);
     etat_vues().recharger_apercu = -1;
     const std::int16_t lu = afficher_page_navigateur(page);
     if (etat_principal().mode_travail == mode::local) marquer_elements_presents_page();
     const double demande = ms(chrono);
+    guet.start(0);
     if (lu == -1) attente.exec();
-    QObject::disconnect(avant);
-    QObject::disconnect(apres);
+    guet.stop();
+    QObject::disconnect(charge);
     if (fin_chargement < 0 || fin_traitement < 0) return -1;
     entree = true;
     // The preview must show the page itself, with its elements (not an
@@ -176,7 +190,7 @@ void BM_EntreePageLocale(benchmark::State& state) {
     state.SkipWithError("the site or the windows could not be set up");
     return;
   }
-  double total = 0, total_chargement = 0;
+  double total = 0, total_chargement = 0, total_feuille = 0;
   for (auto _ : state) {
     double chargement = 0;
     const double temps = b.entrer(chargement);
@@ -187,11 +201,17 @@ void BM_EntreePageLocale(benchmark::State& state) {
     state.SetIterationTime(temps / 1000.0);
     total += temps;
     total_chargement += chargement;
+    // The live sheet's rebuild on the page entered, once more, apart.
+    QElapsedTimer chrono;
+    chrono.start();
+    if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(-1);
+    total_feuille += ms(chrono);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["elements"] = b.elements;
   state.counters["table"] = static_cast<double>(etat_local().tableau_elements_page.size());
   state.counters["chargement_vue_ms"] = total_chargement / iterations;
+  state.counters["feuille_vivante_ms"] = total_feuille / iterations;
   state.counters["ratio_objectif"] = total / iterations / objectif_ms;
 }
 
@@ -245,7 +265,7 @@ void BM_AppliquerStyleLocal(benchmark::State& state) {
   state.counters["ratio_objectif"] = total / iterations / objectif_ms;
 }
 
-BENCHMARK(BM_EntreePageLocale)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_AppliquerStyleLocal)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EntreePageLocale)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AppliquerStyleLocal)->Iterations(4)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

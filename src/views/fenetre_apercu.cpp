@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWebChannel>
@@ -491,9 +492,20 @@ void FenetreApercu::fin_chargement(bool reussi) {
   // The refused navigation's load ends in failure: the document shown stays
   // as it was. A load that succeeded brought a document, whatever came before.
   if (refuse && !reussi) return;
-  appliquer_niveau_texte();
-  const QUrl adresse = m_navigateur ? m_navigateur->page()->url() : QUrl();
-  DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
+  // A page of the site that failed to load (its file gone from the work
+  // folder, or refused by the request filter) leaves the web view's error
+  // page: no document of the site to complete, whose calls would wait on a
+  // page that is not there. It completes as an empty address does: the busy
+  // state ends and the tabs unlock. Navigation mode names whatever it shows.
+  const bool sans_document = !reussi && mode_en_cours() != mode::navigation;
+  const QUrl adresse = m_navigateur && !sans_document ? m_navigateur->page()->url() : QUrl();
+  // The completion runs from a timer just after this signal: run inside the
+  // signal's delivery, its calls that wait on the document got no answer
+  // until their time-out (seconds on each page entered after another one).
+  QTimer::singleShot(1, Qt::PreciseTimer, this, [this, adresse] {
+    appliquer_niveau_texte();
+    DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
+  });
 }
 
 void FenetreApercu::DocumentComplete(const QString& adresse) {

@@ -19,6 +19,7 @@
 #include "engine/texte_runs.h"
 #include "localmode/core/etat_local.h"
 #include "localmode/services_local.h"
+#include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/services_principaux.h"
@@ -81,12 +82,14 @@ class TestFenetreApercu : public QObject {
   }
 
   // Shows the page through the program's own navigation and waits for its
-  // document to complete.
+  // document to complete: the completion, which runs after the load, ends the
+  // busy state that a click in the page list puts up.
   void montrer(const QString& page) {
     QSignalSpy fini(vue(), &QWebEngineView::loadFinished);
+    definir_etat_occupe(true);
     etat_vues().recharger_apercu = -1;
     QCOMPARE(afficher_page_navigateur(page), std::int16_t(-1));
-    QTRY_VERIFY_WITH_TIMEOUT(fini.count() >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(fini.count() >= 1 && !est_occupe(), 20000);
     QCoreApplication::processEvents();
   }
 
@@ -310,6 +313,30 @@ class TestFenetreApercu : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(a_dans_journal(QStringLiteral("creer_feuille_apercu")), 20000);
     QCOMPARE(etat_vues().navigation_bloquee, std::int16_t(1));
     QCOMPARE(etat_apercu().evenements_lies, mode::liste);
+  }
+
+  // A page of the site whose file is not in the work folder: the web view
+  // shows its error page, which is no document of the site. The failed load
+  // completes none: no element table, no events, no live sheet (no call
+  // that waits on the page), the busy state ended and the guard closed again.
+  void failed_local_load_completes_no_document() {
+    ajouter_page("absente.htm", 2, "t#style1*1\xC2\xB5");
+    etat_principal().mode_travail = mode::local;
+    etat_apercu().derniere_adresse_chargee.clear();
+    QSignalSpy fini(vue(), &QWebEngineView::loadFinished);
+    // As a click in the page list does.
+    definir_etat_occupe(true);
+    etat_vues().recharger_apercu = -1;
+    QCOMPARE(afficher_page_navigateur(QStringLiteral("absente.htm")), std::int16_t(-1));
+    QTRY_VERIFY_WITH_TIMEOUT(fini.count() >= 1, 20000);
+    QCOMPARE(fini.first().first().toBool(), false);
+    QTRY_COMPARE(etat_vues().navigation_bloquee, std::int16_t(1));
+    QCOMPARE(m_journal, QStringList{QStringLiteral("bloquer_cases 0")});
+    QVERIFY(!est_occupe());
+    QVERIFY(etat_apercu().derniere_adresse_chargee.isEmpty());
+    // The page that exists is shown after it as usual.
+    montrer(QStringLiteral("b.htm"));
+    QVERIFY(a_dans_journal(QStringLiteral("creer_feuille_apercu")));
   }
 
   void navigation_mode_follows_links() {
