@@ -78,16 +78,8 @@ void finir_en_minuscules(std::string& jeton, std::string_view par) {
     jeton.replace(jeton.size() - n, n, par);
 }
 
-// A comment, or the body and end tag of a script, xmp or textarea block.
+// A comment, or the body and end tag of a script or xmp block.
 void emettre_commentaire(EtatBalayage& etat) {
-  // A textarea's content and end tag are the page's text: the preview keeps
-  // them (only a textarea block can end so).
-  const std::string_view fin_textarea = "</textarea>";
-  if (etat.jeton_courant.size() >= fin_textarea.size() &&
-      egal_sans_casse(std::string_view(etat.jeton_courant)
-                          .substr(etat.jeton_courant.size() - fin_textarea.size()),
-                      fin_textarea))
-    return;
   if (etat.passe_apercu) {
     etat.jeton_courant.clear();
     return;
@@ -125,6 +117,7 @@ void emettre_jeton(EtatBalayage& etat, const Balayeur& b, GenreJeton genre,
     case GenreJeton::balise:
       emettre_balise(etat, b, gestionnaire);
       break;
+    case GenreJeton::texte_brut:  // a textarea's text, in the preview too
     case GenreJeton::aucun:
       break;
   }

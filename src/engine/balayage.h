@@ -53,6 +53,7 @@ enum class GenreJeton : int {
   texte = 2,        // a run of text up to the next tag
   commentaire = 3,  // a comment, or the body and end tag of a script or xmp block
   bloc_style = 4,   // the body and end tag of a style block
+  texte_brut = 5,   // the content and end tag of a textarea, passed through as written
 };
 
 // Answer of the tokeniser and of the raw-block end finders.
@@ -192,7 +193,7 @@ int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept;
 
 // End finders of the raw blocks, on the working text from the block's body;
 // each leaves its block when it finds the end. Script and xmp blocks answer
-// kind commentaire, style blocks bloc_style.
+// kind commentaire, style blocks bloc_style, textarea blocks texte_brut.
 fiche_jeton fin_bloc_script(EtatBalayage& etat, std::string_view texte_travail);
 fiche_jeton fin_bloc_style(EtatBalayage& etat, std::string_view texte_travail);
 fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail);

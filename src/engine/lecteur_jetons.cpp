@@ -182,8 +182,7 @@ int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept {
     return 3;
   }
   if (commence_par_sans_casse(balise, "<textarea") && balise.size() > 9 &&
-      (balise[9] == '>' || balise[9] == '/' || balise[9] == ' ' || balise[9] == '\t' ||
-       balise[9] == '\n' || balise[9] == '\r' || balise[9] == '\f')) {
+      (balise[9] == '>' || balise[9] == '/' || est_blanc_html(balise[9]))) {
     // "<textarea/>" opens the element all the same: browsers ignore the slash.
     etat.bloc_brut = BlocBrut::textarea;
     return 4;
@@ -205,7 +204,7 @@ namespace {
 
 // The block up to and including `fin` (lower-case, case ignored in the text).
 fiche_jeton fin_bloc_litteral(EtatBalayage& etat, std::string_view texte_travail,
-                              std::string_view fin_bloc) {
+                              std::string_view fin_bloc, GenreJeton genre) {
   const std::size_t fin = chercher_sans_casse(texte_travail, fin_bloc, etat.reprise_recherche);
   if (fin == npos) {
     const std::size_t garde = fin_bloc.size() - 1;
@@ -214,17 +213,17 @@ fiche_jeton fin_bloc_litteral(EtatBalayage& etat, std::string_view texte_travail
   }
   etat.bloc_brut = BlocBrut::aucun;
   etat.reprise_recherche = 0;
-  return trouve(fin + fin_bloc.size(), GenreJeton::commentaire);
+  return trouve(fin + fin_bloc.size(), genre);
 }
 
 }  // namespace
 
 fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail) {
-  return fin_bloc_litteral(etat, texte_travail, "</xmp>");
+  return fin_bloc_litteral(etat, texte_travail, "</xmp>", GenreJeton::commentaire);
 }
 
 fiche_jeton fin_bloc_textarea(EtatBalayage& etat, std::string_view texte_travail) {
-  return fin_bloc_litteral(etat, texte_travail, "</textarea>");
+  return fin_bloc_litteral(etat, texte_travail, "</textarea>", GenreJeton::texte_brut);
 }
 
 void oublier_reprises(EtatBalayage& etat) noexcept {

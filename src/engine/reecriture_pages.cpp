@@ -54,8 +54,6 @@ void retirer_dossier_tidy(const std::string& dossier) {
   std::filesystem::remove_all(dossier, ignoree);
 }
 
-bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 // The ">" that ends the tag starting at `debut`, passing over quoted
 // attribute values; npos when the page ends first.
 std::size_t trouver_fin_balise(std::string_view page, std::size_t debut) {
@@ -70,7 +68,7 @@ std::size_t trouver_fin_balise(std::string_view page, std::size_t debut) {
       precedent = c;
       continue;
     }
-    if (!est_blanc(c)) precedent = c;
+    if (!est_blanc_html(c)) precedent = c;
   }
   return std::string_view::npos;
 }
@@ -212,17 +210,17 @@ std::vector<Attribut> lire_attributs(std::string_view texte) {
   std::vector<Attribut> attributs;
   std::size_t i = 0;
   while (i < texte.size()) {
-    while (i < texte.size() && (est_blanc(texte[i]) || texte[i] == '/')) ++i;
+    while (i < texte.size() && (est_blanc_html(texte[i]) || texte[i] == '/')) ++i;
     if (i >= texte.size()) break;
     Attribut a;
     a.debut = i;
-    while (i < texte.size() && !est_blanc(texte[i]) && texte[i] != '=') ++i;
+    while (i < texte.size() && !est_blanc_html(texte[i]) && texte[i] != '=') ++i;
     a.nom = texte.substr(a.debut, i - a.debut);
     std::size_t j = i;
-    while (j < texte.size() && est_blanc(texte[j])) ++j;
+    while (j < texte.size() && est_blanc_html(texte[j])) ++j;
     if (j < texte.size() && texte[j] == '=') {
       ++j;
-      while (j < texte.size() && est_blanc(texte[j])) ++j;
+      while (j < texte.size() && est_blanc_html(texte[j])) ++j;
       if (j < texte.size() && (texte[j] == '"' || texte[j] == '\'')) {
         const std::size_t fin = texte.find(texte[j], j + 1);
         const std::size_t f = fin == std::string_view::npos ? texte.size() : fin;
@@ -230,7 +228,7 @@ std::vector<Attribut> lire_attributs(std::string_view texte) {
         i = fin == std::string_view::npos ? texte.size() : fin + 1;
       } else {
         std::size_t k = j;
-        while (k < texte.size() && !est_blanc(texte[k])) ++k;
+        while (k < texte.size() && !est_blanc_html(texte[k])) ++k;
         a.valeur = texte.substr(j, k - j);
         i = k;
       }
@@ -262,7 +260,7 @@ std::string reecrire_reste_lien(std::string_view reste, std::string& autre_class
       }
       // The attribute goes with the blanks before it.
       std::size_t debut = a.debut;
-      while (debut > copie && est_blanc(reste[debut - 1])) --debut;
+      while (debut > copie && est_blanc_html(reste[debut - 1])) --debut;
       sortie.append(reste.substr(copie, debut - copie));
       copie = a.fin;
     }

@@ -296,8 +296,6 @@ void AtelierTidy::abandonner_apres(int numero) {
 
 namespace {
 
-bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 // Each class name of each span of the text, counted. Tidy wraps and
 // re-indents attributes (`<span class=\n"style2">`) and may add a class of
 // its own beside ours (`class="style1 c1"`), so the tag is read attribute
@@ -308,20 +306,20 @@ std::map<std::string, int> classes_des_spans(std::string_view texte) {
   for (std::size_t p = chercher_sans_casse(texte, ouverture); p != std::string_view::npos;
        p = chercher_sans_casse(texte, ouverture, p + ouverture.size())) {
     std::size_t i = p + ouverture.size();
-    if (i >= texte.size() || !est_blanc(texte[i])) continue;
+    if (i >= texte.size() || !est_blanc_html(texte[i])) continue;
     while (i < texte.size() && texte[i] != '>') {
-      while (i < texte.size() && (est_blanc(texte[i]) || texte[i] == '/')) ++i;
+      while (i < texte.size() && (est_blanc_html(texte[i]) || texte[i] == '/')) ++i;
       const std::size_t debut_nom = i;
-      while (i < texte.size() && !est_blanc(texte[i]) && texte[i] != '=' && texte[i] != '>') ++i;
+      while (i < texte.size() && !est_blanc_html(texte[i]) && texte[i] != '=' && texte[i] != '>') ++i;
       const std::string_view nom = texte.substr(debut_nom, i - debut_nom);
       std::size_t j = i;
-      while (j < texte.size() && est_blanc(texte[j])) ++j;
+      while (j < texte.size() && est_blanc_html(texte[j])) ++j;
       if (j >= texte.size() || texte[j] != '=') {
         if (i == debut_nom) ++i;  // a stray character
         continue;
       }
       i = j + 1;
-      while (i < texte.size() && est_blanc(texte[i])) ++i;
+      while (i < texte.size() && est_blanc_html(texte[i])) ++i;
       std::string_view valeur;
       if (i < texte.size() && (texte[i] == '"' || texte[i] == '\'')) {
         const std::size_t fin = texte.find(texte[i], i + 1);
@@ -330,15 +328,15 @@ std::map<std::string, int> classes_des_spans(std::string_view texte) {
         i = fin + 1;
       } else {
         const std::size_t debut_valeur = i;
-        while (i < texte.size() && !est_blanc(texte[i]) && texte[i] != '>') ++i;
+        while (i < texte.size() && !est_blanc_html(texte[i]) && texte[i] != '>') ++i;
         valeur = texte.substr(debut_valeur, i - debut_valeur);
       }
       if (nom.size() == 5 && chercher_sans_casse(nom, "class") == 0) {
         std::size_t k = 0;
         while (k < valeur.size()) {
-          while (k < valeur.size() && est_blanc(valeur[k])) ++k;
+          while (k < valeur.size() && est_blanc_html(valeur[k])) ++k;
           const std::size_t debut_classe = k;
-          while (k < valeur.size() && !est_blanc(valeur[k])) ++k;
+          while (k < valeur.size() && !est_blanc_html(valeur[k])) ++k;
           if (k > debut_classe) ++classes[std::string(valeur.substr(debut_classe, k - debut_classe))];
         }
       }

@@ -11,6 +11,7 @@
 //   commence_par_sans_casse      prefix test, ASCII case ignored
 //   rogner                       trim blanks (code 32) at both ends only
 //   remplacer_tout               exact replace of every occurrence
+//   est_blanc_html               space, tab, line feed, carriage return, form feed
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,11 @@ constexpr char minuscule_ascii(char c) noexcept {
 }
 constexpr char majuscule_ascii(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The blanks that separate a tag's name and attributes in HTML.
+constexpr bool est_blanc_html(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 std::string minuscules(std::string_view texte);

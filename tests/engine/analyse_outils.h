@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/preferences.h"
+#include "engine/etat_moteur_neuf.h"
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/format.h"
@@ -52,15 +53,7 @@ inline std::map<std::string, std::string> contenu_dossier(const fs::path& dossie
 
 // The engine's whole state set back to what a fresh program holds.
 inline void vider_moteur() {
-  etat_styles() = EtatStyles{};
-  etat_familles() = EtatFamilles{};
-  etat_format() = EtatFormat{};
-  etat_balayage() = EtatBalayage{};
-  etat_texte_runs() = EtatTexteRuns{};
-  etat_passe_page() = EtatPassePage{};
-  etat_pages() = EtatPages{};
-  etat_projet() = EtatProjet{};
-  preferences() = Preferences{};
+  test::vider_etat_moteur();
   services_page() = services_page_par_defaut();
 }
 

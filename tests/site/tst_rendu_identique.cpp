@@ -29,6 +29,7 @@
 #include <filesystem>
 
 #include "app/core/preferences.h"
+#include "engine/etat_moteur_neuf.h"
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/format.h"
@@ -204,15 +205,7 @@ const DefautConnu defauts_connus[] = {
 
 // The engine's whole state set back to what a fresh program holds.
 void vider_moteur() {
-  etat_styles() = EtatStyles{};
-  etat_familles() = EtatFamilles{};
-  etat_format() = EtatFormat{};
-  etat_balayage() = EtatBalayage{};
-  etat_texte_runs() = EtatTexteRuns{};
-  etat_passe_page() = EtatPassePage{};
-  etat_pages() = EtatPages{};
-  etat_projet() = EtatProjet{};
-  preferences() = Preferences{};
+  test::vider_etat_moteur();
   services_page() = services_page_par_defaut();
 }
 
