@@ -268,7 +268,95 @@ bool feuille_presente() {
   return appeler("function() { return !!window.cassoraFeuille; }").toBool();
 }
 
+namespace {
+
+// Whether a selector or a declaration text, read inside a style sheet's text
+// between the braces of a rule, parses exactly as the rule-by-rule insertion
+// parses it alone: nothing in it may end the rule early, run into the next
+// rule or be read otherwise at the top of a sheet. Strings are followed so
+// that quoted font names pass; anything doubtful does not.
+bool lisible_dans_feuille(const QString& texte) {
+  QChar guillemet;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar c = texte[i];
+    if (c == u'\\' || c == u'\n' || c == u'\r' || c == u'\f') return false;
+    if (!guillemet.isNull()) {
+      if (c == guillemet) guillemet = QChar();
+      continue;
+    }
+    switch (c.unicode()) {
+      case u'"':
+      case u'\'':
+        guillemet = c;
+        break;
+      case u'{':
+      case u'}':
+      case u'@':
+      case u'<':
+        return false;
+      case u'/':
+        if (i + 1 < texte.size() && texte[i + 1] == u'*') return false;
+        break;
+      case u'-':
+        if (texte.mid(i, 3) == QLatin1String("-->")) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  return guillemet.isNull();
+}
+
+}  // namespace
+
 bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
+  // The rules decoded one by one, as the insertion reads them.
+  QStringDecoder decodeur(jeu_caracteres().constData());
+  const auto decoder = [&](const std::string& octets) {
+    if (!decodeur.isValid()) return en_texte(octets);
+    const QString texte = decodeur.decode(QByteArray::fromStdString(octets));
+    decodeur.resetState();
+    return texte;
+  };
+  std::vector<std::pair<QString, QString>> textes;
+  textes.reserve(regles.size());
+  bool lisibles = true;
+  for (const RegleCss& r : regles) {
+    textes.emplace_back(decoder(r.selecteur), decoder(r.declarations));
+    lisibles = lisibles && lisible_dans_feuille(textes.back().first) &&
+               lisible_dans_feuille(textes.back().second);
+  }
+
+  // The usual case: the whole sheet as one text, the rules in the order the
+  // insertion in front of each other leaves them, read by the browser in one
+  // go. When the browser drops a rule (a selector it refuses), the rules go in
+  // one by one instead, with their failure handling.
+  if (lisibles) {
+    QString feuille;
+    qsizetype taille = 0;
+    for (const auto& [selecteur, declarations] : textes) taille += selecteur.size() + declarations.size() + 3;
+    feuille.reserve(taille);
+    for (auto it = textes.rbegin(); it != textes.rend(); ++it)
+      feuille += it->first + u'{' + it->second + QLatin1String("}\n");
+    const int reponse = appeler(R"JS(function(texte, nombre) {
+      var f = window.cassoraFeuille;
+      if (!f) return 0;
+      var n = f.ownerNode;
+      if (!n || !n.isConnected) return -1;
+      n.textContent = texte;
+      f = window.cassoraFeuille = n.sheet;
+      if (!f) return 0;
+      return f.cssRules.length === nombre ? 1 : -1;
+    })JS",
+                                {feuille, static_cast<qint64>(textes.size())})
+                            .toInt();
+    if (reponse != -1) return reponse == 1;
+  }
+
+  return inserer_regles_une_a_une(regles, dynamique);
+}
+
+bool inserer_regles_une_a_une(const std::vector<RegleCss>& regles, bool dynamique) {
   QJsonArray liste;
   for (const RegleCss& r : regles)
     liste.append(QJsonArray{en_texte(r.selecteur), en_texte(r.declarations), r.fond_simple,

@@ -86,7 +86,14 @@ bool feuille_presente();
 // plain background rule ends the rebuild and drops the sheet; later, a rule
 // that fails drops the rest of its style's rules. Local (false): failing
 // rules are skipped. False when the sheet is absent or was dropped.
+// The sheet is written as one text in one call when the browser reads every
+// rule of it; otherwise the rules go in one by one (inserer_regles_une_a_une),
+// with the same result.
 bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique);
+
+// The same replacement, rule by rule: each rule inserted in front of the
+// others and its declarations set, failures handled as above.
+bool inserer_regles_une_a_une(const std::vector<RegleCss>& regles, bool dynamique);
 
 // Reloads the page (the browser's refresh).
 void recharger();

@@ -16,6 +16,7 @@
 #include "engine/texte_runs.h"
 #include "localmode/core/etat_local.h"
 #include "localmode/core/table_elements.h"
+#include "localmode/document_apercu.h"
 #include "localmode/edition_locale.h"
 #include "localmode/feuille_dynamique.h"
 #include "localmode/lien_texte.h"
@@ -77,6 +78,7 @@ class TestModeLocal : public QObject {
   void feuilleVivanteEditionValidationEtAnnulation();
   void lignesDesStylesDePage();
   void scissionRefuseeQuandUneSourceNeSuitPas();
+  void feuilleEnUnTexteCommeRegleParRegle();
 
  private:
   QVariant js(const QString& fonction, const QJsonArray& arguments = {}) {
@@ -365,6 +367,120 @@ void TestModeLocal::scissionRefuseeQuandUneSourceNeSuitPas() {
     QVERIFY2(corps() == avant, c.nom);
     QCOMPARE(etat_texte_runs().dernier_numero_element, 8);
   }
+}
+
+// The live sheet written as one text shows what the rules inserted one by
+// one show: the same rules in the sheet, the same computed styles (the test
+// page is read in quirks mode, as legacy pages are) and the same answer, over
+// a sheet already filled. Rules the browser would read otherwise in a whole
+// text, or refuses, go in one by one.
+void TestModeLocal::feuilleEnUnTexteCommeRegleParRegle() {
+  using Regles = std::vector<RegleCss>;
+  const Regles deja{{".style1", "background:#FFFF00", true, 1},
+                    {".style2", "color:#0000FF;font-size:20pt", false, 2}};
+  struct Cas {
+    const char* nom;
+    Regles regles;
+    bool dynamique;
+    bool reussi;
+  };
+  const Regles site{
+      {".style1", "background:#FFFF00", true, 1},
+      {".style3:visited", "background:#00FFFF", false, 2},
+      {".style3:active", "background:#00FFFF", false, 2},
+      {".style3:link", "background:#00FFFF", false, 2},
+      {".style3:hover", "background:#00FFFF", false, 2},
+      {".style1",
+       "color:#000080;font-family:'Times New Roman', serif;font-weight:bold;font-style:italic;"
+       "text-decoration:underline;font-size:14pt",
+       false, 3},
+      {".style2",
+       "color:FF0000;font-family:arial;font-weight:;font-style:normal;text-decoration:none;"
+       "font-size:12;background:transparent",
+       false, 4},
+      {".style3:link",
+       ";font-family:verdana;font-size:10pt;color:#008000; font-weight: bold ; font-style: normal;"
+       " text-decoration:none",
+       false, 5},
+      {".style1", "color:#123456;font-family:\"Gill Sans\", Pr\xC3\xA9mier", false, 6}};
+  const std::vector<Cas> cas{
+      {"site and link rules, dynamic", site, true, true},
+      {"site and link rules, local", site, false, true},
+      {"brace in a declaration",
+       {{".style1", "color:red}.style2{color:blue", false, 1}, {".style2", "color:#00FF00", false, 2}},
+       false,
+       true},
+      {"refused selector after a background",
+       {{".style1", "background:#FFFF00", true, 1},
+        {".9x", "color:red", false, 2},
+        {".style2:hover", "color:red", false, 2},
+        {".style2", "color:#00FF00", false, 3}},
+       true,
+       true},
+      {"refused selector before any background",
+       {{".9x", "color:red", false, 1}, {".style2", "color:#00FF00", false, 2}},
+       true,
+       false},
+      {"refused selector, local",
+       {{".9x", "color:red", false, 1}, {".style2", "color:#00FF00", false, 2}},
+       false,
+       true},
+      {"open quote, comment, at-sign, comment opening",
+       {{".style1", "font-family:'Arial", false, 1},
+        {".style2", "color:red/* x */;font-size:9pt", false, 2},
+        {"<!--.style3", "color:red", false, 3},
+        {".style3", "color:#00FF00;@x;font-size:8pt", false, 4}},
+       false,
+       true},
+  };
+
+  // The sheets of the program and the computed styles of the page's elements.
+  const auto releve = [this] {
+    return js(QStringLiteral(R"JS(function() {
+      var t = [String(!!window.cassoraFeuille)];
+      document.querySelectorAll('style[data-cassora]').forEach(function(s) {
+        t.push(s.sheet ? Array.from(s.sheet.cssRules, function(r) { return r.cssText; }).join('\n') : '-');
+      });
+      ['l_0bf', 'l_1lf', 'l_2af', 'l_3lf'].forEach(function(id) {
+        var c = getComputedStyle(document.getElementById(id));
+        t.push([id, c.color, c.fontFamily, c.fontSize, c.fontWeight, c.fontStyle,
+                c.textDecorationLine, c.backgroundColor].join('|'));
+      });
+      return t.join('\n');
+    })JS")).toString();
+  };
+  const auto nouvelle_feuille = [this] {
+    QVERIFY(js(QStringLiteral(R"JS(function() {
+      document.querySelectorAll('style[data-cassora]').forEach(function(s) { s.remove(); });
+      window.cassoraFeuille = null;
+      return true;
+    })JS")).toBool());
+    QVERIFY(document_apercu::creer_feuille());
+  };
+  const QString sans_feuille = releve();
+
+  for (const Cas& c : cas) {
+    QString releves[2];
+    for (int une_a_une = 0; une_a_une < 2; ++une_a_une) {
+      const auto remplacer = une_a_une ? document_apercu::inserer_regles_une_a_une
+                                       : document_apercu::remplacer_regles;
+      nouvelle_feuille();
+      QVERIFY2(remplacer(deja, true), c.nom);
+      QVERIFY2(remplacer(c.regles, c.dynamique) == c.reussi, c.nom);
+      releves[une_a_une] = releve();
+    }
+    QVERIFY2(releves[0] != sans_feuille, c.nom);
+    if (releves[0] != releves[1]) qWarning().noquote() << releves[0] << "\n----\n" << releves[1];
+    QVERIFY2(releves[0] == releves[1], c.nom);
+  }
+
+  // Ordinary rules are written as one text.
+  nouvelle_feuille();
+  QVERIFY(document_apercu::remplacer_regles(site, true));
+  QVERIFY(js(QStringLiteral(
+                 "function() { return window.cassoraFeuille.ownerNode.textContent.length > 0; }"))
+              .toBool());
+  QCOMPARE(couleur(QStringLiteral("l_1lf")), QStringLiteral("rgb(255, 0, 0)"));
 }
 
 int main(int argc, char** argv) {
