@@ -254,14 +254,22 @@ std::optional<std::string> scinder_element_page(int mode, const std::string& anc
   return v.toString().toStdString();
 }
 
-bool creer_feuille() {
-  return appeler(R"JS(function() {
+namespace {
+
+const char* const js_creer_feuille = R"JS(function() {
     var s = document.createElement('style');
     s.setAttribute('data-cassora', 'toto.css');
     (document.head || document.documentElement).appendChild(s);
     window.cassoraFeuille = s.sheet || null;
     return !!window.cassoraFeuille;
-  })JS").toBool();
+  })JS";
+
+}  // namespace
+
+bool creer_feuille() { return appeler(js_creer_feuille).toBool(); }
+
+void creer_feuille_sans_attendre() {
+  executer_js_sans_attendre(page(), QString::fromUtf8(js_creer_feuille), {}, nullptr);
 }
 
 bool feuille_presente() {
@@ -338,7 +346,9 @@ bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
     feuille.reserve(taille);
     for (auto it = textes.rbegin(); it != textes.rend(); ++it)
       feuille += it->first + u'{' + it->second + QLatin1String("}\n");
-    const int reponse = appeler(R"JS(function(texte, nombre) {
+    const QString arguments = QLatin1Char('[') + chaine_json(feuille) + QLatin1Char(',') +
+                              QString::number(textes.size()) + QLatin1Char(']');
+    const int reponse = executer_js_json(page(), QStringLiteral(R"JS(function(texte, nombre) {
       var f = window.cassoraFeuille;
       if (!f) return 0;
       var n = f.ownerNode;
@@ -347,8 +357,8 @@ bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
       f = window.cassoraFeuille = n.sheet;
       if (!f) return 0;
       return f.cssRules.length === nombre ? 1 : -1;
-    })JS",
-                                {feuille, static_cast<qint64>(textes.size())})
+    })JS"),
+                                         arguments)
                             .toInt();
     if (reponse != -1) return reponse == 1;
   }

@@ -78,6 +78,10 @@ std::optional<std::string> scinder_element_page(int mode, const std::string& anc
 // Creates the live sheet: an empty style sheet after the page's own.
 bool creer_feuille();
 
+// The same creation without waiting for its answer: the document runs it
+// before any call made after it.
+void creer_feuille_sans_attendre();
+
 // Whether the live sheet exists.
 bool feuille_presente();
 

@@ -23,7 +23,7 @@ bool rafraichissement_auto() {
 
 }  // namespace
 
-void creer_feuille_apercu() { document_apercu::creer_feuille(); }
+void creer_feuille_apercu() { document_apercu::creer_feuille_sans_attendre(); }
 
 void reconstruire_feuille_dynamique(std::int16_t mode) {
   const EtatPrincipal& principal = etat_principal();

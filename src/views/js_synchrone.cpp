@@ -15,12 +15,15 @@ namespace cassora {
 namespace {
 
 // The call wrapped so that an exception gives no answer instead of a
-// half-done one; the arguments travel as JSON.
-QString code_appel(const QString& fonction, const QJsonArray& arguments) {
-  const QString args = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+// half-done one; the arguments travel as a JSON array text.
+QString code_appel(const QString& fonction, const QString& arguments) {
   return QStringLiteral("(function(){try{return {ok:true,v:(") + fonction +
-         QStringLiteral(").apply(null,") + args +
+         QStringLiteral(").apply(null,") + arguments +
          QStringLiteral(")};}catch(e){return {ok:false};}})()");
+}
+
+QString texte_json(const QJsonArray& arguments) {
+  return QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
 }
 
 // The function's value out of the wrapped answer; invalid when it threw.
@@ -36,7 +39,7 @@ void executer_js_sans_attendre(QWebEnginePage* page, const QString& fonction,
                                const QJsonArray& arguments,
                                std::function<void(const QVariant&)> reponse) {
   if (!page) return;
-  page->runJavaScript(code_appel(fonction, arguments), QWebEngineScript::ApplicationWorld,
+  page->runJavaScript(code_appel(fonction, texte_json(arguments)), QWebEngineScript::ApplicationWorld,
                       [reponse = std::move(reponse)](const QVariant& resultat) {
                         if (reponse) reponse(valeur_reponse(resultat));
                       });
@@ -44,6 +47,35 @@ void executer_js_sans_attendre(QWebEnginePage* page, const QString& fonction,
 
 QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments,
                      int delai_ms) {
+  if (!page) return {};
+  return executer_js_json(page, fonction, texte_json(arguments), delai_ms);
+}
+
+QString chaine_json(QStringView texte) {
+  static constexpr char16_t chiffres[] = u"0123456789abcdef";
+  QString sortie;
+  sortie.reserve(texte.size() + texte.size() / 16 + 2);
+  sortie += u'"';
+  for (const QChar c : texte) {
+    const char16_t u = c.unicode();
+    if (u == u'"' || u == u'\\') {
+      sortie += u'\\';
+      sortie += c;
+    } else if (u == u'\n') {
+      sortie += QLatin1String("\\n");
+    } else if (u < 0x20 || u == 0x2028 || u == 0x2029) {
+      sortie += QLatin1String("\\u");
+      for (int decalage = 12; decalage >= 0; decalage -= 4) sortie += QChar(chiffres[(u >> decalage) & 0xF]);
+    } else {
+      sortie += c;
+    }
+  }
+  sortie += u'"';
+  return sortie;
+}
+
+QVariant executer_js_json(QWebEnginePage* page, const QString& fonction, const QString& arguments,
+                          int delai_ms) {
   if (!page) return {};
   const QString code = code_appel(fonction, arguments);
 

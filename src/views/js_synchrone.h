@@ -29,7 +29,16 @@ namespace cassora {
 QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonArray& arguments = {},
                      int delai_ms = 5000);
 
-// The same call without waiting: `reponse` receives the answer (an invalid
+// The same call with its arguments already written as the text of a JSON
+// array ("[" + chaine_json(texte) + "," + ... + "]"): a large text goes in
+// without the copies a QJsonArray makes of it.
+QVariant executer_js_json(QWebEnginePage* page, const QString& fonction, const QString& arguments,
+                          int delai_ms = 5000);
+
+// `texte` as a JSON string, quotes included.
+QString chaine_json(QStringView texte);
+
+// The call of executer_js without waiting: `reponse` receives the answer (an invalid
 // QVariant when the script threw) once the page gives it; it is never called
 // when the page goes away first. For handlers that run while another wait may
 // be open (a page's load handler), where waiting would nest one wait in another.

@@ -402,7 +402,8 @@ void TestModeLocal::feuilleEnUnTexteCommeRegleParRegle() {
        ";font-family:verdana;font-size:10pt;color:#008000; font-weight: bold ; font-style: normal;"
        " text-decoration:none",
        false, 5},
-      {".style1", "color:#123456;font-family:\"Gill Sans\", Pr\xC3\xA9mier", false, 6}};
+      {".style1", "color:#123456;font-family:\"Gill Sans\", Pr\xC3\xA9mier", false, 6},
+      {".style2", "color:#FF00FF;\tfont-family:'Nord\xE2\x80\xA8Sud'", false, 7}};
   const std::vector<Cas> cas{
       {"site and link rules, dynamic", site, true, true},
       {"site and link rules, local", site, false, true},
