@@ -19,7 +19,7 @@
 // Everything the program does before the request and from the signal on,
 // its script calls into the loaded document included, is measured.
 // Counter "feuille_vivante_ms": the live sheet's rebuild alone (the last
-// step of the completion), timed again on the page entered, for information.
+// step of the completion) within the entry, for information.
 // Counter "ratio_objectif": the measure over its goal.
 #include <benchmark/benchmark.h>
 
@@ -191,6 +191,17 @@ void BM_EntreePageLocale(benchmark::State& state) {
     return;
   }
   double total = 0, total_chargement = 0, total_feuille = 0;
+  // The completion's rebuild timed where it runs. (Timed again after the
+  // entry, the same sheet text would find the browser's parse of it kept.)
+  auto& crochet = crochets_modes().reconstruire_feuille_dynamique;
+  const auto reconstruire = crochet;
+  if (reconstruire)
+    crochet = [&](std::int16_t surlignage) {
+      QElapsedTimer chrono;
+      chrono.start();
+      reconstruire(surlignage);
+      total_feuille += ms(chrono);
+    };
   for (auto _ : state) {
     double chargement = 0;
     const double temps = b.entrer(chargement);
@@ -201,12 +212,8 @@ void BM_EntreePageLocale(benchmark::State& state) {
     state.SetIterationTime(temps / 1000.0);
     total += temps;
     total_chargement += chargement;
-    // The live sheet's rebuild on the page entered, once more, apart.
-    QElapsedTimer chrono;
-    chrono.start();
-    if (crochets_modes().reconstruire_feuille_dynamique) crochets_modes().reconstruire_feuille_dynamique(-1);
-    total_feuille += ms(chrono);
   }
+  crochet = reconstruire;
   const double iterations = static_cast<double>(state.iterations());
   state.counters["elements"] = b.elements;
   state.counters["table"] = static_cast<double>(etat_local().tableau_elements_page.size());
