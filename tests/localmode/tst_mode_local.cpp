@@ -404,6 +404,7 @@ void TestModeLocal::feuilleEnUnTexteCommeRegleParRegle() {
        false, 5},
       {".style1", "color:#123456;font-family:\"Gill Sans\", Pr\xC3\xA9mier", false, 6},
       {".style2", "color:#FF00FF;\tfont-family:'Nord\xE2\x80\xA8Sud'", false, 7}};
+  const Regles refus{{".9x", "color:red", false, 1}, {".style2", "color:#00FF00", false, 2}};
   const std::vector<Cas> cas{
       {"site and link rules, dynamic", site, true, true},
       {"site and link rules, local", site, false, true},
@@ -418,14 +419,8 @@ void TestModeLocal::feuilleEnUnTexteCommeRegleParRegle() {
         {".style2", "color:#00FF00", false, 3}},
        true,
        true},
-      {"refused selector before any background",
-       {{".9x", "color:red", false, 1}, {".style2", "color:#00FF00", false, 2}},
-       true,
-       false},
-      {"refused selector, local",
-       {{".9x", "color:red", false, 1}, {".style2", "color:#00FF00", false, 2}},
-       false,
-       true},
+      {"refused selector before any background", refus, true, false},
+      {"refused selector, local", refus, false, true},
       {"open quote, comment, at-sign, comment opening",
        {{".style1", "font-family:'Arial", false, 1},
         {".style2", "color:red/* x */;font-size:9pt", false, 2},
