@@ -477,6 +477,13 @@ void TestModeLocal::feuilleEnUnTexteCommeRegleParRegle() {
                  "function() { return window.cassoraFeuille.ownerNode.textContent.length > 0; }"))
               .toBool());
   QCOMPARE(couleur(QStringLiteral("l_1lf")), QStringLiteral("rgb(255, 0, 0)"));
+
+  // The sheet's text reaches the page as it was, whatever it holds.
+  const QString texte = QStringLiteral("a\"b\\c\nd\re\tf\x01g\u2028h\u2029i\")});}catch(e){};//</style>\u00e9");
+  QCOMPARE(executer_js_json(m_vue->page(), QStringLiteral("function(t) { return t; }"),
+                            QLatin1Char('[') + chaine_json(texte) + QLatin1Char(']'))
+               .toString(),
+           texte);
 }
 
 int main(int argc, char** argv) {
