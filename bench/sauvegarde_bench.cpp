@@ -14,7 +14,12 @@
 // otherwise) side by side, in the same run, with `tidy` run page by page,
 // one after the other, with the same options on the pages the save gives
 // it. Counter "ratio": the page-by-page runs' time over the save's (goal: 4
-// at least); "tidy_ms": the page-by-page runs.
+// at least); "tidy_ms": the page-by-page runs; "plafond": the page-by-page
+// runs' time over that of the same runs started as many at a time as the
+// save starts them, with nothing else to do. The save cannot beat that
+// ceiling: where process start-up does not scale with the cores (some
+// virtual machines) or other work shares them, it is the ceiling to read
+// the ratio against.
 #include <benchmark/benchmark.h>
 
 #include <QStandardPaths>
@@ -25,6 +30,10 @@
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/analyse_site.h"
 #include "engine/tidy.h"
@@ -105,9 +114,11 @@ void BM_SauvegardeSite(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 
-// `tidy` on each page of a plain save, one run after the other, in
+// `tidy` on copies of each page of a plain save, with the same options,
+// `en_parallele` runs at a time (1: one run after the other), in
 // milliseconds; -1 when a run failed.
-double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const fs::path& copies) {
+double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const fs::path& copies,
+                             int en_parallele) {
   std::vector<fs::path> fichiers;
   for (const auto& e : fs::recursive_directory_iterator(pages))
     if (e.is_regular_file() && e.path().extension() == ".htm") fichiers.push_back(e.path());
@@ -120,13 +131,21 @@ double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const f
     const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     runs.emplace_back(QString::fromStdString(copie.string()), encodage_tidy(texte));
   }
+  std::atomic<std::size_t> suivant{0};
+  std::atomic<bool> echec{false};
+  const auto poste = [&] {
+    for (std::size_t i = suivant++; i < runs.size() && !echec; i = suivant++) {
+      QString erreur;
+      if (!executer_tidy(tidy, runs[i].first, 60000, erreur, runs[i].second)) echec = true;
+    }
+  };
   QElapsedTimer chrono;
   chrono.start();
-  for (const auto& [fichier, encodage] : runs) {
-    QString erreur;
-    if (!executer_tidy(tidy, fichier, 60000, erreur, encodage)) return -1;
-  }
-  return static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+  std::vector<std::thread> postes;
+  for (int i = 1; i < en_parallele; ++i) postes.emplace_back(poste);
+  poste();
+  for (std::thread& t : postes) t.join();
+  return echec ? -1 : static_cast<double>(chrono.nsecsElapsed()) / 1e6;
 }
 
 void BM_XhtmlContreTidy(benchmark::State& state) {
@@ -138,7 +157,7 @@ void BM_XhtmlContreTidy(benchmark::State& state) {
   }
   const fs::path& site = bench::site_sur_disque(nombre, 16);
   const fs::path scratch = site.parent_path() / "xhtml";
-  double total_save = 0, total_tidy = 0;
+  double total_save = 0, total_tidy = 0, total_seuls = 0;
   for (auto _ : state) {
     fs::remove_all(scratch);
     bench::vider_moteur();
@@ -157,8 +176,12 @@ void BM_XhtmlContreTidy(benchmark::State& state) {
       state.SkipWithError("the plain save failed");
       break;
     }
-    const double tidy_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "tidy");
-    if (tidy_ms < 0) {
+    const double tidy_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "tidy", 1);
+    // The same runs, as many at a time as the save makes, and nothing else:
+    // how far this machine lets runs of a program go side by side.
+    const double seuls_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "seuls",
+                                                  std::max(1, QThread::idealThreadCount()));
+    if (tidy_ms < 0 || seuls_ms < 0) {
       state.SkipWithError("a page-by-page tidy run failed");
       break;
     }
@@ -176,12 +199,14 @@ void BM_XhtmlContreTidy(benchmark::State& state) {
     state.SetIterationTime(save_ms / 1000.0);
     total_save += save_ms;
     total_tidy += tidy_ms;
+    total_seuls += seuls_ms;
   }
   fs::remove_all(scratch);
   bench::vider_moteur();
   services_page() = services_page_par_defaut();
   state.counters["tidy_ms"] = total_tidy / static_cast<double>(state.iterations());
   state.counters["ratio"] = total_save > 0 ? total_tidy / total_save : 0;
+  state.counters["plafond"] = total_seuls > 0 ? total_tidy / total_seuls : 0;
 }
 
 const int enregistrement = [] {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -343,6 +344,8 @@ struct PageEnCours {
   QString erreur;                       // a failure found before the end
   bool echoue = false;
   bool toucher_echec_projet = true;     // a failed page sets echec_projet
+  bool termine = false;                 // terminer_page done, on a Tidy worker
+  bool reussi = false;                  // its answer
 };
 
 // Rewrites one page as far as its Tidy run (started, not awaited).
@@ -431,8 +434,10 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::
 }
 
 // Takes the page's Tidy result (`fin`: how its run ended) and writes the
-// page. False when the page failed. Its progress stays in its journal.
-bool terminer_page(PageEnCours& p, const FinTidy& fin) {
+// page, one of `nombre_pages`. False when the page failed. Its progress
+// stays in its journal. It touches nothing but the page and its files, so
+// a Tidy worker may do it.
+bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
   if (!p.echoue && p.en_tidy) {
     if (!verifier_fin_tidy(fin, p.erreur)) {
       p.echoue = true;
@@ -452,11 +457,9 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin) {
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
     p.echoue = true;
   p.texte.clear();
-  if (!p.echoue) {
-    const int n = etat_pages().nombre_pages();
+  if (!p.echoue)
     p.journal.progression(RangeeProgression::pages,
-                          static_cast<int>(std::lround((p.numero + 1) * 100.0 / n)));
-  }
+                          static_cast<int>(std::lround((p.numero + 1) * 100.0 / nombre_pages)));
   return !p.echoue;
 }
 
@@ -472,7 +475,11 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
   std::unique_ptr<AtelierTidy> atelier;
   if (tidy_present)
     atelier = std::make_unique<AtelierTidy>(options.chemin_tidy, en_parallele, options.delai_tidy_ms);
-  std::map<int, std::unique_ptr<PageEnCours>> en_tidy;  // handed to Tidy
+  std::map<int, std::shared_ptr<PageEnCours>> en_tidy;  // handed to Tidy
+  // The first failing page so far, for the workers: a page after it is not
+  // finished any more.
+  auto echec_connu = std::make_shared<std::atomic<int>>(fin);
+  const int nombre_pages = etat_pages().nombre_pages();
   std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
   int prochaine = debut;
   int a_montrer_ensuite = debut;
@@ -487,8 +494,10 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
       it->second.rejouer();
   };
   const auto finir = [&](PageEnCours& p, const FinTidy& fin_tidy) {
-    if (!terminer_page(p, fin_tidy) && p.numero < premier_echec) {
+    const bool reussi = p.termine ? p.reussi : terminer_page(p, fin_tidy, nombre_pages);
+    if (!reussi && p.numero < premier_echec) {
       premier_echec = p.numero;
+      echec_connu->store(premier_echec);
       r.fichier_en_echec = p.chemin_sortie;
       r.erreur = p.erreur;
       toucher_echec_projet = p.toucher_echec_projet;
@@ -502,11 +511,18 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
     // Pages are rewritten ahead of the Tidy runs, a few per worker.
     while (prochaine < fin && prochaine < premier_echec &&
            static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
-      auto p = std::make_unique<PageEnCours>();
+      auto p = std::make_shared<PageEnCours>();
       p->numero = prochaine++;
       preparer_page(*p, options, dossier_tidy, tidy_present);
       if (p->en_tidy && !p->echoue) {
-        atelier->confier(p->numero, p->fichier_tidy, p->encodage);
+        // The result is read, checked and written by the worker (the page
+        // is only this worker's until its end is handed back).
+        atelier->confier(p->numero, p->fichier_tidy, p->encodage,
+                         [p, echec_connu, nombre_pages](const FinTidy& fin_tidy) {
+                           if (p->numero > echec_connu->load()) return;
+                           p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
+                           p->termine = true;
+                         });
         en_tidy.emplace(p->numero, std::move(p));
       } else {
         finir(*p, FinTidy{});

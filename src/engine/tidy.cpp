@@ -223,6 +223,7 @@ struct AtelierTidy::Etat {
     int numero = 0;
     QString fichier;
     QString encodage;
+    std::function<void(const FinTidy&)> ensuite;
   };
   QString programme;
   int delai_ms = 0;
@@ -245,6 +246,7 @@ struct AtelierTidy::Etat {
       if (t.numero > limite) continue;
       l.unlock();
       const FinTidy fin = lancer_tidy(programme, t.fichier, t.encodage, delai_ms);
+      if (t.ensuite) t.ensuite(fin);
       l.lock();
       faites.emplace_back(t.numero, fin);
       rendu.notify_one();
@@ -270,10 +272,12 @@ AtelierTidy::~AtelierTidy() {
   for (std::thread& t : etat_->postes) t.join();
 }
 
-void AtelierTidy::confier(int numero, const std::string& fichier, const QString& encodage) {
+void AtelierTidy::confier(int numero, const std::string& fichier, const QString& encodage,
+                          std::function<void(const FinTidy&)> ensuite) {
   {
     std::lock_guard<std::mutex> l(etat_->verrou);
-    etat_->a_faire.push_back({numero, QFile::decodeName(QByteArray::fromStdString(fichier)), encodage});
+    etat_->a_faire.push_back({numero, QFile::decodeName(QByteArray::fromStdString(fichier)),
+                              encodage, std::move(ensuite)});
   }
   etat_->travail.notify_one();
 }

@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,10 @@ bool executer_tidy(const QString& programme, const QString& fichier, int delai_m
 
 // Tidy runs on worker threads, one run per worker at a time: files are
 // handed in numbered, and the ends of their runs collected as they come, in
-// any order. The destructor drops what has not started and waits for the
+// any order. A file may come with the work to do on its result (`ensuite`,
+// run on the worker as soon as its run ends, before the end is handed
+// back), so that the caller's thread is not the one reading and checking
+// every result. The destructor drops what has not started and waits for the
 // runs under way (their time-out bounds the wait).
 class AtelierTidy {
  public:
@@ -76,7 +80,8 @@ class AtelierTidy {
   AtelierTidy(const AtelierTidy&) = delete;
   AtelierTidy& operator=(const AtelierTidy&) = delete;
 
-  void confier(int numero, const std::string& fichier, const QString& encodage);
+  void confier(int numero, const std::string& fichier, const QString& encodage,
+               std::function<void(const FinTidy&)> ensuite = {});
   // Sleeps until a run has ended or `delai_ms` has passed; true with the
   // run's number and end.
   bool recevoir(int& numero, FinTidy& fin, int delai_ms);
