@@ -46,7 +46,7 @@ class AnalyseSite : public AnalyseTest {
 
 TEST_F(AnalyseSite, ProgressRowsAndReportRowsInOrder) {
   poser_pages({{"a.htm", page_simple("Un")}, {"b.htm", "rien"}, {"c.htm", page_simple("Trois")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(fenetres_.appels_commencant_par("titre"),
             (std::vector<std::string>{"titre 2 File 0/3", "titre 2 File 1/3", "titre 2 File 2/3",
@@ -63,7 +63,7 @@ TEST_F(AnalyseSite, ProgressRowsAndReportRowsInOrder) {
 
 TEST_F(AnalyseSite, EndStepsGivePageMapsTracesAndThePreviewSheet) {
   poser_pages({{"a.htm", page_simple("Un <b>deux</b>")}, {"b.htm", page_simple("Trois")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(etat_pages().dico_pages.at("a.htm"), 0);
   EXPECT_EQ(etat_pages().dico_pages.at("b.htm"), 1);
@@ -120,7 +120,7 @@ TEST_F(AnalyseSite, FontNamesTakeTheirCharactersFromTheirPagesCharset) {
   // The same characters in UTF-8: the same value, so the same style.
   pages.push_back({"utf8.htm", page_police("utf-8", "\xE5\xAE\x8B\xE4\xBD\x93")});
   poser_pages(pages);
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   std::vector<std::string> attendues;
   for (const Cas& c : cas) attendues.push_back(c.stocke);
@@ -140,7 +140,7 @@ TEST_F(AnalyseSite, FontNamesTakeTheirCharactersFromTheirPagesCharset) {
 TEST_F(AnalyseSite, SiteWithoutPages) {
   fs::remove_all(travail_ / "CSScassora");  // the run makes the sheet's folder when missing
   poser_pages({});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_EQ(fenetres_.appels_commencant_par("titre"),
             (std::vector<std::string>{"titre 2 File 0/0"}));
   EXPECT_EQ(fenetres_.appels_commencant_par("rapport"),
@@ -155,7 +155,7 @@ TEST_F(AnalyseSite, FailureOnTheThirdOfFivePages) {
                {"d.htm", page_simple("Quatre")},
                {"e.htm", page_simple("Cinq")}});
   fs::remove(travail_ / "sub/c.htm");
-  EXPECT_FALSE(analyser_site(page_analyse_programme()));
+  EXPECT_FALSE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(page(0).statut_page, "Nouveau");
   EXPECT_EQ(page(1).statut_page, "Nouveau");
@@ -178,9 +178,11 @@ TEST_F(AnalyseSite, FailureOnTheThirdOfFivePages) {
 TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
   etat_projet().ancien_projet = true;
   etat_projet().chemin_ancienne_feuille = "/site/CSScassora/cassora.css";
-  services_page().lire_ancienne_feuille = [](PageAnalyse&) { throw std::runtime_error("lecture"); };
+  services_page().lire_ancienne_feuille = [](ProjetAnalyse&, PageAnalyse&) {
+    throw std::runtime_error("lecture");
+  };
   poser_pages({{"a.htm", page_simple("Un")}});
-  EXPECT_FALSE(analyser_site(page_analyse_programme()));
+  EXPECT_FALSE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   ASSERT_EQ(fenetres_.messages.size(), 1u);
   EXPECT_TRUE(fenetres_.messages[0].endsWith(QStringLiteral("/site/CSScassora/cassora.css")));
   EXPECT_TRUE(page(0).statut_page.empty());
@@ -188,12 +190,12 @@ TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
 
 TEST_F(AnalyseSite, FormerSheetIsReadOnlyForAFormerProject) {
   int lectures = 0;
-  services_page().lire_ancienne_feuille = [&lectures](PageAnalyse&) { ++lectures; };
+  services_page().lire_ancienne_feuille = [&lectures](ProjetAnalyse&, PageAnalyse&) { ++lectures; };
   poser_pages({{"a.htm", page_simple("Un")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_EQ(lectures, 0);
   etat_projet().ancien_projet = true;
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_EQ(lectures, 1);
 }
 
@@ -202,13 +204,13 @@ TEST_F(AnalyseSite, SecondRunStartsFromEmptyTables) {
       "<html><head></head><body><a href=\"http://x.org/\">Dehors</a> <b>Gras</b>"
       "</body></html>";
   poser_pages({{"a.htm", lien}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   ASSERT_EQ(etat_passe_page().liste_copies_apercu, "axw.htm**");
   ASSERT_EQ(etat_styles().dico_styles.size(), 2u);
 
   // The same site copied again: new names, no style left from the first run.
   poser_pages({{"a.htm", page_simple("Seul")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_TRUE(etat_passe_page().liste_copies_apercu.empty());
   EXPECT_EQ(etat_styles().dico_styles.size(), 1u);
   EXPECT_EQ(page(0).styles_de_page, ".style1*");
@@ -283,8 +285,9 @@ TEST_F(RouteSite, PageThatCannotBeReadEndsTheProjectAndTheSiteIsUntouched) {
   const auto avant = contenu_dossier(site);
   // The second page's working copy disappears before its pass.
   int remises = 0;
-  services_page().reinitialiser_etat_page = [this, &remises](PageAnalyse&) {
-    services_page_par_defaut().reinitialiser_etat_page(page_analyse_programme());
+  services_page().reinitialiser_etat_page = [this, &remises](ProjetAnalyse&, PageAnalyse&) {
+    services_page_par_defaut().reinitialiser_etat_page(projet_analyse_programme(),
+                                                       page_analyse_programme());
     if (++remises == 3) fs::remove(travail_ / "cadres.htm");
   };
   EXPECT_FALSE(copier_et_analyser_site());
