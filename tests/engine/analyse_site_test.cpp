@@ -365,5 +365,72 @@ TEST(EstPageHtml, Extensions) {
   EXPECT_FALSE(est_page_html("htm"));
 }
 
+// ---- Values of one's own --------------------------------------------------------------
+
+// The analysis works on the values it is handed: a project value and a page
+// value of the test's own, over a copy of the same pages in a folder of their
+// own, give what the program's values give (report rows, page records,
+// registry order and volumes, written pages), and leave the program's values
+// as they were.
+TEST_F(AnalyseSite, ValuesOfItsOwnGiveWhatTheProgramsValuesGive) {
+  installer_services_moteur();
+  const std::vector<std::pair<std::string, std::string>> pages = {
+      {"a.htm", page_simple("Un <b>deux</b> <font color=red>trois</font>")},
+      {"b.htm",
+       "<html><head><style>.note {color: green; font-style: italic}</style></head>"
+       "<body><p class=note>Note</p><a href=\"a.htm\">lien <i>fort</i></a></body></html>"},
+      {"c.htm", page_simple("<span class=note>encore</span> <u>souligne</u>")},
+      {"sub/d.htm", page_simple("<font size=5 face=arial>grand</font> Un")}};
+  const auto registre = [](const EtatStyles& styles) {
+    std::vector<std::string> lignes;
+    for (const auto& entree : styles.dico_styles)
+      lignes.push_back(entree.cle + "|" + signature_style(*entree.fiche) + "|" +
+                       std::to_string(entree.fiche->VOLUMEOCTETS) + "|" +
+                       entree.fiche->PAGES_01_HTML);
+    return lignes;
+  };
+  const auto fiches = [](const EtatPages& table) {
+    std::vector<std::string> lignes;
+    for (const auto& f : table.tableau_pages)
+      lignes.push_back(f.nom_page + "|" + f.statut_page + "|" + f.trace_page + "|" +
+                       f.styles_de_page + "|" + std::to_string(f.nombre_balises_texte));
+    return lignes;
+  };
+
+  poser_pages(pages);
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
+  const auto rapports_programme = fenetres_.rapports;
+  const auto registre_programme = registre(etat_styles());
+  const auto fiches_programme = fiches(etat_pages());
+  const auto fichiers_programme = contenu_dossier(travail_);
+
+  const fs::path travail = racine_ / "autre";
+  fs::create_directories(travail / "CSScassora");
+  for (const auto& [nom, texte] : pages) ecrire_fichier(travail / nom, texte);
+  ProjetAnalyse projet;
+  projet.projet = etat_projet();
+  projet.projet.dossier_travail = travail.generic_string();
+  projet.pages = etat_pages();
+  for (auto& fiche : projet.pages.tableau_pages) {
+    fiche_page neuve;  // as the table was built, before any analysis
+    neuve.nom_page = fiche.nom_page;
+    neuve.chemin_travail = projet.projet.dossier_travail + "/" + fiche.nom_page;
+    neuve.profondeur_dossier = fiche.profondeur_dossier;
+    neuve.taille_fichier = fiche.taille_fichier;
+    neuve.date_fichier = fiche.date_fichier;
+    fiche = std::move(neuve);
+  }
+  PageAnalyse page;
+  fenetres_.rapports.clear();
+  ASSERT_TRUE(analyser_site(projet, page));
+
+  EXPECT_EQ(fenetres_.rapports, rapports_programme);
+  EXPECT_EQ(registre(projet.styles), registre_programme);
+  EXPECT_EQ(fiches(projet.pages), fiches_programme);
+  EXPECT_EQ(contenu_dossier(travail), fichiers_programme);
+  EXPECT_EQ(registre(etat_styles()), registre_programme);
+  EXPECT_EQ(fiches(etat_pages()), fiches_programme);
+}
+
 }  // namespace
 }  // namespace cassora::test
