@@ -50,7 +50,7 @@ void BM_AnalyseSite(benchmark::State& state) {
     }
     construire_table_pages(fichiers);
     state.ResumeTiming();
-    if (!analyser_site(page_analyse_programme())) {
+    if (!analyser_site(projet_analyse_programme(), page_analyse_programme())) {
       state.SkipWithError("the analysis failed");
       break;
     }

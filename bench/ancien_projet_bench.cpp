@@ -76,9 +76,9 @@ void BM_OuvertureAncienProjet(benchmark::State& state) {
 
     // The former sheet's reading alone, into an empty registry.
     etat_styles() = EtatStyles{};
-    reinitialiser_ancien_projet();
+    reinitialiser_ancien_projet(etat_ancien_projet());
     chrono.restart();
-    lire_ancienne_feuille(page_analyse_programme());
+    lire_ancienne_feuille(projet_analyse_programme(), page_analyse_programme());
     total_lecture += static_cast<double>(chrono.nsecsElapsed()) / 1e6;
     styles = etat_styles().dico_styles.size();
 

@@ -9,7 +9,6 @@
 // another size. Its colours are taken among 20,000 values, so that it holds
 // many distinct formattings, as long pages written by hand do.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,11 +19,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "moteur_neuf.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"
 #include "site/core/traitement_site.h"
-#include "moteur_neuf.h"
 #include "site_genere.h"
 
 namespace {

@@ -17,11 +17,12 @@
 #include <fstream>
 
 #include "engine/services_moteur.h"
+#include "moteur_neuf.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"
 #include "site/core/traitement_site.h"
-#include "moteur_neuf.h"
 #include "site_genere.h"
 
 namespace {

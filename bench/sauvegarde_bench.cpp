@@ -93,7 +93,7 @@ void BM_SauvegardeSite(benchmark::State& state) {
       fichier << texte;
     }
     construire_table_pages(fichiers);
-    const bool analyse = analyser_site(page_analyse_programme());
+    const bool analyse = analyser_site(projet_analyse_programme(), page_analyse_programme());
     state.ResumeTiming();
     if (!analyse) {
       state.SkipWithError("the analysis failed");

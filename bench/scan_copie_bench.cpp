@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"

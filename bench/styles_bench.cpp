@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 
 namespace {
@@ -29,10 +30,10 @@ void BM_TrouverOuCreerStyle(benchmark::State& state) {
       run.format = formats[(n * 7919) % nombre_styles];
       run.defauts = &defauts;
       run.longueur_texte = 42;
-      const auto cle = trouver_ou_creer_style(run);
+      const auto cle = trouver_ou_creer_style(etat_styles(), run);
       benchmark::DoNotOptimize(cle.data());
     }
-    calculer_presence_pages(std::span<const std::string_view>{});
+    calculer_presence_pages(etat_styles(), std::span<const std::string_view>{});
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nombre_runs));
   state.counters["styles"] = static_cast<double>(etat_styles().dico_styles.size());
@@ -53,7 +54,7 @@ void BM_CrediterStyleExistant(benchmark::State& state) {
     RunAStyler run;
     run.format = formats[i];
     run.defauts = &defauts;
-    trouver_ou_creer_style(run);
+    trouver_ou_creer_style(etat_styles(), run);
   }
   for (auto _ : state) {
     for (std::size_t n = 0; n < nombre_runs; ++n) {
@@ -61,7 +62,7 @@ void BM_CrediterStyleExistant(benchmark::State& state) {
       run.format = formats[(n * 7919) % nombre_styles];
       run.defauts = &defauts;
       run.longueur_texte = 42;
-      const auto cle = trouver_ou_creer_style(run);
+      const auto cle = trouver_ou_creer_style(etat_styles(), run);
       benchmark::DoNotOptimize(cle.data());
     }
   }
@@ -86,10 +87,10 @@ void BM_CalculerPresencePages(benchmark::State& state) {
     run.format.famille_police = "f" + std::to_string(i);
     run.defauts = &defauts;
     run.longueur_texte = 1;
-    const auto cle = trouver_ou_creer_style(run);
+    const auto cle = trouver_ou_creer_style(etat_styles(), run);
     for (std::size_t p = i % 7; p < nombre_pages; p += 7) ajouter_style_page(pages[p], cle);
   }
-  for (auto _ : state) calculer_presence_pages(std::span<const std::string>(pages));
+  for (auto _ : state) calculer_presence_pages(etat_styles(), std::span<const std::string>(pages));
   state.SetItemsProcessed(
       static_cast<std::int64_t>(state.iterations() * nombre_pages * nombre_styles));
 }

@@ -20,6 +20,7 @@
 #include "../../tests/mainwindow/fenetres_factices.h"
 #include "app/core/textes.h"
 #include "engine/passe_page.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/codes_proprietes.h"
 #include "styles/style.h"

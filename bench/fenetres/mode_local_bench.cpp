@@ -34,6 +34,8 @@
 #include <fstream>
 #include <memory>
 
+#include "../moteur_neuf.h"
+#include "../site_genere.h"
 #include "app/core/demarrage_etat.h"
 #include "app/services_programme.h"
 #include "engine/fenetres_moteur.h"
@@ -46,6 +48,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
 #include "site/core/traitement_site.h"
@@ -54,8 +57,6 @@
 #include "views/fenetre_apercu.h"
 #include "views/liste_styles.h"
 #include "views/services_vues.h"
-#include "../moteur_neuf.h"
-#include "../site_genere.h"
 
 namespace {
 

@@ -11,14 +11,15 @@
 #include <QElapsedTimer>
 #include <filesystem>
 
+#include "../moteur_neuf.h"
+#include "../site_genere.h"
 #include "app/core/demarrage_etat.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/chemins_etiquettes.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
 #include "site/core/traitement_site.h"
 #include "site/fenetre_traitement.h"
-#include "../moteur_neuf.h"
-#include "../site_genere.h"
 
 namespace {
 

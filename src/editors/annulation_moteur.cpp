@@ -15,6 +15,7 @@
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/feuille_de_style.h"
 #include "styles/outils_texte.h"
@@ -36,7 +37,7 @@ void reconstruire_feuille_dynamique(std::int16_t surlignage) {
 void ecrire_feuille_apercu() {
   const EtatProjet& projet = etat_projet();
   if (projet.dossier_travail.empty()) return;
-  ecrire_feuille_de_style(FormeFeuille::apercu,
+  ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu,
                           QFile::decodeName(QByteArray::fromStdString(projet.dossier_travail)),
                           QFile::decodeName(QByteArray::fromStdString(projet.nom_dossier_css)));
 }

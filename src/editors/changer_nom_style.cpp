@@ -12,9 +12,9 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
-#include "app/mesure_textes.h"
 #include "app/fenetre_modale.h"
 #include "app/message_modal.h"
+#include "app/mesure_textes.h"
 #include "app/placement_fenetres.h"
 #include "editors/core/nom_interface.h"
 #include "mainwindow/barre_etat.h"
@@ -22,6 +22,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
@@ -54,9 +55,10 @@ fiche_deux_textes noms_du_style_choisi() {
   // modes: the class kept for Apply the Style may come from an earlier row.
   if (mode_travail == mode::local && styles_element) {
     const std::string premier = premier_style_element(*styles_element);
-    if (premier.size() > 1) return noms_style_selectionne(mode_travail, vue, premier.substr(1));
+    if (premier.size() > 1)
+      return noms_style_selectionne(etat_styles(), mode_travail, vue, premier.substr(1));
   }
-  return noms_style_selectionne(mode_travail, vue, vues.classe_a_appliquer);
+  return noms_style_selectionne(etat_styles(), mode_travail, vue, vues.classe_a_appliquer);
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ std::int16_t ChangerNomStyle::verif_pertinence_textbox() {
 
   const std::string nouveau = minuscules(t.toStdString());
   remplacer_nom_interface(styles.noms_interface, m_ancien_nom.toStdString(), nouveau);
-  changer_nom_interface("." + m_nom_classe, "." + nouveau);
+  changer_nom_interface(etat_styles(), "." + m_nom_classe, "." + nouveau);
   QTreeWidgetItem* ligne = ligne_styles_selectionnee();
   // The Style column without the link marker the list fill gives.
   if (ligne) ligne->setText(1, QString::fromStdString(nouveau));

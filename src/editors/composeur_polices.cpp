@@ -33,6 +33,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "styles/tables_voisines.h"
 #include "styles/valeurs_css.h"
 #include "views/core/etat_vues.h"
@@ -423,7 +424,7 @@ void ComposeurPolices::fermer_fenetre() {
   if (m_fermee) return;
   m_fermee = true;
 
-  construire_dico_polices_styles();
+  construire_dico_polices_styles(etat_styles());
   enregistrer_listes_polices();
 
   rendre_fenetre_modale(this, false);

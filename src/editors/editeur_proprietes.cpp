@@ -7,8 +7,6 @@
 // runs); remplit_* fills a value list and its combo.
 #include "editors/editeur_proprietes.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/configuration.h"
 #include "app/core/fiches_fenetres.h"
@@ -40,6 +39,7 @@
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/gestion_ancrage.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 #include "styles/valeurs_css.h"
 #include "views/services_vues.h"
@@ -304,7 +304,7 @@ void EditeurProprietes::init_edition_flottant() {
   if (editeurs.recenser_polices_inconnues)
     editeurs.recenser_polices_inconnues();
   else
-    recenser_polices_inconnues();
+    recenser_polices_inconnues(etat_styles());
   if (editeurs.remplir_polices_panneau) editeurs.remplir_polices_panneau();
   // Filling an empty editable combo puts its first entry in the text: the
   // row shows nothing yet.

@@ -14,6 +14,7 @@
 #include "engine/passe_page.h"
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/outils_listes.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
@@ -98,8 +99,8 @@ void remplir_polices_composeur(QTreeWidget* polices_simples, QTreeWidget* listes
 void inscrire_services_polices() {
   ServicesEditeurs& editeurs = services_editeurs();
   editeurs.remplir_polices_panneau = [] { remplir_polices_panneau(); };
-  editeurs.recenser_polices_inconnues = [] { recenser_polices_inconnues(); };
-  editeurs.construire_dico_polices_styles = [] { construire_dico_polices_styles(); };
+  editeurs.recenser_polices_inconnues = [] { recenser_polices_inconnues(etat_styles()); };
+  editeurs.construire_dico_polices_styles = [] { construire_dico_polices_styles(etat_styles()); };
   editeurs.afficher_composeur_polices = [] { afficher_composeur_polices(); };
   editeurs.ecrire_couleur_uniformiser = [](std::int16_t contexte, const std::string& couleur) {
     ecrire_couleur_uniformiser(contexte, couleur);

@@ -18,6 +18,7 @@
 #include "editors/core/valeurs_panneau.h"
 #include "editors/editeur_proprietes.h"
 #include "mainwindow/etat_principal.h"
+#include "site/core/analyse_programme.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
@@ -122,7 +123,7 @@ void remplir_panneau_depuis_style(const std::vector<std::string>& classes) {
   if (choix < 1 || choix > 5) return;
 
   std::string nom = s.NOM;
-  const bool lien = est_style_lien(nom);
+  const bool lien = est_style_lien(etat_styles(), nom);
 
   if (choix == critere::style || choix == critere::taille) afficher_taille_panneau(s.T640);
   if (!editeur_proprietes()) return;

@@ -24,8 +24,8 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
-#include "app/mesure_textes.h"
 #include "app/fenetre_modale.h"
+#include "app/mesure_textes.h"
 #include "app/placement_fenetres.h"
 #include "editors/core/annulation.h"
 #include "mainwindow/activation_commandes.h"
@@ -33,6 +33,7 @@
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/feuille_de_style.h"
 #include "styles/valeurs_css.h"
@@ -366,7 +367,7 @@ void Fusion::procedure_fusion_partielle() {
 
   const EtatProjet& projet = etat_projet();
   if (!projet.dossier_travail.empty())
-    ecrire_feuille_de_style(FormeFeuille::apercu,
+    ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu,
                             QFile::decodeName(QByteArray::fromStdString(projet.dossier_travail)),
                             QFile::decodeName(QByteArray::fromStdString(projet.nom_dossier_css)));
   etat_projet().projet_modifie = true;

@@ -10,9 +10,9 @@
 #include "engine/format.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
+#include "engine/projet_analyse.h"
 #include "engine/substitution_images.h"
 #include "engine/texte_runs.h"
-#include "site/core/pages.h"
 #include "styles/feuille_de_style.h"
 #include "styles/style.h"
 
@@ -42,56 +42,55 @@ int pourcentage_pages(std::int64_t pages_faites, std::int64_t nombre) noexcept {
   return static_cast<int>(quotient);
 }
 
-void fermer_projet_sur_erreur(const QString& objet_en_echec) {
+void fermer_projet_sur_erreur(EtatProjet& projet, const QString& objet_en_echec) {
   InterfaceFenetres& fenetres = fenetres_moteur();
   fenetres.definir_etat_occupe(false);
   fenetres.fermer_fenetre_traitement();
   QString texte = texte_langue(928);
   if (!objet_en_echec.isEmpty()) texte += QLatin1Char('\n') + objet_en_echec;
   fenetres.afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte, genre_message_ok);
-  etat_projet().echec_projet = true;
+  projet.echec_projet = true;
   fenetres.fermer_projet();
 }
 
-void indexer_pages() {
-  EtatPages& pages = etat_pages();
+void indexer_pages(EtatPages& pages) {
   pages.dico_pages.clear();
   for (std::int32_t i = 0; i < pages.nombre_pages(); ++i)
     pages.dico_pages.insert_or_assign(pages.tableau_pages[static_cast<std::size_t>(i)].nom_page, i);
 }
 
-void reinitialiser_analyse(PageAnalyse& page) {
+void reinitialiser_analyse(ProjetAnalyse& projet, PageAnalyse& page) {
   ServicesPage& services = services_page();
   EtatPassePage& passe = page.passe;
-  services.reinitialiser_regles_analyse();  // the former sheet's body flag
+  services.reinitialiser_regles_analyse(projet);  // the former sheet's body flag
   passe.liste_copies_apercu.clear();
-  vider_images_substitution();  // placeholders are drawn once per run
-  etat_styles().cle_style_principal.clear();
-  etat_styles().dico_styles.vider();
-  etat_pages().dico_pages.clear();
+  vider_images_substitution(projet.substitution);  // placeholders are drawn once per run
+  projet.styles.cle_style_principal.clear();
+  projet.styles.dico_styles.vider();
+  projet.pages.dico_pages.clear();
   passe.limite_depassee_site = false;
   services.charger_listes_polices();
   services.reinitialiser_tables_voisines();
-  for (auto& fiche : etat_pages().tableau_pages) fiche.styles_de_page.clear();
-  services.reinitialiser_etat_page(page);
+  for (auto& fiche : projet.pages.tableau_pages) fiche.styles_de_page.clear();
+  services.reinitialiser_etat_page(projet, page);
 }
 
-bool analyser_site(PageAnalyse& analyse) {
+bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   InterfaceFenetres& fenetres = fenetres_moteur();
   ServicesPage& services = services_page();
-  EtatPages& pages = etat_pages();
+  EtatPages& pages = projet.pages;
   const std::int32_t nombre = pages.nombre_pages();
 
-  vider_registre_styles(texte_fixe(id_fixe::mot_style).toStdString());
-  reinitialiser_analyse(analyse);
-  indexer_pages();
+  vider_registre_styles(projet.styles, texte_fixe(id_fixe::mot_style).toStdString());
+  reinitialiser_analyse(projet, analyse);
+  indexer_pages(pages);
   analyse.format.selecteurs_classes.vider();
 
-  if (etat_projet().ancien_projet) {
+  if (projet.projet.ancien_projet) {
     try {
-      services.lire_ancienne_feuille(analyse);
+      services.lire_ancienne_feuille(projet, analyse);
     } catch (...) {
-      fermer_projet_sur_erreur(depuis_octets(etat_projet().chemin_ancienne_feuille));
+      fermer_projet_sur_erreur(projet.projet, depuis_octets(projet.projet.chemin_ancienne_feuille));
       return false;
     }
   }
@@ -101,21 +100,21 @@ bool analyser_site(PageAnalyse& analyse) {
   fenetres.laisser_passer_evenements();
 
   for (std::int32_t i = 0; i < nombre; ++i) {
-    services.reinitialiser_etat_page(analyse);
+    services.reinitialiser_etat_page(projet, analyse);
     fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
     fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
     fenetres.laisser_passer_evenements();
 
     bool ok = false;
     try {
-      ok = traiter_page(analyse, i);
+      ok = traiter_page(projet, analyse, i);
     } catch (...) {
       ok = false;  // a handler or a file operation failed outside the scan
     }
     fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
     page.trace_page = analyse.texte_runs.trace_elements;
     if (!ok) {
-      fermer_projet_sur_erreur(texte_langue(454) + depuis_octets(page.nom_page));
+      fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
       return false;
     }
 
@@ -127,16 +126,16 @@ bool analyser_site(PageAnalyse& analyse) {
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(pages.tableau_pages.size());
   for (const auto& page : pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
-  calculer_presence_pages(std::span<const std::string_view>(styles_de_page));
+  calculer_presence_pages(projet.styles, std::span<const std::string_view>(styles_de_page));
 
   // The preview sheet goes into the work folder's style-sheet folder.
-  const QString travail = depuis_octets(etat_projet().dossier_travail);
-  const QString dossier_css = depuis_octets(etat_projet().nom_dossier_css);
+  const QString travail = depuis_octets(projet.projet.dossier_travail);
+  const QString dossier_css = depuis_octets(projet.projet.nom_dossier_css);
   QDir(travail).mkpath(dossier_css);
-  const ResultatEcriture feuille =
-      ecrire_feuille_de_style(FormeFeuille::apercu, travail, dossier_css);
+  const ResultatEcriture feuille = ecrire_feuille_de_style(
+      projet.styles, projet.familles, FormeFeuille::apercu, travail, dossier_css);
   if (!feuille) {
-    fermer_projet_sur_erreur(feuille.chemin);
+    fermer_projet_sur_erreur(projet.projet, feuille.chemin);
     return false;
   }
 

@@ -17,17 +17,20 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct ProjetAnalyse;
+struct EtatPages;
+struct EtatProjet;
 
 // The whole analysis: true when every page was processed and the preview
 // style sheet written; false after a failure, which has been handled here
 // (message shown, project closed).
-bool analyser_site(PageAnalyse& page);
+bool analyser_site(ProjetAnalyse& projet, PageAnalyse& page);
 
 // Empties the project data of the previous analysis.
-void reinitialiser_analyse(PageAnalyse& page);
+void reinitialiser_analyse(ProjetAnalyse& projet, PageAnalyse& page);
 
 // dico_pages: every page's name -> its index.
-void indexer_pages();
+void indexer_pages(EtatPages& pages);
 
 // Share of the pages done after `pages_faites` of `nombre`, in whole per
 // cent: 100 * pages_faites / nombre to the nearest, a half to the even
@@ -37,6 +40,6 @@ int pourcentage_pages(std::int64_t pages_faites, std::int64_t nombre) noexcept;
 // The fatal exit of a processing step: busy state off, processing window
 // unloaded, the read/write error message (followed by what failed, when
 // given), the project marked failed and closed.
-void fermer_projet_sur_erreur(const QString& objet_en_echec);
+void fermer_projet_sur_erreur(EtatProjet& projet, const QString& objet_en_echec);
 
 }  // namespace cassora

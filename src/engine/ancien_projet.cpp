@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "engine/page_analyse.h"
+#include "engine/projet_analyse.h"
 #include "engine/regles_css.h"
-#include "site/core/pages.h"
 #include "styles/familles.h"
 #include "styles/outils_texte.h"
 #include "styles/regle_body.h"
@@ -45,7 +45,8 @@ std::string fond_ou_transparent(const std::string& couleur_fond) {
 // The declarations of the first rule whose selectors start with `motif`
 // (letter case ignored): its block from the "{" after the motif through the
 // "}" after that, read without cutting anything.
-std::optional<fiche_declaration> lire_bloc_apres(const PageAnalyse& page, std::string_view texte,
+std::optional<fiche_declaration> lire_bloc_apres(EtatValeursCss& valeurs_css,
+                                                 const PageAnalyse& page, std::string_view texte,
                                                  std::string_view motif) {
   const std::size_t position = chercher_sans_casse(texte, motif);
   if (position == npos) return std::nullopt;
@@ -53,8 +54,8 @@ std::optional<fiche_declaration> lire_bloc_apres(const PageAnalyse& page, std::s
   if (ouvrante == npos) return std::nullopt;
   const std::size_t fermante = texte.find('}', ouvrante + 1);
   if (fermante == npos) return std::nullopt;
-  return analyser_declarations(page, texte.substr(ouvrante, fermante + 1 - ouvrante), false, 0,
-                               '{');
+  return analyser_declarations(valeurs_css, page, texte.substr(ouvrante, fermante + 1 - ouvrante),
+                               false, 0, '{');
 }
 
 // The class registry's record of a style: its values as they stand.
@@ -75,11 +76,12 @@ fiche_format fiche_de_style(const style& s) {
 // the sheet already gave a style (a sheet edited by hand that repeats a
 // rule, or puts it after the pseudo-class rules of its link style) keeps its
 // record and place; the later rule's own declarations win, as in CSS.
-void creer_style_classe(const std::string& cle, fiche_format& format_declare) {
+void creer_style_classe(ProjetAnalyse& projet, const std::string& cle,
+                        fiche_format& format_declare) {
   const fiche_format declare = format_declare;
-  format_declare = completer_par_regles_base(true, format_declare);
+  format_declare = completer_par_regles_base(projet.ancien_projet, true, format_declare);
   const fiche_format& f = format_declare;
-  auto& styles = etat_styles().dico_styles;
+  auto& styles = projet.styles.dico_styles;
   if (const ref_style existant = styles.trouver(cle)) {
     if (!declare.graisse.empty()) existant->GRAS = declare.graisse;
     if (!declare.style_police.empty()) existant->ITALIQUE = declare.style_police;
@@ -105,8 +107,8 @@ void creer_style_classe(const std::string& cle, fiche_format& format_declare) {
 
 // The body rule: the main style, which also becomes the page defaults. A
 // sheet with a body size rule of its own comes here twice.
-void creer_style_body(EtatFormat& format, const fiche_format& f) {
-  auto& etat = etat_ancien_projet();
+void creer_style_body(ProjetAnalyse& projet, EtatFormat& format, const fiche_format& f) {
+  auto& etat = projet.ancien_projet;
   etat.feuille_avec_body = true;
   if (!etat.style_principal) etat.style_principal = std::make_shared<style>();
   style& p = *etat.style_principal;
@@ -121,16 +123,16 @@ void creer_style_body(EtatFormat& format, const fiche_format& f) {
   p.PAGES_01_HTML.clear();
   p.VOLUMEOCTETS = 0;
   p.NOUVEAU = false;
-  appliquer_style_body(format, p);
+  appliquer_style_body(projet.regles_css, format, p);
 }
 
 // A pseudo-class rule of a link style: one state's values into the pieces,
 // then the style under the key takes the whole list and moves last.
-void creer_style_lien(const std::string& cle, std::string_view pseudo_classe,
+void creer_style_lien(ProjetAnalyse& projet, const std::string& cle, std::string_view pseudo_classe,
                       fiche_format& format_declare) {
-  format_declare = completer_par_regles_base(false, format_declare);
+  format_declare = completer_par_regles_base(projet.ancien_projet, false, format_declare);
   const fiche_format& f = format_declare;
-  auto& segments = etat_ancien_projet().segments_etats_lien;
+  auto& segments = projet.ancien_projet.segments_etats_lien;
   const std::string valeurs = f.graisse + "**" + f.style_police + "**" + f.decoration + "**";
   const std::string couleur = f.couleur_texte + "**";
   if (pseudo_classe == "link") {
@@ -149,7 +151,7 @@ void creer_style_lien(const std::string& cle, std::string_view pseudo_classe,
   std::string liste;
   for (const std::string& segment : segments) liste += segment;
 
-  auto& styles = etat_styles().dico_styles;
+  auto& styles = projet.styles.dico_styles;
   if (ref_style existant = styles.trouver(cle)) {
     existant->CUMULGISC = liste;
     styles.retirer(cle);
@@ -168,69 +170,61 @@ void creer_style_lien(const std::string& cle, std::string_view pseudo_classe,
 
 }  // namespace
 
-EtatAncienProjet& etat_ancien_projet() {
-  static EtatAncienProjet etat = [] {
-    EtatAncienProjet neuf;
-    vider_segments(neuf.segments_etats_lien);
-    return neuf;
-  }();
-  return etat;
-}
-
-void reinitialiser_ancien_projet() {
-  auto& etat = etat_ancien_projet();
+void reinitialiser_ancien_projet(EtatAncienProjet& etat) {
   etat.format_regles_base = {};
   vider_segments(etat.segments_etats_lien);
   etat.style_principal.reset();
   etat.feuille_avec_body = false;
 }
 
-void lire_ancienne_feuille(PageAnalyse& page) {
-  const std::string& chemin = etat_projet().chemin_ancienne_feuille;
+void lire_ancienne_feuille(ProjetAnalyse& projet, PageAnalyse& page) {
+  const std::string& chemin = projet.projet.chemin_ancienne_feuille;
   std::ifstream fichier(chemin, std::ios::binary);
   if (!fichier) throw std::runtime_error("cannot open the former style sheet: " + chemin);
   std::string texte{std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()};
   if (fichier.bad()) throw std::runtime_error("cannot read the former style sheet: " + chemin);
-  lire_texte_ancienne_feuille(page, texte);
+  lire_texte_ancienne_feuille(projet, page, texte);
 }
 
-void lire_texte_ancienne_feuille(PageAnalyse& page, std::string_view texte) {
+void lire_texte_ancienne_feuille(ProjetAnalyse& projet, PageAnalyse& page, std::string_view texte) {
   // What an earlier run left (its main style above all) must not leak into
   // this one.
-  reinitialiser_ancien_projet();
+  reinitialiser_ancien_projet(projet.ancien_projet);
   const std::string_view feuille = rogner(texte);
   if (!feuille.empty()) {
-    lire_regles_base(page, feuille);
-    lire_regles_css_mode(page, feuille, ModeLecture::ancienne_feuille);
+    lire_regles_base(projet, page, feuille);
+    lire_regles_css_mode(projet, page, feuille, ModeLecture::ancienne_feuille);
   }
-  enregistrer_style_principal();
-  reconstruire_index_styles([&page](const style& s) {
+  enregistrer_style_principal(projet);
+  reconstruire_index_styles(projet.styles, [&page](const style& s) {
     page.format.selecteurs_classes.enregistrer(s.NOM, fiche_de_style(s));
   });
 }
 
-void lire_regles_base(const PageAnalyse& page, std::string_view texte) {
-  auto& base = etat_ancien_projet().format_regles_base;
+void lire_regles_base(ProjetAnalyse& projet, const PageAnalyse& page, std::string_view texte) {
+  auto& base = projet.ancien_projet.format_regles_base;
   base = {};
-  if (auto regle = lire_bloc_apres(page, texte, selecteurs_body)) base = std::move(*regle);
-  if (auto taille = lire_bloc_apres(page, texte, "body ")) {
+  if (auto regle = lire_bloc_apres(projet.valeurs_css, page, texte, selecteurs_body))
+    base = std::move(*regle);
+  if (auto taille = lire_bloc_apres(projet.valeurs_css, page, texte, "body ")) {
     if (!taille->format_declare.taille_police.empty())
       base.format_declare.taille_police = taille->format_declare.taille_police;
   }
 }
 
-void enregistrer_style_principal() {
-  auto& etat = etat_ancien_projet();
+void enregistrer_style_principal(ProjetAnalyse& projet) {
+  auto& etat = projet.ancien_projet;
   if (!etat.feuille_avec_body || !etat.style_principal) return;
   const ref_style& principal = etat.style_principal;
-  principal->NOM = nouveau_nom_style();
+  principal->NOM = nouveau_nom_style(projet.styles);
   principal->FAUX_NOM_INTERFACE = std::string(nom_style_principal);
-  etat_styles().cle_style_principal = principal->NOM;
-  etat_styles().dico_styles.ajouter_a_la_fin(principal->NOM, principal);
+  projet.styles.cle_style_principal = principal->NOM;
+  projet.styles.dico_styles.ajouter_a_la_fin(principal->NOM, principal);
 }
 
-fiche_format completer_par_regles_base(bool regle_classe, const fiche_format& fiche) {
-  const fiche_format& base = etat_ancien_projet().format_regles_base.format_declare;
+fiche_format completer_par_regles_base(const EtatAncienProjet& ancien, bool regle_classe,
+                                       const fiche_format& fiche) {
+  const fiche_format& base = ancien.format_regles_base.format_declare;
   const auto pris = [](const std::string& propre, const std::string& de_base) {
     return propre.empty() ? de_base : propre;
   };
@@ -246,8 +240,8 @@ fiche_format completer_par_regles_base(bool regle_classe, const fiche_format& fi
   return complet;
 }
 
-void creer_style_ancienne_regle(PageAnalyse& page, std::string_view selecteur_brut,
-                                fiche_format& format_declare) {
+void creer_style_ancienne_regle(ProjetAnalyse& projet, PageAnalyse& page,
+                                std::string_view selecteur_brut, fiche_format& format_declare) {
   const std::string selecteur = minuscules(selecteur_brut);
   // Only class names make styles: a selector with a blank (a descendant
   // selector of a sheet edited by hand) makes nothing.
@@ -255,15 +249,16 @@ void creer_style_ancienne_regle(PageAnalyse& page, std::string_view selecteur_br
   const std::size_t deux_points = selecteur.find(':');
   if (deux_points == npos) {
     if (selecteur.size() > 1 && selecteur.front() == '.') {
-      creer_style_classe(selecteur, format_declare);
+      creer_style_classe(projet, selecteur, format_declare);
     } else if (selecteur == "body") {
-      creer_style_body(page.format, format_declare);
+      creer_style_body(projet, page.format, format_declare);
     }
     return;
   }
   const std::string cle = selecteur.substr(0, deux_points);
   if (cle.size() < 2 || cle.front() != '.') return;  // "a:hover" is no style of the program
-  creer_style_lien(cle, std::string_view(selecteur).substr(deux_points + 1), format_declare);
+  creer_style_lien(projet, cle, std::string_view(selecteur).substr(deux_points + 1),
+                   format_declare);
 }
 
 }  // namespace cassora

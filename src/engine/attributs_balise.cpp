@@ -11,6 +11,7 @@
 #include "engine/balise.h"
 #include "engine/declarations_css.h"
 #include "engine/page_analyse.h"
+#include "engine/projet_analyse.h"
 #include "engine/style_liens.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
@@ -120,14 +121,16 @@ fiche_format format_annulant(const fiche_format& pousse) {
 
 // The formatting a style attribute's value pushes (its declarations parsed
 // in absorbing mode, merged over an empty record).
-fiche_declaration lire_style(const PageAnalyse& page, const std::string& texte_style) {
-  return analyser_declarations(page, texte_style, true, 0, '"');
+fiche_declaration lire_style(EtatValeursCss& valeurs_css, const PageAnalyse& page,
+                             const std::string& texte_style) {
+  return analyser_declarations(valeurs_css, page, texte_style, true, 0, '"');
 }
 
 // The end tag of an element whose attributes pushed formatting: each record
 // that pushed is reverted once, so a property set by both the class and the
 // style attribute is popped twice, as it was pushed twice.
-void annuler_element(PageAnalyse& page, const fiche_pile_element& entree, std::string_view nom) {
+void annuler_element(EtatValeursCss& valeurs_css, PageAnalyse& page,
+                     const fiche_pile_element& entree, std::string_view nom) {
   EtatFormat& format = page.format;
   const std::string& regles = entree.regles_pile;
   if (regles.size() > 1 && regles[1] == '1') {
@@ -141,7 +144,7 @@ void annuler_element(PageAnalyse& page, const fiche_pile_element& entree, std::s
       appliquer_format(format, format_annulant(*id));
   }
   if (!regles.empty() && regles[0] == '1') {
-    const fiche_declaration d = lire_style(page, entree.style_pile);
+    const fiche_declaration d = lire_style(valeurs_css, page, entree.style_pile);
     appliquer_format(format, format_annulant(fusionner_fiches_format(format, format.format_vide,
                                                                      d.format_declare)));
   }
@@ -180,8 +183,8 @@ fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
 
 }  // namespace
 
-void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
-                              int /*numero_page*/) {
+void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
+                              const std::string& nom_balise, int /*numero_page*/) {
   EtatAttributs& etat = page.attributs;
   EtatFormat& format = page.format;
   EtatBalayage& balayage = page.balayage;
@@ -199,7 +202,7 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
     if (etat.contexte_trouve) rafraichir = true;
     effacer_contexte(etat);
     if (!etat.pile_elements.empty() && etat.pile_elements.back().balise_pile == t) {
-      annuler_element(page, etat.pile_elements.back(), t);
+      annuler_element(projet.valeurs_css, page, etat.pile_elements.back(), t);
       rafraichir = true;
       etat.pile_elements.pop_back();
     }
@@ -229,7 +232,7 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
       const std::size_t q2 = jeton.find('"', q1 + 1);
       const bool fermee = q2 != std::string::npos;
       const std::string texte_style = fermee ? jeton.substr(q1, q2 + 1 - q1) : jeton.substr(q1);
-      const fiche_declaration d = lire_style(page, texte_style);
+      const fiche_declaration d = lire_style(projet.valeurs_css, page, texte_style);
       appliquer_format(format,
                        fusionner_fiches_format(format, format.format_vide, d.format_declare));
       rafraichir = true;
@@ -256,7 +259,7 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
       etat.chemin_elements += '.';
       etat.chemin_elements += c;
       if (!etat.classe_lien_traitee) {
-        if ((n == "span" || n == "a") && existe_style(c)) {
+        if ((n == "span" || n == "a") && existe_style(projet.styles, c)) {
           if (n == "span") {
             classe_du_programme = true;
             retirer_span = true;
@@ -349,9 +352,8 @@ void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise,
 
 // ---- Pages of a former project ------------------------------------------------
 
-void adopter_style_principal(PageAnalyse& page) {
+void adopter_style_principal(const EtatStyles& styles, PageAnalyse& page) {
   EtatFormat& format = page.format;
-  const EtatStyles& styles = etat_styles();
   const ref_style principal = styles.cle_style_principal.empty()
                                   ? nullptr
                                   : styles.dico_styles.trouver(styles.cle_style_principal);

@@ -28,6 +28,8 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct ProjetAnalyse;
+struct EtatStyles;
 
 // One element whose style, class or id pushed formatting.
 struct fiche_pile_element {
@@ -86,12 +88,13 @@ struct EtatAttributs {
 // Handles the style, class and id attributes of the tag in jeton_courant and
 // applies its registered record. `nom_balise` is the tag name in lower case,
 // "/" in front for an end tag. The page index is not needed here.
-void traiter_attributs_balise(PageAnalyse& page, const std::string& nom_balise, int numero_page);
+void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
+                              const std::string& nom_balise, int numero_page);
 
 // The main style (when there is one) becomes the page defaults, the live
 // formatting and the record of the body and of the text elements; in every
 // case each text stack becomes its page default alone.
-void adopter_style_principal(PageAnalyse& page);
+void adopter_style_principal(const EtatStyles& styles, PageAnalyse& page);
 
 // Removes the last segment of chemin_elements (nothing when it has none).
 void retirer_segment_chemin(EtatAttributs& etat);

@@ -15,9 +15,9 @@
 #include "engine/normaliseur.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
+#include "engine/projet_analyse.h"
 #include "engine/style_liens.h"
 #include "engine/texte_runs.h"
-#include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/valeurs_css.h"
@@ -99,8 +99,8 @@ std::string prefixe_dossier(int profondeur_dossier) {
   return prefixe;
 }
 
-int profondeur_page(int numero_page) {
-  const auto& pages = etat_pages().tableau_pages;
+int profondeur_page(const EtatPages& table, int numero_page) {
+  const auto& pages = table.tableau_pages;
   if (numero_page < 0 || static_cast<std::size_t>(numero_page) >= pages.size()) return 0;
   return pages[static_cast<std::size_t>(numero_page)].profondeur_dossier;
 }
@@ -123,19 +123,20 @@ std::string ligne_generateur(std::string_view fin) {
   return ligne;
 }
 
-std::string ligne_feuille(int profondeur_dossier, bool page_xhtml) {
+std::string ligne_feuille(std::string_view nom_dossier_css, int profondeur_dossier,
+                          bool page_xhtml) {
   std::string ligne = "<link rel=\"stylesheet\" href=\"";
   ligne += prefixe_dossier(profondeur_dossier);
-  ligne += etat_projet().nom_dossier_css;
+  ligne += nom_dossier_css;
   ligne += "/cassora.css\" type=\"text/css\"";
   ligne += page_xhtml ? "/>" : ">";
   return ligne;
 }
 
-std::string composer_badge(const PageAnalyse& page, int numero_page) {
+std::string composer_badge(const ProjetAnalyse& projet, const PageAnalyse& page, int numero_page) {
   std::string bloc = texte_depart_badge();
-  bloc += prefixe_dossier(profondeur_page(numero_page));
-  bloc += texte_image_badge(etat_projet().nom_dossier_css);
+  bloc += prefixe_dossier(profondeur_page(projet.pages, numero_page));
+  bloc += texte_image_badge(projet.projet.nom_dossier_css);
   bloc += page.passe.page_xhtml ? "/></a></div>" : "></a></div>";
   return bloc;
 }
@@ -353,38 +354,40 @@ void traiter_meta(PageAnalyse& page) {
 
 // The head end receives the lines the page lacks, the style-sheet link and
 // the moved base tag, in front of the end tag itself.
-void traiter_fin_head(PageAnalyse& page, int numero_page) {
+void traiter_fin_head(const ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   const EtatBalise& etat = page.balise;
   std::string& jeton = page.balayage.jeton_courant;
   std::string lignes;
   if (!etat.meta_type_vue) lignes += ligne_type(jeu_caracteres_page(page), " />");
   if (!etat.meta_generateur_vue) lignes += ligne_generateur(" />");
-  lignes += ligne_feuille(profondeur_page(numero_page), page.passe.page_xhtml);
+  lignes += ligne_feuille(projet.projet.nom_dossier_css, profondeur_page(projet.pages, numero_page),
+                          page.passe.page_xhtml);
   lignes += etat.balise_base;
   jeton.insert(0, lignes);
 }
 
-void traiter_fin_body(PageAnalyse& page, int numero_page) {
+void traiter_fin_body(const ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   page.passe.fin_body_vue = true;
-  if (!page.balise.base_deplacee && preferences().lien_badge_autorise && !page.passe.badge_present)
-    page.balayage.jeton_courant.insert(0, composer_badge(page, numero_page));
+  if (!page.balise.base_deplacee && projet.preferences->lien_badge_autorise &&
+      !page.passe.badge_present)
+    page.balayage.jeton_courant.insert(0, composer_badge(projet, page, numero_page));
 }
 
 // A link to a style sheet: the program's own sheet marks the page as
 // processed before and is dropped; any other enabled one is read.
-void traiter_link(PageAnalyse& page, int numero_page) {
+void traiter_link(ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   std::string& jeton = page.balayage.jeton_courant;
-  const std::string feuille = etat_projet().nom_dossier_css + "/cassora.css";
+  const std::string feuille = projet.projet.nom_dossier_css + "/cassora.css";
   if (chercher_sans_casse(jeton, feuille) != std::string::npos) {
     page.passe.page_deja_traitee = true;
-    adopter_style_principal(page);
+    adopter_style_principal(projet.styles, page);
     jeton.clear();
   }
   if (chercher_sans_casse(jeton, "disabled") != std::string::npos) return;
   const std::size_t h = chercher_attribut(jeton, "href");
   const std::string_view lien =
       h == std::string::npos ? std::string_view() : std::string_view(jeton).substr(h + 4);
-  lire_feuille_liee(page, lien, numero_page);
+  lire_feuille_liee(projet, page, lien, numero_page);
 }
 
 void traiter_fin_lien(PageAnalyse& page) {
@@ -438,7 +441,7 @@ void lire_couleurs_body(PageAnalyse& page) {
   format.format_lien_page.etats_lien = joindre_etats_lien(etats);
 }
 
-void traiter_balise(PageAnalyse& analyse, int numero_page) {
+void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatBalayage& balayage = analyse.balayage;
   EtatFormat& format = analyse.format;
   EtatBalise& etat = analyse.balise;
@@ -491,14 +494,14 @@ void traiter_balise(PageAnalyse& analyse, int numero_page) {
   } else if (nom == "/frameset") {
     page.fin_frameset_vue = true;
   } else if (nom == "a") {
-    traiter_lien(analyse);
+    traiter_lien(projet.styles, analyse);
   } else if (nom == "/a") {
     traiter_fin_lien(analyse);
   } else if (nom == "/body") {
-    traiter_fin_body(analyse, numero_page);
+    traiter_fin_body(projet, analyse, numero_page);
   } else if (nom == "/head") {
     page.fin_head_vue = true;
-    traiter_fin_head(analyse, numero_page);
+    traiter_fin_head(projet, analyse, numero_page);
   } else if (nom == "head") {
     page.balise_head_vue = true;
   } else if (nom == "/html") {
@@ -518,7 +521,7 @@ void traiter_balise(PageAnalyse& analyse, int numero_page) {
   } else if (nom == "/table") {
     format.dans_table = false;
   } else if (nom == "link") {
-    traiter_link(analyse, numero_page);
+    traiter_link(projet, analyse, numero_page);
   } else if (nom == "body") {
     lire_couleurs_body(analyse);
   } else if (nom == "font" || nom == "basefont") {
@@ -527,7 +530,7 @@ void traiter_balise(PageAnalyse& analyse, int numero_page) {
     fermer_police(analyse, nom);
   }
 
-  traiter_attributs_balise(analyse, nom, numero_page);
+  traiter_attributs_balise(projet, analyse, nom, numero_page);
 }
 
 }  // namespace cassora

@@ -34,6 +34,7 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct ProjetAnalyse;
 
 // The generator text written into the generator meta of every analysed page
 // (and searched there, so that it is never added twice).
@@ -83,11 +84,11 @@ struct EtatBalise {
 
 // Handles the tag in jeton_courant for the page at that index of the page
 // table (its folder depth places the style-sheet link and the badge image).
-void traiter_balise(PageAnalyse& page, int numero_page);
+void traiter_balise(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // The badge block for the page: the program's badge image linked to the
 // maker's site, in the page's syntax (XHTML or HTML).
-std::string composer_badge(const PageAnalyse& page, int numero_page);
+std::string composer_badge(const ProjetAnalyse& projet, const PageAnalyse& page, int numero_page);
 
 // The body tag's colour attributes read into the page defaults (text) and
 // the page's link-state list (vlink, alink, link). The text colour is taken
@@ -125,7 +126,8 @@ fiche_deux_textes extraire_valeur_attribut(std::string_view balise, std::size_t 
 // that folder depth.
 std::string ligne_type(std::string_view jeu_caracteres, std::string_view fin);
 std::string ligne_generateur(std::string_view fin);
-std::string ligne_feuille(int profondeur_dossier, bool page_xhtml);
+std::string ligne_feuille(std::string_view nom_dossier_css, int profondeur_dossier,
+                          bool page_xhtml);
 
 // The charset a page declares: its Content-Type meta's or charset meta's,
 // else its byte-order mark's; iso-8859-1 when it declares none.

@@ -7,14 +7,9 @@
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/fichiers_octets.h"
-#include "site/core/pages.h"
+#include "engine/projet_analyse.h"
 
 namespace cassora {
-
-EtatCopiesPage& etat_copies_page() {
-  static EtatCopiesPage etat;
-  return etat;
-}
 
 namespace {
 
@@ -32,26 +27,26 @@ bool lire_copie(const std::string& chemin, std::string& texte) {
   return lire_fichier_octets(chemin, texte, code);
 }
 
-bool echec_lecture() {
+bool echec_lecture(EtatProjet& projet) {
   auto& f = fenetres_moteur();
   f.definir_etat_occupe(false);
   f.afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte_langue(texte_erreur_fichier),
                            genre_message_ok);
-  etat_projet().echec_projet = true;
+  projet.echec_projet = true;
   f.fermer_projet();
   return false;
 }
 
 }  // namespace
 
-bool charger_copies_page(const std::string& page_courante) {
-  EtatCopiesPage& etat = etat_copies_page();
+bool charger_copies_page(ProjetAnalyse& projet, const std::string& page_courante) {
+  EtatCopiesPage& etat = projet.copies_page;
   etat = EtatCopiesPage{};
-  const std::string& travail = etat_projet().dossier_travail;
+  const std::string& travail = projet.projet.dossier_travail;
   if (page_courante.empty()) return true;
   if (!lire_copie(travail + "/" + page_courante, etat.source_page))
-    return echec_lecture();
-  const auto& pages = etat_pages();
+    return echec_lecture(projet.projet);
+  const auto& pages = projet.pages;
   const auto it = pages.dico_pages.find(page_courante);
   if (it == pages.dico_pages.end() || it->second < 0 || it->second >= pages.nombre_pages())
     return true;
@@ -63,7 +58,7 @@ bool charger_copies_page(const std::string& page_courante) {
   std::error_code erreur;
   if (!std::filesystem::exists(chemin_copie, erreur)) return true;
   etat.copie_apercu_chargee = true;
-  if (!lire_copie(chemin_copie, etat.source_copie_apercu)) return echec_lecture();
+  if (!lire_copie(chemin_copie, etat.source_copie_apercu)) return echec_lecture(projet.projet);
   return true;
 }
 

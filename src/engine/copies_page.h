@@ -16,13 +16,13 @@ struct EtatCopiesPage {
   bool copie_apercu_chargee = false;
 };
 
-EtatCopiesPage& etat_copies_page();
+struct ProjetAnalyse;
 
 // Loads the texts of page `page_courante` (its name relative to the site
 // root). True in every normal case; false after a read error, when the
 // project has been closed (read/write message shown, echec_projet set).
 // Texts of an earlier page never stand for this one: a missing record or an
 // empty file leaves empty texts and the flag clear.
-bool charger_copies_page(const std::string& page_courante);
+bool charger_copies_page(ProjetAnalyse& projet, const std::string& page_courante);
 
 }  // namespace cassora

@@ -69,6 +69,7 @@ constexpr std::array<ProprieteReconnue, 9> proprietes_reconnues = {{
 
 // The parse in hand.
 struct Analyse {
+  EtatValeursCss& valeurs_css;  // the shorthand split and the relative-size flag
   const PageAnalyse& page;    // the page whose defaults and charset are read
   std::string texte;          // the working text, lower case
   std::size_t insertion = 0;  // where extra declarations go (just after the opening character)
@@ -147,14 +148,14 @@ std::string lire_decoration(const std::string& valeur) {
 // (a variant, a line height, family words after the first) is written back
 // as extra declarations after the opening character.
 void appliquer_raccourci_font(Analyse& a, const std::string& valeur) {
-  auto& valeurs_css = etat_valeurs_css();
-  decouper_raccourci_font(valeur);
+  auto& valeurs_css = a.valeurs_css;
+  decouper_raccourci_font(valeurs_css, valeur);
   const std::vector<std::string> mots = valeurs_css.mots_raccourci_font;
   std::string ajout;
   std::string autres_mots;
   bool reecrire = false;
   for (const std::string& mot : mots) {
-    switch (classer_mot_font(mot)) {
+    switch (classer_mot_font(valeurs_css, mot)) {
       case code_mot_font::style_police:
         a.format.style_police = lire_style_police(mot);
         break;
@@ -168,7 +169,7 @@ void appliquer_raccourci_font(Analyse& a, const std::string& valeur) {
         a.format.graisse = lire_graisse(mot);
         break;
       case code_mot_font::taille: {
-        auto taille = normaliser_taille_police(mot);
+        auto taille = normaliser_taille_police(valeurs_css, mot);
         a.format.taille_police = std::move(taille.texte_a);
         if (!taille.texte_b.empty()) {
           ajout += taille.texte_b;
@@ -207,7 +208,7 @@ void appliquer_valeur(Analyse& a, Propriete propriete, const std::string& valeur
   const DefautsPage& defauts = a.page.format.defauts;
   switch (propriete) {
     case Propriete::taille: {
-      auto taille = normaliser_taille_police(valeur);
+      auto taille = normaliser_taille_police(a.valeurs_css, valeur);
       a.format.taille_police = std::move(taille.texte_a);
       if (!taille.texte_b.empty()) inserer_declaration(a, taille.texte_b + "\r\n");
       break;
@@ -275,10 +276,10 @@ void traiter_declarations_mso(Analyse& a, const ProprieteReconnue& nom) {
 
 }  // namespace
 
-fiche_declaration analyser_declarations(const PageAnalyse& page,
+fiche_declaration analyser_declarations(EtatValeursCss& valeurs_css, const PageAnalyse& page,
                                         std::string_view texte_declarations, bool retirer_reconnues,
                                         int mode_lecture, char caractere_ouvrant) {
-  Analyse a{page};
+  Analyse a{valeurs_css, page};
   a.texte = minuscules(texte_declarations);
   a.retirer = retirer_reconnues;
   a.mode_lecture = mode_lecture;

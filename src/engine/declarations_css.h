@@ -21,6 +21,7 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct EtatValeursCss;
 
 // What the parser answers.
 struct fiche_declaration {
@@ -49,10 +50,11 @@ struct fiche_declaration {
 //                      font-variant, further "font:" words) are inserted
 //                      right after its first occurrence (at the very start
 //                      when it does not occur or is anything else)
+// The shorthand split and the relative-size flag go through `valeurs_css`.
 // Colours and families that cannot be read fall back on the page defaults of
 // the page value; font names are read in the page's charset. Never fails;
 // ends on every input.
-fiche_declaration analyser_declarations(const PageAnalyse& page,
+fiche_declaration analyser_declarations(EtatValeursCss& valeurs_css, const PageAnalyse& page,
                                         std::string_view texte_declarations, bool retirer_reconnues,
                                         int mode_lecture, char caractere_ouvrant);
 

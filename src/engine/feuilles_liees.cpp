@@ -13,6 +13,7 @@
 
 #include "engine/fenetres_moteur.h"
 #include "engine/page_analyse.h"
+#include "engine/projet_analyse.h"
 #include "engine/regles_css.h"
 #include "site/core/pages.h"
 #include "styles/dictionnaire.h"
@@ -24,18 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr std::size_t npos = std::string_view::npos;
-
-// A sheet as the run first found it.
-struct FeuilleLue {
-  bool trouvee = false;  // it exists inside the site folder
-  std::string texte;     // its text, blanks at both ends removed
-};
-
-// The sheets read in this run, by their path in the site folder.
-dictionnaire<FeuilleLue>& feuilles_lues() {
-  static dictionnaire<FeuilleLue> feuilles;
-  return feuilles;
-}
 
 // True when the path, its links followed, is a regular file inside the
 // folder (its links followed too).
@@ -168,13 +157,15 @@ std::optional<std::string> resoudre_chemin_feuille(std::string_view href,
   return relatif;
 }
 
-void lire_feuille_liee(PageAnalyse& analyse, std::string_view texte_lien, int numero_page) {
+void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
+                       std::string_view texte_lien, int numero_page) {
   if (texte_lien.empty()) return;
   const std::optional<std::string> href = extraire_href_feuille(texte_lien);
   if (!href) return;
   const bool passe_apercu = analyse.balayage.passe_apercu;
-  const fiche_page& page = etat_pages().tableau_pages.at(static_cast<std::size_t>(numero_page));
-  const EtatProjet& projet = etat_projet();
+  const fiche_page& page =
+      projet_analyse.pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
+  const EtatProjet& projet = projet_analyse.projet;
 
   const std::optional<std::string> relatif = resoudre_chemin_feuille(*href, page.nom_page);
   if (!relatif || projet.dossier_site.empty()) {
@@ -184,13 +175,13 @@ void lire_feuille_liee(PageAnalyse& analyse, std::string_view texte_lien, int nu
   const fs::path source = fs::path(projet.dossier_site) / fs::path(*relatif);
   const std::string cle = source.string();
 
-  auto& feuilles = feuilles_lues();
+  auto& feuilles = projet_analyse.feuilles_liees.feuilles;
   if (const auto connue = feuilles.find(cle); connue != feuilles.end()) {
     // Read earlier in this run: its rules hold for this page too.
     if (!connue->second.trouvee) {
       signaler_feuille_absente(passe_apercu, page, *href);
     } else if (!connue->second.texte.empty()) {
-      lire_regles_css_mode(analyse, connue->second.texte, ModeLecture::page);
+      lire_regles_css_mode(projet_analyse, analyse, connue->second.texte, ModeLecture::page);
     }
     return;
   }
@@ -204,15 +195,16 @@ void lire_feuille_liee(PageAnalyse& analyse, std::string_view texte_lien, int nu
   }
   feuille.texte = std::string(rogner(lire_fichier(source)));
   const std::string reconstruite =
-      feuille.texte.empty() ? std::string()
-                            : lire_regles_css_mode(analyse, feuille.texte, ModeLecture::page);
+      feuille.texte.empty()
+          ? std::string()
+          : lire_regles_css_mode(projet_analyse, analyse, feuille.texte, ModeLecture::page);
   ecrire_copie_travail(projet.dossier_travail, *relatif, reconstruite);
   feuilles.insert({cle, std::move(feuille)});
 }
 
-void oublier_feuilles_liees() {
-  feuilles_lues().clear();
-  etat_regles_css().classes_gardees.clear();
+void oublier_feuilles_liees(ProjetAnalyse& projet) {
+  projet.feuilles_liees.feuilles.clear();
+  projet.regles_css.classes_gardees.clear();
 }
 
 }  // namespace cassora

@@ -21,9 +21,24 @@
 #include <string>
 #include <string_view>
 
+#include "styles/dictionnaire.h"
+
 namespace cassora {
 
 struct PageAnalyse;
+struct ProjetAnalyse;
+
+// A sheet as the run first found it.
+struct FeuilleLue {
+  bool trouvee = false;  // it exists inside the site folder
+  std::string texte;     // its text, blanks at both ends removed
+};
+
+// The sheets read in this run (a member of the project value).
+struct EtatFeuillesLiees {
+  // By their path in the site folder.
+  dictionnaire<FeuilleLue> feuilles;
+};
 
 // The href of a link tag's text (from the "=" of its "href=" to the end of
 // the tag): the text between the first two double quotes after the first
@@ -47,10 +62,11 @@ std::optional<std::string> resoudre_chemin_feuille(std::string_view href,
 // links the program's own sheet, and nothing happens then). `numero_page`
 // indexes the page table. A sheet that cannot be read or written throws
 // std::runtime_error, which ends the page's scan as a failure.
-void lire_feuille_liee(PageAnalyse& page, std::string_view texte_lien, int numero_page);
+void lire_feuille_liee(ProjetAnalyse& projet, PageAnalyse& page, std::string_view texte_lien,
+                       int numero_page);
 
 // Forgets every sheet read in this run (their texts and whether they were
 // found), so that the next run reads them from disk again.
-void oublier_feuilles_liees();
+void oublier_feuilles_liees(ProjetAnalyse& projet);
 
 }  // namespace cassora

@@ -8,18 +8,13 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/projet_analyse.h"
 #include "engine/texte_runs.h"
-#include "site/core/pages.h"
 #include "styles/familles.h"
 #include "styles/listes_styles.h"
 #include "styles/style.h"
 
 namespace cassora {
-
-EtatFusion& etat_fusion() {
-  static EtatFusion etat;
-  return etat;
-}
 
 std::vector<fiche_span> lire_entrees_trace(std::string_view trace) {
   std::vector<fiche_span> spans;
@@ -42,14 +37,14 @@ std::vector<fiche_span> lire_entrees_trace(std::string_view trace) {
   return spans;
 }
 
-std::string nom_comparaison(std::string_view nom_style) {
-  const auto& freres = etat_familles().dico_styles_freres;
+std::string nom_comparaison(const EtatFamilles& familles, std::string_view nom_style) {
+  const auto& freres = familles.dico_styles_freres;
   const auto it = freres.find(std::string(nom_style));
   return it != freres.end() ? it->second : std::string(nom_style);
 }
 
-std::string nom_style_principal_sans_point() {
-  const std::string& cle = etat_styles().cle_style_principal;
+std::string nom_style_principal_sans_point(const EtatStyles& styles) {
+  const std::string& cle = styles.cle_style_principal;
   return cle.starts_with('.') ? cle.substr(1) : cle;
 }
 
@@ -66,16 +61,16 @@ bool est_id_lien(std::string_view id) noexcept {
   return id.find('a') != std::string_view::npos || id.find('A') != std::string_view::npos;
 }
 
-bool lire_trace_spans(int numero_page) {
-  const auto& pages = etat_pages().tableau_pages;
+bool lire_trace_spans(ProjetAnalyse& projet, int numero_page) {
+  const auto& pages = projet.pages.tableau_pages;
   if (numero_page < 0 || numero_page >= static_cast<int>(pages.size())) {
-    return lire_trace_spans_texte({});
+    return lire_trace_spans_texte(projet, {});
   }
-  return lire_trace_spans_texte(pages[static_cast<std::size_t>(numero_page)].trace_page);
+  return lire_trace_spans_texte(projet, pages[static_cast<std::size_t>(numero_page)].trace_page);
 }
 
-bool lire_trace_spans_texte(std::string_view trace) {
-  EtatFusion& etat = etat_fusion();
+bool lire_trace_spans_texte(ProjetAnalyse& projet, std::string_view trace) {
+  EtatFusion& etat = projet.fusion;
   etat.liste_fusions.clear();
   etat.liste_imbrications.clear();
   etat.groupe_spans.clear();
@@ -86,28 +81,28 @@ bool lire_trace_spans_texte(std::string_view trace) {
     for (std::size_t i = 0; i < etat.spans_page.size(); ++i) {
       const fiche_span& s = etat.spans_page[i];
       if (ouvre_apres_bloc(s.id_span)) {
-        if (i > 0 && reperer_fusions_groupe()) trouve = true;
+        if (i > 0 && reperer_fusions_groupe(projet)) trouve = true;
         etat.groupe_spans.clear();
       }
       etat.groupe_spans.push_back(s);
     }
-    if (reperer_fusions_groupe()) trouve = true;
+    if (reperer_fusions_groupe(projet)) trouve = true;
   }
   etat.groupe_spans.clear();
   return trouve;
 }
 
-bool reperer_fusions_groupe() {
-  EtatFusion& etat = etat_fusion();
+bool reperer_fusions_groupe(ProjetAnalyse& projet) {
+  EtatFusion& etat = projet.fusion;
   const auto& groupe = etat.groupe_spans;
   if (groupe.size() < 2) return false;
-  const std::string principal = nom_style_principal_sans_point();
+  const std::string principal = nom_style_principal_sans_point(projet.styles);
   bool ajoute = false;
 
   // "F": a record followed by one of the same comparison name.
   std::string precedent;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
-    std::string courant = nom_comparaison(groupe[i].style_span);
+    std::string courant = nom_comparaison(projet.familles, groupe[i].style_span);
     if (!precedent.empty() && precedent == courant && precedent != principal) {
       etat.liste_fusions.push_back(groupe[i - 1]);
       ajoute = true;
@@ -119,9 +114,9 @@ bool reperer_fusions_groupe() {
   // with the next one.
   std::string x, y;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
-    std::string z = nom_comparaison(groupe[i].style_span);
+    std::string z = nom_comparaison(projet.familles, groupe[i].style_span);
     if (i >= 2 && !x.empty() && z == x && y != x && x != principal && y != principal &&
-        imbrication_autorisee(y, x)) {
+        imbrication_autorisee(projet.styles, y, x)) {
       etat.liste_imbrications.push_back(groupe[i - 2]);
       ajoute = true;
       x.clear();
@@ -134,13 +129,13 @@ bool reperer_fusions_groupe() {
   return ajoute;
 }
 
-bool imbrication_autorisee(std::string_view nom_y, std::string_view nom_x) {
+bool imbrication_autorisee(const EtatStyles& styles, std::string_view nom_y,
+                           std::string_view nom_x) {
   static const style vide;
-  const ref_style y = trouver_style("." + std::string(nom_y));
-  const ref_style x = trouver_style("." + std::string(nom_x));
-  const std::string& cle_principale = etat_styles().cle_style_principal;
-  const ref_style p =
-      cle_principale.empty() ? nullptr : etat_styles().dico_styles.trouver(cle_principale);
+  const ref_style y = trouver_style(styles, "." + std::string(nom_y));
+  const ref_style x = trouver_style(styles, "." + std::string(nom_x));
+  const std::string& cle_principale = styles.cle_style_principal;
+  const ref_style p = cle_principale.empty() ? nullptr : styles.dico_styles.trouver(cle_principale);
   const style& sy = y ? *y : vide;
   const style& sx = x ? *x : vide;
   const style& sp = p ? *p : vide;
@@ -167,8 +162,8 @@ bool imbrication_autorisee(std::string_view nom_y, std::string_view nom_x) {
   return true;
 }
 
-void marquer_fusions_adjacentes() {
-  auto& fusions = etat_fusion().liste_fusions;
+void marquer_fusions_adjacentes(EtatFusion& etat) {
+  auto& fusions = etat.liste_fusions;
   for (std::size_t i = 0; i < fusions.size(); ++i) {
     if (i == 0) {
       fusions[i].span_adjacent = false;
@@ -180,8 +175,7 @@ void marquer_fusions_adjacentes() {
   }
 }
 
-void appliquer_marques_fusion() {
-  EtatFusion& etat = etat_fusion();
+void appliquer_marques_fusion(EtatFusion& etat) {
   auto& spans = etat.spans_page;
   const auto reporter = [&spans](const fiche_span& marque, const char* genre) {
     if (marque.rang_span < 0 || static_cast<std::size_t>(marque.rang_span) >= spans.size()) return;

@@ -46,7 +46,9 @@ struct EtatFusion {
   std::vector<fiche_span> liste_imbrications;  // the "C" records found, in order
 };
 
-EtatFusion& etat_fusion();
+struct EtatStyles;
+struct EtatFamilles;
+struct ProjetAnalyse;
 
 // Parses a span trace into records (kind "S", flags clear). An entry without
 // its "#", "*" or "µ" ends the parse: what follows it is not read.
@@ -55,33 +57,34 @@ std::vector<fiche_span> lire_entrees_trace(std::string_view trace);
 // Reads the trace of page `numero_page` of the page table into spans_page,
 // groups the records and marks each group. True when at least one "F" or "C"
 // record was found.
-bool lire_trace_spans(int numero_page);
+bool lire_trace_spans(ProjetAnalyse& projet, int numero_page);
 // The same on a trace text (what lire_trace_spans does after fetching it).
-bool lire_trace_spans_texte(std::string_view trace);
+bool lire_trace_spans_texte(ProjetAnalyse& projet, std::string_view trace);
 
 // Analyses groupe_spans, appends to the two lists; true when it appended.
-bool reperer_fusions_groupe();
+bool reperer_fusions_groupe(ProjetAnalyse& projet);
 
 // Whether a span of style Y (name without dot) looks the same nested inside
 // a span of style X as on its own, by the final style sheet's rules.
-bool imbrication_autorisee(std::string_view nom_y, std::string_view nom_x);
+bool imbrication_autorisee(const EtatStyles& styles, std::string_view nom_y,
+                           std::string_view nom_x);
 
 // Sets span_adjacent and suivant_adjacent in liste_fusions.
-void marquer_fusions_adjacentes();
+void marquer_fusions_adjacentes(EtatFusion& etat);
 
 // Carries the marks over to spans_page, empties both lists, sets the drop
 // flags.
-void appliquer_marques_fusion();
+void appliquer_marques_fusion(EtatFusion& etat);
 
 // The comparison name of a style name: its master's name for a family
 // sibling, else itself.
-std::string nom_comparaison(std::string_view nom_style);
+std::string nom_comparaison(const EtatFamilles& familles, std::string_view nom_style);
 
 // A link record or element: its id holds an "a", case ignored ("l_12af").
 // The engine and Local mode both read the kind of a run this way.
 bool est_id_lien(std::string_view id) noexcept;
 
 // The main style's name without its dot (empty when none).
-std::string nom_style_principal_sans_point();
+std::string nom_style_principal_sans_point(const EtatStyles& styles);
 
 }  // namespace cassora

@@ -9,15 +9,14 @@
 #include <system_error>
 #include <unordered_set>
 
-#include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/normaliseur.h"
 #include "engine/page_analyse.h"
+#include "engine/projet_analyse.h"
 #include "engine/style_liens.h"
 #include "engine/texte_runs.h"
-#include "site/core/pages.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 
@@ -87,7 +86,7 @@ bool EtatPassePage::*drapeau_structure(std::string_view nom) {
 // The least tag handling the pass needs to give verdicts: the tag is
 // normalised and goes out; the structure flags, the flags of the text runs
 // and links, and the tag's built-in formatting follow it.
-void traiter_balise_par_defaut(PageAnalyse& page, int numero_page) {
+void traiter_balise_par_defaut(ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   EtatBalayage& b = page.balayage;
   EtatFormat& f = page.format;
   EtatPassePage& p = page.passe;
@@ -113,7 +112,7 @@ void traiter_balise_par_defaut(PageAnalyse& page, int numero_page) {
     t.lien_deja_marque = false;
   }
   if (nom == "link" &&
-      chercher_sans_casse(b.jeton_courant, etat_projet().nom_dossier_css + "/cassora.css") !=
+      chercher_sans_casse(b.jeton_courant, projet.projet.nom_dossier_css + "/cassora.css") !=
           std::string::npos)
     p.page_deja_traitee = true;
   if (est_balise_bloc(nom)) t.apres_bloc = true;
@@ -121,14 +120,14 @@ void traiter_balise_par_defaut(PageAnalyse& page, int numero_page) {
   appliquer_format_balise(f, nom);
 }
 
-void reinitialiser_etat_page_par_defaut(PageAnalyse& page) {
+void reinitialiser_etat_page_par_defaut(ProjetAnalyse& projet, PageAnalyse& page) {
   EtatBalayage& b = page.balayage;
   b.span_lien_interne = false;
   b.retirer_span_lien_interne = false;
   reinitialiser_format_page(page.format);
   reinitialiser_etat_texte_runs(page.texte_runs);
   reinitialiser_drapeaux_structure(page.passe);
-  etat_styles().page_nouveaux_styles = false;
+  projet.styles.page_nouveaux_styles = false;
 }
 
 }  // namespace
@@ -136,12 +135,12 @@ void reinitialiser_etat_page_par_defaut(PageAnalyse& page) {
 ServicesPage services_page_par_defaut() {
   ServicesPage s;
   s.traiter_balise = traiter_balise_par_defaut;
-  s.lire_regles_css = [](PageAnalyse&, const std::string& bloc) { return bloc; };
+  s.lire_regles_css = [](ProjetAnalyse&, PageAnalyse&, const std::string& bloc) { return bloc; };
   s.reinitialiser_etat_page = reinitialiser_etat_page_par_defaut;
   s.composer_style_lien = composer_style_lien;
   s.signature_body = [](const PageAnalyse&) { return std::string(); };
-  s.lire_ancienne_feuille = [](PageAnalyse&) {};
-  s.reinitialiser_regles_analyse = [] {};
+  s.lire_ancienne_feuille = [](ProjetAnalyse&, PageAnalyse&) {};
+  s.reinitialiser_regles_analyse = [](ProjetAnalyse&) {};
   s.charger_listes_polices = [] {};
   s.reinitialiser_tables_voisines = [] {};
   return s;
@@ -159,7 +158,9 @@ namespace {
 // What the page scan hands its tokens to during the page pass.
 class GestionnairePage : public GestionnaireJetons {
  public:
-  GestionnairePage(PageAnalyse& analyse, fiche_page& page) : analyse_(analyse) {
+  GestionnairePage(ProjetAnalyse& projet, PageAnalyse& analyse, fiche_page& page)
+      : projet_(projet), analyse_(analyse) {
+    contexte_.styles = &projet.styles;
     contexte_.styles_de_page = &page.styles_de_page;
     contexte_.composer_style_lien = [this] {
       return services_page().composer_style_lien(analyse_.format);
@@ -178,7 +179,7 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
   void traiter_balise(int numero_page) override {
-    services_page().traiter_balise(analyse_, numero_page);
+    services_page().traiter_balise(projet_, analyse_, numero_page);
     // A link's start tag going out: note where, so that the marker of the
     // link's first run rewrites that very tag.
     const EtatBalayage& b = analyse_.balayage;
@@ -189,7 +190,7 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
   std::string lire_regles_css(const std::string& bloc_style) override {
-    return services_page().lire_regles_css(analyse_, bloc_style);
+    return services_page().lire_regles_css(projet_, analyse_, bloc_style);
   }
 
   void afficher_progression_page(int valeur, const std::string& libelle) override {
@@ -199,12 +200,16 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
  private:
+  ProjetAnalyse& projet_;  // the project the page belongs to
   PageAnalyse& analyse_;  // the page value the scan works on
   ContexteRun contexte_;  // the page's context, kept from run to run
 };
 
-fiche_page& page_numero(int numero_page) {
-  return etat_pages().tableau_pages.at(static_cast<std::size_t>(numero_page));
+fiche_page& page_numero(EtatPages& pages, int numero_page) {
+  return pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
+}
+const fiche_page& page_numero(const EtatPages& pages, int numero_page) {
+  return pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
 }
 
 std::string statut(int id) { return texte_fixe(id).toStdString(); }
@@ -220,10 +225,10 @@ fs::path chemin_fs(const std::string& chemin) { return fs::path(chemin); }
 
 // ---- The pass ------------------------------------------------------------------
 
-bool lire_page(PageAnalyse& analyse, int numero_page) {
+bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
   etat.texte_page.clear();
-  const fiche_page& page = page_numero(numero_page);
+  const fiche_page& page = page_numero(projet.pages, numero_page);
   std::error_code erreur;
   const fs::path chemin = chemin_fs(page.chemin_travail);
   if (!fs::is_regular_file(chemin, erreur)) return false;
@@ -239,11 +244,11 @@ bool lire_page(PageAnalyse& analyse, int numero_page) {
   return !entree.bad();
 }
 
-void retirer_badge(std::string& texte) {
+void retirer_badge(std::string& texte, std::string_view nom_dossier_css) {
   const std::string depart = texte_depart_badge();
   const std::size_t s = chercher_sans_casse(texte, depart);
   if (s == std::string::npos) return;
-  const std::string image = texte_image_badge(etat_projet().nom_dossier_css);
+  const std::string image = texte_image_badge(nom_dossier_css);
   for (std::size_t p = chercher_sans_casse(texte, image, s); p != std::string::npos;
        p = chercher_sans_casse(texte, image, p + 1)) {
     const std::string_view suite = std::string_view(texte).substr(p + image.size());
@@ -289,16 +294,17 @@ MotifsStructure chercher_motifs_structure(std::string_view texte) {
 
 }  // namespace
 
-bool verifier_structure_page(PageAnalyse& analyse, int numero_page) {
+bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
-  fiche_page& page = page_numero(numero_page);
+  fiche_page& page = page_numero(projet.pages, numero_page);
   std::string& texte = etat.texte_page;
 
   // The program's badge: noted, and cut out when the user does not allow it.
   // "/cassora.png" and its alt text, in whatever folder the block names.
   const std::string image = texte_image_badge("");
   etat.badge_present = chercher_sans_casse(texte, image) != std::string::npos;
-  if (etat.badge_present && !preferences().lien_badge_autorise) retirer_badge(texte);
+  if (etat.badge_present && !projet.preferences->lien_badge_autorise)
+    retirer_badge(texte, projet.projet.nom_dossier_css);
 
   // A UTF-8 byte-order mark before the first tag is the page's own and stays.
   const std::size_t apres_bom = std::string_view(texte).starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -316,7 +322,7 @@ bool verifier_structure_page(PageAnalyse& analyse, int numero_page) {
 
   // XHTML unless the project keeps HTML and the page declares HTML 4.01.
   etat.page_xhtml = true;
-  if (!etat_projet().convertir_xhtml) {
+  if (!projet.projet.convertir_xhtml) {
     const std::size_t d = chercher_sans_casse(texte, "<!DOCTYPE");
     if (d != std::string::npos) {
       const std::size_t fin = texte.find('>', d);
@@ -329,9 +335,9 @@ bool verifier_structure_page(PageAnalyse& analyse, int numero_page) {
   return true;
 }
 
-bool rendre_verdict_page(PageAnalyse& analyse, int numero_page) {
+bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   const EtatPassePage& p = analyse.passe;
-  fiche_page& page = page_numero(numero_page);
+  fiche_page& page = page_numero(projet.pages, numero_page);
   const auto decider = [&page](int code, int id_statut, bool ecrire) {
     rapporter(page, code);
     page.statut_page = statut(id_statut);
@@ -346,7 +352,7 @@ bool rendre_verdict_page(PageAnalyse& analyse, int numero_page) {
     return decider(code_rapport::sans_texte, id_fixe::statut_sans_texte, false);
   if (cadres) return decider(code_rapport::avec_frame, id_fixe::statut_avec_frame, true);
   if (p.page_deja_traitee) {
-    if (etat_styles().page_nouveaux_styles)
+    if (projet.styles.page_nouveaux_styles)
       return decider(code_rapport::modifiee, id_fixe::statut_modifie, true);
     return decider(code_rapport::non_modifiee, id_fixe::statut_non_modifie, true);
   }
@@ -357,8 +363,7 @@ namespace {
 
 // The name of the page's preview copy: "xw" before the last "." of its
 // name, doubled while a file of that name exists in the work folder.
-std::string nom_copie_apercu_libre(const std::string& nom_page) {
-  const std::string& travail = etat_projet().dossier_travail;
+std::string nom_copie_apercu_libre(const std::string& travail, const std::string& nom_page) {
   const std::size_t point = nom_page.rfind('.');
   const std::size_t barre = nom_page.rfind('/');
   const bool avec_point =
@@ -386,56 +391,56 @@ bool ecrire_fichier(const std::string& chemin, const std::vector<std::string>& m
 
 }  // namespace
 
-bool ecrire_page_analysee(PageAnalyse& analyse, int numero_page) {
-  fiche_page& page = page_numero(numero_page);
+bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
+  fiche_page& page = page_numero(projet.pages, numero_page);
   EtatBalayage& balayage = analyse.balayage;
   std::string cible = page.chemin_travail;
   if (balayage.passe_apercu) {
-    const std::string nom = nom_copie_apercu_libre(page.nom_page);
+    const std::string nom = nom_copie_apercu_libre(projet.projet.dossier_travail, page.nom_page);
     page.avec_copie_apercu = true;
     page.nom_copie_apercu = nom;
     EtatPassePage& etat = analyse.passe;
     etat.liste_copies_apercu += nom;
     etat.liste_copies_apercu += "**";
-    cible = etat_projet().dossier_travail + "/" + nom;
+    cible = projet.projet.dossier_travail + "/" + nom;
   }
   return ecrire_fichier(cible, balayage.morceaux_sortie);
 }
 
-bool traiter_page(PageAnalyse& analyse, int numero_page) {
+bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   InterfaceFenetres& fenetres = fenetres_moteur();
   EtatPassePage& etat = analyse.passe;
   EtatBalayage& balayage = analyse.balayage;
   EtatTexteRuns& runs = analyse.texte_runs;
   etat.numero_page = numero_page;
-  fiche_page& page = page_numero(numero_page);
+  fiche_page& page = page_numero(projet.pages, numero_page);
 
   fenetres.afficher_progression(RangeeProgression::page, 0, QStringLiteral(" 0%"));
   fenetres.laisser_passer_evenements();
 
-  if (!lire_page(analyse, numero_page)) return false;
-  if (!verifier_structure_page(analyse, numero_page)) return true;
+  if (!lire_page(projet, analyse, numero_page)) return false;
+  if (!verifier_structure_page(projet, analyse, numero_page)) return true;
 
   balayage.copie_apercu_requise = false;
   balayage.passe_apercu = false;
-  GestionnairePage gestionnaire(analyse, page);
+  GestionnairePage gestionnaire(projet, analyse, page);
   const bool ok = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
   assembler_trace(runs);
 
   page.nombre_balises_texte = runs.compteur_elements_page;
-  const std::int32_t limite = preferences().limite_balises_texte;
+  const std::int32_t limite = projet.preferences->limite_balises_texte;
   if (limite != 0 && runs.compteur_elements_page > limite) etat.limite_depassee_site = true;
   if (!ok) return false;
 
-  if (rendre_verdict_page(analyse, numero_page)) {
-    if (!ecrire_page_analysee(analyse, numero_page)) return false;
+  if (rendre_verdict_page(projet, analyse, numero_page)) {
+    if (!ecrire_page_analysee(projet, analyse, numero_page)) return false;
     if (balayage.copie_apercu_requise) {
       // The preview scan: same text, same starting state; comments and
       // scripts dropped, outside references neutralised.
       balayage.passe_apercu = true;
-      services_page().reinitialiser_etat_page(analyse);
+      services_page().reinitialiser_etat_page(projet, analyse);
       const bool ok_apercu = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
-      const bool ok_copie = ok_apercu && ecrire_page_analysee(analyse, numero_page);
+      const bool ok_copie = ok_apercu && ecrire_page_analysee(projet, analyse, numero_page);
       assembler_trace(runs);
       if (!ok_copie) return false;
     }

@@ -27,6 +27,7 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct ProjetAnalyse;
 
 // State of the page in hand (a member of the page value).
 struct EtatPassePage {
@@ -79,13 +80,15 @@ struct ServicesPage {
   // what the output receives. Default: the tag is normalised and goes out;
   // the structure flags, the block and link flags of the text runs and the
   // tag's built-in formatting follow it.
-  std::function<void(PageAnalyse& page, int numero_page)> traiter_balise;
+  std::function<void(ProjetAnalyse& projet, PageAnalyse& page, int numero_page)> traiter_balise;
   // The body and end tag of a style block; the answer replaces them.
   // Default: the block unchanged.
-  std::function<std::string(PageAnalyse& page, const std::string& bloc_style)> lire_regles_css;
+  std::function<std::string(ProjetAnalyse& projet, PageAnalyse& page,
+                            const std::string& bloc_style)>
+      lire_regles_css;
   // Sets every per-page state back to its start. Default: the scan's flags,
   // the formatting state, the text runs and the structure flags.
-  std::function<void(PageAnalyse& page)> reinitialiser_etat_page;
+  std::function<void(ProjetAnalyse& projet, PageAnalyse& page)> reinitialiser_etat_page;
   // The formatting record of a run of link text. Default: the run's text
   // formatting with the page's link-state list.
   std::function<fiche_format(const EtatFormat& format)> composer_style_lien;
@@ -96,10 +99,10 @@ struct ServicesPage {
   // ---- Start of an analysis run
   // Empties what the style rule readers keep for a whole run (the former
   // sheet's body flag, the link-state segments). Default: nothing.
-  std::function<void()> reinitialiser_regles_analyse;
+  std::function<void(ProjetAnalyse& projet)> reinitialiser_regles_analyse;
   // Reads the former project's style sheet into the registries, at the start
   // of a run of a former project; may throw on a file error. Default: nothing.
-  std::function<void(PageAnalyse& page)> lire_ancienne_feuille;
+  std::function<void(ProjetAnalyse& projet, PageAnalyse& page)> lire_ancienne_feuille;
   // Reloads the font tables of the style editing tools. Default: nothing.
   std::function<void()> charger_listes_polices;
   // Starts afresh the tables of the views, the editing tools and the preview
@@ -118,26 +121,26 @@ ServicesPage services_page_par_defaut();
 // Analyses the page: true to go on with the next page (also for a page
 // that is excluded or left unwritten), false when a read, scan or write
 // failed.
-bool traiter_page(PageAnalyse& page, int numero_page);
+bool traiter_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Reads the page's working copy into texte_page; false on a file error. An
 // empty file gives an empty text.
-bool lire_page(PageAnalyse& page, int numero_page);
+bool lire_page(const ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Structure check: badge handling, the whole-document test and page_xhtml.
 // False when the page is excluded (its status and report row are then set).
-bool verifier_structure_page(PageAnalyse& page, int numero_page);
+bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Cuts the program's badge block (at most one) out of the text.
-void retirer_badge(std::string& texte);
+void retirer_badge(std::string& texte, std::string_view nom_dossier_css);
 
 // The verdict after the scan: report row and status; true when the page is
 // to be written.
-bool rendre_verdict_page(PageAnalyse& page, int numero_page);
+bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Writes the scan output over the page's working copy, or in the preview
 // pass into a new preview copy; false on a file error.
-bool ecrire_page_analysee(PageAnalyse& page, int numero_page);
+bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Opening of the program's badge block, as the tag handler writes it, and
 // the endings it may have: HTML form, the engine's XHTML form, and the XHTML

@@ -5,6 +5,8 @@
 // does a page up to its Tidy run, terminer_ finishes a page in order.
 #include "engine/reecriture_pages.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
@@ -12,21 +14,19 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cmath>
-#include <map>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
-
-#include <sys/stat.h>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/fichiers_octets.h"
 #include "engine/passe_page.h"
+#include "engine/projet_analyse.h"
 #include "engine/tidy.h"
-#include "site/core/pages.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 
@@ -39,10 +39,10 @@ constexpr int texte_fichier = 454;  // "File "
 // The folder for Tidy's inputs: the caller's, else "tidy" in the work
 // folder's placeholder folder (the program's own, never saved, emptied with
 // the work folder at every start). Created empty; empty when it cannot be.
-std::string preparer_dossier_tidy(const OptionsReecriture& options) {
+std::string preparer_dossier_tidy(const EtatProjet& projet, const OptionsReecriture& options) {
   std::string dossier = options.dossier_tidy;
-  if (dossier.empty() && !etat_projet().dossier_travail.empty())
-    dossier = etat_projet().dossier_travail + "/" + etat_projet().nom_dossier_css + "/xw/tidy";
+  if (dossier.empty() && !projet.dossier_travail.empty())
+    dossier = projet.dossier_travail + "/" + projet.nom_dossier_css + "/xw/tidy";
   if (dossier.empty()) return {};
   std::error_code erreur;
   std::filesystem::remove_all(dossier, erreur);
@@ -165,10 +165,10 @@ BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& re
 // then cross an element's start or end tag. Only the tags of the page are
 // looked at; a generated tag that cannot be found leaves the records as
 // they are (the rewrite then fails on it).
-std::vector<fiche_span> fusions_bien_imbriquees(std::string_view page,
+std::vector<fiche_span> fusions_bien_imbriquees(const ProjetAnalyse& projet, std::string_view page,
                                                 const std::vector<fiche_span>& spans) {
   std::vector<fiche_span> retenus = spans;
-  const std::string principal = nom_style_principal_sans_point();
+  const std::string principal = nom_style_principal_sans_point(projet.styles);
   std::vector<std::size_t> debuts(spans.size()), fermetures(spans.size());
   std::size_t curseur = 0;
   for (std::size_t k = 0; k < spans.size(); ++k) {
@@ -179,7 +179,8 @@ std::vector<fiche_span> fusions_bien_imbriquees(std::string_view page,
     if (est_id_lien(spans[k].id_span)) continue;
     fermetures[k] = chercher_sans_casse(page, "</span>", curseur);
     if (fermetures[k] == std::string_view::npos) return retenus;
-    if (spans[k].supprimer_fermeture || nom_comparaison(spans[k].style_span) == principal)
+    if (spans[k].supprimer_fermeture ||
+        nom_comparaison(projet.familles, spans[k].style_span) == principal)
       curseur = fermetures[k] + 7;
   }
   for (std::size_t i = 0; i < retenus.size(); ++i) {
@@ -349,9 +350,9 @@ struct PageEnCours {
 };
 
 // Rewrites one page as far as its Tidy run (started, not awaited).
-void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::string& dossier_tidy,
-                   bool tidy_present) {
-  const auto& pages = etat_pages().tableau_pages;
+void preparer_page(ProjetAnalyse& projet, PageEnCours& p, const OptionsReecriture& options,
+                   const std::string& dossier_tidy, bool tidy_present) {
+  const auto& pages = projet.pages.tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
   p.journal.titre(RangeeProgression::pages, texte_langue(texte_fichier) +
@@ -360,9 +361,9 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::
   p.journal.progression(RangeeProgression::page, 0);
   if (!statut_a_reecrire(page.statut_page)) return;
 
-  if (lire_trace_spans(p.numero)) {
-    marquer_fusions_adjacentes();
-    appliquer_marques_fusion();
+  if (lire_trace_spans(projet, p.numero)) {
+    marquer_fusions_adjacentes(projet.fusion);
+    appliquer_marques_fusion(projet.fusion);
   }
   const std::string& chemin_travail = page.chemin_travail;
   p.chemin_sortie = chemin_sortie_page(options.dossier_sortie, page.nom_page);
@@ -390,21 +391,20 @@ void preparer_page(PageEnCours& p, const OptionsReecriture& options, const std::
   }
   const double pas = pas_progression(static_cast<std::uintmax_t>(source.size()));
   double dernier = 0;
-  const bool complet = reecrire_texte_page(source, etat_fusion().spans_page, p.texte,
-                                           [&](double pourcent) {
-                                             if (pourcent - dernier > pas) {
-                                               dernier = pourcent;
-                                               p.journal.progression(RangeeProgression::page,
-                                                                     static_cast<int>(std::lround(pourcent)));
-                                             }
-                                           });
+  const bool complet =
+      reecrire_texte_page(projet, source, projet.fusion.spans_page, p.texte, [&](double pourcent) {
+        if (pourcent - dernier > pas) {
+          dernier = pourcent;
+          p.journal.progression(RangeeProgression::page, static_cast<int>(std::lround(pourcent)));
+        }
+      });
   if (!complet) {
     p.echoue = true;
     p.erreur = texte_langue(texte_balise_absente);
     return;
   }
   p.journal.progression(RangeeProgression::page, 100);
-  if (!options.lien_badge_autorise) retirer_badge(p.texte);
+  if (!options.lien_badge_autorise) retirer_badge(p.texte, projet.projet.nom_dossier_css);
   p.a_ecrire = true;
   if (!options.convertir_xhtml) return;
 
@@ -468,8 +468,9 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
 // progress is shown in page order. The first failing page in page order
 // ends the pass, as one page at a time would: later pages are no longer
 // started and runs of later pages are ended; earlier ones still finish.
-ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& options,
-                                  const std::string& dossier_tidy, int en_parallele) {
+ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
+                                  const OptionsReecriture& options, const std::string& dossier_tidy,
+                                  int en_parallele) {
   const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
                             QFileInfo(options.chemin_tidy).isExecutable();
   std::unique_ptr<AtelierTidy> atelier;
@@ -479,7 +480,7 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
   // The first failing page so far, for the workers: a page after it is not
   // finished any more.
   auto echec_connu = std::make_shared<std::atomic<int>>(fin);
-  const int nombre_pages = etat_pages().nombre_pages();
+  const int nombre_pages = projet.pages.nombre_pages();
   std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
   int prochaine = debut;
   int a_montrer_ensuite = debut;
@@ -513,7 +514,7 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
            static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
       auto p = std::make_shared<PageEnCours>();
       p->numero = prochaine++;
-      preparer_page(*p, options, dossier_tidy, tidy_present);
+      preparer_page(projet, *p, options, dossier_tidy, tidy_present);
       if (p->en_tidy && !p->echoue) {
         // The result is read, checked and written by the worker (the page
         // is only this worker's until its end is handed back).
@@ -546,7 +547,7 @@ ResultatReecriture reecrire_pages(int debut, int fin, const OptionsReecriture& o
   if (premier_echec < fin) {
     // The failed page's progress is shown too, as one page at a time shows it.
     montrer(premier_echec + 1);
-    if (toucher_echec_projet) etat_projet().echec_projet = true;
+    if (toucher_echec_projet) projet.projet.echec_projet = true;
     r.reussi = false;
     return r;
   }
@@ -575,9 +576,9 @@ bool statut_a_reecrire(std::string_view statut) {
          statut == texte_fixe(id_fixe::statut_modifie).toStdString();
 }
 
-std::string nom_classe_finale(std::string_view nom_style) {
-  const std::string cle = nom_comparaison(nom_style);
-  const ref_style s = etat_styles().dico_styles.trouver("." + cle);
+std::string nom_classe_finale(const ProjetAnalyse& projet, std::string_view nom_style) {
+  const std::string cle = nom_comparaison(projet.familles, nom_style);
+  const ref_style s = projet.styles.dico_styles.trouver("." + cle);
   if (s && !s->FAUX_NOM_INTERFACE.empty() && s->FAUX_NOM_INTERFACE != s->NOM) {
     std::string_view nom = s->FAUX_NOM_INTERFACE;
     if (nom.starts_with('.')) nom.remove_prefix(1);
@@ -586,16 +587,17 @@ std::string nom_classe_finale(std::string_view nom_style) {
   return cle;
 }
 
-bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& spans,
-                         std::string& sortie, const std::function<void(double)>& progression) {
+bool reecrire_texte_page(const ProjetAnalyse& projet, std::string_view page,
+                         const std::vector<fiche_span>& spans, std::string& sortie,
+                         const std::function<void(double)>& progression) {
   sortie.clear();
   sortie.reserve(page.size() + page.size() / 8);
   const bool fusions = std::any_of(spans.begin(), spans.end(), [](const fiche_span& s) {
     return s.supprimer_fermeture || s.supprimer_ouverture;
   });
   const std::vector<fiche_span> retenus =
-      fusions ? fusions_bien_imbriquees(page, spans) : std::vector<fiche_span>();
-  const std::string principal = nom_style_principal_sans_point();
+      fusions ? fusions_bien_imbriquees(projet, page, spans) : std::vector<fiche_span>();
+  const std::string principal = nom_style_principal_sans_point(projet.styles);
   std::size_t curseur = 0;
   bool complet = true;
   for (const fiche_span& rec : fusions ? retenus : spans) {
@@ -607,7 +609,7 @@ bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& s
     }
     const std::size_t debut = generee.debut;
     const std::size_t fin = generee.fin;
-    const std::string classe = nom_classe_finale(rec.style_span);
+    const std::string classe = nom_classe_finale(projet, rec.style_span);
     sortie.append(page.substr(curseur, debut - curseur));
     if (lien) {
       // The generated class value ends at the second quote after "class=".
@@ -632,7 +634,7 @@ bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& s
       sortie += '>';
       curseur = fin + 1;
     } else {
-      const bool principal_style = nom_comparaison(rec.style_span) == principal;
+      const bool principal_style = nom_comparaison(projet.familles, rec.style_span) == principal;
       curseur = fin + 1;
       if (!rec.supprimer_ouverture && !principal_style) {
         sortie += "<span class=\"";
@@ -656,22 +658,24 @@ bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& s
   return complet;
 }
 
-ResultatReecriture reecrire_page_finale(int numero_page, const OptionsReecriture& options) {
+ResultatReecriture reecrire_page_finale(ProjetAnalyse& projet, int numero_page,
+                                        const OptionsReecriture& options) {
   ResultatReecriture r;
-  if (numero_page < 0 || numero_page >= etat_pages().nombre_pages()) {
+  if (numero_page < 0 || numero_page >= projet.pages.nombre_pages()) {
     r.reussi = true;
     return r;
   }
-  const std::string dossier = options.convertir_xhtml ? preparer_dossier_tidy(options) : std::string();
-  r = reecrire_pages(numero_page, numero_page + 1, options, dossier, 1);
+  const std::string dossier =
+      options.convertir_xhtml ? preparer_dossier_tidy(projet.projet, options) : std::string();
+  r = reecrire_pages(projet, numero_page, numero_page + 1, options, dossier, 1);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
   return r;
 }
 
-ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
+ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecriture& options) {
   ResultatReecriture r;
   auto& f = fenetres_moteur();
-  const int n = etat_pages().nombre_pages();
+  const int n = projet.pages.nombre_pages();
   f.laisser_passer_evenements();
   f.titre_progression(RangeeProgression::pages, texte_langue(texte_fichier) + QString::number(n) +
                                                     "/" + QString::number(n));
@@ -682,11 +686,11 @@ ResultatReecriture post_traiter_pages(const OptionsReecriture& options) {
   std::string dossier;
   int en_parallele = 1;  // without Tidy, pages are done one by one
   if (options.convertir_xhtml) {
-    dossier = preparer_dossier_tidy(options);
+    dossier = preparer_dossier_tidy(projet.projet, options);
     en_parallele = options.processus_tidy > 0 ? options.processus_tidy
                                               : std::max(1, QThread::idealThreadCount());
   }
-  r = reecrire_pages(0, n, options, dossier, en_parallele);
+  r = reecrire_pages(projet, 0, n, options, dossier, en_parallele);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
   return r;
 }

@@ -88,23 +88,24 @@ bool statut_a_reecrire(std::string_view statut);
 
 // The class written for a style name (without dot), as the final sheet
 // names its rule.
-std::string nom_classe_finale(std::string_view nom_style);
+std::string nom_classe_finale(const ProjetAnalyse& projet, std::string_view nom_style);
 
 // Rewrites a page's text by its span records into `sortie`. False when a
 // generated tag (or a dropped span's end tag) cannot be found; `sortie` then
 // holds what was done. `progression`, when given, receives the share of the
 // page done (0..100) after each record.
-bool reecrire_texte_page(std::string_view page, const std::vector<fiche_span>& spans,
-                         std::string& sortie,
+bool reecrire_texte_page(const ProjetAnalyse& projet, std::string_view page,
+                         const std::vector<fiche_span>& spans, std::string& sortie,
                          const std::function<void(double)>& progression = {});
 
 // Rewrites page `numero_page` of the page table into the output folder
 // (span merging, rewrite, badge, Tidy). Sets echec_projet on failure.
-ResultatReecriture reecrire_page_finale(int numero_page, const OptionsReecriture& options);
+ResultatReecriture reecrire_page_finale(ProjetAnalyse& projet, int numero_page,
+                                        const OptionsReecriture& options);
 
 // Rewrites every page, stopping at the first failure (echec_projet set).
 // Progress: titre_progression(pages, "File i/n"), afficher_progression on the
 // pages and page rows.
-ResultatReecriture post_traiter_pages(const OptionsReecriture& options);
+ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecriture& options);
 
 }  // namespace cassora

@@ -21,17 +21,13 @@
 #include "engine/declarations_css.h"
 #include "engine/feuilles_liees.h"
 #include "engine/page_analyse.h"
+#include "engine/projet_analyse.h"
 #include "styles/outils_texte.h"
 #include "styles/regle_body.h"
 #include "styles/tailles_relatives.h"
 #include "styles/valeurs_css.h"
 
 namespace cassora {
-
-EtatReglesCss& etat_regles_css() {
-  static EtatReglesCss etat;
-  return etat;
-}
 
 namespace {
 
@@ -268,17 +264,17 @@ std::string_view classe_de_cle(std::string_view cle) noexcept {
   return cle.substr(point + 1);
 }
 
-bool classe_gardee(std::string_view cle) {
+bool classe_gardee(const EtatReglesCss& regles, std::string_view cle) {
   const std::string_view classe = classe_de_cle(cle);
   if (classe.empty()) return false;
-  const auto& gardees = etat_regles_css().classes_gardees;
+  const auto& gardees = regles.classes_gardees;
   return gardees.find(std::string(classe)) != gardees.end();
 }
 
 // Notes that a selector kept whole names the class: the records already
 // registered for it stop saying "pure formatting".
-void garder_classe(EtatFormat& etat, const std::string& classe) {
-  if (!etat_regles_css().classes_gardees.insert(classe).second) return;
+void garder_classe(EtatReglesCss& regles, EtatFormat& etat, const std::string& classe) {
+  if (!regles.classes_gardees.insert(classe).second) return;
   for (RegistreSelecteurs* registre : {&etat.selecteurs_classes, &etat.selecteurs_liens}) {
     for (const auto& [cle, indice] : registre->cles())
       if (classe_de_cle(cle) == classe) registre->fiche(indice).drapeau_format = false;
@@ -326,6 +322,7 @@ struct RegleLue {
 
 // One reading of a block or sheet.
 struct LectureRegles {
+  ProjetAnalyse& projet;  // the rule reader's run-long state and the registry
   PageAnalyse& page;  // whose registries the rules go into
   std::string_view texte;
   ModeLecture mode;
@@ -358,8 +355,8 @@ std::string restaurer_casse(std::string reste, std::string_view bloc) {
 // A selector of a page's rule that is registered: the body style, or the
 // registries. A selector kept whole besides is registered without the flag
 // "pure formatting", since the rule stays in the page.
-void enregistrer_selecteur_page(EtatFormat& format, const std::string& selecteur,
-                                TraitementSelecteur traitement,
+void enregistrer_selecteur_page(EtatReglesCss& regles, EtatFormat& format,
+                                const std::string& selecteur, TraitementSelecteur traitement,
                                 const fiche_format& format_declare) {
   if (selecteur == "body") {
     style corps;
@@ -370,12 +367,12 @@ void enregistrer_selecteur_page(EtatFormat& format, const std::string& selecteur
     corps.SOULIGNE = format_declare.decoration;
     corps.T640 = format_declare.taille_police;
     corps.POLICE = format_declare.famille_police;
-    appliquer_style_body(format, corps);
+    appliquer_style_body(regles, format, corps);
     return;
   }
   fiche_format fiche = format_declare;
   if (traitement == TraitementSelecteur::enregistre_et_garde) fiche.drapeau_format = false;
-  enregistrer_selecteur(format, selecteur, fiche);
+  enregistrer_selecteur(regles, format, selecteur, fiche);
 }
 
 // An absorbed link selector whose colour stays in the page: a link that
@@ -396,6 +393,8 @@ bool garde_couleur_lien(std::string_view forme) {
 // selectors (last first), then writes what the page keeps of the rule.
 void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
   PageAnalyse& page = lecture.page;
+  EtatReglesCss& regles = lecture.projet.regles_css;
+  EtatValeursCss& valeurs_css = lecture.projet.valeurs_css;
   struct Item {
     std::string_view texte;  // as written, blanks around it removed
     std::string forme;
@@ -418,12 +417,12 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     // where the registries keep such selectors, and written as it stands.
     for (const Item& item : items) {
       for (const std::string& classe : classes_nommees(item.texte))
-        garder_classe(page.format, classe);
+        garder_classe(regles, page.format, classe);
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       if (it->traitement != TraitementSelecteur::enregistre_et_garde) continue;
-      const auto d = analyser_declarations(page, regle.bloc, true, 0, '{');
-      enregistrer_selecteur_page(page.format, it->forme, it->traitement, d.format_declare);
+      const auto d = analyser_declarations(valeurs_css, page, regle.bloc, true, 0, '{');
+      enregistrer_selecteur_page(regles, page.format, it->forme, it->traitement, d.format_declare);
     }
     ecrire_tel_quel(lecture, regle.preambule);
     ecrire_tel_quel(lecture, regle.selecteurs);
@@ -437,14 +436,14 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     if (!gardes.empty()) gardes += ',';
     gardes += item.texte;
     for (const std::string& classe : classes_nommees(item.texte))
-      garder_classe(page.format, classe);
+      garder_classe(regles, page.format, classe);
   }
 
   fiche_declaration d;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->traitement == TraitementSelecteur::garde) continue;
-    d = analyser_declarations(page, regle.bloc, true, 0, '{');
-    enregistrer_selecteur_page(page.format, it->forme, it->traitement, d.format_declare);
+    d = analyser_declarations(valeurs_css, page, regle.bloc, true, 0, '{');
+    enregistrer_selecteur_page(regles, page.format, it->forme, it->traitement, d.format_declare);
   }
 
   std::string sortie;
@@ -493,26 +492,27 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
 
 // A rule of the program's own former sheet: every selector but the text
 // elements makes or updates a style.
-void traiter_regle_ancienne_feuille(PageAnalyse& page, const RegleLue& regle) {
+void traiter_regle_ancienne_feuille(ProjetAnalyse& projet, PageAnalyse& page,
+                                    const RegleLue& regle) {
   if (regle.imbriquee) return;
   const auto textes = decouper_liste_selecteurs(regle.selecteurs);
   for (auto it = textes.rbegin(); it != textes.rend(); ++it) {
     const std::string selecteur = forme_selecteur(*it);
     if (selecteur.empty()) continue;
-    auto d = analyser_declarations(page, regle.bloc, false, 1, '{');
+    auto d = analyser_declarations(projet.valeurs_css, page, regle.bloc, false, 1, '{');
     if (est_element_texte(selecteur)) continue;
-    creer_style_ancienne_regle(page, selecteur, d.format_declare);
+    creer_style_ancienne_regle(projet, page, selecteur, d.format_declare);
   }
 }
 
 // Relative sizes met in the reading: the sizes it registered count from
 // the body's size.
-void ajuster_tailles_lues(EtatFormat& etat) {
+void ajuster_tailles_lues(const EtatReglesCss& regles, EtatFormat& etat) {
   const fiche_format* body = etat.selecteurs_balises.trouver("body");
   if (body == nullptr) return;
   const std::string taille_body = body->taille_police;
   std::vector<TailleSelecteur> tailles;
-  for (const auto& lue : etat_regles_css().tailles_lues) {
+  for (const auto& lue : regles.tailles_lues) {
     const std::size_t indice = lue.registre->indice(lue.cle);
     if (indice != 0) tailles.push_back({lue.cle, &lue.registre->fiche(indice).taille_police});
   }
@@ -628,14 +628,14 @@ std::string normaliser_selecteurs(std::string_view selecteurs) {
   return resultat;
 }
 
-void enregistrer_selecteur(EtatFormat& format, std::string_view selecteur_brut,
-                           const fiche_format& fiche) {
+void enregistrer_selecteur(EtatReglesCss& regles, EtatFormat& format,
+                           std::string_view selecteur_brut, const fiche_format& fiche) {
   const std::string selecteur = minuscules(selecteur_brut);
   const std::size_t blanc = selecteur.find(' ');
   const bool lien = selecteur == "a" || selecteur.find(':') != npos ||
                     (blanc != npos && rogner(std::string_view(selecteur).substr(blanc + 1)) == "a");
   if (lien) {
-    enregistrer_regle_lien(format, selecteur, fiche);
+    enregistrer_regle_lien(regles, format, selecteur, fiche);
     return;
   }
   GenreSelecteur genre = GenreSelecteur::element;
@@ -646,11 +646,11 @@ void enregistrer_selecteur(EtatFormat& format, std::string_view selecteur_brut,
   } else if (selecteur.find('.') != npos) {
     genre = GenreSelecteur::classe;
   }
-  enregistrer_regle(format, genre, selecteur, fiche);
+  enregistrer_regle(regles, format, genre, selecteur, fiche);
 }
 
-void enregistrer_regle(EtatFormat& format, GenreSelecteur genre, std::string_view nom_brut,
-                       const fiche_format& fiche) {
+void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur genre,
+                       std::string_view nom_brut, const fiche_format& fiche) {
   const std::string nom(rogner(nom_brut));
   const bool element = genre == GenreSelecteur::element;
   if (element && egal_sans_casse(nom, "hr")) return;
@@ -677,15 +677,15 @@ void enregistrer_regle(EtatFormat& format, GenreSelecteur genre, std::string_vie
     regle.drapeau_format = true;
     fermeture.drapeau_format = true;
   }
-  if (genre == GenreSelecteur::classe && classe_gardee(nom)) regle.drapeau_format = false;
+  if (genre == GenreSelecteur::classe && classe_gardee(regles, nom)) regle.drapeau_format = false;
 
   registre.enregistrer(nom, std::move(regle));
   if (element) registre.enregistrer(cle_fermeture, std::move(fermeture));
-  if (!fiche.taille_police.empty()) etat_regles_css().tailles_lues.push_back({&registre, nom});
+  if (!fiche.taille_police.empty()) regles.tailles_lues.push_back({&registre, nom});
 }
 
-void enregistrer_regle_lien(EtatFormat& format, std::string_view selecteur_brut,
-                            const fiche_format& fiche) {
+void enregistrer_regle_lien(EtatReglesCss& regles, EtatFormat& format,
+                            std::string_view selecteur_brut, const fiche_format& fiche) {
   std::string selecteur(selecteur_brut);
   int etat_lien = 0;
   std::string suite;
@@ -723,7 +723,7 @@ void enregistrer_regle_lien(EtatFormat& format, std::string_view selecteur_brut,
   }
   if (!fiche.taille_police.empty()) regle.taille_police = fiche.taille_police;
   if (!fiche.famille_police.empty()) regle.famille_police = fiche.famille_police;
-  if (classe_gardee(cle)) regle.drapeau_format = false;
+  if (classe_gardee(regles, cle)) regle.drapeau_format = false;
   registre.enregistrer(cle, std::move(regle));
 }
 
@@ -745,7 +745,7 @@ std::array<std::string, nombre_etats_lien> liste_etats_lien(int etat_lien_regle,
   return liste;
 }
 
-void appliquer_style_body(EtatFormat& etat, const style& s) {
+void appliquer_style_body(EtatReglesCss& regles, EtatFormat& etat, const style& s) {
   std::string police = s.POLICE;
   if (police.find(' ') != npos && police.find('"') == npos) police = '"' + police + '"';
 
@@ -773,22 +773,23 @@ void appliquer_style_body(EtatFormat& etat, const style& s) {
   body.graisse = s.GRAS;
   body.style_police = s.ITALIQUE;
   body.decoration = s.SOULIGNE;
-  enregistrer_regle(etat, GenreSelecteur::element, "body", body);
+  enregistrer_regle(regles, etat, GenreSelecteur::element, "body", body);
 }
 
-void reinitialiser_regles_analyse() {
-  reinitialiser_ancien_projet();
-  oublier_feuilles_liees();
+void reinitialiser_regles_analyse(ProjetAnalyse& projet) {
+  reinitialiser_ancien_projet(projet.ancien_projet);
+  oublier_feuilles_liees(projet);
 }
 
-std::string lire_regles_css(PageAnalyse& page, const std::string& bloc_style) {
-  return lire_regles_css_mode(page, bloc_style, ModeLecture::page);
+std::string lire_regles_css(ProjetAnalyse& projet, PageAnalyse& page,
+                            const std::string& bloc_style) {
+  return lire_regles_css_mode(projet, page, bloc_style, ModeLecture::page);
 }
 
-std::string lire_regles_css_mode(PageAnalyse& page, std::string_view texte_lu,
-                                 ModeLecture mode_lecture) {
-  etat_valeurs_css().unite_relative_vue = false;
-  etat_regles_css().tailles_lues.clear();
+std::string lire_regles_css_mode(ProjetAnalyse& projet, PageAnalyse& page,
+                                 std::string_view texte_lu, ModeLecture mode_lecture) {
+  projet.valeurs_css.unite_relative_vue = false;
+  projet.regles_css.tailles_lues.clear();
 
   // A whole style element keeps its tags in lower case.
   std::string texte(texte_lu);
@@ -798,7 +799,7 @@ std::string lire_regles_css_mode(PageAnalyse& page, std::string_view texte_lu,
       texte.replace(texte.size() - 8, 8, "</style>");
   }
 
-  LectureRegles lecture{page, texte, mode_lecture, {}};
+  LectureRegles lecture{projet, page, texte, mode_lecture, {}};
   const std::string_view t = lecture.texte;
   std::size_t position = 0;  // just after the last rule read
   while (position < t.size()) {
@@ -831,13 +832,13 @@ std::string lire_regles_css_mode(PageAnalyse& page, std::string_view texte_lu,
     if (mode_lecture == ModeLecture::page) {
       traiter_regle_page(lecture, regle);
     } else {
-      traiter_regle_ancienne_feuille(page, regle);
+      traiter_regle_ancienne_feuille(projet, page, regle);
     }
     position = fin + 1;
   }
   if (mode_lecture == ModeLecture::page) ecrire_tel_quel(lecture, t.substr(position));
 
-  if (etat_valeurs_css().unite_relative_vue) ajuster_tailles_lues(page.format);
+  if (projet.valeurs_css.unite_relative_vue) ajuster_tailles_lues(projet.regles_css, page.format);
   return mode_lecture == ModeLecture::page ? std::move(lecture.bloc_reconstruit) : texte;
 }
 

@@ -66,7 +66,7 @@ enum class TraitementSelecteur : int {
   garde,                // not modelled: not registered, the rule stays whole
 };
 
-// State of the rule reader, one instance for the program (etat_regles_css).
+// State of the rule reader (a member of the project value).
 struct EtatReglesCss {
   // Registry records whose size the reading in hand set: their size fields
   // are rescaled when the reading met a relative size and the body's size is
@@ -84,16 +84,17 @@ struct EtatReglesCss {
   std::unordered_set<std::string> classes_gardees;
 };
 
-EtatReglesCss& etat_regles_css();
+struct ProjetAnalyse;
 
 // A page's style block (its body and end tag, as the page scan hands it):
 // registers its rules and answers the rebuilt block.
-std::string lire_regles_css(PageAnalyse& page, const std::string& bloc_style);
+std::string lire_regles_css(ProjetAnalyse& projet, PageAnalyse& page,
+                            const std::string& bloc_style);
 
 // Reads the rules of a style block or sheet in the given mode. Answers the
 // rebuilt text (page) or the text unchanged (ancienne_feuille). Afterwards,
 // when a relative size was met, sizes are brought back to the body's size.
-std::string lire_regles_css_mode(PageAnalyse& page, std::string_view texte,
+std::string lire_regles_css_mode(ProjetAnalyse& projet, PageAnalyse& page, std::string_view texte,
                                  ModeLecture mode_lecture);
 
 // A selector list with its letter case normalised: items without "." are
@@ -106,19 +107,19 @@ TraitementSelecteur classer_selecteur(std::string_view selecteur);
 
 // Sorts one selector (lower case) into the link registry or one of the four
 // other registries and registers the rule's record there.
-void enregistrer_selecteur(EtatFormat& format, std::string_view selecteur,
+void enregistrer_selecteur(EtatReglesCss& regles, EtatFormat& format, std::string_view selecteur,
                            const fiche_format& fiche);
 
 // Registers a rule, or merges it into the record the name already has: each
 // field the rule sets wins. An element rule also gets its closing record
 // ("/" + name), holding "Annul" for each field set. Element rules on "hr"
 // are ignored.
-void enregistrer_regle(EtatFormat& format, GenreSelecteur genre, std::string_view nom,
-                       const fiche_format& fiche);
+void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur genre,
+                       std::string_view nom, const fiche_format& fiche);
 
 // Registers a link rule ("a", "a:hover", "a.nav", ".nav:visited", "td a")
 // or merges it into the link record of its key.
-void enregistrer_regle_lien(EtatFormat& format, std::string_view selecteur,
+void enregistrer_regle_lien(EtatReglesCss& regles, EtatFormat& format, std::string_view selecteur,
                             const fiche_format& fiche);
 
 // The link-state list of a rule for one state (0: all four, 1 :link,
@@ -128,10 +129,10 @@ std::array<std::string, nombre_etats_lien> liste_etats_lien(int etat_lien_regle,
 
 // At the start of an analysis run: forgets the former sheet of an earlier
 // run (ancien_projet.h) and the linked sheets read (feuilles_liees.h).
-void reinitialiser_regles_analyse();
+void reinitialiser_regles_analyse(ProjetAnalyse& projet);
 
 // A body rule: the style's values become the page defaults (and the
 // formatting state starts again from them) and the element rule "body".
-void appliquer_style_body(EtatFormat& format, const style& s);
+void appliquer_style_body(EtatReglesCss& regles, EtatFormat& format, const style& s);
 
 }  // namespace cassora

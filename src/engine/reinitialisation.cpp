@@ -13,13 +13,14 @@
 #include "engine/format.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
+#include "engine/projet_analyse.h"
 #include "engine/style_liens.h"
 #include "engine/texte_runs.h"
 #include "styles/style.h"
 
 namespace cassora {
 
-void reinitialiser_etat_page(PageAnalyse& page) {
+void reinitialiser_etat_page(ProjetAnalyse& projet, PageAnalyse& page) {
   // Element stack, span stack, element path and contextual overrides.
   reinitialiser_etat_attributs(page.attributs);
   // Counters, markers and trace of the text runs; apres_bloc true (the first
@@ -30,7 +31,7 @@ void reinitialiser_etat_page(PageAnalyse& page) {
   reinitialiser_etat_balise(page.balise);
   // Structure flags and page_deja_traitee of the page verdict.
   reinitialiser_drapeaux_structure(page.passe);
-  etat_styles().page_nouveaux_styles = false;
+  projet.styles.page_nouveaux_styles = false;
   // The link styling.
   page.liens.lien_dans_span_classe = false;
   // An inner link span noted at the end of the previous scan must not drop a

@@ -13,8 +13,9 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct ProjetAnalyse;
 
 // Sets every per-page state of the engine back to its start.
-void reinitialiser_etat_page(PageAnalyse& page);
+void reinitialiser_etat_page(ProjetAnalyse& projet, PageAnalyse& page);
 
 }  // namespace cassora

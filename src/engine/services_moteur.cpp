@@ -5,6 +5,7 @@
 #include "engine/balise.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
+#include "engine/projet_analyse.h"
 #include "engine/regles_css.h"
 #include "engine/reinitialisation.h"
 #include "engine/style_liens.h"
@@ -13,15 +14,23 @@ namespace cassora {
 
 void installer_services_moteur() {
   ServicesPage& s = services_page();
-  s.traiter_balise = [](PageAnalyse& page, int numero_page) { traiter_balise(page, numero_page); };
-  s.lire_regles_css = [](PageAnalyse& page, const std::string& bloc) {
-    return lire_regles_css(page, bloc);
+  s.traiter_balise = [](ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
+    traiter_balise(projet, page, numero_page);
   };
-  s.reinitialiser_etat_page = [](PageAnalyse& page) { reinitialiser_etat_page(page); };
+  s.lire_regles_css = [](ProjetAnalyse& projet, PageAnalyse& page, const std::string& bloc) {
+    return lire_regles_css(projet, page, bloc);
+  };
+  s.reinitialiser_etat_page = [](ProjetAnalyse& projet, PageAnalyse& page) {
+    reinitialiser_etat_page(projet, page);
+  };
   s.composer_style_lien = [](const EtatFormat& format) { return composer_style_lien(format); };
   s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
-  s.reinitialiser_regles_analyse = [] { reinitialiser_regles_analyse(); };
-  s.lire_ancienne_feuille = [](PageAnalyse& page) { lire_ancienne_feuille(page); };
+  s.reinitialiser_regles_analyse = [](ProjetAnalyse& projet) {
+    reinitialiser_regles_analyse(projet);
+  };
+  s.lire_ancienne_feuille = [](ProjetAnalyse& projet, PageAnalyse& page) {
+    lire_ancienne_feuille(projet, page);
+  };
 }
 
 }  // namespace cassora

@@ -68,7 +68,7 @@ void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle) {
   fusionner_etats(page, liste);
 }
 
-void traiter_lien(PageAnalyse& page) {
+void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   EtatFormat& format = page.format;
   const std::string& jeton = page.balayage.jeton_courant;
   vider_format_lien_courant(format);
@@ -87,8 +87,8 @@ void traiter_lien(PageAnalyse& page) {
   std::optional<fiche_format> regle_classe_texte;
   if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
     const std::string classe = extraire_valeur_attribut(jeton, p, false).texte_a;
-    if (existe_style(classe)) {
-      if (const ref_style s = etat_styles().dico_styles.trouver("." + classe)) {
+    if (existe_style(styles, classe)) {
+      if (const ref_style s = styles.dico_styles.trouver("." + classe)) {
         fiche_format regle;
         regle.taille_police = s->T640;
         regle.famille_police = s->POLICE;

@@ -26,6 +26,8 @@
 namespace cassora {
 
 struct PageAnalyse;
+struct EtatValeursCss;
+struct EtatStyles;
 
 // State of the link styling for the page being analysed (a member of the
 // page value). dans_lien lives in EtatFormat.
@@ -38,7 +40,7 @@ struct EtatLiens {
 // The a start tag in jeton_courant (normalised): starts the link state and
 // merges the rules that apply to the link into the page's link formatting.
 // An anchor without href= is not a link.
-void traiter_lien(PageAnalyse& page);
+void traiter_lien(const EtatStyles& styles, PageAnalyse& page);
 
 // Merges a link rule (states given one by one) into the page's link
 // formatting: size and family when set, and every set entry of its list.

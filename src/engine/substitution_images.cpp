@@ -8,17 +8,12 @@
 #include "engine/balayage.h"
 #include "engine/balise.h"
 #include "engine/page_analyse.h"
-#include "site/core/pages.h"
+#include "engine/projet_analyse.h"
 #include "styles/outils_texte.h"
 
 namespace cassora {
 
-EtatSubstitution& etat_substitution() {
-  static EtatSubstitution etat;
-  return etat;
-}
-
-void vider_images_substitution() { etat_substitution().dico_images_substitution.clear(); }
+void vider_images_substitution(EtatSubstitution& etat) { etat.dico_images_substitution.clear(); }
 
 namespace {
 
@@ -83,9 +78,10 @@ fiche_position_texte choisir_image_etiquette(int w, int h, const std::string& no
   return r;
 }
 
-std::string remplacer_par_image(EtatBalise& etat_balise, const std::string& balise,
-                                const std::string& nom, int numero_page) {
-  EtatSubstitution& etat = etat_substitution();
+std::string remplacer_par_image(ProjetAnalyse& projet_analyse, EtatBalise& etat_balise,
+                                const std::string& balise, const std::string& nom,
+                                int numero_page) {
+  EtatSubstitution& etat = projet_analyse.substitution;
   if (!etat.dessiner_image) return balise;
   int largeur = 0, hauteur = 0;
   if (!lire_dimension(balise, "width", largeur) || !lire_dimension(balise, "height", hauteur))
@@ -95,8 +91,8 @@ std::string remplacer_par_image(EtatBalise& etat_balise, const std::string& bali
   largeur = std::clamp(largeur, 1, taille_image_maximale);
   hauteur = std::clamp(hauteur, 1, taille_image_maximale);
 
-  const EtatProjet& projet = etat_projet();
-  const auto& pages = etat_pages().tableau_pages;
+  const EtatProjet& projet = projet_analyse.projet;
+  const auto& pages = projet_analyse.pages.tableau_pages;
   int profondeur = 0;
   if (numero_page >= 0 && numero_page < static_cast<int>(pages.size()))
     profondeur = pages[static_cast<std::size_t>(numero_page)].profondeur_dossier;
@@ -128,12 +124,12 @@ std::string remplacer_par_image(EtatBalise& etat_balise, const std::string& bali
          std::to_string(hauteur) + "\" src=\"" + prefixe + nom_image + "\">";
 }
 
-void installer_dessin_images(PageAnalyse& page, DessinateurImage dessiner) {
-  etat_substitution().dessiner_image = std::move(dessiner);
-  if (etat_substitution().dessiner_image)
-    page.balayage.remplacer_par_image = [&page](const std::string& balise, const std::string& nom,
-                                                int numero_page) {
-      return remplacer_par_image(page.balise, balise, nom, numero_page);
+void installer_dessin_images(ProjetAnalyse& projet, PageAnalyse& page, DessinateurImage dessiner) {
+  projet.substitution.dessiner_image = std::move(dessiner);
+  if (projet.substitution.dessiner_image)
+    page.balayage.remplacer_par_image = [&projet, &page](const std::string& balise,
+                                                         const std::string& nom, int numero_page) {
+      return remplacer_par_image(projet, page.balise, balise, nom, numero_page);
     };
   else
     page.balayage.remplacer_par_image = nullptr;

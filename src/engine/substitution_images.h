@@ -54,7 +54,7 @@ struct EtatSubstitution {
   DessinateurImage dessiner_image;
 };
 
-EtatSubstitution& etat_substitution();
+struct ProjetAnalyse;
 
 // Largest placeholder side in pixels.
 inline constexpr int taille_image_maximale = 2000;
@@ -67,14 +67,14 @@ fiche_position_texte choisir_image_etiquette(int largeur, int hauteur, const std
 // The placeholder tag of the normalised tag `balise` (name `nom`: img,
 // applet or object) on page `numero_page`; the tag itself when none can be
 // made. Sets applet_remplacee / objet_remplace of the tag handler's state.
-std::string remplacer_par_image(EtatBalise& etat_balise, const std::string& balise,
-                                const std::string& nom, int numero_page);
+std::string remplacer_par_image(ProjetAnalyse& projet, EtatBalise& etat_balise,
+                                const std::string& balise, const std::string& nom, int numero_page);
 
 // Installs the drawing and hands remplacer_par_image to the scan of the page
 // value (an empty drawing takes it back).
-void installer_dessin_images(PageAnalyse& page, DessinateurImage dessiner);
+void installer_dessin_images(ProjetAnalyse& projet, PageAnalyse& page, DessinateurImage dessiner);
 
 // Forgets the bitmaps drawn (start of an analysis run).
-void vider_images_substitution();
+void vider_images_substitution(EtatSubstitution& etat);
 
 }  // namespace cassora

@@ -325,9 +325,9 @@ void reprendre_format_complete(fiche_format& f, const FormatRun& r) {
 
 // A later run of a link already marked: an inner span with the declarations
 // in which the formatting set inside the link differs from the link's style.
-void ecrire_span_lien_interne(EtatTexteRuns& etat, EtatBalayage& balayage,
+void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, EtatBalayage& balayage,
                               const EtatFormat& format) {
-  const ref_style s = etat_styles().dico_styles.trouver(etat.style_lien_courant);
+  const ref_style s = styles.dico_styles.trouver(etat.style_lien_courant);
   if (!s) return;
   const fiche_format& r = format.format_lien_courant;
   const auto etats = decouper_etats_lien(s->CUMULGISC);
@@ -365,7 +365,7 @@ void ecrire_span_lien_interne(EtatTexteRuns& etat, EtatBalayage& balayage,
 void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                   ContexteRun& contexte) {
   if (etat.lien_deja_marque) {
-    ecrire_span_lien_interne(etat, balayage, format);
+    ecrire_span_lien_interne(*contexte.styles, etat, balayage, format);
     return;
   }
   RunAStyler run;
@@ -385,7 +385,7 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   run.est_selecteur_classe = [&classes](const std::string& selecteur) {
     return classes.contient(selecteur);
   };
-  const std::string cle = trouver_ou_creer_style(run);
+  const std::string cle = trouver_ou_creer_style(*contexte.styles, run);
   if (!run.dans_lien) reprendre_format_complete(format.format_texte, run.format);
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   ecrire_marqueur_span(etat, balayage, format, cle);

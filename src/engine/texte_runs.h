@@ -42,6 +42,8 @@
 
 namespace cassora {
 
+struct EtatStyles;
+
 // The micro sign that ends every trace entry, in UTF-8.
 inline constexpr std::string_view fin_entree_trace = "\xC2\xB5";
 // Size of the trace's completed pieces.
@@ -91,6 +93,9 @@ void reinitialiser_etat_texte_runs(EtatTexteRuns& etat);
 // What the run handler needs of the page being analysed, besides the shared
 // state structs: the page's style list and what the style lookup reads.
 struct ContexteRun {
+  // The style registry the runs are credited to (the project's); never null
+  // while a page is scanned.
+  EtatStyles* styles = nullptr;
   // The page's style list (its record's styles_de_page).
   std::string* styles_de_page = nullptr;
   // Keys already recorded in that list during this pass, lower-cased: a run

@@ -16,6 +16,7 @@
 #include "localmode/styles_de_page.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/commandes_contextuelles.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/style.h"
@@ -83,7 +84,7 @@ void appliquer_style_choisi() {
   etat.edition_locale_en_attente = 0;
   definir_etat_occupe(true);
   std::string cle = classe;
-  const bool style_lien = est_style_lien(cle);
+  const bool style_lien = est_style_lien(etat_styles(), cle);
   const bool lien = etat.mode_lien_local != 0;
   const auto classes = document_apercu::classes_elements(ids_selection(etat));
   std::vector<fiche_deux_textes> a_poser;

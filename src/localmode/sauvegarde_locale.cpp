@@ -10,6 +10,7 @@
 #include "localmode/core/sauvegarde_page.h"
 #include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/etat_principal.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 
 namespace cassora {

@@ -8,6 +8,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/enregistrement.h"
 

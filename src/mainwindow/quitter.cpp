@@ -11,6 +11,7 @@
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/enregistrement.h"
 

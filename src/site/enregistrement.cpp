@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
@@ -33,6 +33,7 @@
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/fermeture_projet.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "site/core/analyse_programme.h"
+
 class QLabel;
 class QProgressBar;
 

@@ -30,6 +30,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
 #include "site/arbre_dossiers.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
 #include "site/enregistrement.h"

@@ -22,6 +22,8 @@
 #include <array>
 #include <cstdint>
 
+#include "site/core/analyse_programme.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;

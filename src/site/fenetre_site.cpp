@@ -49,6 +49,7 @@
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
 #include "site/arbre_dossiers.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/chemins_etiquettes.h"
 #include "site/core/infos_fichiers.h"
 #include "site/core/pages.h"

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "site/core/analyse_programme.h"
 #include "site/core/racines_arbre.h"
 #include "site/disposition_site.h"
 

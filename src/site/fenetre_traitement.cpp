@@ -4,8 +4,6 @@
 // made from the report row table (`lignes_rapport`) by their event code.
 #include "site/fenetre_traitement.h"
 
-#include "editors/core/annulation.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,8 +13,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +28,7 @@
 #include "app/core/textes.h"
 #include "app/demarrage.h"
 #include "app/message_modal.h"
+#include "editors/core/annulation.h"
 #include "engine/passe_page.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/etat_principal.h"
@@ -38,6 +37,7 @@
 #include "mainwindow/icones_principales.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/chemins_etiquettes.h"
 #include "site/core/fermeture_projet.h"
 #include "site/core/pages.h"

@@ -32,10 +32,11 @@ bool dessiner_image_substitution(const DemandeImage& demande, const QString& dos
 }
 
 void installer_images_substitution() {
-  installer_dessin_images(page_analyse_programme(), [](const DemandeImage& demande) {
-    return dessiner_image_substitution(
-        demande, QDir(etat_demarrage().dossier_programme).filePath(QStringLiteral("img")));
-  });
+  installer_dessin_images(
+      projet_analyse_programme(), page_analyse_programme(), [](const DemandeImage& demande) {
+        return dessiner_image_substitution(
+            demande, QDir(etat_demarrage().dossier_programme).filePath(QStringLiteral("img")));
+      });
 }
 
 }  // namespace cassora

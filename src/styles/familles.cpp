@@ -17,11 +17,6 @@
 
 namespace cassora {
 
-EtatFamilles& etat_familles() {
-  static EtatFamilles etat;
-  return etat;
-}
-
 std::string cle_famille(const style& s) {
   std::string cle;
   cle.reserve(s.T640.size() + s.POLICE.size() + s.CUMULGISC.size() + s.GRAS.size() +
@@ -59,16 +54,16 @@ fiche_famille lire_famille_style(std::string_view texte) {
   return fiche;
 }
 
-const fiche_famille& lire_repere_famille(const style& s) {
-  auto& repere = etat_familles().repere_famille;
+const fiche_famille& lire_repere_famille(EtatFamilles& familles, const style& s) {
+  auto& repere = familles.repere_famille;
   repere = lire_famille_style(s.STYLEFREREPERE);
   return repere;
 }
 
 // ---- Family rebuild ----------------------------------------------------------
 
-void marquer_famille_styles(std::string_view liste) {
-  auto& registre = etat_styles().dico_styles;
+void marquer_famille_styles(EtatStyles& styles, std::string_view liste) {
+  auto& registre = styles.dico_styles;
   std::vector<ref_style> membres;
   for (const auto& nom : decouper_liste_etoiles(liste))
     if (auto fiche = registre.trouver(nom)) membres.push_back(std::move(fiche));
@@ -104,9 +99,8 @@ void marquer_famille_styles(std::string_view liste) {
   }
 }
 
-void regrouper_familles_styles() {
-  auto& familles = etat_familles();
-  const auto& registre = etat_styles().dico_styles;
+void regrouper_familles_styles(EtatStyles& styles, EtatFamilles& familles) {
+  const auto& registre = styles.dico_styles;
 
   // One entry per family key: its members in registry order and the
   // position of its last member, which orders the families below.
@@ -144,7 +138,7 @@ void regrouper_familles_styles() {
   std::sort(a_marquer.begin(), a_marquer.end(), [](const Famille* a, const Famille* b) {
     return a->position_dernier < b->position_dernier;
   });
-  for (const Famille* famille : a_marquer) marquer_famille_styles(famille->liste);
+  for (const Famille* famille : a_marquer) marquer_famille_styles(styles, famille->liste);
 }
 
 // ---- Main style ----------------------------------------------------------------
@@ -166,8 +160,7 @@ bool peut_etre_principal(const style& s) {
 
 }  // namespace
 
-void choisir_style_principal() {
-  auto& etat = etat_styles();
+void choisir_style_principal(EtatStyles& etat, EtatFamilles& familles) {
   double meilleur_poids = 0;
   bool choisi = false;
   std::string ancien_porteur;  // NOM of the style holding ".MainStyle"
@@ -176,7 +169,7 @@ void choisir_style_principal() {
     const style& s = *entree.fiche;
     if (!(s.VOLUMEOCTETS > 0) || !s.CUMULGISC.empty()) continue;  // unused or link style
     if (!peut_etre_principal(s)) continue;
-    const fiche_famille& famille = lire_repere_famille(s);
+    const fiche_famille& famille = lire_repere_famille(familles, s);
     const bool en_famille = famille.genre_famille != GenreFamille::aucune;
     const double poids = volume_entier(
         en_famille ? lire_nombre_css(famille.volume_famille).value_or(0) : s.VOLUMEOCTETS);
@@ -201,9 +194,8 @@ void choisir_style_principal() {
     nouveau->FAUX_NOM_INTERFACE = std::string(nom_style_principal);
 }
 
-void associer_freres_au_maitre() {
-  auto& etat = etat_styles();
-  auto& freres = etat_familles().dico_styles_freres;
+void associer_freres_au_maitre(EtatStyles& etat, EtatFamilles& familles) {
+  auto& freres = familles.dico_styles_freres;
   freres.clear();
   const auto sans_point = [](std::string_view nom) {
     if (!nom.empty()) nom.remove_prefix(1);
@@ -211,7 +203,7 @@ void associer_freres_au_maitre() {
   };
   for (const auto& entree : etat.dico_styles) {
     const style& s = *entree.fiche;
-    const fiche_famille& famille = lire_repere_famille(s);
+    const fiche_famille& famille = lire_repere_famille(familles, s);
     if (famille.genre_famille != GenreFamille::frere) continue;
     freres.insert_or_assign(sans_point(s.NOM), sans_point(famille.style_maitre));
     if (s.NOM == etat.cle_style_principal) etat.cle_style_principal = famille.style_maitre;

@@ -44,7 +44,7 @@ struct fiche_famille {
   bool operator==(const fiche_famille&) const = default;
 };
 
-// State of the families and the sibling map, one instance for the program.
+// State of the families and the sibling map (a member of the project value).
 struct EtatFamilles {
   // The last marker parsed by the family operations (and by the views, which
   // parse a style's marker here and read it at once); carries nothing from
@@ -58,8 +58,6 @@ struct EtatFamilles {
   // save only, read by the save-time page rewrite.
   dictionnaire<std::string> dico_styles_freres;
 };
-
-EtatFamilles& etat_familles();
 
 // The main style's interface name.
 inline constexpr std::string_view nom_style_principal = ".MainStyle";
@@ -75,7 +73,7 @@ std::string cle_famille(const style& s);
 fiche_famille lire_famille_style(std::string_view texte);
 
 // Parses the style's marker into repere_famille and answers it.
-const fiche_famille& lire_repere_famille(const style& s);
+const fiche_famille& lire_repere_famille(EtatFamilles& familles, const style& s);
 
 // True when the texts differ (exact, case-sensitive comparison).
 bool textes_differents(std::string_view a, std::string_view b) noexcept;
@@ -87,14 +85,14 @@ bool textes_differents(std::string_view a, std::string_view b) noexcept;
 // name replacing it, else the master's interface name. Each member then gets
 // its marker and moves to the end of dico_styles, in the list's order.
 // A name that is not registered is passed over.
-void marquer_famille_styles(std::string_view liste);
+void marquer_famille_styles(EtatStyles& styles, std::string_view liste);
 
 // Rebuilds every family marker, nombre_styles_distincts and the order of
 // family members in dico_styles: styles of no family keep their relative
 // order first, then the families follow in the order of the position of
 // each family's last member, each family's members in their former order.
 // Called by the style sheet writer after each write.
-void regrouper_familles_styles();
+void regrouper_familles_styles(EtatStyles& styles, EtatFamilles& familles);
 
 // Chooses the main style among the used non-link styles without a text
 // decoration or a background (the body rule could not carry those): the strictly
@@ -103,10 +101,10 @@ void regrouper_familles_styles();
 // former holder of ".MainStyle" is not the new main style, the name moves to
 // the new one (the former holder takes its NOM back). When no used non-link
 // style is left, cle_style_principal is cleared.
-void choisir_style_principal();
+void choisir_style_principal(EtatStyles& styles, EtatFamilles& familles);
 
 // At save: fills dico_styles_freres from the markers (sibling -> master,
 // without dots) and replaces a sibling main style by its master.
-void associer_freres_au_maitre();
+void associer_freres_au_maitre(EtatStyles& styles, EtatFamilles& familles);
 
 }  // namespace cassora

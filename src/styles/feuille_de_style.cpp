@@ -240,13 +240,13 @@ void ajouter_regles_lien_finales(std::string& texte, const style& s, const Valeu
 
 // ---- Whole sheet -------------------------------------------------------------------
 
-std::string composer_feuille_de_style(FormeFeuille mode_ecriture) {
-  auto& etat = etat_styles();
+std::string composer_feuille_de_style(EtatStyles& etat, EtatFamilles& familles,
+                                      FormeFeuille mode_ecriture) {
   const bool finale = mode_ecriture == FormeFeuille::finale;
 
   // The preview form chooses the main style afresh; the final form keeps the
   // one the save rewrote the pages with.
-  if (!finale) choisir_style_principal();
+  if (!finale) choisir_style_principal(etat, familles);
 
   ValeursPrincipales principal;
   if (finale && !etat.cle_style_principal.empty()) {
@@ -264,7 +264,7 @@ std::string composer_feuille_de_style(FormeFeuille mode_ecriture) {
     style& s = *entree.fiche;
     if (!(s.VOLUMEOCTETS > 0)) continue;
     etat.volume_total += s.VOLUMEOCTETS;
-    const bool frere = lire_repere_famille(s).genre_famille == GenreFamille::frere;
+    const bool frere = lire_repere_famille(familles, s).genre_famille == GenreFamille::frere;
     if (s.FAUX_NOM_INTERFACE.empty()) s.FAUX_NOM_INTERFACE = s.NOM;
     etat.noms_interface += s.FAUX_NOM_INTERFACE;
     etat.noms_interface += '*';
@@ -326,7 +326,8 @@ ResultatEcriture remplacer_fichier(const QString& chemin, std::string_view texte
   return resultat;
 }
 
-ResultatEcriture ecrire_feuille_de_style(FormeFeuille mode_ecriture, const QString& dossier_cible,
+ResultatEcriture ecrire_feuille_de_style(EtatStyles& styles, EtatFamilles& familles,
+                                         FormeFeuille mode_ecriture, const QString& dossier_cible,
                                          const QString& nom_dossier_css) {
   ResultatEcriture resultat;
   resultat.chemin = chemin_feuille_de_style(dossier_cible, nom_dossier_css);
@@ -337,20 +338,20 @@ ResultatEcriture ecrire_feuille_de_style(FormeFeuille mode_ecriture, const QStri
     resultat.erreur = fichier.errorString();
     return resultat;
   }
-  ecrire_et_valider(fichier, composer_feuille_de_style(mode_ecriture), resultat);
-  regrouper_familles_styles();
-  construire_dico_polices_styles();
+  ecrire_et_valider(fichier, composer_feuille_de_style(styles, familles, mode_ecriture), resultat);
+  regrouper_familles_styles(styles, familles);
+  construire_dico_polices_styles(styles);
   return resultat;
 }
 
 // ---- Fonts by style ------------------------------------------------------------
 
-void construire_dico_polices_styles() {
+void construire_dico_polices_styles(const EtatStyles& styles) {
   auto& table = tables_polices().dico_polices_styles;
   table.clear();
   // A family met again moves to the end with its longer list (removed and
   // added again), so the table's order follows each family's last style.
-  for (const auto& entree : etat_styles().dico_styles) {
+  for (const auto& entree : styles.dico_styles) {
     const std::string& police = entree.fiche->POLICE;
     std::string noms;
     if (auto trouve = table.find(police); trouve != table.end()) {

@@ -30,6 +30,9 @@
 
 namespace cassora {
 
+struct EtatStyles;
+struct EtatFamilles;
+
 // The two forms of the sheet.
 enum class FormeFeuille : int {
   apercu = 0,  // preview form, in the work folder
@@ -74,7 +77,8 @@ std::string ecrire_valeur_css(std::string_view valeur);
 // choice; then the bookkeeping of every used style (interface names,
 // noms_interface, volume_total, dico_signatures) and the sheet's text.
 // The family markers and the fonts-by-style table are not rebuilt here.
-std::string composer_feuille_de_style(FormeFeuille mode_ecriture);
+std::string composer_feuille_de_style(EtatStyles& styles, EtatFamilles& familles,
+                                      FormeFeuille mode_ecriture);
 
 // Writes the sheet of the form into `dossier_cible` (the work folder for the
 // preview form, the output folder for the final form), inside its style-
@@ -83,8 +87,8 @@ std::string composer_feuille_de_style(FormeFeuille mode_ecriture);
 // write that fails later leaves the former file in place, the registry's
 // bookkeeping done.
 ResultatEcriture ecrire_feuille_de_style(
-    FormeFeuille mode_ecriture, const QString& dossier_cible,
-    const QString& nom_dossier_css = QStringLiteral("CSScassora"));
+    EtatStyles& styles, EtatFamilles& familles, FormeFeuille mode_ecriture,
+    const QString& dossier_cible, const QString& nom_dossier_css = QStringLiteral("CSScassora"));
 
 // Replaces the file with the text atomically (shared by the writer and the
 // body rule rewrite).

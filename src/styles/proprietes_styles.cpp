@@ -95,13 +95,13 @@ std::string cle_regroupement_style(const style& s, std::int16_t critere) {
 
 // ---- The change -------------------------------------------------------------------
 
-ResultatModification modifier_propriete_styles(const std::vector<std::string>& noms,
-                                               std::int16_t code, const std::string& valeur,
-                                               bool critere_style,
-                                               const std::function<std::int16_t()>& lire_etat_lien) {
+ResultatModification modifier_propriete_styles(
+    EtatStyles& styles, const std::vector<std::string>& noms, std::int16_t code,
+    const std::string& valeur, bool critere_style,
+    const std::function<std::int16_t()>& lire_etat_lien) {
   ResultatModification r;
-  RegistreStyles& registre = etat_styles().dico_styles;
-  const auto etat_choisi = [&]() -> std::int16_t { return lire_etat_lien ? lire_etat_lien() : 0; };
+  RegistreStyles& registre = styles.dico_styles;
+  const auto lien_choisi = [&]() -> std::int16_t { return lire_etat_lien ? lire_etat_lien() : 0; };
 
   for (const std::string& nom : noms) {
     const std::string cle_style = "." + nom;
@@ -126,7 +126,7 @@ ResultatModification modifier_propriete_styles(const std::vector<std::string>& n
     }
 
     if (champ_texte && lien) {
-      const std::int16_t etat = etat_choisi();
+      const std::int16_t etat = lien_choisi();
       r.etat_lien = etat;
       r.valeur_avant = s->CUMULGISC;
       if (code == code_propriete::couleur) {

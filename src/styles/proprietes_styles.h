@@ -113,7 +113,8 @@ struct ResultatModification {
 // on COULEUR alone (in both cases the key matches no other element, so the
 // change never regroups the list), and a family change keys on POLICE as
 // given, not lower-cased (the list's row search ignores case).
-ResultatModification modifier_propriete_styles(const std::vector<std::string>& noms,
+ResultatModification modifier_propriete_styles(EtatStyles& styles,
+                                               const std::vector<std::string>& noms,
                                                std::int16_t code, const std::string& valeur,
                                                bool critere_style,
                                                const std::function<std::int16_t()>& lire_etat_lien);

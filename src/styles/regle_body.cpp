@@ -117,11 +117,10 @@ std::string texte_avec_regle_body(std::string_view feuille, const style& princip
   return texte;
 }
 
-ResultatEcriture reecrire_regle_body(const QString& dossier_sortie,
+ResultatEcriture reecrire_regle_body(const EtatStyles& etat, const QString& dossier_sortie,
                                      const QString& nom_dossier_css) {
   ResultatEcriture resultat;
   resultat.chemin = chemin_feuille_de_style(dossier_sortie, nom_dossier_css);
-  const auto& etat = etat_styles();
   const auto principal = etat.dico_styles.trouver(etat.cle_style_principal);
   if (!principal) {
     resultat.erreur = QStringLiteral("No main style");

@@ -55,7 +55,7 @@ std::string texte_avec_regle_body(std::string_view feuille, const style& princip
 // The sheet is replaced atomically; any failure (no main style, sheet
 // unreadable, not writable) leaves it as the final write left it and is
 // reported.
-ResultatEcriture reecrire_regle_body(const QString& dossier_sortie,
+ResultatEcriture reecrire_regle_body(const EtatStyles& styles, const QString& dossier_sortie,
                                      const QString& nom_dossier_css = QStringLiteral("CSScassora"));
 
 }  // namespace cassora

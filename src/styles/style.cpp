@@ -97,13 +97,7 @@ std::string signature_sans_lien(const style& s) {
 
 // ---- State -----------------------------------------------------------------
 
-EtatStyles& etat_styles() {
-  static EtatStyles etat;
-  return etat;
-}
-
-void vider_registre_styles(std::string radical_nom_style) {
-  auto& etat = etat_styles();
+void vider_registre_styles(EtatStyles& etat, std::string radical_nom_style) {
   etat.dico_styles.vider();
   // The interface names were those of the styles just dropped.
   etat.noms_interface.clear();
@@ -154,8 +148,7 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
 
 }  // namespace
 
-std::string trouver_ou_creer_style(RunAStyler& run) {
-  auto& etat = etat_styles();
+std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
   FormatRun& f = run.format;
   if (!run.dans_lien) {
     static const DefautsPage defauts_integres;
@@ -184,7 +177,7 @@ std::string trouver_ou_creer_style(RunAStyler& run) {
   // New signature: the next free name.
   auto fiche = std::make_shared<style>();
   fiche->NOUVEAU = true;
-  fiche->NOM = nouveau_nom_style(run.est_selecteur_classe);
+  fiche->NOM = nouveau_nom_style(etat, run.est_selecteur_classe);
   fiche->VOLUMEOCTETS = run.passe_apercu ? 0 : run.longueur_texte;
   fiche->COULEUR = majuscules(f.couleur_texte);
   fiche->COULEUR_BG = f.couleur_fond;
@@ -202,8 +195,8 @@ std::string trouver_ou_creer_style(RunAStyler& run) {
   return cle;
 }
 
-std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe) {
-  const auto& etat = etat_styles();
+std::string nouveau_nom_style(const EtatStyles& etat,
+                              const TestSelecteurClasse& est_selecteur_classe) {
   // Numbering starts above the count of styles: a free number below it is
   // not taken.
   for (std::size_t n = etat.dico_styles.size() + 1;; ++n) {
@@ -235,12 +228,11 @@ void ajouter_style_page(std::string& styles_de_page, std::unordered_set<std::str
   styles_de_page += '*';
 }
 
-void calculer_presence_pages(std::span<const std::string_view> styles_de_page) {
+void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page) {
   // Every map starts all "0"; each page's list then marks its own styles:
   // one look-up per entry of the lists, whatever the numbers of styles and
   // pages. Names are matched case ignored, so names that differ only in
   // case share their marks.
-  auto& etat = etat_styles();
   etat.volume_total = 0;
   std::unordered_map<std::string, std::vector<style*>> par_nom;
   par_nom.reserve(etat.dico_styles.size());
@@ -264,29 +256,29 @@ void calculer_presence_pages(std::span<const std::string_view> styles_de_page) {
   }
 }
 
-void calculer_presence_pages(std::span<const std::string> styles_de_page) {
+void calculer_presence_pages(EtatStyles& etat, std::span<const std::string> styles_de_page) {
   const std::vector<std::string_view> vues(styles_de_page.begin(), styles_de_page.end());
-  calculer_presence_pages(std::span<const std::string_view>(vues));
+  calculer_presence_pages(etat, std::span<const std::string_view>(vues));
 }
 
 // ---- Lookups ---------------------------------------------------------------
 
-bool existe_style(std::string_view nom_classe) {
+bool existe_style(const EtatStyles& etat, std::string_view nom_classe) {
   std::string cle = ".";
   cle += nom_classe;
-  return etat_styles().dico_styles.contient(cle);
+  return etat.dico_styles.contient(cle);
 }
 
-ref_style trouver_style(std::string_view cle) {
-  if (auto fiche = etat_styles().dico_styles.trouver(cle)) return fiche;
+ref_style trouver_style(const EtatStyles& etat, std::string_view cle) {
+  if (auto fiche = etat.dico_styles.trouver(cle)) return fiche;
   const auto& classes = tables_page_locale().dico_classes_page;
   const auto it = classes.find(std::string(cle));
   return it == classes.end() ? nullptr : it->second;
 }
 
-bool est_style_lien(std::string& cle) {
+bool est_style_lien(const EtatStyles& etat, std::string& cle) {
   if (!cle.starts_with('.')) cle.insert(0, 1, '.');
-  ref_style fiche = etat_styles().dico_styles.trouver(cle);
+  ref_style fiche = etat.dico_styles.trouver(cle);
   if (!fiche) {
     const auto& styles_page = tables_page_locale().dico_styles_page;
     if (const auto it = styles_page.find(cle); it != styles_page.end()) fiche = it->second;
@@ -294,8 +286,8 @@ bool est_style_lien(std::string& cle) {
   return fiche && !fiche->CUMULGISC.empty();
 }
 
-void changer_nom_interface(std::string_view cle, std::string_view nom_interface) {
-  auto& registre = etat_styles().dico_styles;
+void changer_nom_interface(EtatStyles& etat, std::string_view cle, std::string_view nom_interface) {
+  auto& registre = etat.dico_styles;
   if (const auto fiche = registre.trouver(cle)) {
     fiche->FAUX_NOM_INTERFACE = std::string(nom_interface);
     registre.deplacer_a_la_fin(cle);
@@ -311,7 +303,7 @@ void changer_nom_interface(std::string_view cle, std::string_view nom_interface)
   classes.insert({cle_texte, std::move(fiche)});
 }
 
-fiche_deux_textes noms_style_selectionne(std::int16_t mode_travail,
+fiche_deux_textes noms_style_selectionne(const EtatStyles& etat, std::int16_t mode_travail,
                                          std::optional<std::string_view> styles_element_choisi,
                                          std::string_view classe_a_appliquer) {
   ref_style fiche;
@@ -321,12 +313,12 @@ fiche_deux_textes noms_style_selectionne(std::int16_t mode_travail,
     if (styles_element_choisi) {
       const auto fin = styles_element_choisi->find(marqueur_liste);
       if (fin != std::string_view::npos)
-        fiche = etat_styles().dico_styles.trouver(styles_element_choisi->substr(0, fin));
+        fiche = etat.dico_styles.trouver(styles_element_choisi->substr(0, fin));
     }
   } else if (mode_travail == 3) {
     std::string cle = ".";
     cle += classe_a_appliquer;
-    fiche = trouver_style(cle);
+    fiche = trouver_style(etat, cle);
   }
   if (!fiche) return {};
   const auto sans_point = [](std::string_view nom) {
@@ -336,9 +328,9 @@ fiche_deux_textes noms_style_selectionne(std::int16_t mode_travail,
   return {sans_point(fiche->NOM), sans_point(fiche->FAUX_NOM_INTERFACE)};
 }
 
-void recenser_polices_inconnues() {
+void recenser_polices_inconnues(const EtatStyles& etat) {
   auto& polices = tables_polices();
-  for (const auto& entree : etat_styles().dico_styles) {
+  for (const auto& entree : etat.dico_styles) {
     if (entree.fiche->VOLUMEOCTETS == 0) continue;
     std::string famille = minuscules(entree.fiche->POLICE);
     if (polices.dico_listes_polices.contains(famille) ||

@@ -119,7 +119,7 @@ class RegistreStyles {
   std::vector<std::string> cles() const;
 };
 
-// State of the style registry, one instance for the program.
+// State of the style registry (a member of the project value).
 struct EtatStyles {
   // Every formatting of the site, key (NOM) -> style; the order is the order
   // of the style sheet's rules and breaks ties in the main-style choice.
@@ -143,12 +143,10 @@ struct EtatStyles {
   std::string cle_style_principal;
 };
 
-EtatStyles& etat_styles();
-
 // Empties the registry, and the interface names of its styles, for a new
 // analysis run, and sets the base word of generated names. Signatures and
 // volumes are left to their owners.
-void vider_registre_styles(std::string radical_nom_style);
+void vider_registre_styles(EtatStyles& etat, std::string radical_nom_style);
 
 // Start of the entry "." + nom in a list of interface names (each entry
 // followed by "*"), compared entry by entry without regard to case, so that
@@ -207,12 +205,13 @@ struct RunAStyler {
 // Finds or creates the run's style and credits the run's length to it;
 // answers the style's key. The credited style moves to the end of
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
-std::string trouver_ou_creer_style(RunAStyler& run);
+std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
 
 // A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
 // skipping keys of dico_styles, interface names in use (noms_interface, case
 // ignored) and the site's class selectors. Registers nothing.
-std::string nouveau_nom_style(const TestSelecteurClasse& est_selecteur_classe = {});
+std::string nouveau_nom_style(const EtatStyles& etat,
+                              const TestSelecteurClasse& est_selecteur_classe = {});
 
 // Records in a page's style list (its `styles_de_page`: keys each followed by
 // "*") that the page uses the style, unless the list holds it already.
@@ -224,39 +223,39 @@ void ajouter_style_page(std::string& styles_de_page, std::unordered_set<std::str
                         std::string_view cle);
 
 // True when "." + the class name is a key of dico_styles.
-bool existe_style(std::string_view nom_classe);
+bool existe_style(const EtatStyles& etat, std::string_view nom_classe);
 
 // The record under the key in dico_styles, else in the Local-mode page
 // classes; null when neither holds it. Adds nothing.
-ref_style trouver_style(std::string_view cle);
+ref_style trouver_style(const EtatStyles& etat, std::string_view cle);
 
 // True when the style is a link style (CUMULGISC not empty). A key without
 // its leading dot gets it in the caller's variable first. Looked up in
 // dico_styles, then in the Local-mode page styles; unknown keys give false.
-bool est_style_lien(std::string& cle);
+bool est_style_lien(const EtatStyles& etat, std::string& cle);
 
 // Gives the style under the key (dico_styles, else the Local-mode page
 // classes) the interface name and moves its entry to the end of its table.
 // An unknown key changes nothing.
-void changer_nom_interface(std::string_view cle, std::string_view nom_interface);
+void changer_nom_interface(EtatStyles& etat, std::string_view cle, std::string_view nom_interface);
 
 // Names of the style chosen in the styles window, without their dots:
 // texte_a = NOM, texte_b = FAUX_NOM_INTERFACE (empty when it is empty).
 // `mode_travail`: 2 and 8 (the global modes) read the selected row's style
 // list (`styles_element_choisi`, the element's keys each + "**"; none when no
 // row is selected), 3 (Local mode) the class to apply. No style: both empty.
-fiche_deux_textes noms_style_selectionne(std::int16_t mode_travail,
+fiche_deux_textes noms_style_selectionne(const EtatStyles& etat, std::int16_t mode_travail,
                                          std::optional<std::string_view> styles_element_choisi,
                                          std::string_view classe_a_appliquer);
 
 // Adds the font families of used styles that no font table knows to the
 // unknown-fonts table (tables of the style editing tools).
-void recenser_polices_inconnues();
+void recenser_polices_inconnues(const EtatStyles& etat);
 
 // Sets every style's page map (PAGES_01_HTML: one "1"/"0" per page) from the
 // pages' style lists, in page order, and sets volume_total. Registry order
 // is kept.
-void calculer_presence_pages(std::span<const std::string_view> styles_de_page);
-void calculer_presence_pages(std::span<const std::string> styles_de_page);
+void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page);
+void calculer_presence_pages(EtatStyles& etat, std::span<const std::string> styles_de_page);
 
 }  // namespace cassora

@@ -39,6 +39,6 @@ struct TablesPolices {
 TablesPolices& tables_polices();
 
 // Rebuilds dico_polices_styles from every style of dico_styles.
-void construire_dico_polices_styles();
+void construire_dico_polices_styles(const EtatStyles& styles);
 
 }  // namespace cassora

@@ -75,8 +75,7 @@ void tailles_elements_texte(std::string_view unite, std::string_view nombre,
   }
 }
 
-void reconstruire_index_styles(const EnregistrerClasse& enregistrer_classe) {
-  auto& etat = etat_styles();
+void reconstruire_index_styles(EtatStyles& etat, const EnregistrerClasse& enregistrer_classe) {
   std::string taille_principale;
   std::optional<double> nombre_body;
   if (const auto principal = etat.dico_styles.trouver(etat.cle_style_principal)) {

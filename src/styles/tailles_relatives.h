@@ -83,6 +83,6 @@ using EnregistrerClasse = std::function<void(const style& s)>;
 // by its number; then, in registry order, each style is handed to the class
 // registry and dico_signatures is rebuilt (a later style of the same
 // signature wins).
-void reconstruire_index_styles(const EnregistrerClasse& enregistrer_classe);
+void reconstruire_index_styles(EtatStyles& styles, const EnregistrerClasse& enregistrer_classe);
 
 }  // namespace cassora

@@ -18,11 +18,6 @@
 
 namespace cassora {
 
-EtatValeursCss& etat_valeurs_css() {
-  static EtatValeursCss etat;
-  return etat;
-}
-
 // ---- Colours ---------------------------------------------------------------
 
 namespace {
@@ -135,8 +130,7 @@ fiche_deux_textes premier_mot_raccourci(std::string_view texte) {
   return {std::string(t), std::string()};
 }
 
-void decouper_raccourci_font(std::string_view valeur) {
-  auto& etat = etat_valeurs_css();
+void decouper_raccourci_font(EtatValeursCss& etat, std::string_view valeur) {
   etat.etape_raccourci_font = 1;
   etat.mots_raccourci_font.clear();
   std::string reste(rogner(valeur));
@@ -162,8 +156,8 @@ constexpr std::string_view mots_taille_absolue[] = {"xx-small", "x-small", "smal
 
 }  // namespace
 
-code_mot_font classer_mot_font(std::string_view mot) {
-  auto& etape = etat_valeurs_css().etape_raccourci_font;
+code_mot_font classer_mot_font(EtatValeursCss& etat, std::string_view mot) {
+  auto& etape = etat.etape_raccourci_font;
   // Each state either recognises the word or hands it to the next state.
   if (etape <= 1) {
     etape = 2;
@@ -257,7 +251,7 @@ bool est_nombre_css_permissif(std::string_view texte) {
 
 }  // namespace
 
-fiche_deux_textes normaliser_taille_police(std::string_view valeur) {
+fiche_deux_textes normaliser_taille_police(EtatValeursCss& etat, std::string_view valeur) {
   fiche_deux_textes resultat;
   if (const auto barre = valeur.find('/'); barre != std::string_view::npos) {
     resultat.texte_b = "line-height:" + std::string(valeur.substr(barre + 1)) + ";";
@@ -271,8 +265,7 @@ fiche_deux_textes normaliser_taille_police(std::string_view valeur) {
   resultat.texte_a = "12pt";
   const auto unite = trouver_unite_css(v);
   if (unite.position_trouvee == std::string::npos) return resultat;
-  if (unite.texte_trouve == "em" || unite.texte_trouve == "%")
-    etat_valeurs_css().unite_relative_vue = true;
+  if (unite.texte_trouve == "em" || unite.texte_trouve == "%") etat.unite_relative_vue = true;
   const std::string sans_unite = v.substr(0, unite.position_trouvee) +
                                  v.substr(unite.position_trouvee + unite.texte_trouve.size());
   const std::string_view nombre = rogner(sans_unite);

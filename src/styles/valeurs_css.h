@@ -33,6 +33,8 @@
 
 namespace cassora {
 
+struct EtatValeursCss;
+
 // The CSS units in lookup order. Every unit search walks this list in this
 // order and takes the first unit whose first occurrence in the value (ASCII
 // case ignored) lies after the value's first character. "em" and "%" are the
@@ -101,7 +103,7 @@ enum class code_mot_font : std::int16_t {
 // Splits the value of a "font:" declaration into `mots_raccourci_font`
 // (replacing it) and sets `etape_raccourci_font` to 1. An empty value gives
 // one empty word.
-void decouper_raccourci_font(std::string_view valeur);
+void decouper_raccourci_font(EtatValeursCss& etat, std::string_view valeur);
 
 // Splits off the first word of a shorthand text: a blank ends the word when
 // the quotes before it are balanced and the character before it is not ",".
@@ -114,7 +116,7 @@ bool guillemets_equilibres(std::string_view texte) noexcept;
 
 // Classifies the next word of the shorthand (words in lower case, in order)
 // and moves `etape_raccourci_font` forward.
-code_mot_font classer_mot_font(std::string_view mot);
+code_mot_font classer_mot_font(EtatValeursCss& etat, std::string_view mot);
 
 // ---- Sizes -----------------------------------------------------------------
 
@@ -126,7 +128,7 @@ std::string taille_font_en_points(std::string_view valeur);
 // texte_a = the size ("12pt" for an invalid value), texte_b = an extra
 // "line-height:...;" declaration when the value held "/", else empty.
 // Sets `unite_relative_vue` when it meets "em" or "%".
-fiche_deux_textes normaliser_taille_police(std::string_view valeur);
+fiche_deux_textes normaliser_taille_police(EtatValeursCss& etat, std::string_view valeur);
 
 // Splits a size value: texte_a = number text, texte_b = unit. Keywords give
 // their size in points, a value without unit ("12", "pt"), and "%" is turned
@@ -204,7 +206,5 @@ struct EtatValeursCss {
   // after it when it is set.
   bool unite_relative_vue = false;
 };
-
-EtatValeursCss& etat_valeurs_css();
 
 }  // namespace cassora

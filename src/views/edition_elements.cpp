@@ -23,6 +23,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/feuille_de_style.h"
 #include "styles/listes_styles.h"
@@ -177,7 +178,7 @@ void ecrire_page_element(const std::vector<std::string>& noms) {
 }
 
 void ecrire_page_style(const std::string& cle_style) {
-  ref_style s = trouver_style(cle_style);
+  ref_style s = trouver_style(etat_styles(), cle_style);
   if (!s) s = std::make_shared<style>();
   if (!ecrire_page(page_style(*s, contexte_page()))) return;
   montrer_page_inspecteur();
@@ -312,8 +313,8 @@ bool appliquer_propriete_aux_styles(const std::vector<std::string>& noms, std::i
   fiche.styles_concernes = noms;
 
   vues.cle_regroupement_modifiee.clear();
-  const ResultatModification r =
-      modifier_propriete_styles(noms, code, valeur, par_style, [] { return lire_bouton_etat_coche(); });
+  const ResultatModification r = modifier_propriete_styles(
+      etat_styles(), noms, code, valeur, par_style, [] { return lire_bouton_etat_coche(); });
   fiche.action_annulation = r.action;
   fiche.valeur_avant = r.valeur_avant;
   fiche.valeur_apres = r.valeur_apres;
@@ -372,7 +373,7 @@ void appliquer_modif_element(std::int16_t code, const std::string& valeur) {
 
   const QString travail = etat_demarrage().dossier_travail;
   if (!travail.isEmpty())
-    ecrire_feuille_de_style(FormeFeuille::apercu, travail,
+    ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu, travail,
                             QString::fromStdString(etat_projet().nom_dossier_css));
   ecrire_page_element(noms);
   etat_projet().projet_modifie = true;

@@ -337,7 +337,7 @@ void PontApercu::traiter_survol(int numero, const QString& classe, const QString
   const QString couleur = vues.couleur_survol.empty() ? preferences().couleur_survol
                                                       : QString::fromStdString(vues.couleur_survol);
   const std::string nom_classe = classe.toStdString();
-  if (existe_style(nom_classe)) {
+  if (existe_style(etat_styles(), nom_classe)) {
     // An element already in the highlight colour is left as it is.
     const bool deja = !fond.isEmpty() && fond == forme_rgb(couleur);
     lancer_js(js_appliquer_survol, QJsonArray{numero, !deja, couleur, false});
@@ -658,7 +658,7 @@ std::int16_t afficher_page_navigateur(const QString& page) {
   std::function<bool()> charger_copies;
   if (m == mode::local) {
     const std::string nom = QFile::encodeName(page).toStdString();
-    charger_copies = [nom] { return charger_copies_page(nom); };
+    charger_copies = [nom] { return charger_copies_page(projet_analyse_programme(), nom); };
   }
   const bool lu = naviguer_apercu(fenetre->navigateur(), dossier_travail() + QLatin1Char('/') + fichier,
                                   charger_copies);
@@ -705,7 +705,8 @@ void defiler_vers_element(const QString& libelle) {
   }
   if (noms.isEmpty()) return;
   std::string cle_lien = premiere;
-  const QString balise = est_style_lien(cle_lien) ? QStringLiteral("a") : QStringLiteral("span");
+  const QString balise =
+      est_style_lien(etat_styles(), cle_lien) ? QStringLiteral("a") : QStringLiteral("span");
   if (etat_principal().mode_travail == mode::local && etat_local().session_locale_active == -1) return;
   lancer_js(js_defiler, QJsonArray{balise, noms});
 }

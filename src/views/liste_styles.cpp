@@ -10,14 +10,15 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
-#include <array>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <array>
 
 #include "app/core/preferences.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 #include "styles/valeurs_css.h"

@@ -22,6 +22,7 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 #include "views/core/elements.h"

@@ -44,8 +44,9 @@ QString page_affichee() {
 void ecrire_feuille_apercu() {
   const QString travail = etat_demarrage().dossier_travail;
   if (travail.isEmpty()) return;
-  ecrire_feuille_de_style(FormeFeuille::apercu, travail,
-                          QFile::decodeName(QByteArray::fromStdString(etat_projet().nom_dossier_css)));
+  ecrire_feuille_de_style(
+      etat_styles(), etat_familles(), FormeFeuille::apercu, travail,
+      QFile::decodeName(QByteArray::fromStdString(etat_projet().nom_dossier_css)));
 }
 
 void reconstruire_liste_locale() {

@@ -13,15 +13,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QDir>
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -31,11 +31,10 @@
 #include <map>
 #include <memory>
 
-#include "app/programme_essai.h"
-#include "site/clics_site.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
 #include "app/demarrage.h"
+#include "app/programme_essai.h"
 #include "app/services_programme.h"
 #include "editors/changer_nom_style.h"
 #include "editors/core/annulation.h"
@@ -48,6 +47,8 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
 #include "site/arbre_dossiers.h"
+#include "site/clics_site.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/fenetre_enregistrer_sous.h"
 #include "site/fenetre_site.h"
@@ -130,7 +131,7 @@ class TstParcoursGlobal : public QObject {
   void verifier_styles(const std::vector<std::string>& cles, const char* couleur, const char* taille) {
     QVERIFY(!cles.empty());
     for (const std::string& cle : cles) {
-      const ref_style s = trouver_style(cle);
+      const ref_style s = trouver_style(etat_styles(), cle);
       QVERIFY2(s, cle.c_str());
       QCOMPARE(QString::fromStdString(s->COULEUR), QString::fromLatin1(couleur));
       QCOMPARE(QString::fromStdString(s->T640), QString::fromLatin1(taille));
@@ -262,14 +263,14 @@ class TstParcoursGlobal : public QObject {
       // The row whose styles are the red Arial text.
       const std::vector<std::string> cles = styles_element(cle);
       QVERIFY(!cles.empty());
-      const ref_style s = trouver_style(cles[0]);
+      const ref_style s = trouver_style(etat_styles(), cles[0]);
       QVERIFY(s);
       if (s->COULEUR == "#FF0000" && s->CUMULGISC.empty()) cle_rouge = cle;
     }
     QVERIFY2(!cle_rouge.isEmpty(), qPrintable(lignes));
     m_styles_rouges = styles_element(cle_rouge);
     QVERIFY(!m_styles_rouges.empty());
-    m_taille_rouge = trouver_style(m_styles_rouges[0])->T640;
+    m_taille_rouge = trouver_style(etat_styles(), m_styles_rouges[0])->T640;
     verifier_styles(m_styles_rouges, "#FF0000", m_taille_rouge.c_str());
   }
 
@@ -458,7 +459,7 @@ class TstParcoursGlobal : public QObject {
     dialogue->Text1()->setText(QStringLiteral("vertgrand"));
     QTest::mouseClick(dialogue->Command1(), Qt::LeftButton);
     QTRY_VERIFY(fenetre_changer_nom_style() == nullptr);
-    const ref_style s = trouver_style(m_styles_rouges[0]);
+    const ref_style s = trouver_style(etat_styles(), m_styles_rouges[0]);
     QCOMPARE(QString::fromStdString(s->FAUX_NOM_INTERFACE), QStringLiteral(".vertgrand"));
     ligne = ligne_rouge();
     QVERIFY(ligne);

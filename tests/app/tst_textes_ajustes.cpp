@@ -14,9 +14,11 @@
 // is closed. Setting PNG_TEXTES=folder writes a picture of every window
 // checked there.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -24,14 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QComboBox>
-#include <QAbstractSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSlider>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -46,13 +46,12 @@
 #include <functional>
 #include <memory>
 
-#include "app/programme_essai.h"
-#include "site/clics_site.h"
 #include "app/apropos.h"
 #include "app/configuration.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
 #include "app/demarrage.h"
+#include "app/programme_essai.h"
 #include "app/services_programme.h"
 #include "editors/changer_nom_style.h"
 #include "editors/composeur_polices.h"
@@ -65,6 +64,8 @@
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/textes_fenetres.h"
 #include "site/arbre_dossiers.h"
+#include "site/clics_site.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/fenetre_enregistrer_sous.h"
 #include "site/fenetre_site.h"

@@ -12,6 +12,7 @@
 #include "app/message_modal.h"
 #include "editors/changer_nom_style.h"
 #include "mainwindow/fenetres_factices.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 #include "views/core/etat_vues.h"

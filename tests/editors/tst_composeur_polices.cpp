@@ -1,10 +1,10 @@
 // The font-list composer: its button rules, Add, Delete, the rename of a
 // list in use, and what its close writes and resets.
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -17,6 +17,7 @@
 #include "editors/listes_polices.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
 #include "views/services_vues.h"
@@ -102,7 +103,7 @@ class TestComposeurPolices : public QObject {
     for (const char* liste : {"arial,serif", "verdana,sans-serif", "helvetica,verdana"})
       t.dico_listes_polices.insert({liste, liste});
     ajouter_style(".style1", "arial,serif");
-    construire_dico_polices_styles();
+    construire_dico_polices_styles(etat_styles());
     afficher_composeur_polices();
     f = fenetre_composeur_polices();
     QVERIFY(f);

@@ -16,6 +16,7 @@
 #include "editors/services_editeurs.h"
 #include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/fenetres_factices.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 #include "views/core/etat_vues.h"
 #include "views/services_vues.h"

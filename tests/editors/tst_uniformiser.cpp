@@ -23,6 +23,7 @@
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/style.h"

@@ -16,8 +16,8 @@ class PassePage : public AnalyseTest {
  protected:
   // Runs the pass on page i as the analysis run does (reset first).
   bool passer(int i) {
-    services_page().reinitialiser_etat_page(page_analyse_programme());
-    return traiter_page(page_analyse_programme(), i);
+    services_page().reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+    return traiter_page(projet_analyse_programme(), page_analyse_programme(), i);
   }
   std::vector<int> codes_rapport() const {
     std::vector<int> codes;
@@ -72,9 +72,10 @@ class StructurePage : public PassePage, public ::testing::WithParamInterface<Cas
 TEST_P(StructurePage, WholeDocumentOrExcluded) {
   const std::string texte = GetParam().texte;
   poser_pages({{"p.htm", texte}});
-  services_page().reinitialiser_etat_page(page_analyse_programme());
-  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
-  EXPECT_EQ(verifier_structure_page(page_analyse_programme(), 0), GetParam().passe);
+  services_page().reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+  ASSERT_TRUE(lire_page(projet_analyse_programme(), page_analyse_programme(), 0));
+  EXPECT_EQ(verifier_structure_page(projet_analyse_programme(), page_analyse_programme(), 0),
+            GetParam().passe);
   if (!GetParam().passe) {
     EXPECT_EQ(page(0).statut_page, "Exclu");
     EXPECT_EQ(codes_rapport(), std::vector<int>{3});
@@ -135,8 +136,8 @@ class SyntaxePage : public PassePage, public ::testing::WithParamInterface<CasSy
 TEST_P(SyntaxePage, XhtmlUnlessHtml401IsKept) {
   etat_projet().convertir_xhtml = GetParam().convertir_xhtml;
   poser_pages({{"p.htm", GetParam().debut + corps_complet}});
-  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
-  ASSERT_TRUE(verifier_structure_page(page_analyse_programme(), 0));
+  ASSERT_TRUE(lire_page(projet_analyse_programme(), page_analyse_programme(), 0));
+  ASSERT_TRUE(verifier_structure_page(projet_analyse_programme(), page_analyse_programme(), 0));
   EXPECT_EQ(etat_passe_page().page_xhtml, GetParam().xhtml);
 }
 
@@ -163,14 +164,14 @@ TEST_P(BadgePage, FoundInEveryFormAndCutWhenNotAllowed) {
   poser_pages({{"sub/p.htm", texte}});
 
   preferences().lien_badge_autorise = true;
-  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
-  ASSERT_TRUE(verifier_structure_page(page_analyse_programme(), 0));
+  ASSERT_TRUE(lire_page(projet_analyse_programme(), page_analyse_programme(), 0));
+  ASSERT_TRUE(verifier_structure_page(projet_analyse_programme(), page_analyse_programme(), 0));
   EXPECT_TRUE(etat_passe_page().badge_present);
   EXPECT_EQ(etat_passe_page().texte_page, texte);
 
   preferences().lien_badge_autorise = false;
-  ASSERT_TRUE(lire_page(page_analyse_programme(), 0));
-  ASSERT_TRUE(verifier_structure_page(page_analyse_programme(), 0));
+  ASSERT_TRUE(lire_page(projet_analyse_programme(), page_analyse_programme(), 0));
+  ASSERT_TRUE(verifier_structure_page(projet_analyse_programme(), page_analyse_programme(), 0));
   EXPECT_TRUE(etat_passe_page().badge_present);
   EXPECT_EQ(etat_passe_page().texte_page, "<html><head></head><body><p>x</p></body></html>");
 }
@@ -182,13 +183,13 @@ TEST(RetirerBadge, WithoutClosingTextNothingIsCut) {
   etat_projet() = EtatProjet{};
   std::string texte = "a" + texte_depart_badge() + "CSScassora/cassora.png\" alt=\"cassora\">b";
   const std::string avant = texte;
-  retirer_badge(texte);
+  retirer_badge(texte, etat_projet().nom_dossier_css);
   EXPECT_EQ(texte, avant);
   // One call removes one block.
   const std::string bloc =
       texte_depart_badge() + "CSScassora/cassora.png\" alt=\"cassora\"/></a></div>";
   texte = "1" + bloc + "2" + bloc + "3";
-  retirer_badge(texte);
+  retirer_badge(texte, etat_projet().nom_dossier_css);
   EXPECT_EQ(texte, "12" + bloc + "3");
 }
 
@@ -327,8 +328,8 @@ TEST_F(PassePage, MissingWorkingCopyFails) {
 TEST_F(PassePage, PageThatCannotBeWrittenFails) {
   poser_pages({{"p.htm", corps_complet}});
   // While the page is scanned its working copy turns into a folder.
-  services_page().traiter_balise = [this](PageAnalyse& page, int n) {
-    services_page_par_defaut().traiter_balise(page, n);
+  services_page().traiter_balise = [this](ProjetAnalyse&, PageAnalyse& page, int n) {
+    services_page_par_defaut().traiter_balise(projet_analyse_programme(), page, n);
     if (etat_balayage().balise_normalisee.texte_b == "/html") {
       fs::remove(travail_ / "p.htm");
       fs::create_directory(travail_ / "p.htm");
@@ -339,8 +340,8 @@ TEST_F(PassePage, PageThatCannotBeWrittenFails) {
 
 TEST_F(PassePage, FailedScanStopsBeforeTheVerdictAndKeepsTheCount) {
   poser_pages({{"p.htm", "<html><head></head><body><p>a</p><p>b</p><hr></body></html>"}});
-  services_page().traiter_balise = [](PageAnalyse& page, int n) {
-    services_page_par_defaut().traiter_balise(page, n);
+  services_page().traiter_balise = [](ProjetAnalyse&, PageAnalyse& page, int n) {
+    services_page_par_defaut().traiter_balise(projet_analyse_programme(), page, n);
     if (etat_balayage().balise_normalisee.texte_b == "hr") throw std::runtime_error("echec");
   };
   EXPECT_FALSE(passer(0));

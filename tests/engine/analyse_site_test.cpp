@@ -46,7 +46,7 @@ class AnalyseSite : public AnalyseTest {
 
 TEST_F(AnalyseSite, ProgressRowsAndReportRowsInOrder) {
   poser_pages({{"a.htm", page_simple("Un")}, {"b.htm", "rien"}, {"c.htm", page_simple("Trois")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(fenetres_.appels_commencant_par("titre"),
             (std::vector<std::string>{"titre 2 File 0/3", "titre 2 File 1/3", "titre 2 File 2/3",
@@ -63,7 +63,7 @@ TEST_F(AnalyseSite, ProgressRowsAndReportRowsInOrder) {
 
 TEST_F(AnalyseSite, EndStepsGivePageMapsTracesAndThePreviewSheet) {
   poser_pages({{"a.htm", page_simple("Un <b>deux</b>")}, {"b.htm", page_simple("Trois")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(etat_pages().dico_pages.at("a.htm"), 0);
   EXPECT_EQ(etat_pages().dico_pages.at("b.htm"), 1);
@@ -120,7 +120,7 @@ TEST_F(AnalyseSite, FontNamesTakeTheirCharactersFromTheirPagesCharset) {
   // The same characters in UTF-8: the same value, so the same style.
   pages.push_back({"utf8.htm", page_police("utf-8", "\xE5\xAE\x8B\xE4\xBD\x93")});
   poser_pages(pages);
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   std::vector<std::string> attendues;
   for (const Cas& c : cas) attendues.push_back(c.stocke);
@@ -140,7 +140,7 @@ TEST_F(AnalyseSite, FontNamesTakeTheirCharactersFromTheirPagesCharset) {
 TEST_F(AnalyseSite, SiteWithoutPages) {
   fs::remove_all(travail_ / "CSScassora");  // the run makes the sheet's folder when missing
   poser_pages({});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_EQ(fenetres_.appels_commencant_par("titre"),
             (std::vector<std::string>{"titre 2 File 0/0"}));
   EXPECT_EQ(fenetres_.appels_commencant_par("rapport"),
@@ -155,7 +155,7 @@ TEST_F(AnalyseSite, FailureOnTheThirdOfFivePages) {
                {"d.htm", page_simple("Quatre")},
                {"e.htm", page_simple("Cinq")}});
   fs::remove(travail_ / "sub/c.htm");
-  EXPECT_FALSE(analyser_site(page_analyse_programme()));
+  EXPECT_FALSE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(page(0).statut_page, "Nouveau");
   EXPECT_EQ(page(1).statut_page, "Nouveau");
@@ -178,9 +178,11 @@ TEST_F(AnalyseSite, FailureOnTheThirdOfFivePages) {
 TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
   etat_projet().ancien_projet = true;
   etat_projet().chemin_ancienne_feuille = "/site/CSScassora/cassora.css";
-  services_page().lire_ancienne_feuille = [](PageAnalyse&) { throw std::runtime_error("lecture"); };
+  services_page().lire_ancienne_feuille = [](ProjetAnalyse&, PageAnalyse&) {
+    throw std::runtime_error("lecture");
+  };
   poser_pages({{"a.htm", page_simple("Un")}});
-  EXPECT_FALSE(analyser_site(page_analyse_programme()));
+  EXPECT_FALSE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   ASSERT_EQ(fenetres_.messages.size(), 1u);
   EXPECT_TRUE(fenetres_.messages[0].endsWith(QStringLiteral("/site/CSScassora/cassora.css")));
   EXPECT_TRUE(page(0).statut_page.empty());
@@ -188,12 +190,12 @@ TEST_F(AnalyseSite, FormerSheetThatCannotBeReadEndsTheRun) {
 
 TEST_F(AnalyseSite, FormerSheetIsReadOnlyForAFormerProject) {
   int lectures = 0;
-  services_page().lire_ancienne_feuille = [&lectures](PageAnalyse&) { ++lectures; };
+  services_page().lire_ancienne_feuille = [&lectures](ProjetAnalyse&, PageAnalyse&) { ++lectures; };
   poser_pages({{"a.htm", page_simple("Un")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_EQ(lectures, 0);
   etat_projet().ancien_projet = true;
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_EQ(lectures, 1);
 }
 
@@ -202,13 +204,13 @@ TEST_F(AnalyseSite, SecondRunStartsFromEmptyTables) {
       "<html><head></head><body><a href=\"http://x.org/\">Dehors</a> <b>Gras</b>"
       "</body></html>";
   poser_pages({{"a.htm", lien}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   ASSERT_EQ(etat_passe_page().liste_copies_apercu, "axw.htm**");
   ASSERT_EQ(etat_styles().dico_styles.size(), 2u);
 
   // The same site copied again: new names, no style left from the first run.
   poser_pages({{"a.htm", page_simple("Seul")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   EXPECT_TRUE(etat_passe_page().liste_copies_apercu.empty());
   EXPECT_EQ(etat_styles().dico_styles.size(), 1u);
   EXPECT_EQ(page(0).styles_de_page, ".style1*");
@@ -283,8 +285,9 @@ TEST_F(RouteSite, PageThatCannotBeReadEndsTheProjectAndTheSiteIsUntouched) {
   const auto avant = contenu_dossier(site);
   // The second page's working copy disappears before its pass.
   int remises = 0;
-  services_page().reinitialiser_etat_page = [this, &remises](PageAnalyse&) {
-    services_page_par_defaut().reinitialiser_etat_page(page_analyse_programme());
+  services_page().reinitialiser_etat_page = [this, &remises](ProjetAnalyse&, PageAnalyse&) {
+    services_page_par_defaut().reinitialiser_etat_page(projet_analyse_programme(),
+                                                       page_analyse_programme());
     if (++remises == 3) fs::remove(travail_ / "cadres.htm");
   };
   EXPECT_FALSE(copier_et_analyser_site());
@@ -360,6 +363,73 @@ TEST(EstPageHtml, Extensions) {
   EXPECT_FALSE(est_page_html("page.shtml"));
   EXPECT_FALSE(est_page_html("page.htm.bak"));
   EXPECT_FALSE(est_page_html("htm"));
+}
+
+// ---- Values of one's own --------------------------------------------------------------
+
+// The analysis works on the values it is handed: a project value and a page
+// value of the test's own, over a copy of the same pages in a folder of their
+// own, give what the program's values give (report rows, page records,
+// registry order and volumes, written pages), and leave the program's values
+// as they were.
+TEST_F(AnalyseSite, ValuesOfItsOwnGiveWhatTheProgramsValuesGive) {
+  installer_services_moteur();
+  const std::vector<std::pair<std::string, std::string>> pages = {
+      {"a.htm", page_simple("Un <b>deux</b> <font color=red>trois</font>")},
+      {"b.htm",
+       "<html><head><style>.note {color: green; font-style: italic}</style></head>"
+       "<body><p class=note>Note</p><a href=\"a.htm\">lien <i>fort</i></a></body></html>"},
+      {"c.htm", page_simple("<span class=note>encore</span> <u>souligne</u>")},
+      {"sub/d.htm", page_simple("<font size=5 face=arial>grand</font> Un")}};
+  const auto registre = [](const EtatStyles& styles) {
+    std::vector<std::string> lignes;
+    for (const auto& entree : styles.dico_styles)
+      lignes.push_back(entree.cle + "|" + signature_style(*entree.fiche) + "|" +
+                       std::to_string(entree.fiche->VOLUMEOCTETS) + "|" +
+                       entree.fiche->PAGES_01_HTML);
+    return lignes;
+  };
+  const auto fiches = [](const EtatPages& table) {
+    std::vector<std::string> lignes;
+    for (const auto& f : table.tableau_pages)
+      lignes.push_back(f.nom_page + "|" + f.statut_page + "|" + f.trace_page + "|" +
+                       f.styles_de_page + "|" + std::to_string(f.nombre_balises_texte));
+    return lignes;
+  };
+
+  poser_pages(pages);
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
+  const auto rapports_programme = fenetres_.rapports;
+  const auto registre_programme = registre(etat_styles());
+  const auto fiches_programme = fiches(etat_pages());
+  const auto fichiers_programme = contenu_dossier(travail_);
+
+  const fs::path travail = racine_ / "autre";
+  fs::create_directories(travail / "CSScassora");
+  for (const auto& [nom, texte] : pages) ecrire_fichier(travail / nom, texte);
+  ProjetAnalyse projet;
+  projet.projet = etat_projet();
+  projet.projet.dossier_travail = travail.generic_string();
+  projet.pages = etat_pages();
+  for (auto& fiche : projet.pages.tableau_pages) {
+    fiche_page neuve;  // as the table was built, before any analysis
+    neuve.nom_page = fiche.nom_page;
+    neuve.chemin_travail = projet.projet.dossier_travail + "/" + fiche.nom_page;
+    neuve.profondeur_dossier = fiche.profondeur_dossier;
+    neuve.taille_fichier = fiche.taille_fichier;
+    neuve.date_fichier = fiche.date_fichier;
+    fiche = std::move(neuve);
+  }
+  PageAnalyse page;
+  fenetres_.rapports.clear();
+  ASSERT_TRUE(analyser_site(projet, page));
+
+  EXPECT_EQ(fenetres_.rapports, rapports_programme);
+  EXPECT_EQ(registre(projet.styles), registre_programme);
+  EXPECT_EQ(fiches(projet.pages), fiches_programme);
+  EXPECT_EQ(contenu_dossier(travail), fichiers_programme);
+  EXPECT_EQ(registre(etat_styles()), registre_programme);
+  EXPECT_EQ(fiches(etat_pages()), fiches_programme);
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ class TexteRuns : public AnalyseTest {
   // Analyses one page with the services in force; answers what was written.
   std::string analyser(const std::string& texte) {
     poser_pages({{"p.htm", texte}});
-    services_page().reinitialiser_etat_page(page_analyse_programme());
-    EXPECT_TRUE(traiter_page(page_analyse_programme(), 0));
+    services_page().reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+    EXPECT_TRUE(traiter_page(projet_analyse_programme(), page_analyse_programme(), 0));
     return page_ecrite("p.htm");
   }
 
@@ -184,8 +184,9 @@ TEST_F(TexteRuns, LaterLinkRunsGetAnInnerSpanOnlyWhenTheyDiffer) {
 }
 
 TEST_F(TexteRuns, LaterLinkRunInAColourSetInsideTheLinkGetsThatColour) {
-  services_page().reinitialiser_etat_page = [](PageAnalyse&) {
-    services_page_par_defaut().reinitialiser_etat_page(page_analyse_programme());
+  services_page().reinitialiser_etat_page = [](ProjetAnalyse&, PageAnalyse&) {
+    services_page_par_defaut().reinitialiser_etat_page(projet_analyse_programme(),
+                                                       page_analyse_programme());
     fiche_format rouge;
     rouge.selecteur = "em";
     rouge.couleur_texte = "#CC0000";
@@ -204,8 +205,8 @@ TEST_F(TexteRuns, LaterLinkRunInAColourSetInsideTheLinkGetsThatColour) {
 TEST_F(TexteRuns, InnerSpanAfterAnOldInnerSpanLeavesItsEndTag) {
   // The tag handler drops a left-over inner span's start tag and says so;
   // the new span takes its place, the old end tag closes it.
-  services_page().traiter_balise = [](PageAnalyse& page, int n) {
-    services_page_par_defaut().traiter_balise(page, n);
+  services_page().traiter_balise = [](ProjetAnalyse&, PageAnalyse& page, int n) {
+    services_page_par_defaut().traiter_balise(projet_analyse_programme(), page, n);
     EtatBalayage& b = etat_balayage();
     if (b.jeton_courant.starts_with("<span id=\"LL")) {
       b.span_lien_interne = true;
@@ -235,8 +236,8 @@ TEST_F(TexteRuns, LinkWithoutNotedTagIsWrittenUnchangedAndTriedAgain) {
   // A handler that opens the link without letting its tag go out: the first
   // run finds no tag ("NULL") and stays as it is; the next one is again a
   // first run.
-  services_page().traiter_balise = [](PageAnalyse& page, int n) {
-    services_page_par_defaut().traiter_balise(page, n);
+  services_page().traiter_balise = [](ProjetAnalyse&, PageAnalyse& page, int n) {
+    services_page_par_defaut().traiter_balise(projet_analyse_programme(), page, n);
     EtatBalayage& b = etat_balayage();
     if (b.balise_normalisee.texte_b == "a") b.jeton_courant.clear();
   };

@@ -43,7 +43,7 @@ class AncienProjetTest : public ::testing::Test {
     etat_format() = EtatFormat{};
     reinitialiser_format_page(etat_format());
     etat_regles_css() = EtatReglesCss{};
-    reinitialiser_ancien_projet();
+    reinitialiser_ancien_projet(etat_ancien_projet());
   }
 
   static style& fiche(const std::string& cle) {
@@ -55,7 +55,7 @@ class AncienProjetTest : public ::testing::Test {
 };
 
 TEST_F(AncienProjetTest, ClassRuleIsCompletedFromTheBaseRules) {
-  lire_texte_ancienne_feuille(page_analyse_programme(),
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
                               ".style4 {font-weight: bold ;}\r\n" + base_absolue);
   const style& s = fiche(".style4");
   EXPECT_EQ(s.GRAS, "bold");
@@ -72,7 +72,7 @@ TEST_F(AncienProjetTest, ClassRuleIsCompletedFromTheBaseRules) {
 }
 
 TEST_F(AncienProjetTest, BodyRuleBecomesTheMainStyleAfterTheOthers) {
-  lire_texte_ancienne_feuille(page_analyse_programme(),
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
                               base_absolue + ".style1 {color: #FF0000 ;}\r\n");
   const auto& styles = etat_styles();
   ASSERT_EQ(styles.cle_style_principal, ".style2");
@@ -91,14 +91,15 @@ TEST_F(AncienProjetTest, BodyRuleBecomesTheMainStyleAfterTheOthers) {
 }
 
 TEST_F(AncienProjetTest, SheetWithoutBodyRuleRegistersNoMainStyle) {
-  lire_texte_ancienne_feuille(page_analyse_programme(), ".style1 {color: red}");
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
+                              ".style1 {color: red}");
   EXPECT_FALSE(etat_ancien_projet().feuille_avec_body);
   EXPECT_EQ(etat_styles().cle_style_principal, "");
   EXPECT_EQ(ordre(), std::vector<std::string>{".style1"});
 }
 
 TEST_F(AncienProjetTest, EmptySheetMakesNoStyles) {
-  lire_texte_ancienne_feuille(page_analyse_programme(), "   ");
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(), "   ");
   EXPECT_TRUE(etat_styles().dico_styles.empty());
   EXPECT_EQ(etat_format().selecteurs_classes.taille(), 0u);
 }
@@ -109,7 +110,7 @@ TEST_F(AncienProjetTest, RelativeBodySizeRuleGivesTheBaseSizeAndRescalesTheStyle
       " {font-weight: normal ; font-style: normal; text-decoration:none ; font-family: arial "
       ";color: #333333}\r\n" +
       std::string(selecteurs_elements_texte) + " {font-size:1em}\r\nbody {font-size:0.8em}";
-  lire_texte_ancienne_feuille(page_analyse_programme(), feuille);
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(), feuille);
   EXPECT_EQ(etat_ancien_projet().format_regles_base.format_declare.taille_police, "0.8em");
   EXPECT_EQ(etat_ancien_projet().format_regles_base.format_declare.couleur_texte, "#333333");
   const style& p = fiche(etat_styles().cle_style_principal);
@@ -119,13 +120,14 @@ TEST_F(AncienProjetTest, RelativeBodySizeRuleGivesTheBaseSizeAndRescalesTheStyle
 }
 
 TEST_F(AncienProjetTest, FourPseudoClassRulesGiveOneLinkStyle) {
-  lire_regles_base(page_analyse_programme(), base_absolue);
+  lire_regles_base(projet_analyse_programme(), page_analyse_programme(), base_absolue);
   const std::string liens =
       ".style9:visited{color:#8B008B ;}\r\n"
       ".style9:active{color:#FF0000 ;font-weight: bold ;}\r\n"
       ".style9:link{color:#0000FF ;text-decoration: none ;}\r\n"
       ".style9:hover{color:#00FF00 ;font-style: italic ;}\r\n";
-  lire_regles_css_mode(page_analyse_programme(), liens, ModeLecture::ancienne_feuille);
+  lire_regles_css_mode(projet_analyse_programme(), page_analyse_programme(), liens,
+                       ModeLecture::ancienne_feuille);
   const style& s = fiche(".style9");
   EXPECT_EQ(decouper_etats_lien(s.CUMULGISC), (std::array<std::string, nombre_etats_lien>{
                                                   "normal", "normal", "none",       // :link
@@ -144,7 +146,8 @@ TEST_F(AncienProjetTest, FourPseudoClassRulesGiveOneLinkStyle) {
 TEST_F(AncienProjetTest, OneStateAloneStillGivesSixteenValuesAtTheirPlaces) {
   fiche_format visite;
   visite.couleur_texte = "#8B008B";
-  creer_style_ancienne_regle(page_analyse_programme(), ".style9:visited", visite);
+  creer_style_ancienne_regle(projet_analyse_programme(), page_analyse_programme(),
+                             ".style9:visited", visite);
   const auto valeurs = decouper_etats_lien(fiche(".style9").CUMULGISC);
   EXPECT_EQ(decouper_liste_etoiles(fiche(".style9").CUMULGISC).size(), nombre_etats_lien);
   EXPECT_EQ(valeurs[11], "underline");
@@ -154,14 +157,15 @@ TEST_F(AncienProjetTest, OneStateAloneStillGivesSixteenValuesAtTheirPlaces) {
   // The next link style starts from what this one left.
   fiche_format survol;
   survol.couleur_texte = "#00FF00";
-  creer_style_ancienne_regle(page_analyse_programme(), ".style10:hover", survol);
+  creer_style_ancienne_regle(projet_analyse_programme(), page_analyse_programme(), ".style10:hover",
+                             survol);
   const auto suivant = decouper_etats_lien(fiche(".style10").CUMULGISC);
   EXPECT_EQ(suivant[13], "#00FF00");
   EXPECT_EQ(suivant[15], "#8B008B");
 }
 
 TEST_F(AncienProjetTest, OtherPseudoClassMovesTheStyleLastWithTheSegmentsUnchanged) {
-  lire_texte_ancienne_feuille(page_analyse_programme(),
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
                               ".style2 {color: red}\r\n.style3 {color: blue}\r\n"
                               ".style2:first-line {color: green}");
   EXPECT_EQ(ordre(), (std::vector<std::string>{".style3", ".style2"}));
@@ -171,16 +175,17 @@ TEST_F(AncienProjetTest, OtherPseudoClassMovesTheStyleLastWithTheSegmentsUnchang
 
 TEST_F(AncienProjetTest, SelectorsThatAreNoStylesMakeNothing) {
   lire_texte_ancienne_feuille(
-      page_analyse_programme(),
+      projet_analyse_programme(), page_analyse_programme(),
       "#cassora {text-align: center}\r\n#cassora img {border: 0;}\r\na:hover {color: red}\r\n"
       ".x p {color: red}\r\n@media print { .style7 {color: red} }");
   EXPECT_TRUE(etat_styles().dico_styles.empty());
 }
 
 TEST_F(AncienProjetTest, RepeatedClassRuleLetsItsOwnDeclarationsWin) {
-  lire_texte_ancienne_feuille(page_analyse_programme(), base_absolue +
-                                                            ".style1 {font-weight: bold ;}\r\n"
-                                                            ".style1 {color: #FF0000 ;}");
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
+                              base_absolue +
+                                  ".style1 {font-weight: bold ;}\r\n"
+                                  ".style1 {color: #FF0000 ;}");
   const style& s = fiche(".style1");
   EXPECT_EQ(s.GRAS, "bold");
   EXPECT_EQ(s.COULEUR, "#FF0000");
@@ -188,12 +193,14 @@ TEST_F(AncienProjetTest, RepeatedClassRuleLetsItsOwnDeclarationsWin) {
 }
 
 TEST_F(AncienProjetTest, MainStyleOfAnEarlierRunDoesNotCarryOver) {
-  lire_texte_ancienne_feuille(page_analyse_programme(), "body {color: red; font-weight: bold}");
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
+                              "body {color: red; font-weight: bold}");
   const ref_style premier = etat_styles().dico_styles.trouver(etat_styles().cle_style_principal);
   ASSERT_EQ(premier->GRAS, "bold");
 
   etat_styles() = EtatStyles{};
-  lire_texte_ancienne_feuille(page_analyse_programme(), "body {font-size: 0.8em}");
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(),
+                              "body {font-size: 0.8em}");
   const ref_style second = etat_styles().dico_styles.trouver(etat_styles().cle_style_principal);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, premier);
@@ -204,7 +211,8 @@ TEST_F(AncienProjetTest, MainStyleOfAnEarlierRunDoesNotCarryOver) {
 
 TEST_F(AncienProjetTest, MissingSheetFileThrows) {
   etat_projet().chemin_ancienne_feuille = "/nonexistent/CSScassora/cassora.css";
-  EXPECT_THROW(lire_ancienne_feuille(page_analyse_programme()), std::runtime_error);
+  EXPECT_THROW(lire_ancienne_feuille(projet_analyse_programme(), page_analyse_programme()),
+               std::runtime_error);
   etat_projet() = EtatProjet{};
 }
 
@@ -214,7 +222,7 @@ TEST_F(AncienProjetTest, SheetIsReadFromTheFormerProjectsPath) {
   const std::string chemin = dossier.path().toStdString() + "/cassora.css";
   std::ofstream(chemin, std::ios::binary) << base_absolue << ".style1 {color: #FF0000 ;}\r\n";
   etat_projet().chemin_ancienne_feuille = chemin;
-  lire_ancienne_feuille(page_analyse_programme());
+  lire_ancienne_feuille(projet_analyse_programme(), page_analyse_programme());
   EXPECT_EQ(fiche(".style1").COULEUR, "#FF0000");
   EXPECT_EQ(etat_styles().cle_style_principal, ".style2");
   etat_projet() = EtatProjet{};
@@ -264,13 +272,14 @@ TEST_P(AllerRetourFeuille, SavedSheetGivesBackItsStyles) {
   };
   for (const auto& m : modeles) ajouter_style(m, 10);
   etat_styles().cle_style_principal = ".style1";
-  const std::string feuille = texte_avec_regle_body(composer_feuille_de_style(FormeFeuille::finale),
-                                                    *etat_styles().dico_styles.trouver(".style1"));
+  const std::string feuille = texte_avec_regle_body(
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale),
+      *etat_styles().dico_styles.trouver(".style1"));
   std::vector<std::string> signatures;
   for (const auto& m : modeles) signatures.push_back(signature_style(fiche(m.nom)));
 
   vider();
-  lire_texte_ancienne_feuille(page_analyse_programme(), feuille);
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(), feuille);
 
   EXPECT_EQ(ordre(), (std::vector<std::string>{".style2", ".style3", ".style4", ".style5"}));
   for (std::size_t i = 1; i < modeles.size(); ++i) {

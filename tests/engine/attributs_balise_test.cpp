@@ -35,7 +35,7 @@ class AttributsBalise : public BaliseTest {
 
 TEST_F(AttributsBalise, ClassRuleIsPushedAtTheStartAndPoppedAtTheEnd) {
   enregistrer_classe(".c", fiche("#FF0000"));
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   EXPECT_EQ(balayer("<p class=\"C\">"), "<p class=\"C\">");
   ASSERT_EQ(pile().size(), 1u);
   EXPECT_EQ(pile().back(), (fiche_pile_element{".c", "", "", "p", "010"}));
@@ -60,7 +60,7 @@ TEST_F(AttributsBalise, TagAndClassRuleWinsOverTheBareClass) {
 
 TEST_F(AttributsBalise, ClassAndIdRulesArePoppedTogether) {
   enregistrer_classe(".c", fiche("#FF0000"));
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   etat_format().selecteurs_id.enregistrer("#i", fiche("", "bold"));
   balayer("<p class=\"c\" id=\"I\">");
   ASSERT_EQ(pile().size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(AttributsBalise, ContextualTextSelectorLastsUntilTheNextEndTag) {
 }
 
 TEST_F(AttributsBalise, ContextualLinkSelectorsTriedInOrder) {
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   fiche_format classe, balise_classe;
   classe.etats_lien = std::string(13 * 2, '*') + "#111111**" + "****";
   balise_classe.etats_lien = std::string(13 * 2, '*') + "#222222**" + "****";

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "corpus_pages.h"
-
 #include "balise_fixture.h"
+#include "corpus_pages.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(BaliseCorpus, EveryPageIsHandledInBothScans) {
     etat_passe_page().texte_page = page;
     for (const bool apercu : {false, true}) {
       etat_balayage().passe_apercu = apercu;
-      reinitialiser_etat_page(page_analyse_programme());
+      reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
       test::GestionnaireBalises gestionnaire;
       ASSERT_TRUE(balayer_page(etat_balayage(), page, page_racine, gestionnaire)) << chemin;
       // Every run handed on is in the output as it was in the page.

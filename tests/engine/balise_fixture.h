@@ -44,7 +44,7 @@ class GestionnaireBalises : public GestionnaireJetons {
     runs.push_back(std::move(run));
   }
   void traiter_balise(int numero_page) override {
-    cassora::traiter_balise(page_analyse_programme(), numero_page);
+    cassora::traiter_balise(projet_analyse_programme(), page_analyse_programme(), numero_page);
   }
   std::string lire_regles_css(const std::string& bloc) override { return bloc; }
   void afficher_progression_page(int, const std::string&) override {}
@@ -72,7 +72,7 @@ class BaliseTest : public ::testing::Test {
     etat_format().dans_table = false;
     etat_styles().dico_styles.vider();
     etat_styles().cle_style_principal.clear();
-    reinitialiser_etat_page(page_analyse_programme());
+    reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   }
 
   // Scans the page as it stands after the reset (call reinitialiser_etat_page
@@ -85,7 +85,7 @@ class BaliseTest : public ::testing::Test {
 
   // A new page, then its scan.
   std::string analyser(std::string_view page, int numero_page = page_racine) {
-    reinitialiser_etat_page(page_analyse_programme());
+    reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
     return balayer(page, numero_page);
   }
 

@@ -36,10 +36,10 @@ const std::string feuille_sous_dossier_html =
 
 TEST(TexteBadge, IsTheBlockTheBadgeRemoverRecognises) {
   std::string page = "<body>x" + badge("../", true) + "</body>";
-  retirer_badge(page);
+  retirer_badge(page, etat_projet().nom_dossier_css);
   EXPECT_EQ(page, "<body>x</body>");
   page = "<body>x" + badge("", false) + "</body>";
-  retirer_badge(page);
+  retirer_badge(page, etat_projet().nom_dossier_css);
   EXPECT_EQ(page, "<body>x</body>");
 }
 

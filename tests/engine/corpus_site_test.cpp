@@ -7,6 +7,7 @@
 #include "analyse_outils.h"
 #include "corpus_pages.h"
 #include "engine/services_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/traitement_site.h"
 

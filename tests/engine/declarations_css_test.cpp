@@ -83,8 +83,8 @@ class DeclarationsAbsorbees : public ::testing::TestWithParam<CasAbsorbe> {
 
 TEST_P(DeclarationsAbsorbees, ReadsAndCutsTheModelledDeclarations) {
   const CasAbsorbe& c = GetParam();
-  const fiche_declaration d =
-      analyser_declarations(page_analyse_programme(), c.texte, true, 0, c.ouvrant);
+  const fiche_declaration d = analyser_declarations(etat_valeurs_css(), page_analyse_programme(),
+                                                    c.texte, true, 0, c.ouvrant);
   EXPECT_EQ(d.reste_declarations, c.reste);
   EXPECT_EQ(d.sans_reste, c.sans_reste);
   EXPECT_EQ(d.format_declare.drapeau_format, c.sans_reste);
@@ -104,14 +104,15 @@ INSTANTIATE_TEST_SUITE_P(Table, DeclarationsAbsorbees, ::testing::ValuesIn(cas_a
 
 TEST_F(DeclarationsCss, UnknownColourFallsBackOnThePageDefault) {
   etat_format().defauts.couleur_defaut = "#333333";
-  EXPECT_EQ(analyser_declarations(page_analyse_programme(), "{color: nonsense}", true, 0, '{')
+  EXPECT_EQ(analyser_declarations(etat_valeurs_css(), page_analyse_programme(), "{color: nonsense}",
+                                  true, 0, '{')
                 .format_declare.couleur_texte,
             "#333333");
 }
 
 TEST_F(DeclarationsCss, ReadingModeKeepsTheWholeLowerCasedText) {
   const fiche_declaration d =
-      analyser_declarations(page_analyse_programme(),
+      analyser_declarations(etat_valeurs_css(), page_analyse_programme(),
                             "{Color: Red; FONT: bold 12px/14px Times New Roman}", false, 0, '{');
   EXPECT_EQ(d.reste_declarations, "{color: red; font: bold 12px/14px times new roman}");
   EXPECT_EQ(d.format_declare.couleur_texte, "#FF0000");
@@ -124,42 +125,45 @@ TEST_F(DeclarationsCss, ReadingModeKeepsTheWholeLowerCasedText) {
 TEST_F(DeclarationsCss, ReadingModeWithoutDeclarationsHasNoLeftover) {
   for (const char* texte : {"{}", "{ ; }"}) {
     const fiche_declaration d =
-        analyser_declarations(page_analyse_programme(), texte, false, 0, '{');
+        analyser_declarations(etat_valeurs_css(), page_analyse_programme(), texte, false, 0, '{');
     EXPECT_TRUE(d.sans_reste) << texte;
     EXPECT_EQ(d.reste_declarations, texte);
   }
 }
 
 TEST_F(DeclarationsCss, BackgroundIsReadOnlyFromTheProgramsOwnSheet) {
-  const fiche_declaration propre = analyser_declarations(
-      page_analyse_programme(), "{background-color: #ffcc00; color: red}", false, 1, '{');
+  const fiche_declaration propre =
+      analyser_declarations(etat_valeurs_css(), page_analyse_programme(),
+                            "{background-color: #ffcc00; color: red}", false, 1, '{');
   EXPECT_EQ(propre.format_declare.couleur_fond, "#FFCC00");
   EXPECT_EQ(propre.format_declare.couleur_texte, "#FF0000");
 
   const fiche_declaration page = analyser_declarations(
-      page_analyse_programme(), "\"background-color: #ffcc00\"", true, 0, '"');
+      etat_valeurs_css(), page_analyse_programme(), "\"background-color: #ffcc00\"", true, 0, '"');
   EXPECT_EQ(page.format_declare.couleur_fond, "");
   EXPECT_EQ(page.reste_declarations, "\"background-color: #ffcc00\"");
 }
 
 TEST_F(DeclarationsCss, ReadingModePassesOverMsoDeclarations) {
-  const fiche_declaration d = analyser_declarations(
-      page_analyse_programme(), "{mso-a: 1; mso-b: 2; color: red}", false, 0, '{');
+  const fiche_declaration d =
+      analyser_declarations(etat_valeurs_css(), page_analyse_programme(),
+                            "{mso-a: 1; mso-b: 2; color: red}", false, 0, '{');
   EXPECT_EQ(d.reste_declarations, "{mso-a: 1; mso-b: 2; color: red}");
   EXPECT_EQ(d.format_declare.couleur_texte, "#FF0000");
 }
 
 TEST_F(DeclarationsCss, RelativeSizeIsNoted) {
   etat_valeurs_css().unite_relative_vue = false;
-  EXPECT_EQ(analyser_declarations(page_analyse_programme(), "{font-size: 80%}", true, 0, '{')
+  EXPECT_EQ(analyser_declarations(etat_valeurs_css(), page_analyse_programme(), "{font-size: 80%}",
+                                  true, 0, '{')
                 .format_declare.taille_police,
             "80%");
   EXPECT_TRUE(etat_valeurs_css().unite_relative_vue);
 }
 
 TEST_F(DeclarationsCss, ExtraDeclarationGoesToTheFrontWithoutOpeningCharacter) {
-  const fiche_declaration d =
-      analyser_declarations(page_analyse_programme(), "font-size: 1em/2em; x: y", true, 0, '{');
+  const fiche_declaration d = analyser_declarations(etat_valeurs_css(), page_analyse_programme(),
+                                                    "font-size: 1em/2em; x: y", true, 0, '{');
   EXPECT_EQ(d.reste_declarations, "line-height:2em;\r\n x: y");
 }
 
@@ -172,7 +176,8 @@ TEST_F(DeclarationsCss, EndsOnHostileTexts) {
     for (const bool retirer : {true, false})
       for (const int mode : {0, 1})
         for (const char ouvrant : {'{', '"', 'x'})
-          (void)analyser_declarations(page_analyse_programme(), texte, retirer, mode, ouvrant);
+          (void)analyser_declarations(etat_valeurs_css(), page_analyse_programme(), texte, retirer,
+                                      mode, ouvrant);
   }
   SUCCEED();
 }
@@ -191,8 +196,8 @@ TEST_F(DeclarationsCss, LeftoverNeverGainsBracesOrQuotes) {
     std::string texte = essai % 2 ? "{" : "\"";
     for (int i = 0; i < 12; ++i) texte += morceaux[choix(hasard)];
     const char ouvrant = texte[0];
-    const fiche_declaration d =
-        analyser_declarations(page_analyse_programme(), texte, true, 0, ouvrant);
+    const fiche_declaration d = analyser_declarations(etat_valeurs_css(), page_analyse_programme(),
+                                                      texte, true, 0, ouvrant);
     for (const char c : {'{', '}', '"'})
       ASSERT_LE(compter(d.reste_declarations, c), compter(texte, c)) << texte;
   }

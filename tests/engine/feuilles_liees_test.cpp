@@ -97,12 +97,12 @@ class FeuillesLieesTest : public ::testing::Test {
     nouvelle_page();
     etat_format().selecteurs_classes.vider();
     etat_regles_css() = EtatReglesCss{};
-    oublier_feuilles_liees();
+    oublier_feuilles_liees(projet_analyse_programme());
     installation_ = std::make_unique<InstallationFenetres>(fenetres_);
   }
   void TearDown() override {
     installation_.reset();
-    oublier_feuilles_liees();
+    oublier_feuilles_liees(projet_analyse_programme());
     etat_projet() = EtatProjet{};
     etat_pages() = EtatPages{};
     etat_balayage().passe_apercu = false;
@@ -126,7 +126,8 @@ class FeuillesLieesTest : public ::testing::Test {
 TEST_F(FeuillesLieesTest, SheetOfTheSiteIsAppliedAndRebuiltIntoTheWorkCopy) {
   ecrire(site_ / "style.css", "  p {color: red; margin: 0}\r\n.b {color: blue}\r\n  ");
   ecrire(travail_ / "style.css", "the copy made before the analysis");
-  lire_feuille_liee(page_analyse_programme(), "=\"style.css\" rel=\"stylesheet\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(),
+                    "=\"style.css\" rel=\"stylesheet\">", 0);
   EXPECT_EQ(lire(travail_ / "style.css"), "p{margin: 0}\r\n");
   EXPECT_EQ(balise("p")->couleur_texte, "#FF0000");
   EXPECT_EQ(classe(".b")->couleur_texte, "#0000FF");
@@ -138,17 +139,17 @@ TEST_F(FeuillesLieesTest, SheetOfTheSiteIsAppliedAndRebuiltIntoTheWorkCopy) {
 TEST_F(FeuillesLieesTest, PageInAFolderReadsTheSheetBesideIt) {
   ecrire(site_ / "sub/css/a.css", "h2 {color: green}");
   ecrire(site_ / "css/a.css", "h2 {color: red}");
-  lire_feuille_liee(page_analyse_programme(), "=\"/css/a.css\">", 1);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"/css/a.css\">", 1);
   EXPECT_EQ(balise("h2")->couleur_texte, "#008000");
   EXPECT_TRUE(fs::exists(travail_ / "sub/css/a.css"));
   EXPECT_FALSE(fs::exists(travail_ / "css/a.css"));
 }
 
 TEST_F(FeuillesLieesTest, MissingSheetAddsOneRowPerLinkingPageButNoneInThePreviewScan) {
-  lire_feuille_liee(page_analyse_programme(), "=\"absent.css\">", 0);
-  lire_feuille_liee(page_analyse_programme(), "=\"../absent.css\">", 1);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"absent.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"../absent.css\">", 1);
   etat_balayage().passe_apercu = true;
-  lire_feuille_liee(page_analyse_programme(), "=\"absent.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"absent.css\">", 0);
   EXPECT_EQ(fenetres_.rapports,
             (std::vector<FenetresEnregistreuses::LigneRapport>{
                 {"index.htm", code_rapport::feuille_absente, "2 Ko", "absent.css"},
@@ -159,7 +160,7 @@ TEST_F(FeuillesLieesTest, MissingSheetAddsOneRowPerLinkingPageButNoneInThePrevie
 TEST_F(FeuillesLieesTest, ReferencesThatAreNoStyleSheetsAreNotRead) {
   ecrire(site_ / "print.txt", "p {color: red}");
   for (const char* lien : {"=\"a.cs\">", "=\"print.txt\">", "=style.css>", ""})
-    lire_feuille_liee(page_analyse_programme(), lien, 0);
+    lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), lien, 0);
   EXPECT_TRUE(fenetres_.rapports.empty());
   EXPECT_EQ(balise("p"), nullptr);
 }
@@ -167,9 +168,9 @@ TEST_F(FeuillesLieesTest, ReferencesThatAreNoStyleSheetsAreNotRead) {
 TEST_F(FeuillesLieesTest, SheetsOutsideTheSiteAreMissingAndNeverRead) {
   ecrire(site_.parent_path() / "dehors.css", "p {color: red}");
   fs::create_symlink(site_.parent_path() / "dehors.css", site_ / "lien.css");
-  lire_feuille_liee(page_analyse_programme(), "=\"../dehors.css\">", 0);
-  lire_feuille_liee(page_analyse_programme(), "=\"lien.css\">", 0);
-  lire_feuille_liee(page_analyse_programme(),
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"../dehors.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"lien.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(),
                     ("=\"file://" + (site_.parent_path() / "dehors.css").string() + "\">"), 0);
   EXPECT_EQ(fenetres_.rapports.size(), 3u);
   EXPECT_EQ(balise("p"), nullptr);
@@ -178,7 +179,7 @@ TEST_F(FeuillesLieesTest, SheetsOutsideTheSiteAreMissingAndNeverRead) {
 
 TEST_F(FeuillesLieesTest, SheetIsReadAndWrittenOncePerRunAndAppliedToEveryPage) {
   ecrire(site_ / "style.css", "p {color: red; margin: 0}");
-  lire_feuille_liee(page_analyse_programme(), "=\"style.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"style.css\">", 0);
   ASSERT_EQ(lire(travail_ / "style.css"), "p{margin: 0}");
 
   // Changes on disk after the first reading are not seen in this run.
@@ -186,22 +187,22 @@ TEST_F(FeuillesLieesTest, SheetIsReadAndWrittenOncePerRunAndAppliedToEveryPage) 
   fs::remove(travail_ / "style.css");
   nouvelle_page();
   ASSERT_EQ(balise("p"), nullptr);
-  lire_feuille_liee(page_analyse_programme(), "=\"./style.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"./style.css\">", 0);
   EXPECT_EQ(balise("p")->couleur_texte, "#FF0000");
   EXPECT_FALSE(fs::exists(travail_ / "style.css"));
 
   // The next run reads it again.
-  oublier_feuilles_liees();
+  oublier_feuilles_liees(projet_analyse_programme());
   nouvelle_page();
-  lire_feuille_liee(page_analyse_programme(), "=\"style.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"style.css\">", 0);
   EXPECT_EQ(balise("p")->couleur_texte, "#0000FF");
   EXPECT_EQ(lire(travail_ / "style.css"), "");
 }
 
 TEST_F(FeuillesLieesTest, MissingSheetIsLookedForOncePerRunButReportedForEachPage) {
-  lire_feuille_liee(page_analyse_programme(), "=\"late.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"late.css\">", 0);
   ecrire(site_ / "late.css", "p {color: red}");
-  lire_feuille_liee(page_analyse_programme(), "=\"late.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"late.css\">", 0);
   EXPECT_EQ(fenetres_.rapports.size(), 2u);
   EXPECT_EQ(balise("p"), nullptr);
 }
@@ -209,7 +210,7 @@ TEST_F(FeuillesLieesTest, MissingSheetIsLookedForOncePerRunButReportedForEachPag
 TEST_F(FeuillesLieesTest, EmptySheetGivesAnEmptyCopy) {
   ecrire(site_ / "vide.css", "   ");
   ecrire(travail_ / "vide.css", "old");
-  lire_feuille_liee(page_analyse_programme(), "=\"vide.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"vide.css\">", 0);
   EXPECT_EQ(lire(travail_ / "vide.css"), "");
 }
 
@@ -218,7 +219,7 @@ TEST_F(FeuillesLieesTest, LinkInTheWorkFolderIsReplacedNotFollowed) {
   ecrire(ailleurs, "untouched");
   ecrire(site_ / "style.css", "p {margin: 0}");
   fs::create_symlink(ailleurs, travail_ / "style.css");
-  lire_feuille_liee(page_analyse_programme(), "=\"style.css\">", 0);
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"style.css\">", 0);
   EXPECT_EQ(lire(ailleurs), "untouched");
   EXPECT_FALSE(fs::is_symlink(travail_ / "style.css"));
   EXPECT_EQ(lire(travail_ / "style.css"), "p{margin: 0}");
@@ -229,20 +230,22 @@ TEST_F(FeuillesLieesTest, LinkedFolderOfTheWorkCopyLeadingOutsideIsNeverWrittenT
   fs::create_directories(dehors);
   fs::create_symlink(dehors, travail_ / "css");
   ecrire(site_ / "css/new/a.css", "p {margin: 0}");
-  EXPECT_THROW(lire_feuille_liee(page_analyse_programme(), "=\"css/new/a.css\">", 0),
+  EXPECT_THROW(lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(),
+                                 "=\"css/new/a.css\">", 0),
                std::runtime_error);
   EXPECT_TRUE(fs::is_empty(dehors));
 }
 
 TEST_F(FeuillesLieesTest, UnreadableSheetThrows) {
   fs::create_directories(site_ / "dossier.css");
-  lire_feuille_liee(page_analyse_programme(), "=\"dossier.css\">",
+  lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"dossier.css\">",
                     0);  // a folder is no sheet: missing
   EXPECT_EQ(fenetres_.rapports.size(), 1u);
   ecrire(site_ / "style.css", "p {color: red}");
   fs::create_directories(travail_ / "style.css");  // the copy cannot be written
-  EXPECT_THROW(lire_feuille_liee(page_analyse_programme(), "=\"style.css\">", 0),
-               std::runtime_error);
+  EXPECT_THROW(
+      lire_feuille_liee(projet_analyse_programme(), page_analyse_programme(), "=\"style.css\">", 0),
+      std::runtime_error);
 }
 
 }  // namespace

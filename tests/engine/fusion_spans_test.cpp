@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
 #include "styles/registre_de_test.h"
 
 namespace cassora {
@@ -41,12 +42,12 @@ TEST_F(ModeleStylesTest, LinkNestsOnlyWhereItsRulesDeclareWhatTheSpanChanges) {
 
   // Its rules leave the style to the main style's: inside an italic span
   // the link would turn italic.
-  EXPECT_FALSE(imbrication_autorisee("style5", "style2"));
-  EXPECT_TRUE(imbrication_autorisee("style6", "style2"));
+  EXPECT_FALSE(imbrication_autorisee(etat_styles(), "style5", "style2"));
+  EXPECT_TRUE(imbrication_autorisee(etat_styles(), "style6", "style2"));
   // Its colour is its own: a red span changes nothing of it.
-  EXPECT_TRUE(imbrication_autorisee("style5", "style3"));
+  EXPECT_TRUE(imbrication_autorisee(etat_styles(), "style5", "style3"));
   // Size as for a text style.
-  EXPECT_FALSE(imbrication_autorisee("style5", "style4"));
+  EXPECT_FALSE(imbrication_autorisee(etat_styles(), "style5", "style4"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The save-time rewrite: span merging marks from a trace, the rewritten
 // fragments, the page pass over a page table, and HTML Tidy.
+#include "engine/reecriture_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,9 +14,9 @@
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/fusion_spans.h"
-#include "engine/reecriture_pages.h"
 #include "engine/texte_runs.h"
 #include "engine/tidy.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/registre_de_test.h"
 
@@ -47,9 +49,9 @@ class FusionSpansTest : public ModeleStylesTest {
   // Runs the merging as the rewrite does and answers the flags as
   // "<open><close>" per record: "o" kept / "-" dropped.
   static std::string drapeaux(const std::string& trace) {
-    if (lire_trace_spans_texte(trace)) {
-      marquer_fusions_adjacentes();
-      appliquer_marques_fusion();
+    if (lire_trace_spans_texte(projet_analyse_programme(), trace)) {
+      marquer_fusions_adjacentes(etat_fusion());
+      appliquer_marques_fusion(etat_fusion());
     }
     std::string r;
     for (const auto& s : etat_fusion().spans_page) {
@@ -108,8 +110,8 @@ TEST_F(FusionSpansTest, NestingRefusedWhenYLeavesAValueOfXToTheMainStyle) {
   Valeurs bleu;
   bleu.COULEUR = "#0000FF";
   ajouter(".style6", 5, bleu);
-  EXPECT_FALSE(imbrication_autorisee("style6", "style5"));
-  EXPECT_TRUE(imbrication_autorisee("style5", "style6"));
+  EXPECT_FALSE(imbrication_autorisee(etat_styles(), "style6", "style5"));
+  EXPECT_TRUE(imbrication_autorisee(etat_styles(), "style5", "style6"));
 }
 
 TEST_F(FusionSpansTest, SiblingsFuseWithTheirMaster) {
@@ -121,12 +123,13 @@ TEST_F(FusionSpansTest, SiblingsFuseWithTheirMaster) {
 class ReecriturePagesTest : public FusionSpansTest {};
 
 std::string reecrire(const std::string& page, const std::string& trace, bool* complet = nullptr) {
-  if (lire_trace_spans_texte(trace)) {
-    marquer_fusions_adjacentes();
-    appliquer_marques_fusion();
+  if (lire_trace_spans_texte(projet_analyse_programme(), trace)) {
+    marquer_fusions_adjacentes(etat_fusion());
+    appliquer_marques_fusion(etat_fusion());
   }
   std::string sortie;
-  const bool ok = reecrire_texte_page(page, etat_fusion().spans_page, sortie);
+  const bool ok =
+      reecrire_texte_page(projet_analyse_programme(), page, etat_fusion().spans_page, sortie);
   if (complet) *complet = ok;
   return sortie;
 }
@@ -216,10 +219,10 @@ TEST_F(ReecriturePagesTest, RenamedStyleAndSiblingTakeTheFinalRuleName) {
   etat_styles().dico_styles.trouver(".style2")->FAUX_NOM_INTERFACE = ".Titre";
   ajouter(".style7", 1);
   etat_familles().dico_styles_freres["style7"] = "style2";
-  EXPECT_EQ(nom_classe_finale("style2"), "titre");
-  EXPECT_EQ(nom_classe_finale("style7"), "titre");
-  EXPECT_EQ(nom_classe_finale("style3"), "style3");
-  EXPECT_EQ(nom_classe_finale("style99"), "style99");
+  EXPECT_EQ(nom_classe_finale(projet_analyse_programme(), "style2"), "titre");
+  EXPECT_EQ(nom_classe_finale(projet_analyse_programme(), "style7"), "titre");
+  EXPECT_EQ(nom_classe_finale(projet_analyse_programme(), "style3"), "style3");
+  EXPECT_EQ(nom_classe_finale(projet_analyse_programme(), "style99"), "style99");
 }
 
 TEST_F(ReecriturePagesTest, MissingGeneratedTagFailsThePage) {
@@ -282,7 +285,7 @@ const std::string page_simple =
 TEST_F(PassePagesTest, RewritesAnalysedPagesOnlyAndShowsProgress) {
   ajouter_page("a.htm", page_simple, id_fixe::statut_nouveau, entree("l_0bf", "style2"));
   ajouter_page("b.htm", page_simple, id_fixe::statut_exclu, entree("l_0bf", "style2"));
-  const auto r = post_traiter_pages(options());
+  const auto r = post_traiter_pages(projet_analyse_programme(), options());
   ASSERT_TRUE(r) << r.erreur.toStdString();
   EXPECT_NE(lire_sortie("a.htm").find(R"(<p><span class="style2">a</span></p>)"), std::string::npos);
   EXPECT_EQ(lire_sortie("b.htm"), page_simple);
@@ -295,7 +298,7 @@ TEST_F(PassePagesTest, RewritesAnalysedPagesOnlyAndShowsProgress) {
 TEST_F(PassePagesTest, PageWithUnfoundTagFailsAndStopsThePass) {
   ajouter_page("a.htm", "<p>no markers</p>", id_fixe::statut_nouveau, entree("l_0bf", "style2"));
   ajouter_page("b.htm", page_simple, id_fixe::statut_nouveau, entree("l_0bf", "style2"));
-  const auto r = post_traiter_pages(options());
+  const auto r = post_traiter_pages(projet_analyse_programme(), options());
   EXPECT_FALSE(r);
   EXPECT_TRUE(etat_projet().echec_projet);
   EXPECT_NE(r.fichier_en_echec.find("a.htm"), std::string::npos);
@@ -307,7 +310,7 @@ TEST_F(PassePagesTest, MissingTidyFailsThePageWhenXhtmlIsOn) {
   auto o = options();
   o.convertir_xhtml = true;
   o.chemin_tidy = travail.path() + "/no-tidy-here";
-  const auto r = post_traiter_pages(o);
+  const auto r = post_traiter_pages(projet_analyse_programme(), o);
   EXPECT_FALSE(r);
   EXPECT_TRUE(etat_projet().echec_projet);
 }
@@ -322,7 +325,7 @@ TEST_F(PassePagesTest, TidyConvertsEveryPageToXhtmlInOrder) {
   o.convertir_xhtml = true;
   o.chemin_tidy = tidy;
   o.processus_tidy = 3;
-  const auto r = post_traiter_pages(o);
+  const auto r = post_traiter_pages(projet_analyse_programme(), o);
   ASSERT_TRUE(r) << r.erreur.toStdString();
   for (int i = 0; i < 6; ++i) {
     const std::string texte = lire_sortie("p" + std::to_string(i) + ".htm");

@@ -26,15 +26,16 @@ void vider() {
   reinitialiser_format_page(etat_format());
   etat_regles_css() = EtatReglesCss{};
   etat_styles() = EtatStyles{};
-  reinitialiser_ancien_projet();
+  reinitialiser_ancien_projet(etat_ancien_projet());
 }
 
 void lire_de_toutes_les_facons(const std::string& texte) {
   vider();
-  lire_regles_css(page_analyse_programme(), texte);
-  lire_regles_css_mode(page_analyse_programme(), texte, ModeLecture::ancienne_feuille);
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(), texte);
+  lire_regles_css_mode(projet_analyse_programme(), page_analyse_programme(), texte,
+                       ModeLecture::ancienne_feuille);
   vider();
-  lire_texte_ancienne_feuille(page_analyse_programme(), texte);
+  lire_texte_ancienne_feuille(projet_analyse_programme(), page_analyse_programme(), texte);
 }
 
 TEST(ReglesCssCorpus, EveryTortureFileIsReadToItsEnd) {

@@ -65,7 +65,8 @@ struct CasBloc {
 class BlocReconstruit : public ReglesCssTest, public ::testing::WithParamInterface<CasBloc> {};
 
 TEST_P(BlocReconstruit, KeepsWhatIsNotAbsorbed) {
-  EXPECT_EQ(lire_regles_css(page_analyse_programme(), GetParam().bloc), GetParam().reconstruit);
+  EXPECT_EQ(lire_regles_css(projet_analyse_programme(), page_analyse_programme(), GetParam().bloc),
+            GetParam().reconstruit);
 }
 
 const CasBloc cas_blocs[] = {
@@ -135,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(ReglesCss, BlocReconstruit, ::testing::ValuesIn(cas_blo
 // ---- Registration ----------------------------------------------------------------
 
 TEST_F(ReglesCssTest, AcceptanceClassRulesRegisterPureFormattingOnlyWhenAllIsAbsorbed) {
-  lire_regles_css(page_analyse_programme(), ".a {color: red; margin: 0} .b {color: blue}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  ".a {color: red; margin: 0} .b {color: blue}");
   ASSERT_NE(classe(".a"), nullptr);
   ASSERT_NE(classe(".b"), nullptr);
   EXPECT_EQ(classe(".a")->couleur_texte, "#FF0000");
@@ -145,7 +147,8 @@ TEST_F(ReglesCssTest, AcceptanceClassRulesRegisterPureFormattingOnlyWhenAllIsAbs
 }
 
 TEST_F(ReglesCssTest, GroupedElementsRegisterLastFirstWithTheirClosingRecords) {
-  lire_regles_css(page_analyse_programme(), "p, div {font-weight: bold}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  "p, div {font-weight: bold}");
   EXPECT_EQ(cles_ajoutees(), (std::vector<std::string>{"div", "/div", "p", "/p"}));
   EXPECT_EQ(balise("p")->graisse, "bold");
   EXPECT_EQ(balise("/p")->graisse, "Annul");
@@ -153,7 +156,7 @@ TEST_F(ReglesCssTest, GroupedElementsRegisterLastFirstWithTheirClosingRecords) {
 }
 
 TEST_F(ReglesCssTest, RuleOnABuiltInTagMergesIntoItsRecord) {
-  lire_regles_css(page_analyse_programme(), "h1 {color: red}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(), "h1 {color: red}");
   EXPECT_EQ(balise("h1")->couleur_texte, "#FF0000");
   EXPECT_EQ(balise("h1")->taille_police, "25pt");
   EXPECT_EQ(balise("h1")->graisse, "bold");
@@ -162,15 +165,16 @@ TEST_F(ReglesCssTest, RuleOnABuiltInTagMergesIntoItsRecord) {
 }
 
 TEST_F(ReglesCssTest, RepeatedSelectorMergesFieldByField) {
-  lire_regles_css(page_analyse_programme(), ".x {color: red} .x {font-weight: bold}");
-  lire_regles_css(page_analyse_programme(), ".x {color: blue}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  ".x {color: red} .x {font-weight: bold}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(), ".x {color: blue}");
   ASSERT_EQ(etat_format().selecteurs_classes.taille(), 1u);
   EXPECT_EQ(classe(".x")->couleur_texte, "#0000FF");
   EXPECT_EQ(classe(".x")->graisse, "bold");
 }
 
 TEST_F(ReglesCssTest, SelectorKindsGoToTheirRegistries) {
-  lire_regles_css(page_analyse_programme(),
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
                   "#top {color: red} .menu p {color: red} div.box {color: red} .Big {color: red}");
   EXPECT_TRUE(etat_format().selecteurs_id.contient("#top"));
   EXPECT_TRUE(etat_format().selecteurs_contextuels.contient(".menu p"));
@@ -179,12 +183,14 @@ TEST_F(ReglesCssTest, SelectorKindsGoToTheirRegistries) {
 }
 
 TEST_F(ReglesCssTest, ContextualSelectorOverLinesIsOneSelector) {
-  lire_regles_css(page_analyse_programme(), "div.menu\r\n  p {color: red}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  "div.menu\r\n  p {color: red}");
   EXPECT_EQ(cles_ajoutees(), (std::vector<std::string>{"div.menu p"}));
 }
 
 TEST_F(ReglesCssTest, LinkRulesFillTheirStatesPlaces) {
-  lire_regles_css(page_analyse_programme(), "a {text-decoration: none} a.nav:hover {color: red}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  "a {text-decoration: none} a.nav:hover {color: red}");
   EXPECT_EQ(etats("a")[2], "none");
   EXPECT_EQ(etats("a")[5], "none");
   EXPECT_EQ(etats("a")[8], "none");
@@ -192,7 +198,7 @@ TEST_F(ReglesCssTest, LinkRulesFillTheirStatesPlaces) {
   EXPECT_EQ(etats(".nav")[13], "#FF0000");
   EXPECT_EQ(etats(".nav")[12], "");
 
-  lire_regles_css(page_analyse_programme(),
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
                   "a:HOVER {text-decoration: underline; font-weight: bold}");
   EXPECT_EQ(etats("a")[8], "underline");
   EXPECT_EQ(etats("a")[6], "bold");
@@ -201,7 +207,7 @@ TEST_F(ReglesCssTest, LinkRulesFillTheirStatesPlaces) {
 }
 
 TEST_F(ReglesCssTest, LinkRuleTakesSizeAndFamilyButNoBackground) {
-  lire_regles_css(page_analyse_programme(),
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
                   ".menu a:visited {font-size: 10pt; font-family: arial; color: green}");
   ASSERT_NE(lien(".menu a"), nullptr);
   EXPECT_EQ(lien(".menu a")->taille_police, "10pt");
@@ -211,9 +217,12 @@ TEST_F(ReglesCssTest, LinkRuleTakesSizeAndFamilyButNoBackground) {
 }
 
 TEST_F(ReglesCssTest, SelectorsTheTagHandlingNeverMeetsAreRegisteredButKept) {
-  EXPECT_EQ(lire_regles_css(page_analyse_programme(), "td a {color: red}"), "td a {color: red}");
-  EXPECT_EQ(lire_regles_css(page_analyse_programme(), "ul li a {color: red}"),
-            "ul li a {color: red}");
+  EXPECT_EQ(
+      lire_regles_css(projet_analyse_programme(), page_analyse_programme(), "td a {color: red}"),
+      "td a {color: red}");
+  EXPECT_EQ(
+      lire_regles_css(projet_analyse_programme(), page_analyse_programme(), "ul li a {color: red}"),
+      "ul li a {color: red}");
   EXPECT_EQ(etats("td a")[14], "#FF0000");
   EXPECT_TRUE(etat_format().selecteurs_contextuels.contient("ul li a"));
 }
@@ -223,23 +232,25 @@ TEST_F(ReglesCssTest, UnmodelledSelectorsRegisterNothing) {
        {".my-class {color: red}", "ul > li {color: red}", "a[href] {color: red}",
         "p::first-line {color: red}", "hr {color: red}", "a:hover span {color: red}",
         "p:hover {color: red}", "td a.nav:hover {color: red}", "* {color: red}"})
-    lire_regles_css(page_analyse_programme(), bloc);
+    lire_regles_css(projet_analyse_programme(), page_analyse_programme(), bloc);
   EXPECT_EQ(cles_ajoutees(), std::vector<std::string>{});
 }
 
 TEST_F(ReglesCssTest, ClassNamedByAKeptSelectorStaysOnTheTags) {
-  lire_regles_css(page_analyse_programme(), ".b {color: blue} .c {color: red}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  ".b {color: blue} .c {color: red}");
   ASSERT_TRUE(classe(".b")->drapeau_format);
-  lire_regles_css(page_analyse_programme(), ".b > span {margin: 0}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(), ".b > span {margin: 0}");
   EXPECT_FALSE(classe(".b")->drapeau_format);
   EXPECT_TRUE(classe(".c")->drapeau_format);
   // Registered after the kept rule, in a later block: the same.
-  lire_regles_css(page_analyse_programme(), "p.b {color: green}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(), "p.b {color: green}");
   EXPECT_FALSE(classe("p.b")->drapeau_format);
 }
 
 TEST_F(ReglesCssTest, ClassPseudoClassIsRegisteredForLinksAndKeptForTheRest) {
-  EXPECT_EQ(lire_regles_css(page_analyse_programme(), ".nav:hover {color: red} .nav {color: blue}"),
+  EXPECT_EQ(lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                            ".nav:hover {color: red} .nav {color: blue}"),
             ".nav:hover {color: red}");
   EXPECT_EQ(etats(".nav")[13], "#FF0000");
   EXPECT_FALSE(lien(".nav")->drapeau_format);
@@ -247,7 +258,8 @@ TEST_F(ReglesCssTest, ClassPseudoClassIsRegisteredForLinksAndKeptForTheRest) {
 }
 
 TEST_F(ReglesCssTest, BodyRuleBecomesThePageDefaults) {
-  lire_regles_css(page_analyse_programme(), "body {color: navy; font-family: times new roman}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  "body {color: navy; font-family: times new roman}");
   const auto& f = etat_format();
   EXPECT_EQ(f.defauts.couleur_defaut, "#000080");
   EXPECT_EQ(f.defauts.police_defaut, "\"times new roman\"");
@@ -261,14 +273,14 @@ TEST_F(ReglesCssTest, BodyRuleBecomesThePageDefaults) {
 TEST_F(ReglesCssTest, BodyStyleQuotesAFamilyWithABlank) {
   style s;
   s.POLICE = "comic sans ms";
-  appliquer_style_body(etat_format(), s);
+  appliquer_style_body(etat_regles_css(), etat_format(), s);
   EXPECT_EQ(etat_format().defauts.police_defaut, "\"comic sans ms\"");
   EXPECT_EQ(balise("body")->famille_police, "\"comic sans ms\"");
   EXPECT_EQ(etat_format().defauts.couleur_defaut, "#000000");
 }
 
 TEST_F(ReglesCssTest, RelativeSizesCountFromTheBodySize) {
-  lire_regles_css(page_analyse_programme(),
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
                   "body {font-size: 0.8em} .x {font-size: 1.5em} h2 {font-size: 2em}");
   EXPECT_EQ(balise("body")->taille_police, "0.8em");
   EXPECT_EQ(classe(".x")->taille_police, "1.2em");
@@ -277,7 +289,7 @@ TEST_F(ReglesCssTest, RelativeSizesCountFromTheBodySize) {
   EXPECT_EQ(balise("var")->taille_police, "0.8em");
 
   // A later block rescales its own sizes only.
-  lire_regles_css(page_analyse_programme(), ".y {font-size: 2em}");
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(), ".y {font-size: 2em}");
   EXPECT_EQ(classe(".y")->taille_police, "1.6em");
   EXPECT_EQ(classe(".x")->taille_police, "1.2em");
 }

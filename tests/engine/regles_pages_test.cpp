@@ -28,8 +28,8 @@ class ReglesPages : public AnalyseTest {
     etat_projet().dossier_site = site_.generic_string() + "/";
     ServicesPage& s = services_page();
     s.traiter_balise = cassora::traiter_balise;
-    s.lire_regles_css = [](PageAnalyse& page, const std::string& bloc) {
-      return cassora::lire_regles_css(page, bloc);
+    s.lire_regles_css = [](ProjetAnalyse& projet, PageAnalyse& page, const std::string& bloc) {
+      return cassora::lire_regles_css(projet, page, bloc);
     };
     s.reinitialiser_etat_page = cassora::reinitialiser_etat_page;
     s.composer_style_lien = cassora::composer_style_lien;
@@ -38,7 +38,7 @@ class ReglesPages : public AnalyseTest {
     s.reinitialiser_regles_analyse = cassora::reinitialiser_regles_analyse;
   }
   void TearDown() override {
-    reinitialiser_regles_analyse();
+    reinitialiser_regles_analyse(projet_analyse_programme());
     AnalyseTest::TearDown();
   }
 
@@ -60,7 +60,7 @@ class ReglesPages : public AnalyseTest {
 TEST_F(ReglesPages, StyleBlockRulesStyleTheRunsAndLeaveTheBlockRebuilt) {
   poser_pages({{"index.htm", html("<style>\n.a {color: red; margin: 0} .b {color: blue}\n</style>",
                                   "<p class=\"b\">Hi</p><p class=\"a\">Yo</p>")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   const std::string ecrite = page_ecrite("index.htm");
   EXPECT_NE(ecrite.find("<style>\n.a{margin: 0}\n</style>"), std::string::npos) << ecrite;
   EXPECT_EQ(ecrite.find(".b"), std::string::npos) << ecrite;
@@ -77,7 +77,7 @@ TEST_F(ReglesPages, StyleBlockRulesStyleTheRunsAndLeaveTheBlockRebuilt) {
 TEST_F(ReglesPages, UnmodelledRuleKeepsItsClassOnThePage) {
   poser_pages({{"index.htm", html("<style>.b {color: blue} .b > i {margin: 0}</style>",
                                   "<p class=\"b\">Hi <i>there</i></p>")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
   const std::string ecrite = page_ecrite("index.htm");
   EXPECT_NE(ecrite.find(".b > i {margin: 0}"), std::string::npos) << ecrite;
   EXPECT_NE(ecrite.find("<p class=\"b\">"), std::string::npos) << ecrite;
@@ -97,7 +97,7 @@ TEST_F(ReglesPages, LinkedSheetsAreReadFromTheSiteAndMissingOnesReportedOncePerP
   // The script makes the pages get a preview scan as well.
   poser_pages({{"sub/page.htm", html(liens_sous + "<script>x()</script>", "<p>Deep</p>")},
                {"index.htm", html(liens + "<script>x()</script>", "<p>Hi</p>")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   EXPECT_EQ(lire_fichier(travail_ / "style.css"), "p{margin: 0}\r\n");
   EXPECT_EQ(lire_fichier(site_ / "style.css"), "p {color: red; margin: 0}\r\n");
@@ -129,7 +129,7 @@ TEST_F(ReglesPages, FormerProjectsSheetGivesItsClassesBack) {
   poser_pages({{"index.htm",
                 html("<link href=\"CSScassora/cassora.css\" rel=\"stylesheet\" type=\"text/css\">",
                      "<p>Main <span class=\"style2\">Red</span></p>")}});
-  ASSERT_TRUE(analyser_site(page_analyse_programme()));
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
 
   const auto& styles = etat_styles();
   const std::string principal = styles.cle_style_principal;

@@ -32,7 +32,7 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
   etat_balayage().retirer_span_lien_interne = true;
   etat_liens().lien_dans_span_classe = true;
 
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
 
   EXPECT_EQ(etat_balise().balise_base, "");
   EXPECT_FALSE(etat_balise().base_deplacee);
@@ -85,7 +85,7 @@ TEST_F(Reinitialisation, UnclosedTagsOfOnePageDoNotReachTheNext) {
 }
 
 TEST_F(Reinitialisation, LinkBackgroundOfOnePageIsGoneOnTheNext) {
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   fiche_format regle = fiche("#00FF00");
   regle.couleur_fond = "#FFFF00";
   etat_format().selecteurs_id.enregistrer("#n", regle);
@@ -96,7 +96,7 @@ TEST_F(Reinitialisation, LinkBackgroundOfOnePageIsGoneOnTheNext) {
 }
 
 TEST_F(Reinitialisation, TagRulesLastOnePageClassRulesTheWholeRun) {
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   etat_format().selecteurs_balises.enregistrer("p", fiche("#FF0000"));
   etat_format().selecteurs_classes.enregistrer(".c", fiche("#00FF00"));
   etat_format().selecteurs_contextuels.enregistrer(".c p", fiche("#0000FF"));
@@ -106,7 +106,7 @@ TEST_F(Reinitialisation, TagRulesLastOnePageClassRulesTheWholeRun) {
   EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
 
   // The preview scan of the same page starts again from the same state.
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   const EtatFormat& f = etat_format();
   EXPECT_FALSE(f.selecteurs_balises.contient("p"));
   EXPECT_EQ(f.selecteurs_contextuels.taille(), 0u);

@@ -70,7 +70,7 @@ class LienDansSaPage : public BaliseTest, public ::testing::WithParamInterface<C
 
 TEST_P(LienDansSaPage, TakesTheLookThePageGivesIt) {
   const CasLien& cas = GetParam();
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   etat_format().selecteurs_classes.enregistrer(".note", [] {
     fiche_format f;
     f.style_police = "italic";
@@ -138,7 +138,7 @@ TEST_F(StyleLiens, AnchorWithoutReferenceIsText) {
 }
 
 TEST_F(StyleLiens, HoverRuleChangesOnlyItsEntry) {
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   fiche_format regle;
   regle.etats_lien = liste({{13, "#FF00FF"}});
   etat_format().selecteurs_liens.enregistrer("a", regle);
@@ -171,7 +171,7 @@ TEST_F(StyleLiens, ProgramLinkStyleAsClass) {
 }
 
 TEST_F(StyleLiens, OtherClassStaysAndItsRulesReachTheLink) {
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   etat_format().selecteurs_classes.enregistrer(".menu", fiche("#00FF00", "bold"));
   fiche_format survol;
   survol.etats_lien = liste({{13, "#FF00FF"}});
@@ -186,7 +186,7 @@ TEST_F(StyleLiens, OtherClassStaysAndItsRulesReachTheLink) {
 }
 
 TEST_F(StyleLiens, IdRuleIsMergedLast) {
-  reinitialiser_etat_page(page_analyse_programme());
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
   etat_format().selecteurs_id.enregistrer("#top", fiche("#123456"));
   fiche_format regle_a;
   regle_a.etats_lien = liste({{12, "#FFFFFF"}});

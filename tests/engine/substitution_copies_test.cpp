@@ -42,38 +42,43 @@ class SubstitutionTest : public ::testing::Test {
     fiche_page p;
     p.profondeur_dossier = 2;
     etat_pages().tableau_pages.push_back(p);
-    vider_images_substitution();
+    vider_images_substitution(etat_substitution());
     etat_balise() = EtatBalise{};
-    installer_dessin_images(page_analyse_programme(), [this](const DemandeImage& d) {
-      dessins.push_back(d);
-      return true;
-    });
+    installer_dessin_images(projet_analyse_programme(), page_analyse_programme(),
+                            [this](const DemandeImage& d) {
+                              dessins.push_back(d);
+                              return true;
+                            });
   }
   void TearDown() override {
-    installer_dessin_images(page_analyse_programme(), {});
+    installer_dessin_images(projet_analyse_programme(), page_analyse_programme(), {});
     etat_pages() = EtatPages{};
     etat_projet() = EtatProjet{};
   }
 };
 
 TEST_F(SubstitutionTest, DefaultSizeAndRelativePath) {
-  EXPECT_EQ(remplacer_par_image(etat_balise(), R"(<img src="http://x/a.png">)", "img", 0),
+  EXPECT_EQ(remplacer_par_image(projet_analyse_programme(), etat_balise(),
+                                R"(<img src="http://x/a.png">)", "img", 0),
             R"(<img border="1" witdh="100" height="50" src="../../CSScassora/xw/I100W50.bmp">)");
   ASSERT_EQ(dessins.size(), 1u);
   EXPECT_EQ(dessins[0].chemin, "/w/CSScassora/xw/I100W50.bmp");
   EXPECT_EQ(dessins[0].etiquette, "texte21.bmp");
   // Same kind and size: drawn once.
-  remplacer_par_image(etat_balise(), R"(<img src="http://x/b.png">)", "img", 0);
+  remplacer_par_image(projet_analyse_programme(), etat_balise(), R"(<img src="http://x/b.png">)",
+                      "img", 0);
   EXPECT_EQ(dessins.size(), 1u);
 }
 
 TEST_F(SubstitutionTest, HugeSizesAreClampedAndBadOnesLeaveTheTag) {
-  const auto tag = remplacer_par_image(
-      etat_balise(), R"(<applet width="30000" height="30000" code="x">)", "applet", 0);
+  const auto tag =
+      remplacer_par_image(projet_analyse_programme(), etat_balise(),
+                          R"(<applet width="30000" height="30000" code="x">)", "applet", 0);
   EXPECT_NE(tag.find("A2000W2000.bmp"), std::string::npos);
   EXPECT_TRUE(etat_balise().applet_remplacee);
   const std::string pourcent = R"(<img width="50%" src="http://x/a.png">)";
-  EXPECT_EQ(remplacer_par_image(etat_balise(), pourcent, "img", 0), pourcent);
+  EXPECT_EQ(remplacer_par_image(projet_analyse_programme(), etat_balise(), pourcent, "img", 0),
+            pourcent);
 }
 
 TEST(ChargerCopiesPage, LoadsBothTextsAndForgetsTheLastPage) {
@@ -93,11 +98,11 @@ TEST(ChargerCopiesPage, LoadsBothTextsAndForgetsTheLastPage) {
   etat_pages().tableau_pages = {a, b};
   etat_pages().dico_pages["a.htm"] = 0;
   etat_pages().dico_pages["b.htm"] = 1;
-  ASSERT_TRUE(charger_copies_page("a.htm"));
+  ASSERT_TRUE(charger_copies_page(projet_analyse_programme(), "a.htm"));
   EXPECT_EQ(etat_copies_page().source_page, "page a");
   EXPECT_EQ(etat_copies_page().source_copie_apercu, "copy a");
   EXPECT_TRUE(etat_copies_page().copie_apercu_chargee);
-  ASSERT_TRUE(charger_copies_page("b.htm"));
+  ASSERT_TRUE(charger_copies_page(projet_analyse_programme(), "b.htm"));
   EXPECT_EQ(etat_copies_page().source_page, "page b");
   EXPECT_EQ(etat_copies_page().source_copie_apercu, "");
   EXPECT_FALSE(etat_copies_page().copie_apercu_chargee);

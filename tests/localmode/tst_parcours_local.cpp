@@ -16,8 +16,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QListView>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -30,20 +30,21 @@
 #include <QtTest>
 #include <memory>
 
-#include "site/clics_site.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/demarrage_verifications.h"
 #include "app/core/textes.h"
 #include "app/demarrage.h"
 #include "app/services_programme.h"
 #include "localmode/core/etat_local.h"
-#include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/barre_etat.h"
+#include "mainwindow/commandes_contextuelles.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
 #include "site/arbre_dossiers.h"
+#include "site/clics_site.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/fenetre_enregistrer_sous.h"
 #include "site/fenetre_site.h"

@@ -24,6 +24,7 @@
 #include "mainwindow/quitter.h"
 #include "mainwindow/services_principaux.h"
 #include "site/arbre_dossiers.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/enregistrement.h"
 #include "site/fenetre_enregistrer_sous.h"

@@ -12,6 +12,7 @@
 
 #include "app/core/preferences.h"
 #include "engine/services_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/traitement_site.h"

@@ -10,16 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
-#include "site/clics_site.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/dossier_travail.h"
 #include "app/core/fiches_fenetres.h"
@@ -35,6 +34,8 @@
 #include "mainwindow/quitter.h"
 #include "mainwindow/services_principaux.h"
 #include "site/arbre_dossiers.h"
+#include "site/clics_site.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/enregistrement.h"
 #include "site/fenetre_enregistrer_sous.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "registre_de_test.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(FamillesTest, MasterIsLargestVolumeAndMarkersNameIt) {
   ajouter(".style2", 1000, {}, ".style2");
   ajouter(".style5", 7, en_gras(), ".style5");
   ajouter(".style9", 520, {}, ".style9");
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(fiche(".style2").STYLEFREREPERE, "M**.style2**1520**.style2**");
   EXPECT_EQ(fiche(".style9").STYLEFREREPERE, "S**.style2**1520**.style2**");
   EXPECT_EQ(fiche(".style5").STYLEFREREPERE, "");
@@ -72,7 +73,7 @@ TEST_F(FamillesTest, MasterIsLargestVolumeAndMarkersNameIt) {
 TEST_F(FamillesTest, EqualVolumesGiveTheFirstMember) {
   ajouter(".a", 10, {}, ".a");
   ajouter(".b", 10, {}, ".b");
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(fiche(".a").STYLEFREREPERE, "M**.a**20**.a**");
   EXPECT_EQ(fiche(".b").STYLEFREREPERE, "S**.a**20**.a**");
 }
@@ -80,7 +81,7 @@ TEST_F(FamillesTest, EqualVolumesGiveTheFirstMember) {
 TEST_F(FamillesTest, UnusedFamilyTakesItsFirstMember) {
   ajouter(".a", 0);
   ajouter(".b", 0);
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   // Unused styles have no interface name yet: the family has none either.
   EXPECT_EQ(fiche(".a").STYLEFREREPERE, "M**.a**0****");
   EXPECT_EQ(fiche(".b").STYLEFREREPERE, "S**.a**0****");
@@ -91,7 +92,7 @@ TEST_F(FamillesTest, FamilyInterfaceNameIsFirstOwnNameUnlessTheMasterHasOne) {
   ajouter(".a", 5, {}, ".x");
   ajouter(".b", 10, {}, ".b");
   ajouter(".c", 3, {}, ".z");
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(fiche(".b").STYLEFREREPERE, "M**.b**18**.x**");
   EXPECT_EQ(fiche(".a").STYLEFREREPERE, "S**.b**18**.x**");
 
@@ -99,7 +100,7 @@ TEST_F(FamillesTest, FamilyInterfaceNameIsFirstOwnNameUnlessTheMasterHasOne) {
   vider_modele();
   ajouter(".a", 5, {}, ".x");
   ajouter(".b", 10, {}, ".y");
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(fiche(".a").STYLEFREREPERE, "S**.b**15**.y**");
 }
 
@@ -120,7 +121,7 @@ TEST_P(OrdreFamilles, FamiliesMoveAfterTheOthersByTheirLastMember) {
     v.T640 = std::to_string(cas.familles[i] == 0 ? seul++ : cas.familles[i]) + "pt";
     ajouter(".S" + std::to_string(i + 1), 10, v);
   }
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(ordre(), cas.attendu);
 }
 
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FamillesTest, RebuildClearsStaleMarkers) {
   ajouter(".a", 10)->STYLEFREREPERE = "S**.z**1**.z**";
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(fiche(".a").STYLEFREREPERE, "");
 }
 
@@ -143,12 +144,12 @@ TEST_F(FamillesTest, DistinctCountIgnoresStylesWithoutText) {
   ajouter(".b", 0, en_gras());  // made by a preview pass or a former sheet
   ajouter(".c", 4);             // same formatting as .a
   ajouter(".d", 2, en_rouge());
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(etat_familles().nombre_styles_distincts, 2u);
 }
 
 TEST_F(FamillesTest, NoStyleCountsNone) {
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   EXPECT_EQ(etat_familles().nombre_styles_distincts, 0u);
 }
 
@@ -158,8 +159,8 @@ TEST_F(FamillesTest, FamilyWeighsItsTotalAndGivesItsMaster) {
   ajouter(".single", 80, en_gras(), ".single");
   ajouter(".m", 60, {}, ".m");
   ajouter(".s", 40, {}, ".s");
-  regrouper_familles_styles();
-  choisir_style_principal();
+  regrouper_familles_styles(etat_styles(), etat_familles());
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".m");
 }
 
@@ -169,14 +170,14 @@ TEST_F(FamillesTest, SiblingCandidateGivesItsMaster) {
   fiche(".m").STYLEFREREPERE = "M**.m**100**.m**";
   fiche(".s").STYLEFREREPERE = "S**.m**100**.m**";
   fiche(".m").VOLUMEOCTETS = 0;  // the master fell out of use since the markers were made
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".m");
 }
 
 TEST_F(FamillesTest, TieKeepsTheFirstInRegistryOrder) {
   ajouter(".a", 50);
   ajouter(".b", 50, en_gras());
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".a");
 }
 
@@ -184,7 +185,7 @@ TEST_F(FamillesTest, LinkAndUnusedStylesAreNeverMain) {
   ajouter(".t", 5);
   ajouter(".vide", 0, en_gras());
   ajouter_lien(".lien", 500, std::vector<std::string>(16, "x"));
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".t");
 }
 
@@ -201,7 +202,7 @@ TEST_F(FamillesTest, DecoratedOrBackedStylesAreNeverMain) {
   ajouter(".souligne", 500, souligne);
   ajouter(".fond", 400, fond);
   ajouter(".simple", 10, sans);
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".simple");
 }
 
@@ -209,14 +210,14 @@ TEST_F(FamillesTest, NoUsedTextStyleClearsTheMainStyle) {
   etat_styles().cle_style_principal = ".ancien";
   ajouter(".ancien", 0);
   ajouter_lien(".lien", 500, std::vector<std::string>(16, "x"));
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, "");
 }
 
 TEST_F(FamillesTest, MainStyleNameMovesToTheNewMainStyle) {
   ajouter(".style1", 10, {}, ".MainStyle");
   ajouter(".style2", 90, en_gras(), ".Titre");
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".style2");
   EXPECT_EQ(fiche(".style1").FAUX_NOM_INTERFACE, ".style1");
   EXPECT_EQ(fiche(".style2").FAUX_NOM_INTERFACE, ".MainStyle");
@@ -226,7 +227,7 @@ TEST_F(FamillesTest, MainStyleNameMovesToTheNewMainStyle) {
 TEST_F(FamillesTest, HolderOutOfUseKeepsTheNameAndNoStyleTakesIt) {
   ajouter(".style1", 0, {}, ".MainStyle");
   ajouter(".style2", 90, en_gras(), ".style2");
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".style2");
   EXPECT_EQ(fiche(".style1").FAUX_NOM_INTERFACE, ".MainStyle");
   EXPECT_EQ(fiche(".style2").FAUX_NOM_INTERFACE, ".style2");
@@ -234,7 +235,7 @@ TEST_F(FamillesTest, HolderOutOfUseKeepsTheNameAndNoStyleTakesIt) {
 
 TEST_F(FamillesTest, NoHolderGivesNoMainStyleName) {
   ajouter(".style1", 10, {}, ".style1");
-  choisir_style_principal();
+  choisir_style_principal(etat_styles(), etat_familles());
   EXPECT_EQ(etat_styles().cle_style_principal, ".style1");
   EXPECT_EQ(fiche(".style1").FAUX_NOM_INTERFACE, ".style1");
 }
@@ -245,11 +246,11 @@ TEST_F(FamillesTest, SiblingsMapToTheirMasterWithoutDotsAndMainMovesToTheMaster)
   ajouter(".style2", 100, {}, ".style2");
   ajouter(".style5", 30, {}, ".style5");
   ajouter(".style7", 20, en_gras(), ".style7");
-  regrouper_familles_styles();
+  regrouper_familles_styles(etat_styles(), etat_familles());
   etat_styles().cle_style_principal = ".style5";
   etat_familles().dico_styles_freres.insert({"stale", "x"});
 
-  associer_freres_au_maitre();
+  associer_freres_au_maitre(etat_styles(), etat_familles());
   const auto& freres = etat_familles().dico_styles_freres;
   ASSERT_EQ(freres.size(), 1u);
   EXPECT_EQ(freres.at("style5"), "style2");

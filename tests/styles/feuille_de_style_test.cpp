@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "registre_de_test.h"
+#include "site/core/analyse_programme.h"
 
 namespace cassora {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(FeuilleTest, PreviewTextAndLinkRulesThenBaseAndBadge) {
   ajouter(".Style8", 2, fond);
 
   EXPECT_EQ(
-      composer_feuille_de_style(FormeFeuille::apercu),
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu),
       lignes({
           ".style3 {font-size: 10pt; font-weight: bold ; font-style: normal; text-decoration:none "
           "; font-family: arial,helvetica ;color: #000080}",
@@ -80,8 +81,10 @@ TEST_F(FeuilleTest, NoUsedStyleLeavesOnlyTheFixedRules) {
   etat_styles().noms_interface = ".stale*";
   etat_styles().volume_total = 42;
 
-  EXPECT_EQ(composer_feuille_de_style(FormeFeuille::apercu), lignes({base, badge, badge_image}));
-  EXPECT_EQ(composer_feuille_de_style(FormeFeuille::finale), lignes({badge, badge_image}));
+  EXPECT_EQ(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu),
+            lignes({base, badge, badge_image}));
+  EXPECT_EQ(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale),
+            lignes({badge, badge_image}));
   EXPECT_EQ(etat_styles().noms_interface, "");
   EXPECT_EQ(etat_styles().volume_total, 0);
   EXPECT_TRUE(etat_styles().dico_signatures.empty());
@@ -92,7 +95,7 @@ TEST_F(FeuilleTest, BookkeepingOfUsedStyles) {
   ajouter(".style1", 10);
   ajouter(".style2", 0, exemple_style3());
   ajouter(".style3", 5, {}, ".Titre");  // same formatting as .style1
-  composer_feuille_de_style(FormeFeuille::apercu);
+  composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu);
 
   const auto& etat = etat_styles();
   EXPECT_EQ(fiche(".style1").FAUX_NOM_INTERFACE, ".style1");  // filled with NOM
@@ -125,7 +128,7 @@ TEST_F(FeuilleFinaleTest, MainRuleCompleteOthersCarryTheirDifferences) {
   v.GRAS = "bold";
   v.COULEUR = "#CC0000";
   ajouter(".style4", 10, v);
-  EXPECT_EQ(composer_feuille_de_style(FormeFeuille::finale),
+  EXPECT_EQ(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale),
             lignes({".mainstyle {font-size: 12pt ;font-weight: normal ;font-style: normal "
                     ";text-decoration:none ;font-family: arial ;color: #000000 ;background-color: "
                     "transparent}",
@@ -137,7 +140,8 @@ TEST_F(FeuilleFinaleTest, LinkRulesCarryColourAndDifferences) {
   lien.T640 = "10pt";
   lien.POLICE = "verdana";
   ajouter_lien(".style7", 5, etats_exemple, lien);
-  const std::string feuille = composer_feuille_de_style(FormeFeuille::finale);
+  const std::string feuille =
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale);
   EXPECT_EQ(ligne_de(feuille, 1),
             ".style7:visited{color:#800080 ;font-size: 10pt ;font-family: verdana ;}");
   EXPECT_EQ(ligne_de(feuille, 2),
@@ -158,22 +162,26 @@ TEST_F(FeuilleFinaleTest, HoverDifferingInColourAndDecorationOnly) {
   etats[12] = etats[14] = etats[15] = "#0000FF";
   etats[13] = "#FF0000";  // hover colour
   ajouter_lien(".style7", 5, etats);
-  EXPECT_EQ(ligne_de(composer_feuille_de_style(FormeFeuille::finale), 4),
-            ".style7:hover{color:#FF0000 ;text-decoration: none ;}");
+  EXPECT_EQ(
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale), 4),
+      ".style7:hover{color:#FF0000 ;text-decoration: none ;}");
 
   // A background of its own is written on every state, without " ;".
   fiche(".style7").COULEUR_BG = "#ffff00";
-  EXPECT_EQ(ligne_de(composer_feuille_de_style(FormeFeuille::finale), 3),
-            ".style7:link{color:#0000FF ;background-color: #FFFF00}");
+  EXPECT_EQ(
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale), 3),
+      ".style7:link{color:#0000FF ;background-color: #FFFF00}");
 }
 
 TEST_F(FeuilleFinaleTest, RenamedStyleTakesItsInterfaceNameInTheFinalFormOnly) {
   ajouter(".style5", 10, exemple_style3(), ".Titre");
-  EXPECT_EQ(ligne_de(composer_feuille_de_style(FormeFeuille::finale), 1),
-            ".titre {font-size: 10pt ;font-weight: bold ;font-family: arial,helvetica ;color: "
-            "#000080 ;}");
+  EXPECT_EQ(
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale), 1),
+      ".titre {font-size: 10pt ;font-weight: bold ;font-family: arial,helvetica ;color: "
+      "#000080 ;}");
   EXPECT_TRUE(
-      ligne_de(composer_feuille_de_style(FormeFeuille::apercu), 1).starts_with(".style5 {"));
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu), 1)
+          .starts_with(".style5 {"));
 }
 
 TEST_F(FeuilleFinaleTest, SiblingHasAPreviewRuleButNoFinalRule) {
@@ -181,12 +189,14 @@ TEST_F(FeuilleFinaleTest, SiblingHasAPreviewRuleButNoFinalRule) {
   fiche(".style1").STYLEFREREPERE = "M**.style1**140**.MainStyle**";
   fiche(".style9").STYLEFREREPERE = "S**.style1**140**.MainStyle**";
 
-  const std::string finale = composer_feuille_de_style(FormeFeuille::finale);
+  const std::string finale =
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale);
   EXPECT_EQ(finale.find(".style9"), std::string::npos);
   EXPECT_TRUE(finale.starts_with(".mainstyle {font-size: 12pt ;"));  // master still complete
   EXPECT_EQ(etat_styles().noms_interface, ".MainStyle*.style9*");    // still counted
 
-  const std::string apercu = composer_feuille_de_style(FormeFeuille::apercu);
+  const std::string apercu =
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu);
   EXPECT_NE(apercu.find("\r\n.style9 {font-size: 12pt;"), std::string::npos);
 }
 
@@ -195,30 +205,34 @@ TEST_F(FeuilleFinaleTest, UpperCaseTransparentComparesExactlyButWritesLowerCase)
   v.COULEUR_BG = "TRANSPARENT";
   v.GRAS = "bold";
   ajouter(".style2", 10, v);
-  EXPECT_EQ(ligne_de(composer_feuille_de_style(FormeFeuille::finale), 1),
-            ".style2 {font-weight: bold ;background-color: transparent}");
-  EXPECT_EQ(ligne_de(composer_feuille_de_style(FormeFeuille::apercu), 1),
-            ".style2 {font-size: 12pt; font-weight: bold ; font-style: normal; "
-            "text-decoration:none ; font-family: arial ;color: #000000}");
+  EXPECT_EQ(
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale), 1),
+      ".style2 {font-weight: bold ;background-color: transparent}");
+  EXPECT_EQ(
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu), 1),
+      ".style2 {font-size: 12pt; font-weight: bold ; font-style: normal; "
+      "text-decoration:none ; font-family: arial ;color: #000000}");
 }
 
 TEST_F(FeuilleFinaleTest, WithoutMainStyleEveryValueThatIsSetIsWritten) {
   etat_styles().cle_style_principal.clear();
   fiche(".style1").SOULIGNE.clear();
-  EXPECT_EQ(ligne_de(composer_feuille_de_style(FormeFeuille::finale), 0),
-            ".mainstyle {font-size: 12pt ;font-weight: normal ;font-style: normal ;font-family: "
-            "arial ;color: #000000 ;background-color: transparent}");
+  EXPECT_EQ(
+      ligne_de(composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale), 0),
+      ".mainstyle {font-size: 12pt ;font-weight: normal ;font-style: normal ;font-family: "
+      "arial ;color: #000000 ;background-color: transparent}");
 }
 
 TEST_F(FeuilleFinaleTest, FinalFormKeepsTheMainStyleTheSaveWorksWith) {
   ajouter(".style2", 500, exemple_style3(), ".style2");
-  const std::string finale = composer_feuille_de_style(FormeFeuille::finale);
+  const std::string finale =
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale);
   EXPECT_EQ(etat_styles().cle_style_principal, ".style1");
   EXPECT_TRUE(finale.starts_with(".mainstyle {font-size: 12pt ;font-weight: normal ;"));
   EXPECT_EQ(fiche(".style2").FAUX_NOM_INTERFACE, ".style2");
 
   // The preview form chooses again, and the name moves.
-  composer_feuille_de_style(FormeFeuille::apercu);
+  composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu);
   EXPECT_EQ(etat_styles().cle_style_principal, ".style2");
   EXPECT_EQ(fiche(".style2").FAUX_NOM_INTERFACE, ".MainStyle");
 }
@@ -266,7 +280,8 @@ TEST_F(FeuilleTest, NonAsciiFontNameIsEscapedInTheSheetButNotInTheStyle) {
   Valeurs v;
   v.POLICE = "caf\xE9";
   ajouter(".style1", 10, v);
-  const std::string feuille = composer_feuille_de_style(FormeFeuille::apercu);
+  const std::string feuille =
+      composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu);
   EXPECT_NE(feuille.find("font-family: caf\\0000e9 ;"), std::string::npos);
   EXPECT_EQ(fiche(".style1").POLICE, "caf\xE9");
 }
@@ -297,7 +312,8 @@ TEST_F(FichierFeuilleTest, WritesTheSheetThenRebuildsFamiliesAndFonts) {
     ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
     ancien.write("an older and much longer sheet that must be replaced whole\r\n");
   }
-  const auto resultat = ecrire_feuille_de_style(FormeFeuille::apercu, dossier.path());
+  const auto resultat =
+      ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu, dossier.path());
   ASSERT_TRUE(resultat) << resultat.erreur.toStdString();
   EXPECT_EQ(resultat.chemin, chemin());
   EXPECT_EQ(contenu(), lignes({".style1 {font-size: 12pt; font-weight: normal ; font-style: "
@@ -313,7 +329,8 @@ TEST_F(FichierFeuilleTest, WritesTheSheetThenRebuildsFamiliesAndFonts) {
 TEST_F(FichierFeuilleTest, MissingStyleSheetFolderFailsAndChangesNothing) {
   ajouter(".style1", 10);
   etat_styles().cle_style_principal = ".autre";
-  const auto resultat = ecrire_feuille_de_style(FormeFeuille::apercu, dossier.path() + "/absent");
+  const auto resultat = ecrire_feuille_de_style(etat_styles(), etat_familles(),
+                                                FormeFeuille::apercu, dossier.path() + "/absent");
   EXPECT_FALSE(resultat);
   EXPECT_FALSE(resultat.erreur.isEmpty());
   EXPECT_EQ(resultat.chemin, dossier.path() + "/absent/CSScassora/cassora.css");
@@ -323,7 +340,8 @@ TEST_F(FichierFeuilleTest, MissingStyleSheetFolderFailsAndChangesNothing) {
 
 TEST_F(FichierFeuilleTest, SheetPathTakenByAFolderFails) {
   ASSERT_TRUE(QDir(dossier.path()).mkpath("CSScassora/cassora.css"));
-  const auto resultat = ecrire_feuille_de_style(FormeFeuille::finale, dossier.path());
+  const auto resultat =
+      ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale, dossier.path());
   EXPECT_FALSE(resultat);
   EXPECT_FALSE(resultat.erreur.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "registre_de_test.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 
 namespace cassora {
@@ -99,7 +100,8 @@ class ModifierProprieteStyles : public test::ModeleStylesTest {
 TEST_F(ModifierProprieteStyles, LinkColourAllStatesSetsTheFourColours) {
   ajouter_lien(".style1");
   const ResultatModification r =
-      modifier_propriete_styles({"style1"}, code_propriete::couleur, "#00FF00", false, [] { return std::int16_t{0}; });
+      modifier_propriete_styles(etat_styles(), {"style1"}, code_propriete::couleur, "#00FF00",
+                                false, [] { return std::int16_t{0}; });
   const auto v = decouper_etats_lien(etat_styles().dico_styles.trouver(".style1")->CUMULGISC);
   for (int i = 12; i < 16; ++i) EXPECT_EQ(v[i], "#00FF00");
   EXPECT_TRUE(r.lien_modifie);
@@ -111,7 +113,8 @@ TEST_F(ModifierProprieteStyles, LinkColourAllStatesSetsTheFourColours) {
 TEST_F(ModifierProprieteStyles, LinkColourHoverSetsOnlyValueThirteen) {
   ajouter_lien(".style1");
   const ResultatModification r =
-      modifier_propriete_styles({"style1"}, code_propriete::couleur, "#00FF00", false, [] { return std::int16_t{3}; });
+      modifier_propriete_styles(etat_styles(), {"style1"}, code_propriete::couleur, "#00FF00",
+                                false, [] { return std::int16_t{3}; });
   EXPECT_EQ(indices_changes(r.valeur_apres), std::vector<int>{13});
   EXPECT_EQ(r.etat_lien, 3);
 }
@@ -119,7 +122,8 @@ TEST_F(ModifierProprieteStyles, LinkColourHoverSetsOnlyValueThirteen) {
 TEST_F(ModifierProprieteStyles, LinkWeightVisitedGivesTheWeightPartAsKey) {
   ajouter_lien(".style1");
   const ResultatModification r =
-      modifier_propriete_styles({"style1"}, code_propriete::graisse, "bold", false, [] { return std::int16_t{4}; });
+      modifier_propriete_styles(etat_styles(), {"style1"}, code_propriete::graisse, "bold", false,
+                                [] { return std::int16_t{4}; });
   EXPECT_EQ(indices_changes(r.valeur_apres), std::vector<int>{9});
   EXPECT_EQ(r.action, "font-weight x4");
   EXPECT_EQ(r.cle_regroupement, "v0**v1**v2**v3**v4**v5**v6**v7**v8**bold**v10**v11");
@@ -143,7 +147,8 @@ TEST_F(ModifierProprieteStyles, TextKeysFollowTheProperty) {
   for (const Cas& c : cas) {
     vider_modele();
     ajouter(".style1", 10);
-    const ResultatModification r = modifier_propriete_styles({"style1"}, c.code, c.valeur, false, {});
+    const ResultatModification r =
+        modifier_propriete_styles(etat_styles(), {"style1"}, c.code, c.valeur, false, {});
     EXPECT_EQ(r.cle_regroupement, c.cle) << c.code << " " << c.valeur;
     EXPECT_EQ(texte_colonne_valeur(*r.dernier_style, c.code), c.colonne) << c.code;
     EXPECT_EQ(r.action, nom_css_propriete(c.code));
@@ -152,7 +157,8 @@ TEST_F(ModifierProprieteStyles, TextKeysFollowTheProperty) {
 
 TEST_F(ModifierProprieteStyles, GroupingByStyleGivesTheFullKey) {
   ajouter(".style1", 10);
-  const ResultatModification r = modifier_propriete_styles({"style1"}, code_propriete::taille, "9pt", true, {});
+  const ResultatModification r =
+      modifier_propriete_styles(etat_styles(), {"style1"}, code_propriete::taille, "9pt", true, {});
   EXPECT_EQ(r.cle_regroupement, "9ptarialnormalnormalnone#000000transparent");
 }
 
@@ -160,8 +166,8 @@ TEST_F(ModifierProprieteStyles, ChangedStylesMoveToTheEndAndUnknownNamesArePasse
   ajouter(".style1", 10);
   ajouter(".style2", 10);
   ajouter(".style3", 10);
-  const ResultatModification r =
-      modifier_propriete_styles({"style1", "absent", "style2"}, code_propriete::police, "arial", false, {});
+  const ResultatModification r = modifier_propriete_styles(
+      etat_styles(), {"style1", "absent", "style2"}, code_propriete::police, "arial", false, {});
   EXPECT_EQ(ordre(), (std::vector<std::string>{".style3", ".style1", ".style2"}));
   EXPECT_EQ(r.dernier_style->NOM, ".style2");
 }
@@ -169,7 +175,8 @@ TEST_F(ModifierProprieteStyles, ChangedStylesMoveToTheEndAndUnknownNamesArePasse
 TEST_F(ModifierProprieteStyles, CodeSixChangesNothingButTheRowShowsTheSize) {
   ref_style s = ajouter(".style1", 10);
   const style avant = *s;
-  const ResultatModification r = modifier_propriete_styles({"style1"}, 6, "20pt", false, {});
+  const ResultatModification r =
+      modifier_propriete_styles(etat_styles(), {"style1"}, 6, "20pt", false, {});
   EXPECT_EQ(signature_style(*s), signature_style(avant));
   EXPECT_EQ(r.action, "");
   EXPECT_EQ(texte_colonne_valeur(*s, 6), "12pt");

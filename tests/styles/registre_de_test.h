@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
 #include "styles/familles.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"

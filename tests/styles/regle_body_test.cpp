@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "registre_de_test.h"
+#include "site/core/analyse_programme.h"
 #include "styles/feuille_de_style.h"
 
 namespace cassora {
@@ -153,8 +154,9 @@ TEST_F(ReecrireRegleBody, FinalSheetThenBodyRule) {
   ajouter(".style2", 10, titre, ".Titre");
   etat_styles().cle_style_principal = ".style1";
 
-  ASSERT_TRUE(ecrire_feuille_de_style(FormeFeuille::finale, dossier.path()));
-  const auto resultat = reecrire_regle_body(dossier.path());
+  ASSERT_TRUE(ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale,
+                                      dossier.path()));
+  const auto resultat = reecrire_regle_body(etat_styles(), dossier.path());
   ASSERT_TRUE(resultat) << resultat.erreur.toStdString();
   EXPECT_EQ(
       contenu(),
@@ -168,16 +170,17 @@ TEST_F(ReecrireRegleBody, FailuresAreReportedAndLeaveTheSheet) {
   // No sheet to read.
   ajouter(".style1", 100, {}, ".MainStyle");
   etat_styles().cle_style_principal = ".style1";
-  auto resultat = reecrire_regle_body(dossier.path());
+  auto resultat = reecrire_regle_body(etat_styles(), dossier.path());
   EXPECT_FALSE(resultat);
   EXPECT_FALSE(resultat.erreur.isEmpty());
   EXPECT_FALSE(QFile::exists(dossier.path() + "/CSScassora/cassora.css"));
 
   // A main style key that names no style.
-  ASSERT_TRUE(ecrire_feuille_de_style(FormeFeuille::finale, dossier.path()));
+  ASSERT_TRUE(ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale,
+                                      dossier.path()));
   const std::string avant = contenu();
   etat_styles().cle_style_principal = ".absent";
-  resultat = reecrire_regle_body(dossier.path());
+  resultat = reecrire_regle_body(etat_styles(), dossier.path());
   EXPECT_FALSE(resultat);
   EXPECT_EQ(contenu(), avant);
 }

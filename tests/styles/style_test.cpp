@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "site/core/analyse_programme.h"
 #include "styles/tables_voisines.h"
 
 namespace cassora {
@@ -27,7 +28,7 @@ class RegistreTest : public ::testing::Test {
 
   std::string style_du_run(std::string police, std::string couleur, double longueur = 10) {
     auto run = run_texte(std::move(police), std::move(couleur), longueur);
-    return trouver_ou_creer_style(run);
+    return trouver_ou_creer_style(etat_styles(), run);
   }
 
   std::vector<std::string> ordre() const { return etat_styles().dico_styles.cles(); }
@@ -67,7 +68,7 @@ TEST_F(RegistreTest, EmptyFieldsTakeThePageDefaults) {
   defauts.couleur_defaut = "#00ff00";
   auto run = run_texte("", "  ");  // blanks only count as empty
   run.format.etats_lien = "stale**";
-  const auto cle = trouver_ou_creer_style(run);
+  const auto cle = trouver_ou_creer_style(etat_styles(), run);
   const style& s = fiche(cle);
   EXPECT_EQ(s.COULEUR, "#00FF00");
   EXPECT_EQ(s.COULEUR_BG, "transparent");
@@ -89,7 +90,7 @@ TEST_F(RegistreTest, LinkRunTakesTheComposedRecordUnchanged) {
   run.format.couleur_fond = "transparent";
   run.format.etats_lien = std::string(32, '*');
   run.longueur_texte = 4;
-  const auto cle = trouver_ou_creer_style(run);
+  const auto cle = trouver_ou_creer_style(etat_styles(), run);
   const style& s = fiche(cle);
   EXPECT_EQ(s.CUMULGISC, std::string(32, '*'));
   EXPECT_EQ(s.GRAS, "");  // no default filled for link text
@@ -136,7 +137,7 @@ TEST_F(RegistreTest, MainStyleTakesBodyTextOnPagesLinkingOurSheet) {
   const std::string corps = "12ptarialnormalnormalnone#000000transparent";
   run.signature_body = corps;
   etat_styles().page_nouveaux_styles = false;
-  EXPECT_EQ(trouver_ou_creer_style(run), ".style1");
+  EXPECT_EQ(trouver_ou_creer_style(etat_styles(), run), ".style1");
   EXPECT_EQ(principal->VOLUMEOCTETS, 7);
   EXPECT_FALSE(etat_styles().page_nouveaux_styles);
   EXPECT_EQ(ordre(), (std::vector<std::string>{autre, ".style1"}));
@@ -145,7 +146,7 @@ TEST_F(RegistreTest, MainStyleTakesBodyTextOnPagesLinkingOurSheet) {
   // signatures: a new style.
   auto ailleurs = run_texte("arial", "#000000", 7);
   ailleurs.signature_body = corps;
-  EXPECT_EQ(trouver_ou_creer_style(ailleurs), ".style3");
+  EXPECT_EQ(trouver_ou_creer_style(etat_styles(), ailleurs), ".style3");
   EXPECT_TRUE(etat_styles().page_nouveaux_styles);
 }
 
@@ -153,12 +154,12 @@ TEST_F(RegistreTest, PreviewPassCreditsNothing) {
   const auto cle = style_du_run("arial", "red", 10);
   auto apercu = run_texte("arial", "red", 10);
   apercu.passe_apercu = true;
-  EXPECT_EQ(trouver_ou_creer_style(apercu), cle);
+  EXPECT_EQ(trouver_ou_creer_style(etat_styles(), apercu), cle);
   EXPECT_EQ(fiche(cle).VOLUMEOCTETS, 10);
 
   auto nouveau = run_texte("georgia", "red", 10);
   nouveau.passe_apercu = true;
-  const auto cle_nouvelle = trouver_ou_creer_style(nouveau);
+  const auto cle_nouvelle = trouver_ou_creer_style(etat_styles(), nouveau);
   EXPECT_EQ(fiche(cle_nouvelle).VOLUMEOCTETS, 0);
 }
 
@@ -175,21 +176,21 @@ TEST_F(RegistreTest, StaleSignatureGivesANewStyle) {
 
 TEST_F(RegistreTest, NewNamesSkipRegisteredKeysAndSiteClasses) {
   for (const char* police : {"a", "b", "c", "d", "e"}) style_du_run(police, "red");
-  EXPECT_EQ(nouveau_nom_style(), ".style6");
+  EXPECT_EQ(nouveau_nom_style(etat_styles()), ".style6");
   const TestSelecteurClasse site = [](const std::string& s) { return s == ".style6"; };
-  EXPECT_EQ(nouveau_nom_style(site), ".style7");
+  EXPECT_EQ(nouveau_nom_style(etat_styles(), site), ".style7");
 
   // A site class in other letter case is still the same class.
   auto run = run_texte("f", "red");
   run.est_selecteur_classe = site;
   etat_styles().radical_nom_style = "Style";
-  EXPECT_EQ(trouver_ou_creer_style(run), ".Style7");
+  EXPECT_EQ(trouver_ou_creer_style(etat_styles(), run), ".Style7");
 
   // Numbering starts above the count: the gap left by .style2 is not reused.
   etat_styles() = EtatStyles{};
   for (const char* police : {"a", "b", "c"}) style_du_run(police, "red");
   etat_styles().dico_styles.retirer(".style2");
-  EXPECT_EQ(nouveau_nom_style(), ".style4");        // .style3 is taken
+  EXPECT_EQ(nouveau_nom_style(etat_styles()), ".style4");  // .style3 is taken
   EXPECT_EQ(etat_styles().dico_styles.size(), 2u);  // nothing registered
 }
 
@@ -197,11 +198,11 @@ TEST_F(RegistreTest, NewNamesSkipInterfaceNamesInUse) {
   for (const char* police : {"a", "b"}) style_du_run(police, "red");
   // .style1 renamed "style3" by the user: a new style must not take it.
   etat_styles().noms_interface = ".STYLE3*.style2*.style40*";
-  EXPECT_EQ(nouveau_nom_style(), ".style4");
+  EXPECT_EQ(nouveau_nom_style(etat_styles()), ".style4");
   // A new analysis starts without the former project's names.
-  vider_registre_styles("style");
+  vider_registre_styles(etat_styles(), "style");
   EXPECT_TRUE(etat_styles().noms_interface.empty());
-  EXPECT_EQ(nouveau_nom_style(), ".style1");
+  EXPECT_EQ(nouveau_nom_style(etat_styles()), ".style1");
 }
 
 TEST_F(RegistreTest, PageListHoldsEachKeyOnce) {
@@ -223,7 +224,7 @@ TEST_F(RegistreTest, PageMapOneCharacterPerPageInRegistryOrder) {
 
   const std::vector<std::string> pages = {".style12*.style1*", "", ".Style2*.style3*.style1*",
                                           ".style1*junk"};
-  calculer_presence_pages(std::span<const std::string>(pages));
+  calculer_presence_pages(etat_styles(), std::span<const std::string>(pages));
   EXPECT_EQ(fiche(a).PAGES_01_HTML, "1011");
   EXPECT_EQ(fiche(b).PAGES_01_HTML, "0010");  // case ignored, as the page lists are
   EXPECT_EQ(fiche(c).PAGES_01_HTML, "0010");
@@ -234,14 +235,14 @@ TEST_F(RegistreTest, PageMapOneCharacterPerPageInRegistryOrder) {
 
   // Computed again (a second analysis of the same styles): still one
   // character per page.
-  calculer_presence_pages(std::span<const std::string>(pages));
+  calculer_presence_pages(etat_styles(), std::span<const std::string>(pages));
   EXPECT_EQ(fiche(a).PAGES_01_HTML, "1011");
 }
 
 TEST_F(RegistreTest, PageMapWithoutPagesOnlySumsVolumes) {
   const auto a = style_du_run("a", "red", 4);
   style_du_run("b", "red", 6);
-  calculer_presence_pages(std::span<const std::string_view>{});
+  calculer_presence_pages(etat_styles(), std::span<const std::string_view>{});
   EXPECT_EQ(fiche(a).PAGES_01_HTML, "");
   EXPECT_EQ(etat_styles().volume_total, 10);
 }
@@ -250,16 +251,16 @@ TEST_F(RegistreTest, LookupsAddTheDotAndFallBackToLocalTables) {
   RunAStyler lien;
   lien.dans_lien = true;
   lien.format.etats_lien = "bold**";
-  const auto cle_lien = trouver_ou_creer_style(lien);  // .style1
+  const auto cle_lien = trouver_ou_creer_style(etat_styles(), lien);  // .style1
   style_du_run("a", "red");                            // .style2
 
   std::string cle = "style1";
-  EXPECT_TRUE(est_style_lien(cle));
+  EXPECT_TRUE(est_style_lien(etat_styles(), cle));
   EXPECT_EQ(cle, ".style1");
   std::string texte = ".style2";
-  EXPECT_FALSE(est_style_lien(texte));
+  EXPECT_FALSE(est_style_lien(etat_styles(), texte));
   std::string inconnue = "nothing";
-  EXPECT_FALSE(est_style_lien(inconnue));
+  EXPECT_FALSE(est_style_lien(etat_styles(), inconnue));
   EXPECT_EQ(inconnue, ".nothing");
 
   auto locale = std::make_shared<style>();
@@ -267,35 +268,35 @@ TEST_F(RegistreTest, LookupsAddTheDotAndFallBackToLocalTables) {
   locale->CUMULGISC = "x**";
   tables_page_locale().dico_styles_page.insert({".local", locale});
   std::string cle_locale = "local";
-  EXPECT_TRUE(est_style_lien(cle_locale));
+  EXPECT_TRUE(est_style_lien(etat_styles(), cle_locale));
 
-  EXPECT_TRUE(existe_style("style2"));
-  EXPECT_FALSE(existe_style(".style2"));
-  EXPECT_FALSE(existe_style("local"));
+  EXPECT_TRUE(existe_style(etat_styles(), "style2"));
+  EXPECT_FALSE(existe_style(etat_styles(), ".style2"));
+  EXPECT_FALSE(existe_style(etat_styles(), "local"));
 
   auto classe = std::make_shared<style>();
   tables_page_locale().dico_classes_page.insert({".titre", classe});
-  EXPECT_EQ(trouver_style(".titre"), classe);
-  EXPECT_EQ(trouver_style(cle_lien)->NOM, ".style1");
-  EXPECT_EQ(trouver_style(".none"), nullptr);
+  EXPECT_EQ(trouver_style(etat_styles(), ".titre"), classe);
+  EXPECT_EQ(trouver_style(etat_styles(), cle_lien)->NOM, ".style1");
+  EXPECT_EQ(trouver_style(etat_styles(), ".none"), nullptr);
   EXPECT_EQ(tables_page_locale().dico_classes_page.size(), 1u);  // lookups add nothing
 }
 
 TEST_F(RegistreTest, RenameSetsTheInterfaceNameAndMovesToTheEnd) {
   const auto a = style_du_run("a", "red");
   const auto b = style_du_run("b", "red");
-  changer_nom_interface(a, ".titre");
+  changer_nom_interface(etat_styles(), a, ".titre");
   EXPECT_EQ(fiche(a).FAUX_NOM_INTERFACE, ".titre");
   EXPECT_EQ(ordre(), (std::vector<std::string>{b, a}));
 
   auto classes = &tables_page_locale().dico_classes_page;
   classes->insert({".x", std::make_shared<style>()});
   classes->insert({".y", std::make_shared<style>()});
-  changer_nom_interface(".x", ".nom");
+  changer_nom_interface(etat_styles(), ".x", ".nom");
   EXPECT_EQ(classes->begin()->first, ".y");
   EXPECT_EQ(classes->at(".x")->FAUX_NOM_INTERFACE, ".nom");
 
-  changer_nom_interface(".unknown", ".nom");  // nothing happens
+  changer_nom_interface(etat_styles(), ".unknown", ".nom");  // nothing happens
   EXPECT_EQ(etat_styles().dico_styles.size(), 2u);
   EXPECT_EQ(classes->size(), 2u);
 }
@@ -303,18 +304,21 @@ TEST_F(RegistreTest, RenameSetsTheInterfaceNameAndMovesToTheEnd) {
 TEST_F(RegistreTest, SelectedStyleNamesWithoutDots) {
   const auto a = style_du_run("a", "red");
   const auto b = style_du_run("b", "red");
-  changer_nom_interface(b, ".Titre");
+  changer_nom_interface(etat_styles(), b, ".Titre");
   const std::string element = b + "**" + a + "**";
 
-  EXPECT_EQ(noms_style_selectionne(2, element, ""), (fiche_deux_textes{"style2", "Titre"}));
-  EXPECT_EQ(noms_style_selectionne(8, a + "**", ""), (fiche_deux_textes{"style1", ""}));
-  EXPECT_EQ(noms_style_selectionne(3, std::nullopt, "style1"), (fiche_deux_textes{"style1", ""}));
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 2, element, ""),
+            (fiche_deux_textes{"style2", "Titre"}));
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 8, a + "**", ""),
+            (fiche_deux_textes{"style1", ""}));
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 3, std::nullopt, "style1"),
+            (fiche_deux_textes{"style1", ""}));
   // No selected row, a row without a style, an unknown style, other modes.
-  EXPECT_EQ(noms_style_selectionne(2, std::nullopt, ""), fiche_deux_textes{});
-  EXPECT_EQ(noms_style_selectionne(2, "", ""), fiche_deux_textes{});
-  EXPECT_EQ(noms_style_selectionne(2, ".gone**", ""), fiche_deux_textes{});
-  EXPECT_EQ(noms_style_selectionne(3, std::nullopt, ""), fiche_deux_textes{});
-  EXPECT_EQ(noms_style_selectionne(5, element, "style1"), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 2, std::nullopt, ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 2, "", ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 2, ".gone**", ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 3, std::nullopt, ""), fiche_deux_textes{});
+  EXPECT_EQ(noms_style_selectionne(etat_styles(), 5, element, "style1"), fiche_deux_textes{});
 }
 
 TEST_F(RegistreTest, UnknownFontsOfUsedStyles) {
@@ -324,8 +328,8 @@ TEST_F(RegistreTest, UnknownFontsOfUsedStyles) {
   style_du_run("verdana,arial", "red");
   style_du_run("Wingdings", "red");
   style_du_run("unused", "red", 0);
-  recenser_polices_inconnues();
-  recenser_polices_inconnues();
+  recenser_polices_inconnues(etat_styles());
+  recenser_polices_inconnues(etat_styles());
   const auto& inconnues = tables_polices().dico_polices_inconnues;
   ASSERT_EQ(inconnues.size(), 1u);
   EXPECT_EQ(inconnues.at("wingdings"), "wingdings");

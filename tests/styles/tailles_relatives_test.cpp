@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "registre_de_test.h"
+#include "site/core/analyse_programme.h"
 #include "styles/dictionnaire.h"
 
 namespace cassora {
@@ -131,7 +132,8 @@ TEST_F(ReconstruireIndexStyles, RelativeSizesScaledByTheMainStyle) {
   etat_styles().dico_signatures.insert({"stale", ".gone"});
 
   std::vector<std::string> enregistres;
-  reconstruire_index_styles([&](const style& s) { enregistres.push_back(s.NOM + "=" + s.T640); });
+  reconstruire_index_styles(etat_styles(),
+                            [&](const style& s) { enregistres.push_back(s.NOM + "=" + s.T640); });
 
   EXPECT_EQ(enregistres, (std::vector<std::string>{".style1=0.8em", ".style2=1.2em", ".style3=80%",
                                                    ".style4=12pt", ".style5=1.2.3em"}));
@@ -146,14 +148,14 @@ TEST_F(ReconstruireIndexStyles, LaterStyleOfASignatureWinsAndAbsoluteMainScalesN
   ajouter(".style2", 0, taille("1.5em"));
   ajouter(".style3", 0, taille("1.5em"));
   etat_styles().cle_style_principal = ".style1";
-  reconstruire_index_styles({});
+  reconstruire_index_styles(etat_styles(), {});
   EXPECT_EQ(fiche(".style2").T640, "1.5em");
   EXPECT_EQ(etat_styles().dico_signatures.at(signature_style(fiche(".style2"))), ".style3");
 }
 
 TEST_F(ReconstruireIndexStyles, NoMainStyleScalesNothing) {
   ajouter(".style2", 0, taille("1.5em"));
-  reconstruire_index_styles({});
+  reconstruire_index_styles(etat_styles(), {});
   EXPECT_EQ(fiche(".style2").T640, "1.5em");
 }
 

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <locale>
 
+#include "site/core/analyse_programme.h"
+
 namespace cassora {
 namespace {
 
@@ -97,7 +99,7 @@ TEST(RaccourciFont, SplitsWordsKeepingQuotedAndListedNames) {
   };
   for (const auto& c : cas) {
     etat_valeurs_css().etape_raccourci_font = 4;
-    decouper_raccourci_font(c.valeur);
+    decouper_raccourci_font(etat_valeurs_css(), c.valeur);
     EXPECT_EQ(etat_valeurs_css().mots_raccourci_font, c.mots) << c.valeur;
     EXPECT_EQ(etat_valeurs_css().etape_raccourci_font, 1);
   }
@@ -122,10 +124,10 @@ TEST(RaccourciFont, ClassifiesWordsInOrder) {
       {"arial", {C::famille}},
   };
   for (const auto& c : cas) {
-    decouper_raccourci_font(c.valeur);
+    decouper_raccourci_font(etat_valeurs_css(), c.valeur);
     std::vector<C> codes;
     for (const auto& mot : etat_valeurs_css().mots_raccourci_font)
-      codes.push_back(classer_mot_font(mot));
+      codes.push_back(classer_mot_font(etat_valeurs_css(), mot));
     EXPECT_EQ(codes, c.codes) << c.valeur;
   }
 }
@@ -239,7 +241,7 @@ TEST(NormaliserTaillePolice, SizesExtraDeclarationAndRelativeFlag) {
   };
   for (const auto& c : cas) {
     etat_valeurs_css().unite_relative_vue = false;
-    const auto r = normaliser_taille_police(c.valeur);
+    const auto r = normaliser_taille_police(etat_valeurs_css(), c.valeur);
     EXPECT_EQ(r.texte_a, c.taille) << c.valeur;
     EXPECT_EQ(r.texte_b, c.extra) << c.valeur;
     EXPECT_EQ(etat_valeurs_css().unite_relative_vue, c.relative) << c.valeur;

@@ -29,6 +29,7 @@
 
 #include "engine/fenetres_moteur.h"
 #include "engine/services_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"

@@ -13,6 +13,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 #include "styles/style.h"
 #include "views/core/etat_vues.h"

@@ -12,6 +12,7 @@
 #include "engine/passe_page.h"
 #include "mainwindow/barre_etat.h"
 #include "mainwindow/fenetres_factices.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/style.h"
 #include "views/core/elements.h"

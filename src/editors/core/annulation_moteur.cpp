@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "site/core/analyse_programme.h"
 #include "styles/outils_texte.h"
 
 namespace cassora {

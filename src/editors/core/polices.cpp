@@ -6,6 +6,7 @@
 
 #include "app/core/registre.h"
 #include "editors/core/etat_editeurs.h"
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 
@@ -22,7 +23,7 @@ struct ProprieteLien {
   int etiquette;
   const std::array<std::size_t, 4>* entrees;
 };
-constexpr std::array<ProprieteLien, 4> proprietes_lien = {{
+constexpr std::array<ProprieteLien, 4> proprietes_lien_uniformes = {{
     {etiquette::couleur_lien, &entrees_couleur},
     {etiquette::gras_lien, &entrees_gras},
     {etiquette::italique_lien, &entrees_italique},
@@ -86,7 +87,7 @@ EtiquettesFusion analyser_caracteres_communs() {
       continue;
     }
     const auto etats = decouper_etats_lien(s.CUMULGISC);
-    for (const ProprieteLien& p : proprietes_lien) {
+    for (const ProprieteLien& p : proprietes_lien_uniformes) {
       Commun& c = communs[p.etiquette];
       if (const auto valeur = valeur_quatre_etats(etats, *p.entrees)) {
         c.comparer(*valeur);
@@ -131,7 +132,7 @@ std::int32_t fusion_partielle_styles(const EtiquettesFusion& etiquettes) {
     if (s.VOLUMEOCTETS > 0) {
       if (est_lien(s)) {
         auto etats = decouper_etats_lien(s.CUMULGISC);
-        for (const ProprieteLien& p : proprietes_lien)
+        for (const ProprieteLien& p : proprietes_lien_uniformes)
           if (choisi(p.etiquette))
             for (std::size_t e : *p.entrees) etats[e] = etiquettes[p.etiquette];
         if (choisi(etiquette::fond)) s.COULEUR_BG = etiquettes[etiquette::fond];

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/tables_voisines.h"
@@ -40,7 +41,7 @@ std::string texte_fond(const style& s, std::int16_t mode, const fiche_element& e
 
 bool lien_connu(const std::string& cle) {
   std::string c = cle;
-  return est_style_lien(c);
+  return est_style_lien(etat_styles(), c);
 }
 
 void ajouter(std::vector<RegleCss>& regles, std::vector<RegleCss>&& autres) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "localmode/core/table_elements.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
@@ -148,7 +149,7 @@ std::string nom_style_definitif(const EtatLocal& etat) {
   const auto& page = tables_page_locale().dico_styles_page;
   // Beyond the site's names: the page's keys, and the keys already given in
   // this commit, which wait in the temporary table.
-  return nouveau_nom_style([&](const std::string& candidat) {
+  return nouveau_nom_style(etat_styles(), [&](const std::string& candidat) {
     if (page.contains(candidat)) return true;
     for (const auto& [cle, s] : etat.dico_styles_provisoires)
       if (egal_sans_casse(cle, candidat)) return true;

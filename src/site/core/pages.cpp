@@ -7,16 +7,6 @@
 
 namespace cassora {
 
-EtatPages& etat_pages() {
-  static EtatPages etat;
-  return etat;
-}
-
-EtatProjet& etat_projet() {
-  static EtatProjet etat;
-  return etat;
-}
-
 bool est_page_html(std::string_view chemin) noexcept {
   const auto finit_par = [chemin](std::string_view fin) {
     return chemin.size() >= fin.size() &&

@@ -66,8 +66,6 @@ struct EtatPages {
   }
 };
 
-EtatPages& etat_pages();
-
 // The folders and flags of the project in hand that the engine reads. Set by
 // the start-up (work folder), the site window and the site scan (site root,
 // former project) and the processing window (XHTML choice).
@@ -106,8 +104,6 @@ struct EtatProjet {
   std::string dossier_sortie;
   std::array<std::string, 2> parties_dossier_sortie;
 };
-
-EtatProjet& etat_projet();
 
 // One file of the site as the listing gives it.
 struct FichierSite {

@@ -352,7 +352,7 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   fenetres.laisser_passer_evenements();
 
   // 3. Siblings to their masters, then 4. the pages.
-  associer_freres_au_maitre();
+  associer_freres_au_maitre(etat_styles(), etat_familles());
   OptionsReecriture reecriture;
   reecriture.dossier_sortie = etape.generic_string();
   reecriture.lien_badge_autorise = options.lien_badge_autorise;
@@ -363,7 +363,7 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   if (!options.dossier_travail.empty())
     reecriture.dossier_tidy =
         options.dossier_travail + "/" + options.nom_dossier_css + "/xw/tidy";
-  const ResultatReecriture pages = post_traiter_pages(reecriture);
+  const ResultatReecriture pages = post_traiter_pages(projet_analyse_programme(), reecriture);
   if (!pages) {
     // The message names the page where the user will look for it: in the
     // destination, not in the staging folder that is about to go.
@@ -376,11 +376,12 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   // 5. The final sheet and the body rule.
   const QString dossier = QFile::decodeName(QByteArray::fromStdString(etape.generic_string()));
   const QString nom_css = QString::fromStdString(options.nom_dossier_css);
-  const ResultatEcriture feuille = ecrire_feuille_de_style(FormeFeuille::finale, dossier, nom_css);
+  const ResultatEcriture feuille = ecrire_feuille_de_style(etat_styles(), etat_familles(),
+                                                           FormeFeuille::finale, dossier, nom_css);
   if (!feuille)
     return echec((sortie / options.nom_dossier_css / "cassora.css").string(), feuille.erreur, false);
   if (!etat_styles().cle_style_principal.empty()) {
-    const ResultatEcriture body = reecrire_regle_body(dossier, nom_css);
+    const ResultatEcriture body = reecrire_regle_body(etat_styles(), dossier, nom_css);
     if (!body)
       return echec((sortie / options.nom_dossier_css / "cassora.css").string(), body.erreur, false);
   }

@@ -53,6 +53,8 @@
 #include <string_view>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
+
 namespace cassora {
 
 // What the save needs besides the project's state (page table, registry).

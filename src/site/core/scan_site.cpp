@@ -12,6 +12,7 @@
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/textes_fichiers.h"
 #include "styles/outils_texte.h"
 

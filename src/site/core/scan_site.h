@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 
 namespace cassora {

@@ -38,7 +38,8 @@ bool copier_et_analyser_site() {
     copie.erreur = projet.dossier_site;
   }
   if (!copie) {
-    fermer_projet_sur_erreur(QFile::decodeName(QByteArray::fromStdString(copie.erreur)));
+    fermer_projet_sur_erreur(etat_projet(),
+                             QFile::decodeName(QByteArray::fromStdString(copie.erreur)));
     return false;
   }
   avancer_copie(50);
@@ -50,7 +51,7 @@ bool copier_et_analyser_site() {
   avancer_copie(80);
   avancer_copie(100);
 
-  if (!analyser_site(page_analyse_programme())) return false;
+  if (!analyser_site(projet_analyse_programme(), page_analyse_programme())) return false;
   fenetres.definir_etat_occupe(false);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/textes.h"
+#include "site/core/analyse_programme.h"
 #include "styles/familles.h"
 #include "styles/outils_texte.h"
 #include "views/core/elements.h"
@@ -87,7 +88,7 @@ std::string valeur_regroupement(const style& s, std::int16_t critere) {
 std::string nom_style_affiche(const style& s) {
   std::string nom;
   if (!s.STYLEFREREPERE.empty()) {
-    nom = lire_repere_famille(s).nom_interface_famille;
+    nom = lire_repere_famille(etat_familles(), s).nom_interface_famille;
   } else {
     nom = s.FAUX_NOM_INTERFACE.empty() ? s.NOM : s.FAUX_NOM_INTERFACE;
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 #include "views/core/etat_vues.h"
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/core/dossier_travail.h"
+#include "site/core/analyse_programme.h"
 #include "styles/familles.h"
 #include "styles/feuille_de_style.h"
 #include "styles/listes_styles.h"
@@ -87,7 +88,7 @@ std::string minuscules_ascii(std::string texte) {
 }
 
 ref_style trouver(const ContextePageInspecteur& ctx, const std::string& cle) {
-  ref_style s = ctx.trouver ? ctx.trouver(cle) : trouver_style(cle);
+  ref_style s = ctx.trouver ? ctx.trouver(cle) : trouver_style(etat_styles(), cle);
   return s ? s : std::make_shared<style>();
 }
 

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "site/core/analyse_programme.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 

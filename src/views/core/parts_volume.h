@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "site/core/analyse_programme.h"
+
 namespace cassora {
 
 // The user's decimal separator, from the regional settings.

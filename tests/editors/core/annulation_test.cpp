@@ -10,6 +10,7 @@
 
 #include "app/core/textes.h"
 #include "editors/core/annulation_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 
 namespace cassora {

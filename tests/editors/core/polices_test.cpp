@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "editors/core/etat_editeurs.h"
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
 
@@ -153,7 +154,7 @@ TEST_F(PolicesTest, FontToStylesMapNamesEveryStyleInRegistryOrder) {
   ajouter_style(".style1", "arial");
   ajouter_style(".style2", "verdana", 0);  // unused styles count too
   ajouter_style(".style3", "arial");
-  construire_dico_polices_styles();
+  construire_dico_polices_styles(etat_styles());
   const auto& map = tables_polices().dico_polices_styles;
   EXPECT_EQ(map.at("arial"), ".style1**.style3**");
   EXPECT_EQ(map.at("verdana"), ".style2**");
@@ -165,7 +166,7 @@ TEST_F(PolicesTest, RenamingAListInUseRenamesItsStylesAndTheCurrentFamily) {
   const ref_style s1 = ajouter_style(".style1", "arial,serif");
   const ref_style s2 = ajouter_style(".style2", "verdana");
   const ref_style s3 = ajouter_style(".style3", "arial,serif");
-  construire_dico_polices_styles();
+  construire_dico_polices_styles(etat_styles());
   // A style gone from the registry since the map was built is skipped.
   etat_styles().dico_styles.retirer(".style3");
   etat_editeurs().famille_courante_panneau = "arial,serif";
@@ -184,7 +185,7 @@ TEST_F(PolicesTest, RenamingAListInUseRenamesItsStylesAndTheCurrentFamily) {
 
 TEST_F(PolicesTest, RenamingAListNotInUseOrToItselfChangesNothingElse) {
   const ref_style s1 = ajouter_style(".style1", "a,serif");
-  construire_dico_polices_styles();
+  construire_dico_polices_styles(etat_styles());
   etat_editeurs().famille_courante_panneau = "b,serif";
   renommer_liste_polices("b,serif", "b,cursive");
   EXPECT_EQ(etat_editeurs().famille_courante_panneau, "b,serif");

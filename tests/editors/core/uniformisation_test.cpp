@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 
 namespace cassora {

@@ -14,6 +14,7 @@
 #include "localmode/core/scission.h"
 #include "localmode/core/styles_locaux.h"
 #include "localmode/core/table_elements.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/proprietes_styles.h"
 #include "styles/registre_de_test.h"
@@ -75,9 +76,8 @@ struct PageLocale {
 // A change made as the global modes make it, pushed into the mode's history.
 void changer(const std::vector<std::string>& noms, std::int16_t code, const std::string& valeur,
              std::int16_t mode = 2) {
-  const ResultatModification r = modifier_propriete_styles(noms, code, valeur, false, [] {
-    return std::int16_t(0);
-  });
+  const ResultatModification r = modifier_propriete_styles(etat_styles(), noms, code, valeur, false,
+                                                           [] { return std::int16_t(0); });
   fiche_annulation f;
   f.action_annulation = r.action;
   f.valeur_avant = r.valeur_avant;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "site/core/analyse_programme.h"
 #include "styles/tables_voisines.h"
 #include "views/core/etat_vues.h"
 

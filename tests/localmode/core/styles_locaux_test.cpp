@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "localmode/core/table_elements.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "styles/listes_styles.h"
 #include "styles/proprietes_styles.h"

@@ -19,6 +19,7 @@
 #include "engine/analyse_outils.h"
 #include "engine/reecriture_pages.h"
 #include "engine/services_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/traitement_site.h"
 
 namespace cassora::test {

@@ -15,6 +15,7 @@
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/services_moteur.h"
+#include "site/core/analyse_programme.h"
 #include "site/core/fermeture_projet.h"
 #include "site/core/pages.h"
 #include "site/core/traitement_site.h"

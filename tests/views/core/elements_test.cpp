@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
 #include "styles/registre_de_test.h"
 
@@ -188,8 +189,8 @@ TEST(CleRegroupementStyle, LinkChangeKeyMatchesTheKeyOfTheList) {
     construire_elements(vues, etat_styles().dico_styles, genre_elements::liste);
     ASSERT_EQ(vues.tableau_elements.size(), 2u) << c.nom;
 
-    const ResultatModification r =
-        modifier_propriete_styles({"style1"}, c.code, c.valeur, false, [] { return std::int16_t{4}; });
+    const ResultatModification r = modifier_propriete_styles(
+        etat_styles(), {"style1"}, c.code, c.valeur, false, [] { return std::int16_t{4}; });
     EXPECT_EQ(r.cle_regroupement, vues.tableau_elements[1].cle_element) << c.nom;
     vues.tableau_elements[0].cle_element = r.cle_regroupement;
     vues.cle_regroupement_modifiee = r.cle_regroupement;

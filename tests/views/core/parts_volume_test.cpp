@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <string>
 
+#include "site/core/analyse_programme.h"
 #include "styles/style.h"
 
 namespace cassora {

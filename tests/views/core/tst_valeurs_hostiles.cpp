@@ -12,6 +12,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include "site/core/analyse_programme.h"
 #include "site/filtre_apercu.h"
 #include "styles/feuille_de_style.h"
 #include "styles/style.h"
@@ -140,7 +141,7 @@ class TestValeursHostiles : public QObject {
     const ref_style s = style_de_police(valeur);
     etat_styles().dico_styles.ajouter_a_la_fin(s->NOM, s);
     ecrire(m_dossier.filePath(QStringLiteral("CSScassora/cassora.css")),
-           composer_feuille_de_style(FormeFeuille::apercu));
+           composer_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::apercu));
     ContextePageInspecteur ctx;
     ctx.trouver = [s](std::string_view) { return s; };
     ecrire(m_dossier.filePath(QStringLiteral("ca7.htm")), page_style(*s, ctx));
