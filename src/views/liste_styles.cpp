@@ -5,7 +5,7 @@
 // the new rows into the items in place (ecrire_ligne), and only what differs
 // reaches the view, which then repaints and measures no more than that. The
 // list ends as a cleared and refilled one would: same items' data, no
-// selection or current row, scrolled to the top.
+// selection or current row, the scroll where it was.
 #include "views/liste_styles.h"
 
 #include <QAbstractItemView>
@@ -119,8 +119,9 @@ void ecrire_ligne(QTreeWidgetItem* ligne, const ligne_liste_styles& l, bool case
 }
 
 // Gives the list `nombre` rows for a refill, keeping as many of its items as
-// it can. The list is left as a cleared one is: no selection, no current row,
-// at the top (the refill's reselection and column fit start from there).
+// it can. The list is left as a cleared one is: no selection, no current row.
+// A cleared list keeps its scroll while it is refilled before it is laid out
+// again, and so does this one (the column fit measures the rows around it).
 void preparer_lignes(QTreeWidget* liste, int nombre) {
   liste->selectionModel()->clear();
   const int avant = liste->topLevelItemCount();
@@ -137,7 +138,6 @@ void preparer_lignes(QTreeWidget* liste, int nombre) {
     for (int n = avant; n < nombre; ++n) nouvelles << new QTreeWidgetItem;
     liste->addTopLevelItems(nouvelles);
   }
-  liste->verticalScrollBar()->setValue(0);
 }
 
 // The delegate of the styles list: Qt's own, which measures each distinct row
