@@ -4,6 +4,11 @@
 // Counter "ratio_objectif": the refresh's time over its goal, 50 ms.
 // Counter "edition_ms": the whole edit as the edit panel runs it
 // (appliquer_modif_element, with the refresh), for information.
+// Counter "premier_ms": the first edit's refresh after the list was built,
+// for information and left out of the timed ones: it pays once for what the
+// process has not run yet (the refill's code paths and memory), and its edit
+// moves the edited style to the end of the registry, which renumbers half of
+// the elements (the second refresh renumbers them again, and is timed).
 //
 // The styles list is a real list in a shown stand-in of the styles window,
 // offscreen unless QT_QPA_PLATFORM says otherwise. Set CASSORA_BENCH_STYLES
@@ -145,10 +150,8 @@ void BM_RegroupementListeStyles(benchmark::State& state) {
     return;
   }
   double total_rafraichissement = 0, total_edition = 0;
-  int n = 0;
-  for (auto _ : state) {
-    const char* const taille = n % 2 == 0 ? "15pt" : "16pt";
-    // The edit of the selected row, then the refresh on its own.
+  // The edit of the selected row, then the refresh on its own.
+  const auto editer_et_rafraichir = [&banc](const char* taille) {
     banc.selectionner(10);
     const std::vector<std::string> noms =
         lister_styles_element(etat_vues(), cle_ligne(banc.liste->topLevelItem(10)).toStdString());
@@ -157,11 +160,17 @@ void BM_RegroupementListeStyles(benchmark::State& state) {
     chrono.start();
     regrouper_et_rafraichir_styles(-1, -1, 0);
     QCoreApplication::processEvents();  // what is left to paint
-    const double rafraichissement = ms(chrono);
+    return ms(chrono);
+  };
+  const double premier = editer_et_rafraichir("14pt");
+  int n = 0;
+  for (auto _ : state) {
+    const double rafraichissement = editer_et_rafraichir(n % 2 == 0 ? "15pt" : "16pt");
 
     // The whole edit as the edit panel runs it.
     banc.selectionner(20);
-    chrono.restart();
+    QElapsedTimer chrono;
+    chrono.start();
     appliquer_modif_element(code_propriete::taille, n % 2 == 0 ? "16pt" : "15pt");
     QCoreApplication::processEvents();
     const double edition = ms(chrono);
@@ -174,12 +183,13 @@ void BM_RegroupementListeStyles(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["rows"] = banc.liste->topLevelItemCount();
   state.counters["edition_ms"] = total_edition / iterations;
+  state.counters["premier_ms"] = premier;
   state.counters["ratio_objectif"] = total_rafraichissement / iterations / objectif_ms;
 }
 
 BENCHMARK(BM_RegroupementListeStyles)
     ->Arg(nombre_styles_bench())
-    ->Iterations(5)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -1,8 +1,15 @@
 // The styles list widget: its creation, its fills, its swatches and columns
 // (see liste_styles.h).
+//
+// A refill after an edit mostly gives the rows they already show: it writes
+// the new rows into the items in place (ecrire_ligne), and only what differs
+// reaches the view, which then repaints and measures no more than that. The
+// list ends as a cleared and refilled one would: same items' data, no
+// selection or current row, the scroll where it was.
 #include "views/liste_styles.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QColor>
 #include <QHash>
 #include <QHeaderView>
@@ -10,6 +17,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <array>
@@ -39,6 +48,10 @@ constexpr int taille_pastille = 16;  // pixels
 struct ImagesListeStyles {
   QStringList cles;
   QHash<QString, QIcon> icones;
+  // The images before they were last emptied: a key added again takes its
+  // former image (a key always names the same colour), so that a row kept
+  // by a refill shows the very image the list holds under its key.
+  QHash<QString, QIcon> precedentes;
 };
 
 ImagesListeStyles& images() {
@@ -49,10 +62,14 @@ ImagesListeStyles& images() {
 void ajouter_image(const QString& cle, const QColor& couleur) {
   ImagesListeStyles& i = images();
   if (i.icones.contains(cle)) return;
-  QPixmap pastille(taille_pastille, taille_pastille);
-  pastille.fill(couleur);
+  QIcon icone = i.precedentes.value(cle);
+  if (icone.isNull()) {
+    QPixmap pastille(taille_pastille, taille_pastille);
+    pastille.fill(couleur);
+    icone = QIcon(pastille);
+  }
   i.cles << cle;
-  i.icones.insert(cle, QIcon(pastille));
+  i.icones.insert(cle, icone);
 }
 
 // The screen colour of an element colour: "#" and six digits, or the six
@@ -63,14 +80,140 @@ QColor couleur_pastille(const std::string& couleur) {
   return QColor(rgb.rouge, rgb.vert, rgb.bleu);
 }
 
-// Gives the row the swatch under the key, making it when it is not there.
+// Gives the row the swatch under the key, making it when it is not there. A
+// row that shows it already is left alone (an image never compares equal,
+// so setting it again would tell the view of a change).
 void poser_pastille(QTreeWidgetItem* ligne, const QString& cle, const QColor& couleur) {
   if (!images().icones.contains(cle)) ajouter_image(cle, couleur);
+  if (ligne->data(0, role_icone_ligne).toString() == cle && !ligne->icon(0).isNull()) return;
   ligne->setIcon(0, images().icones.value(cle));
   ligne->setData(0, role_icone_ligne, cle);
 }
 
 QString en_qstring(const std::string& texte) { return QString::fromStdString(texte); }
+
+// Writes a row into an item as a new item would hold it: flags, Key and Tag,
+// texts, an unchecked box (or none while the boxes are removed), the swatch.
+// Values the item holds already are not set again, so an unchanged row sends
+// the view nothing.
+void ecrire_ligne(QTreeWidgetItem* ligne, const ligne_liste_styles& l, bool cases,
+                  bool avec_pastille) {
+  const Qt::ItemFlags drapeaux = Qt::ItemIsSelectable | Qt::ItemIsEnabled |
+                                 (cases ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+  if (ligne->flags() != drapeaux) ligne->setFlags(drapeaux);
+  ligne->setData(0, role_cle_ligne, en_qstring(l.cle));
+  ligne->setData(0, role_tag_ligne, en_qstring(l.tag));
+  ligne->setText(0, QString());
+  // Values show their own characters (a font name held as CSS escapes).
+  ligne->setText(1, texte_valeur_css(l.sous_item_1));
+  ligne->setText(2, texte_valeur_css(l.sous_item_2));
+  if (cases)
+    ligne->setCheckState(0, Qt::Unchecked);
+  else if (ligne->data(0, Qt::CheckStateRole).isValid())
+    ligne->setData(0, Qt::CheckStateRole, QVariant());
+  if (avec_pastille) {
+    poser_pastille(ligne, en_qstring(l.couleur), couleur_pastille(l.couleur));
+  } else if (ligne->data(0, role_icone_ligne).isValid() || !ligne->icon(0).isNull()) {
+    ligne->setData(0, Qt::DecorationRole, QVariant());
+    ligne->setData(0, role_icone_ligne, QVariant());
+  }
+}
+
+// Gives the list `nombre` rows for a refill, keeping as many of its items as
+// it can. The list is left as a cleared one is: no selection, no current row.
+// A cleared list keeps its scroll while it is refilled before it is laid out
+// again, and so does this one (the column fit measures the rows around it).
+void preparer_lignes(QTreeWidget* liste, int nombre) {
+  liste->selectionModel()->clear();
+  const int avant = liste->topLevelItemCount();
+  if (nombre < avant) {
+    // Taking the rows out together and putting the kept ones back tells the
+    // view twice, where removing them one by one would tell it per row.
+    QList<QTreeWidgetItem*> lignes = liste->invisibleRootItem()->takeChildren();
+    qDeleteAll(lignes.begin() + nombre, lignes.end());
+    lignes.resize(nombre);
+    liste->addTopLevelItems(lignes);
+  } else if (nombre > avant) {
+    QList<QTreeWidgetItem*> nouvelles;
+    nouvelles.reserve(nombre - avant);
+    for (int n = avant; n < nombre; ++n) nouvelles << new QTreeWidgetItem;
+    liste->addTopLevelItems(nouvelles);
+  }
+}
+
+// The delegate of the styles list: Qt's own, which measures each distinct row
+// once. Fitting a column asks the width of up to a thousand rows; a row's
+// width follows from its text, its check box and its swatch alone while the
+// list keeps its font and style, so a refill measures only the texts it has
+// not met yet. Rows with their own font, alignment or size, and lists under
+// a style sheet, are measured every time.
+class MesureLignes : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    std::array<QModelRoleData, 6> roles{
+        QModelRoleData(Qt::DisplayRole),   QModelRoleData(Qt::CheckStateRole),
+        QModelRoleData(Qt::DecorationRole), QModelRoleData(Qt::FontRole),
+        QModelRoleData(Qt::TextAlignmentRole), QModelRoleData(Qt::SizeHintRole)};
+    index.multiData(roles);
+    const QVariant& decoration = roles[2].data();
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const bool mesurable = roles[3].data().isNull() && roles[4].data().isNull() &&
+                           roles[5].data().isNull() &&
+                           (decoration.isNull() || decoration.typeId() == QMetaType::QIcon) &&
+                           style && !style->inherits("QStyleSheetStyle");
+    if (!mesurable) return QStyledItemDelegate::sizeHint(option, index);
+
+    const Conditions conditions{option.font,           option.decorationSize,
+                                option.decorationPosition, option.decorationAlignment,
+                                option.displayAlignment,   option.textElideMode,
+                                option.features,       option.direction,
+                                option.rect.size(),    style,
+                                option.widget};
+    if (!(conditions == m_conditions)) {
+      m_tailles.clear();
+      m_conditions = conditions;
+    }
+    const QIcon icone = decoration.value<QIcon>();
+    const Mesure mesure{roles[0].data().toString(), roles[1].data().isValid(),
+                        icone.isNull() ? QSize() : icone.actualSize(option.decorationSize)};
+    if (const auto connue = m_tailles.constFind(mesure); connue != m_tailles.constEnd())
+      return *connue;
+    const QSize taille = QStyledItemDelegate::sizeHint(option, index);
+    m_tailles.insert(mesure, taille);
+    return taille;
+  }
+
+ private:
+  // What a row's width follows from.
+  struct Mesure {
+    QString texte;
+    bool case_a_cocher = false;
+    QSize icone;  // invalid: no swatch
+    bool operator==(const Mesure&) const = default;
+    friend size_t qHash(const Mesure& m, size_t graine) {
+      return qHashMulti(graine, m.texte, m.case_a_cocher, m.icone.width(), m.icone.height());
+    }
+  };
+  // What the measures hold for: the view's options and style.
+  struct Conditions {
+    QFont police;
+    QSize taille_icone;
+    QStyleOptionViewItem::Position position_icone = QStyleOptionViewItem::Left;
+    Qt::Alignment alignement_icone;
+    Qt::Alignment alignement_texte;
+    Qt::TextElideMode elision = Qt::ElideRight;
+    QStyleOptionViewItem::ViewItemFeatures options;
+    Qt::LayoutDirection sens = Qt::LeftToRight;
+    QSize cadre;  // the row's rectangle, where the text wraps
+    const QStyle* style = nullptr;
+    const QWidget* vue = nullptr;
+    bool operator==(const Conditions&) const = default;
+  };
+  mutable Conditions m_conditions;
+  mutable QHash<Mesure, QSize> m_tailles;
+};
 
 // The last fit of the columns of a styles list (ajuster_colonnes_liste_styles).
 struct Ajustement {
@@ -140,6 +283,7 @@ QTreeWidget* creer_liste_styles(QWidget* parent) {
   liste->header()->setStretchLastSection(false);
   liste->header()->setSectionsMovable(false);
   liste->setSortingEnabled(false);
+  liste->setItemDelegate(new MesureLignes(liste));
   etat_vues().cases_a_cocher_bloquees = 0;
   return liste;
 }
@@ -186,6 +330,7 @@ void montrer_case_ligne(QTreeWidgetItem* ligne, bool montrer) {
 std::int16_t preparer_images_liste_styles() {
   ImagesListeStyles& i = images();
   i.cles.clear();
+  if (!i.icones.isEmpty()) i.precedentes = std::move(i.icones);
   i.icones.clear();
   ajouter_image(QStringLiteral("dummy"), QColor(Qt::transparent));
   return -1;
@@ -211,7 +356,6 @@ bool remplir_liste_styles(std::int16_t genre) {
     liste->setHeaderLabels({entetes[0], entetes[1], entetes[2]});
   }
   preparer_images_liste_styles();
-  if (liste) liste->clear();
   ajouter_image(QStringLiteral("white"), QColor(255, 255, 255));
 
   const std::vector<ligne_liste_styles> lignes = lignes_liste_styles(
@@ -221,23 +365,11 @@ bool remplir_liste_styles(std::int16_t genre) {
   if (liste) {
     const bool avec_pastille = mode == mode::liste || mode == mode::local || mode == mode::survol;
     const bool cases = vues.cases_a_cocher_bloquees != -1;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(lignes.size()));
-    for (const ligne_liste_styles& l : lignes) {
-      auto* ligne = new QTreeWidgetItem;
-      ligne->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled |
-                      (cases ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
-      ligne->setData(0, role_cle_ligne, en_qstring(l.cle));
-      ligne->setData(0, role_tag_ligne, en_qstring(l.tag));
-      ligne->setText(0, QString());
-      // Values show their own characters (a font name held as CSS escapes).
-      ligne->setText(1, texte_valeur_css(l.sous_item_1));
-      ligne->setText(2, texte_valeur_css(l.sous_item_2));
-      if (cases) ligne->setCheckState(0, Qt::Unchecked);
-      if (avec_pastille) poser_pastille(ligne, en_qstring(l.couleur), couleur_pastille(l.couleur));
-      items << ligne;
-    }
-    liste->addTopLevelItems(items);
+    const int nombre = static_cast<int>(lignes.size());
+    preparer_lignes(liste, nombre);
+    for (int n = 0; n < nombre; ++n)
+      ecrire_ligne(liste->topLevelItem(n), lignes[static_cast<std::size_t>(n)], cases,
+                   avec_pastille);
     if (mode == mode::local) {
       liste->header()->setSortIndicator(1, Qt::AscendingOrder);
       liste->setSortingEnabled(true);

@@ -3,6 +3,7 @@
 // Local-mode list.
 #include <QAction>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -40,6 +41,39 @@ ref_style nouveau_style(const std::string& nom, double volume, const std::string
   s->COULEUR_BG = "transparent";
   etat_styles().dico_styles.ajouter_a_la_fin(nom, s);
   return s;
+}
+
+// What a list shows and holds: every row's flags and data (a swatch by its
+// colour), the current and selected rows, the scroll and the column widths.
+QStringList etat_liste(QTreeWidget* liste) {
+  QStringList etat;
+  etat << QStringLiteral("current %1, scroll %2 %3, widths %4 %5 %6")
+              .arg(liste->indexOfTopLevelItem(liste->currentItem()))
+              .arg(liste->verticalScrollBar()->value())
+              .arg(liste->horizontalScrollBar()->value())
+              .arg(liste->columnWidth(0))
+              .arg(liste->columnWidth(1))
+              .arg(liste->columnWidth(2));
+  for (QTreeWidgetItem* choisie : liste->selectedItems())
+    etat << QStringLiteral("selected %1").arg(liste->indexOfTopLevelItem(choisie));
+  for (int n = 0; n < liste->topLevelItemCount(); ++n) {
+    const QTreeWidgetItem* ligne = liste->topLevelItem(n);
+    QString texte = QStringLiteral("%1: flags %2").arg(n).arg(ligne->flags().toInt());
+    for (int c = 0; c < 3; ++c) {
+      for (int role = 0; role < Qt::UserRole + 8; ++role) {
+        const QVariant valeur = ligne->data(c, role);
+        if (!valeur.isValid()) continue;
+        const QString montre =
+            role == Qt::DecorationRole
+                ? QColor(valeur.value<QIcon>().pixmap(16).toImage().pixel(8, 8)).name()
+                : valeur.toString();
+        texte += QStringLiteral(" [%1,%2] %3").arg(c).arg(role).arg(montre);
+      }
+    }
+    etat << texte;
+  }
+  etat << cles_images_liste_styles().join(',');
+  return etat;
 }
 
 QStringList colonne(QTreeWidget* liste, int c, int role = Qt::DisplayRole) {
@@ -153,6 +187,68 @@ class TestListeStyles : public QObject {
     QVERIFY(!bouton_styles(3)->isChecked());
     QCOMPARE(etat_vues().etat_coches, std::string("000"));
     QCOMPARE(etat_vues().signature_etat_coches, std::string("21"));
+  }
+
+  // A refill writes into the rows the list has: after any change it holds
+  // and shows what a cleared and refilled list does.
+  void refill_equals_a_fresh_fill_data() {
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<int>("critere");
+    for (const char* changement : {"volume", "added", "removed", "renamed", "font"}) {
+      QTest::addRow("%s, by style", changement) << QString(changement) << int(critere::style);
+      QTest::addRow("%s, by font", changement) << QString(changement) << int(critere::police);
+    }
+  }
+  void refill_equals_a_fresh_fill() {
+    QFETCH(QString, changement);
+    QFETCH(int, critere);
+    // With the remembered row selected again, and without.
+    for (const std::int16_t reselectionner : {std::int16_t{-1}, std::int16_t{0}}) {
+      init();
+      etat_styles().dico_styles.vider();
+      etat_styles().volume_total = 0;
+      ouvrir(mode::liste);
+      m_outils->styles->resize(300, 200);
+      m_liste->setGeometry(0, 0, 300, 200);
+      m_outils->styles->show();
+      const char* const polices[] = {"arial", "verdana", "\\005b8b\\004f53", "courier"};
+      for (int i = 1; i <= 40; ++i) {
+        nouveau_style(".style" + std::to_string(i), 10 + i % 7, polices[i % 4],
+                      std::to_string(8 + i) + "pt");
+        etat_styles().volume_total += 10 + i % 7;
+      }
+      etat_vues().critere_liste = static_cast<std::int16_t>(critere);
+      regrouper_et_rafraichir_styles(-1, -1, -1);
+      // The user chose a row halfway down, checked another, scrolled to the end.
+      const int choisie = m_liste->topLevelItemCount() / 2;
+      etat_vues().etiquette_ligne_choisie = tag_ligne(m_liste->topLevelItem(choisie)).toStdString();
+      m_liste->setCurrentItem(m_liste->topLevelItem(choisie));
+      m_liste->topLevelItem(0)->setCheckState(0, Qt::Checked);
+      m_liste->verticalScrollBar()->setValue(m_liste->verticalScrollBar()->maximum());
+
+      RegistreStyles& registre = etat_styles().dico_styles;
+      if (changement == "volume") {
+        registre.trouver(".style33")->VOLUMEOCTETS = 500;
+        etat_styles().volume_total += 490;
+      } else if (changement == "added") {
+        nouveau_style(".style41", 200, "georgia, a much longer font family name");
+        etat_styles().volume_total += 200;
+      } else if (changement == "removed") {
+        etat_styles().volume_total -= registre.trouver(".style2")->VOLUMEOCTETS;
+        registre.retirer(".style2");
+      } else if (changement == "renamed") {
+        registre.trouver(".style5")->FAUX_NOM_INTERFACE = ".a far longer interface name";
+      } else {
+        for (int i = 1; i <= 40; i += 3) registre.trouver(".style" + std::to_string(i))->POLICE = "arial";
+      }
+      regrouper_et_rafraichir_styles(-1, reselectionner, 0);
+      const QStringList refill = etat_liste(m_liste);
+
+      m_liste->clear();
+      regrouper_et_rafraichir_styles(-1, reselectionner, 0);
+      QCOMPARE(refill, etat_liste(m_liste));
+      cleanup();
+    }
   }
 
   void equal_colours_share_one_swatch() {
