@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/fiches_fenetres.h"
@@ -101,6 +103,7 @@ FenetreTraitement::FenetreTraitement() {
 
 FenetreTraitement::~FenetreTraitement() {
   if (instance == this) instance = nullptr;
+  oublier_avancement();
 }
 
 void FenetreTraitement::creer_controles() {
@@ -256,6 +259,7 @@ void FenetreTraitement::preparer_deux_trois() {
 
   m_c.ListView3->setHeaderHidden(false);
   m_c.ListView3->setSortingEnabled(false);
+  oublier_avancement();
   m_c.ListView3->clear();
   m_tri_descendant = false;
   for (auto* barre : m_c.barres) barre->setValue(0);
@@ -336,8 +340,12 @@ void FenetreTraitement::ajouter_ligne_rapport(const std::string& nom, int code,
                                               const std::string& taille,
                                               const std::string& extra) {
   const LigneRapportType* type = nullptr;
-  for (const auto& ligne : lignes_rapport)
-    if (ligne.code == code) type = &ligne;
+  std::size_t indice = 0;
+  for (std::size_t i = 0; i < std::size(lignes_rapport); ++i)
+    if (lignes_rapport[i].code == code) {
+      type = &lignes_rapport[i];
+      indice = i;
+    }
   if (type == nullptr) return;
 
   auto* item = new QTreeWidgetItem;
@@ -357,25 +365,54 @@ void FenetreTraitement::ajouter_ligne_rapport(const std::string& nom, int code,
       item->setText(3, texte_langue(type->texte_commentaire));
     }
   }
-  item->setIcon(0, style()->standardIcon(type->icone));
-  m_c.ListView3->addTopLevelItem(item);
-  QTreeWidgetItem* dernier = m_c.ListView3->topLevelItem(m_c.ListView3->topLevelItemCount() - 1);
-  m_c.ListView3->setCurrentItem(dernier);
-  m_c.ListView3->scrollToItem(dernier);
-  m_c.ListView3->viewport()->update();
+  QIcon& icone = m_icones[indice];
+  if (icone.isNull()) icone = style()->standardIcon(type->icone);
+  item->setIcon(0, icone);
+  // The texts are taken now, from the project as it stands; the row enters
+  // the list when the window is next painted.
+  m_lignes_attente.append(item);
 }
 
 void FenetreTraitement::afficher_progression(RangeeProgression rangee, int valeur,
                                              const QString& pourcentage) {
   const auto i = static_cast<std::size_t>(rangee);
-  if (i >= m_c.barres.size()) return;
-  m_c.barres[i]->setValue(std::clamp(valeur, 0, 100));
-  m_c.Label2[i]->setText(pourcentage);
+  if (i >= m_avancement.size()) return;
+  m_avancement[i].valeur = std::clamp(valeur, 0, 100);
+  m_avancement[i].pourcentage = pourcentage;
 }
 
 void FenetreTraitement::titre_progression(RangeeProgression rangee, const QString& titre) {
   const auto i = static_cast<std::size_t>(rangee);
-  if (i < m_c.Label3.size()) m_c.Label3[i]->setText(titre);
+  if (i < m_avancement.size()) m_avancement[i].titre = titre;
+}
+
+void FenetreTraitement::montrer_avancement() {
+  // A bar repaints itself at once when its value moves, and a label lays
+  // itself out again for each new text: they are given only their last
+  // value, and only when it differs.
+  const auto montrer_texte = [](QLabel* label, std::optional<QString>& texte) {
+    if (texte && label->text() != *texte) label->setText(*texte);
+    texte.reset();
+  };
+  for (std::size_t i = 0; i < m_avancement.size(); ++i) {
+    AvancementRangee& rangee = m_avancement[i];
+    if (rangee.valeur) m_c.barres[i]->setValue(*rangee.valeur);
+    rangee.valeur.reset();
+    montrer_texte(m_c.Label2[i], rangee.pourcentage);
+    montrer_texte(m_c.Label3[i], rangee.titre);
+  }
+  if (m_lignes_attente.isEmpty()) return;
+  m_c.ListView3->addTopLevelItems(m_lignes_attente);
+  m_lignes_attente.clear();
+  QTreeWidgetItem* dernier = m_c.ListView3->topLevelItem(m_c.ListView3->topLevelItemCount() - 1);
+  m_c.ListView3->setCurrentItem(dernier);
+  m_c.ListView3->scrollToItem(dernier);
+}
+
+void FenetreTraitement::oublier_avancement() {
+  m_avancement = {};
+  qDeleteAll(m_lignes_attente);
+  m_lignes_attente.clear();
 }
 
 void FenetreTraitement::Option1_Click() {
@@ -398,9 +435,10 @@ void FenetreTraitement::CommandOK_Click() {
   QPointer<FenetreTraitement> garde(this);
   // The copy (5, 50), the page table (80), 100, then the analysis; every
   // failure has been handled (message, project closed) when it returns false.
-  if (!copier_et_analyser_site()) return;
+  const bool reussi = copier_et_analyser_site();
   if (!garde) return;
-  m_c.ListView3->viewport()->update();
+  montrer_avancement();
+  if (!reussi) return;
   m_c.Command_suivant2->setEnabled(true);
   definir_etat_occupe(false);
 }
@@ -595,6 +633,7 @@ void FenetresProgramme::ajouter_ligne_rapport(const std::string& nom, int code,
 
 QString FenetresProgramme::afficher_message_modal(const QString& titre, const QString& texte,
                                                   const QString& genre) {
+  if (instance != nullptr) instance->montrer_avancement();  // the box lets the window paint
   return cassora::afficher_message_modal(titre, texte, genre == genre_message_ok ? 1 : 2);
 }
 
@@ -602,13 +641,15 @@ void FenetresProgramme::definir_etat_occupe(bool occupe) { cassora::definir_etat
 
 void FenetresProgramme::laisser_passer_evenements() {
   // The engine calls this many times per page: events run and the window
-  // repaints a few times a second at most, so that a site of many small
-  // pages is not held up by its own progress display. What changed in
-  // between is painted at the next turn (or when the event loop resumes).
+  // shows what was reported and repaints a few times a second at most, so
+  // that a site of many small pages is not held up by its own progress
+  // display. What was reported in between is shown at the next turn (and
+  // at the end of the run).
   static QElapsedTimer depuis_dernier_tour;
   constexpr qint64 intervalle_ms = 200;
   if (depuis_dernier_tour.isValid() && depuis_dernier_tour.elapsed() < intervalle_ms) return;
   depuis_dernier_tour.start();
+  if (instance != nullptr) instance->montrer_avancement();
   QCoreApplication::processEvents();
   if (instance != nullptr) instance->repaint();
 }

@@ -16,10 +16,13 @@
 // close button: only its own buttons and the project's close end it.
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/fenetres_moteur.h"
@@ -32,6 +35,7 @@ class QPushButton;
 class QRadioButton;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace cassora {
 
@@ -85,6 +89,10 @@ class FenetreTraitement : public QMdiSubWindow {
                              const std::string& extra);
   void afficher_progression(RangeeProgression rangee, int valeur, const QString& pourcentage);
   void titre_progression(RangeeProgression rangee, const QString& titre);
+  // The three calls above only note what they are given: the progress rows
+  // take it and the new report rows enter the list (the last one selected
+  // and scrolled into view) here, when the window is about to be painted.
+  void montrer_avancement();
 
   // The buttons.
   void CommandOK_Click();
@@ -110,8 +118,20 @@ class FenetreTraitement : public QMdiSubWindow {
   void fixer_taille_interieure(int largeur_twips, int hauteur_twips);
   void preparer_trois_trois();
   void procedure_de_termination();
+  // Forgets what was noted and not shown yet.
+  void oublier_avancement();
+
+  // What a progress row was given since it was last shown.
+  struct AvancementRangee {
+    std::optional<int> valeur;
+    std::optional<QString> pourcentage;
+    std::optional<QString> titre;
+  };
 
   ControlesTraitement m_c;
+  std::array<AvancementRangee, 3> m_avancement;
+  QList<QTreeWidgetItem*> m_lignes_attente;  // report rows not in the list yet, in order
+  std::array<QIcon, 8> m_icones;  // one per report row kind, made at its first row
   bool m_etape_trois = false;
   bool m_dechargement = false;  // unloaded by the program, not by the user
   bool m_tri_descendant = false;  // next header click sorts descending when false

@@ -232,6 +232,53 @@ class TstFenetreTraitement : public QObject {
     etat_passe_page().limite_depassee_site = false;
   }
 
+  // The rows the run reports enter the list whole and in order (the last
+  // one current) by the end of OK, however they were gathered; rows noted
+  // and not shown yet do not outlive a new set-up of the window.
+  void reportListHoldsTheReportedRowsInOrder() {
+    struct Relais : FenetresEssai {
+      QStringList noms;
+      void ajouter_ligne_rapport(const std::string& nom, int code, const std::string& taille,
+                                 const std::string& extra) override {
+        noms << QString::fromStdString(nom);
+        FenetresEssai::ajouter_ligne_rapport(nom, code, taille, extra);
+      }
+    } relais;
+    installer_fenetres_moteur(&relais);
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm", "<html><body><font color=red>Un</font></body></html>");
+      for (int i = 0; i < 40; ++i)
+        ecrire(s / ("p" + std::to_string(i) + ".htm"),
+               i % 7 == 3 ? std::string("<frameset></frameset>")
+               : i % 5 == 1
+                   ? "<html><head><link rel=stylesheet href=\"x" + std::to_string(i) +
+                         ".css\"></head><body><b>" + std::to_string(i) + "</b></body></html>"
+                   : "<html><body><i>" + std::to_string(i) + "</i></body></html>");
+    });
+    QVERIFY(f);
+    const ControlesTraitement& c = f->controles();
+    c.CommandOK->click();
+    installer_fenetres_moteur(&m_fenetres);
+    QVERIFY(fenetre_traitement());
+    QVERIFY(relais.noms.size() > 41);
+    QStringList vus;
+    for (int i = 0; i < c.ListView3->topLevelItemCount(); ++i)
+      vus << c.ListView3->topLevelItem(i)->text(0);
+    QCOMPARE(vus.size(), relais.noms.size());
+    vus.removeLast();  // the summary row, named by the window
+    QCOMPARE(vus, relais.noms.mid(0, relais.noms.size() - 1));
+    QCOMPARE(c.ListView3->currentItem(), c.ListView3->topLevelItem(vus.size()));
+    QCOMPARE(c.Label2[1]->text(), QStringLiteral("100%"));
+    QCOMPARE(c.Label3[2]->text(), texte_langue(454) + "41/41");
+
+    f->ajouter_ligne_rapport("tard.htm", 8, "1 Ko", " ");
+    f->afficher_progression(RangeeProgression::pages, 40, QStringLiteral("40%"));
+    f->preparer_deux_trois();
+    f->montrer_avancement();
+    QCOMPARE(c.ListView3->topLevelItemCount(), 0);
+    QCOMPARE(c.Label2[1]->text(), QStringLiteral("0%"));
+  }
+
   void noStyledTextEndsTheProject() {
     FenetreTraitement* f = ouvrir([](const fs::path& s) { ecrire(s / "index.htm", ""); });
     QVERIFY(f);
