@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -74,36 +75,65 @@ QString forme_resolue(const QString& chemin) {
 }
 
 // The engine's door during the save: progress to postT, messages to the
-// message box, the busy state and the yields as the windows do them.
+// message box, the busy state and the yields as the windows do them. The
+// rewrite reports its progress several times per page; the window is given
+// the last values and repainted a few times a second at most, so that a
+// site of many small pages is not held up by its own progress display.
 class PorteEnregistrement : public InterfaceFenetres {
  public:
   void afficher_progression(RangeeProgression rangee, int valeur,
                             const QString& pourcentage) override {
-    FenetrePostT* fenetre = post_t();
-    if (!fenetre) return;
-    if (rangee == RangeeProgression::page)
-      fenetre->definir_progression_page(valeur, pourcentage);
-    else
-      fenetre->definir_progression_globale(valeur, pourcentage);
+    Barre& barre = rangee == RangeeProgression::page ? page_ : globale_;
+    barre = Barre{true, valeur, pourcentage};
   }
   void titre_progression(RangeeProgression, const QString& titre) override {
-    if (FenetrePostT* fenetre = post_t()) fenetre->definir_compteur(titre);
+    compteur_ = titre;
+    compteur_a_montrer_ = true;
   }
   void ajouter_ligne_rapport(const std::string&, int, const std::string&,
                              const std::string&) override {}
   QString afficher_message_modal(const QString& titre, const QString& texte,
                                  const QString& genre) override {
+    montrer();
     return cassora::afficher_message_modal(titre, texte, genre == genre_message_ok ? genre_ok
                                                                                      : genre_oui_non);
   }
   void definir_etat_occupe(bool occupe) override { cassora::definir_etat_occupe(occupe); }
   void laisser_passer_evenements() override {
-    if (FenetrePostT* fenetre = post_t()) fenetre->repaint();
+    constexpr qint64 intervalle_ms = 200;
+    if (depuis_dernier_tour_.isValid() && depuis_dernier_tour_.elapsed() < intervalle_ms) return;
+    depuis_dernier_tour_.start();
+    montrer();
     QCoreApplication::processEvents();
+    if (FenetrePostT* fenetre = post_t()) fenetre->repaint();
   }
   void fermer_fenetre_traitement() override {}
   // The save never closes the project on its own (see sauvegarder_site).
   void fermer_projet() override {}
+
+ private:
+  struct Barre {
+    bool a_montrer = false;
+    int valeur = 0;
+    QString pourcentage;
+  };
+
+  // Puts what was reported since the last turn on the window.
+  void montrer() {
+    FenetrePostT* fenetre = post_t();
+    if (!fenetre) return;
+    if (page_.a_montrer) fenetre->definir_progression_page(page_.valeur, page_.pourcentage);
+    if (globale_.a_montrer)
+      fenetre->definir_progression_globale(globale_.valeur, globale_.pourcentage);
+    if (compteur_a_montrer_) fenetre->definir_compteur(compteur_);
+    page_.a_montrer = globale_.a_montrer = compteur_a_montrer_ = false;
+  }
+
+  Barre page_;
+  Barre globale_;
+  QString compteur_;
+  bool compteur_a_montrer_ = false;
+  QElapsedTimer depuis_dernier_tour_;
 };
 
 // Ends a save that failed: busy state off, the progress window gone, the
