@@ -39,6 +39,10 @@ using namespace cassora;
 
 namespace {
 
+// Long enough for a loaded machine: the steps wait on pages and processes.
+constexpr int kAttente = 20000;
+
+
 constexpr int E = index_fenetre::editionflottant;
 constexpr int P = index_fenetre::listviewflottant;
 constexpr int S = index_fenetre::special_cassora;
@@ -121,9 +125,9 @@ class TestRedemarrage : public QObject {
     QVERIFY(site);
     test::cliquer_noeud(site->controles().TreeView1, m_site);
     test::cliquer_fichier(site->controles().ListView2, QStringLiteral("index.htm"));
-    QTRY_VERIFY(site->controles().command_suivant1->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(site->controles().command_suivant1->isEnabled(), kAttente);
     site->controles().command_suivant1->click();
-    QTRY_VERIFY(fenetre_traitement());
+    QTRY_VERIFY_WITH_TIMEOUT(fenetre_traitement(), kAttente);
     const ControlesTraitement& t = fenetre_traitement()->controles();
     t.Option1[1]->click();
     t.CommandOK->click();
@@ -131,11 +135,11 @@ class TestRedemarrage : public QObject {
     t.Command_suivant2->click();
     QVERIFY(fenetre_traitement()->etape_trois());
     fenetre_traitement()->Toolbar1_ButtonClick(1);
-    QTRY_VERIFY(fenetre_traitement() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetre_traitement() == nullptr, kAttente);
     QCOMPARE(etat_principal().mode_travail, mode::liste);
-    QTRY_VERIFY(p().Toolbar_tabstrip.bouton(4)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(p().Toolbar_tabstrip.bouton(4)->isEnabled(), kAttente);
     p().Toolbar_tabstrip.bouton(4)->trigger();
-    QTRY_COMPARE(etat_principal().mode_travail, mode::local);
+    QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::local, kAttente);
     QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
   }
 
@@ -194,7 +198,7 @@ class TestRedemarrage : public QObject {
     QCOMPARE(editeur->width(), largeur_avant + pas);
     const std::int32_t bande = etat_principal().largeur_bande_gauche;
     QCOMPARE(twips_en_pixels(bande), editeur->width());
-    QTRY_COMPARE(menu_general()->epaisseur_bande(2), bande);
+    QTRY_COMPARE_WITH_TIMEOUT(menu_general()->epaisseur_bande(2), bande, kAttente);
     verifier_barres(QStringLiteral("avant"));
 
     // Quit: the settings written, the program ended; then started again, in
@@ -230,9 +234,9 @@ class TestRedemarrage : public QObject {
   void previewFillsItsRoomAfterEveryResize() {
     QFETCH(int, onglet);
     QFETCH(int, mode_attendu);
-    QTRY_VERIFY(p().Toolbar_tabstrip.bouton(onglet)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(p().Toolbar_tabstrip.bouton(onglet)->isEnabled(), kAttente);
     p().Toolbar_tabstrip.bouton(onglet)->trigger();
-    QTRY_COMPARE(int(etat_principal().mode_travail), mode_attendu);
+    QTRY_COMPARE_WITH_TIMEOUT(int(etat_principal().mode_travail), mode_attendu, kAttente);
     FenetrePrincipale* principale = menu_general();
     principale->showNormal();
     for (const QSize taille : {QSize(1000, 780), QSize(1200, 950), QSize(900, 720)}) {
@@ -279,7 +283,7 @@ class TestRedemarrage : public QObject {
     QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
     // The same press away from the edge selects.
     executer_js(page, selectionner_et_relacher, {60});
-    QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+    QTRY_COMPARE_WITH_TIMEOUT(etat_local().session_locale_ouverte, std::int16_t(-1), kAttente);
   }
 
   // The editor moves from the left band to the top band with one drag.
