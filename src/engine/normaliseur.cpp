@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "styles/outils_texte.h"
 
@@ -125,13 +126,15 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
 
   // 2. Tag name.
   std::string nom = normaliser_nom(t);
-  const std::string repli = t;
 
-  // 3. Attribute values and names.
+  // 3. Attribute values and names. A tag without "=" has nothing to keep
+  // the form of pass 2 for.
   std::size_t egal = t.find('=');
+  std::string repli;
+  if (egal != npos) repli = t;
   while (egal != npos) {
     std::size_t depart = normaliser_valeur(t, egal);
-    if (depart == npos) return {repli, nom};
+    if (depart == npos) return {std::move(repli), std::move(nom)};
 
     // Blanks before the "=" go.
     std::size_t avant = egal;
@@ -152,11 +155,11 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
 
   // 4. References outside the site.
   const std::size_t reference = reference_exterieure(t);
-  if (reference == npos) return {t, nom};
+  if (reference == npos) return {std::move(t), std::move(nom)};
   if (chercher_sans_casse(t, image_badge) != npos || chercher_sans_casse(t, adresse_w3c) != npos)
-    return {t, nom};
+    return {std::move(t), std::move(nom)};
   etat.copie_apercu_requise = true;
-  if (!etat.passe_apercu) return {t, nom};
+  if (!etat.passe_apercu) return {std::move(t), std::move(nom)};
 
   if (nom == "img" || nom == "applet" || nom == "object") {
     if (etat.remplacer_par_image) return {etat.remplacer_par_image(t, nom, numero_page), nom};
@@ -164,7 +167,7 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
   }
   if (nom == "base") return {};
   t.insert(reference + 6, 1, '1');  // "=" quote "http" -> "http1"
-  return {t, nom};
+  return {std::move(t), std::move(nom)};
 }
 
 }  // namespace cassora

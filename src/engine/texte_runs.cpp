@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
@@ -310,17 +311,25 @@ FormatRun vers_format_run(const fiche_format& f) {
                    f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
 }
 
+// The same from a record the caller no longer needs.
+FormatRun vers_format_run(fiche_format&& f) {
+  return FormatRun{std::move(f.famille_police), std::move(f.couleur_texte),
+                   std::move(f.couleur_fond),   std::move(f.graisse),
+                   std::move(f.style_police),   std::move(f.decoration),
+                   std::move(f.etats_lien),     std::move(f.taille_police)};
+}
+
 // The style lookup fills the empty fields of the run's text formatting with
 // the page defaults, in format_texte itself.
-void reprendre_format_complete(fiche_format& f, const FormatRun& r) {
-  f.famille_police = r.famille_police;
-  f.couleur_texte = r.couleur_texte;
-  f.couleur_fond = r.couleur_fond;
-  f.graisse = r.graisse;
-  f.style_police = r.style_police;
-  f.decoration = r.decoration;
-  f.etats_lien = r.etats_lien;
-  f.taille_police = r.taille_police;
+void reprendre_format_complete(fiche_format& f, FormatRun&& r) {
+  f.famille_police = std::move(r.famille_police);
+  f.couleur_texte = std::move(r.couleur_texte);
+  f.couleur_fond = std::move(r.couleur_fond);
+  f.graisse = std::move(r.graisse);
+  f.style_police = std::move(r.style_police);
+  f.decoration = std::move(r.decoration);
+  f.etats_lien = std::move(r.etats_lien);
+  f.taille_police = std::move(r.taille_police);
 }
 
 // A later run of a link already marked: an inner span with the declarations
@@ -371,8 +380,8 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   RunAStyler run;
   run.dans_lien = format.dans_lien;
   if (run.dans_lien) {
-    run.format = vers_format_run(contexte.composer_style_lien ? contexte.composer_style_lien()
-                                                              : format.format_texte);
+    run.format = contexte.composer_style_lien ? vers_format_run(contexte.composer_style_lien())
+                                              : vers_format_run(format.format_texte);
   } else {
     run.format = vers_format_run(format.format_texte);
     run.defauts = &format.defauts;
@@ -386,7 +395,7 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
     return classes.contient(selecteur);
   };
   const std::string cle = trouver_ou_creer_style(*contexte.styles, run);
-  if (!run.dans_lien) reprendre_format_complete(format.format_texte, run.format);
+  if (!run.dans_lien) reprendre_format_complete(format.format_texte, std::move(run.format));
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   ecrire_marqueur_span(etat, balayage, format, cle);
 }

@@ -20,10 +20,18 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
                                 std::size_t depart) noexcept {
   if (depart > texte.size()) return std::string::npos;
   if (motif.empty()) return depart;
-  const auto egaux = [](char a, char b) { return minuscule_ascii(a) == minuscule_ascii(b); };
-  const auto it = std::search(texte.begin() + static_cast<std::ptrdiff_t>(depart), texte.end(),
-                              motif.begin(), motif.end(), egaux);
-  return it == texte.end() ? std::string::npos : static_cast<std::size_t>(it - texte.begin());
+  if (motif.size() > texte.size() - depart) return std::string::npos;
+  // The first character in either case, then the rest of the pattern.
+  const char premier = minuscule_ascii(motif.front());
+  const char premier_majuscule = majuscule_ascii(premier);
+  const std::string_view reste = motif.substr(1);
+  const std::size_t dernier = texte.size() - motif.size();
+  for (std::size_t i = depart; i <= dernier; ++i) {
+    const char c = texte[i];
+    if (c != premier && c != premier_majuscule) continue;
+    if (egal_sans_casse(texte.substr(i + 1, reste.size()), reste)) return i;
+  }
+  return std::string::npos;
 }
 
 bool egal_sans_casse(std::string_view a, std::string_view b) noexcept {
