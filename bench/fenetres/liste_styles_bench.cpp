@@ -6,9 +6,16 @@
 // (appliquer_modif_element, with the refresh), for information.
 // Counter "premier_ms": the first edit's refresh after the list was built,
 // for information and left out of the timed ones: it pays once for what the
-// process has not run yet (the refill's code paths and memory), and its edit
-// moves the edited style to the end of the registry, which renumbers half of
-// the elements (the second refresh renumbers them again, and is timed).
+// process has not run yet (the refill's code paths), and its edit moves the
+// edited style to the end of the registry, which renumbers half of the
+// elements (the second refresh renumbers them again, and is timed).
+//
+// The web engine starts before the styles exist, as in the program, whose
+// site window shows a browser before any site is opened. Started later, by
+// the list's first shown element, it forks the process for its helpers
+// while the registry and the list are in memory: every page of them is then
+// shared copy-on-write, and the next refresh takes a fault on each page it
+// writes, several times the refresh's own work.
 //
 // The styles list is a real list in a shown stand-in of the styles window,
 // offscreen unless QT_QPA_PLATFORM says otherwise. Set CASSORA_BENCH_STYLES
@@ -18,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
+#include <QWebEngineProfile>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -98,6 +106,8 @@ struct Banc {
   QTreeWidget* liste = nullptr;
 
   explicit Banc(int nombre) {
+    // The web engine and its helper processes, before any style exists.
+    QWebEngineProfile::defaultProfile();
     essai::remettre_etat_a_zero();
     etat_vues() = EtatVues{};
     essai::brancher_services_muets();
