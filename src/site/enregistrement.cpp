@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -34,6 +33,7 @@
 #include "mainwindow/fenetres_outils.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "site/cadence_affichage.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/fermeture_projet.h"
 #include "site/core/pages.h"
@@ -75,10 +75,8 @@ QString forme_resolue(const QString& chemin) {
 }
 
 // The engine's door during the save: progress to postT, messages to the
-// message box, the busy state and the yields as the windows do them. The
-// rewrite reports its progress several times per page; the window is given
-// the last values and repainted a few times a second at most, so that a
-// site of many small pages is not held up by its own progress display.
+// message box, the busy state and the yields as the windows do them, at
+// the pace of the processing window.
 class PorteEnregistrement : public InterfaceFenetres {
  public:
   void afficher_progression(RangeeProgression rangee, int valeur,
@@ -100,9 +98,7 @@ class PorteEnregistrement : public InterfaceFenetres {
   }
   void definir_etat_occupe(bool occupe) override { cassora::definir_etat_occupe(occupe); }
   void laisser_passer_evenements() override {
-    constexpr qint64 intervalle_ms = 200;
-    if (depuis_dernier_tour_.isValid() && depuis_dernier_tour_.elapsed() < intervalle_ms) return;
-    depuis_dernier_tour_.start();
+    if (!cadence_.tour()) return;
     montrer();
     QCoreApplication::processEvents();
     if (FenetrePostT* fenetre = post_t()) fenetre->repaint();
@@ -133,7 +129,7 @@ class PorteEnregistrement : public InterfaceFenetres {
   Barre globale_;
   QString compteur_;
   bool compteur_a_montrer_ = false;
-  QElapsedTimer depuis_dernier_tour_;
+  CadenceAffichage cadence_;
 };
 
 // Ends a save that failed: busy state off, the progress window gone, the

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -39,6 +38,7 @@
 #include "mainwindow/icones_principales.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "site/cadence_affichage.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/chemins_etiquettes.h"
 #include "site/core/fermeture_projet.h"
@@ -640,15 +640,10 @@ QString FenetresProgramme::afficher_message_modal(const QString& titre, const QS
 void FenetresProgramme::definir_etat_occupe(bool occupe) { cassora::definir_etat_occupe(occupe); }
 
 void FenetresProgramme::laisser_passer_evenements() {
-  // The engine calls this many times per page: events run and the window
-  // shows what was reported and repaints a few times a second at most, so
-  // that a site of many small pages is not held up by its own progress
-  // display. What was reported in between is shown at the next turn (and
-  // at the end of the run).
-  static QElapsedTimer depuis_dernier_tour;
-  constexpr qint64 intervalle_ms = 200;
-  if (depuis_dernier_tour.isValid() && depuis_dernier_tour.elapsed() < intervalle_ms) return;
-  depuis_dernier_tour.start();
+  // What was reported between two turns is shown at the next one (and at
+  // the end of the run).
+  static CadenceAffichage cadence;
+  if (!cadence.tour()) return;
   if (instance != nullptr) instance->montrer_avancement();
   QCoreApplication::processEvents();
   if (instance != nullptr) instance->repaint();

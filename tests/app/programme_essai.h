@@ -83,7 +83,10 @@ inline bool lancer_programme_essai(const QString& base) {
 }
 
 // The site folder the user opens (ending with '/'), or empty on a failure.
+// The program's settings are the test's own too, in base/config.
 inline QString demarrer_programme_essai(const QString& base, const QString& nom_site) {
+  qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+  if (!QDir().mkpath(base + "/config/cassora")) return {};
   const QString donnees = qEnvironmentVariable("CASSORA_TEST_DATA");
   const QString programme = base + "/programme";
   const QString site = base + "/bureau/" + nom_site + u'/';

@@ -159,7 +159,6 @@ class TstParcoursGlobal : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_temp.isValid());
-    qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
     m_repondeur = std::make_unique<test::Repondeur>();
 
     // The program, its folders and the site under the desktop of the folder tree.

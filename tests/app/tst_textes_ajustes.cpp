@@ -457,7 +457,6 @@ class TstTextesAjustes : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_temp.isValid());
-    qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
     m_repondeur = std::make_unique<test::Repondeur>();
     m_site = test::demarrer_programme_essai(m_temp.path(), QStringLiteral("parcours"));
     QVERIFY(!m_site.isEmpty());
