@@ -112,6 +112,7 @@ class RegistreSelecteurs {
   // The keys with their indexes, in registration order.
   const dictionnaire<std::size_t>& cles() const noexcept { return dico_; }
   void vider();
+  bool operator==(const RegistreSelecteurs&) const = default;
 
  private:
   dictionnaire<std::size_t> dico_;

@@ -142,7 +142,11 @@ void completer_format_texte(FormatRun& f, const DefautsPage& d) {
 // end; null (nothing credited) when the registry does not hold the key.
 style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
   style* fiche = etat.dico_styles.amener_a_la_fin(cle);
-  if (fiche && !run.passe_apercu) fiche->VOLUMEOCTETS += run.longueur_texte;
+  if (!fiche) return nullptr;
+  if (etat.differes)
+    etat.differes->credits.push_back({std::string(cle), run.longueur_texte, !run.passe_apercu});
+  else if (!run.passe_apercu)
+    fiche->VOLUMEOCTETS += run.longueur_texte;
   return fiche;
 }
 
@@ -174,7 +178,12 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
     }
   }
 
-  // New signature: the next free name.
+  // New signature: the next free name. A copy of the registry creates
+  // nothing (the name depends on the pages before this one).
+  if (etat.differes) {
+    etat.differes->creation_refusee = true;
+    return std::string();
+  }
   auto fiche = std::make_shared<style>();
   fiche->NOUVEAU = true;
   fiche->NOM = nouveau_nom_style(etat, run.est_selecteur_classe);
@@ -193,6 +202,13 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
   std::string cle = fiche->NOM;
   etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   return cle;
+}
+
+void crediter_differes(EtatStyles& etat, const std::vector<CreditDiffere>& credits) {
+  for (const CreditDiffere& c : credits) {
+    style* fiche = etat.dico_styles.amener_a_la_fin(c.cle);
+    if (fiche && c.au_volume) fiche->VOLUMEOCTETS += c.longueur;
+  }
 }
 
 std::string nouveau_nom_style(const EtatStyles& etat,

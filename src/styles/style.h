@@ -119,6 +119,25 @@ class RegistreStyles {
   std::vector<std::string> cles() const;
 };
 
+// A credit noted by a page analysed ahead of its turn, made later, in page
+// order, on the project's registry: the style moves to the end, and its
+// volume grows by `longueur` unless `au_volume` is false (preview pass).
+struct CreditDiffere {
+  std::string cle;
+  double longueur = 0;
+  bool au_volume = true;
+};
+
+// What a copy of the registry that a page analysed ahead of its turn works
+// on keeps instead of writing the records (which it shares with the
+// project's registry): the credits, in the order they came, and whether the
+// page needed a style the registry does not hold (it is then analysed again
+// in its turn; nothing is created on the copy).
+struct CreditsDifferes {
+  std::vector<CreditDiffere> credits;
+  bool creation_refusee = false;
+};
+
 // State of the style registry (a member of the project value).
 struct EtatStyles {
   // Every formatting of the site, key (NOM) -> style; the order is the order
@@ -141,6 +160,10 @@ struct EtatStyles {
   // Key of the main style (the class that becomes the body rule); empty when
   // none. Chosen by the main-style rules; read here by the style lookup.
   std::string cle_style_principal;
+  // Set on a copy of the registry that a page analysed ahead of its turn
+  // works on: credits are noted there, records are never written and no
+  // style is created. Null on the project's own registry.
+  CreditsDifferes* differes = nullptr;
 };
 
 // Empties the registry, and the interface names of its styles, for a new
@@ -206,6 +229,9 @@ struct RunAStyler {
 // answers the style's key. The credited style moves to the end of
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
+
+// Makes, in order, the credits a page analysed ahead of its turn noted.
+void crediter_differes(EtatStyles& etat, const std::vector<CreditDiffere>& credits);
 
 // A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
 // skipping keys of dico_styles, interface names in use (noms_interface, case

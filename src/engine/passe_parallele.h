@@ -1,0 +1,63 @@
+// The pages of an analysis run, analysed ahead of their turn on a pool of
+// workers and taken in page order.
+//
+// A page's pass reads what the pages before it left: the styles they
+// created (numbered by first use), the class rules of their style blocks,
+// the linked sheets and placeholders met first on them, the state a page
+// carries into the next. So a worker analyses a batch of pages against
+// copies of the project's state as it stood when the batch started, and
+// hands back, per page, what the pass would have done (PageDifferee: report
+// rows, credits, outputs, the page's record). The run then takes the pages
+// in order: a page's result is taken as it is when the pages before it left
+// the state it was analysed against; otherwise (it needed a new style, a
+// sheet or placeholder not met yet, it changed a run-long state, or the
+// state carried from the page before differs) the page is analysed again in
+// its turn, on the project's own state, exactly as a run on one thread
+// would, and the pages after it are analysed again against the new state.
+// So numbering, volumes, registry order, report rows and every written byte
+// are those of a run on one thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace cassora {
+
+struct PageAnalyse;
+struct PageDifferee;
+struct ProjetAnalyse;
+
+// Threads for an analysis run: `demandes` when positive, else one per core.
+int fils_analyse(int demandes);
+
+class PassePages {
+ public:
+  // The run's pages on `fils` threads (1: every page in its turn, on the
+  // calling thread). The values must outlive the object; the page table is
+  // taken as it stands (its records are copied for the workers).
+  PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils);
+  ~PassePages();
+  PassePages(const PassePages&) = delete;
+  PassePages& operator=(const PassePages&) = delete;
+
+  // The result of page `numero` analysed ahead of its turn, to be taken in
+  // its turn (pages are asked for in order); null when the page is to be
+  // analysed in its turn. May analyse a new batch, calling `attente` now and
+  // then while the workers run.
+  PageDifferee* resultat(int numero, const std::function<void()>& attente);
+
+  // Takes the result into the project: rows, credits, the page's record and
+  // trace, the state carried to the next page, the written files. False
+  // when a file could not be written.
+  bool prendre(int numero);
+
+  // The page was analysed in its turn: the state the workers copied may
+  // have changed, and the pages analysed after it are analysed again.
+  void apres_page_en_son_tour(int numero);
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
+
+}  // namespace cassora
