@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "app/core/textes.h"
@@ -107,14 +110,21 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
   PassePages passe(projet, analyse, fils);
   const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };
+  double t_res = 0, t_prendre = 0, t_seq = 0;
+  auto maintenant = [] { return std::chrono::steady_clock::now(); };
   for (std::int32_t i = 0; i < nombre; ++i) {
     fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
     bool ok = false;
-    if (passe.resultat(i, attente)) {
+    auto t0 = maintenant();
+    PageDifferee* rr = passe.resultat(i, attente);
+    t_res += std::chrono::duration<double>(maintenant() - t0).count();
+    t0 = maintenant();
+    if (rr) {
       // Analysed ahead of its turn against the state the pages before it left.
       fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
       ok = passe.prendre(i);
       ++analyse.passe.pages_prises_en_avance;
+      t_prendre += std::chrono::duration<double>(maintenant() - t0).count();
       fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
     } else {
       services.reinitialiser_etat_page(projet, analyse);
@@ -128,6 +138,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
       }
       page.trace_page = analyse.texte_runs.trace_elements;
       passe.apres_page_en_son_tour(i);
+      t_seq += std::chrono::duration<double>(maintenant() - t0).count();
     }
     if (!ok) {
       fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
@@ -139,6 +150,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
     fenetres.laisser_passer_evenements();
   }
 
+  if (getenv("CASSORA_TEMPS")) fprintf(stderr, "resultat %.3f prendre %.3f seq %.3f\n", t_res, t_prendre, t_seq);
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(pages.tableau_pages.size());
   for (const auto& page : pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);

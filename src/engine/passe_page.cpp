@@ -418,14 +418,15 @@ bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_
 
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatBalayage& balayage = analyse.balayage;
-  if (PageDifferee* differee = analyse.differee) {
+  PageDifferee* differee = analyse.differee;
+  if (differee && balayage.passe_apercu) {
     // Written in the page's turn: the preview copy's name depends on the
     // copies of the pages before it.
-    (balayage.passe_apercu ? differee->ecrire_apercu : differee->ecrire) = true;
-    (balayage.passe_apercu ? differee->sortie_apercu : differee->sortie) =
-        std::move(balayage.morceaux_sortie);
+    differee->ecrire_apercu = true;
+    differee->sortie_apercu = std::move(balayage.morceaux_sortie);
     return true;
   }
+  if (differee) differee->page_ecrite = true;
   return ecrire_sortie_page(projet, analyse, numero_page, balayage.morceaux_sortie,
                             balayage.passe_apercu);
 }
@@ -445,6 +446,7 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   }
 
   if (!lire_page(projet, analyse, numero_page)) return false;
+  if (analyse.differee) analyse.differee->texte_lu = etat.texte_page;
   if (!verifier_structure_page(projet, analyse, numero_page)) return true;
 
   balayage.copie_apercu_requise = false;

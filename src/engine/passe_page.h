@@ -85,17 +85,18 @@ struct LigneRapportPage {
 
 // What the pass of a page analysed ahead of its turn (on a worker, against
 // copies of the project's state) hands to its turn instead of acting: it
-// writes no file, reports nothing to the windows and changes no shared
-// record. Its turn reports the rows, makes the credits, writes the outputs
-// and takes the page's record, unless the pass met something only the
-// page's turn may do (`a_refaire`): the page is then analysed again, in its
-// turn, on the project's own state.
+// reports nothing to the windows, changes no shared record and writes no
+// file but its own working copy (whose text it keeps, to be put back). Its
+// turn reports the rows, makes the credits, writes the preview copy and
+// takes the page's record, unless the pass met something only the page's
+// turn may do (`a_refaire`): the page's text is then put back and the page
+// analysed again, in its turn, on the project's own state.
 struct PageDifferee {
   bool a_refaire = false;
   std::vector<LigneRapportPage> lignes;  // report rows, in the order they came
-  CreditsDifferes styles;            // credits noted on the registry's copy
-  bool ecrire = false;               // the page's analysed text is to be written
-  std::vector<std::string> sortie;
+  CreditsDifferes styles;                // credits noted on the registry's copy
+  std::string texte_lu;                  // the working copy's text as it was read
+  bool page_ecrite = false;              // the working copy was (or began to be) written
   bool ecrire_apercu = false;  // its preview copy is to be written beside it
   std::vector<std::string> sortie_apercu;
   bool limite_depassee = false;  // the page has more markers than the limit

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -25,6 +27,14 @@ int fils_analyse(int demandes) {
 }
 
 namespace {
+
+bool ecrire_texte_fichier(const std::string& chemin, const std::string& texte) {
+  std::ofstream sortie(std::filesystem::path(chemin), std::ios::binary | std::ios::trunc);
+  if (!sortie) return false;
+  sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+  sortie.close();
+  return !sortie.fail();
+}
 
 // ---- What a page carries into the next -------------------------------------
 
@@ -192,6 +202,8 @@ struct PassePages::Etat {
   std::uint64_t generation = 0;
   // The batch analysed ahead: pages [debut, fin).
   int debut = 0, fin = 0;
+  // Pages taken so far, ahead or in their turn.
+  int pris = 0;
   std::vector<ResultatPage> resultats;
   // Size of the next batch, and pages still to be analysed in their turn
   // before the next batch (after batches whose first page failed).
@@ -202,6 +214,7 @@ struct PassePages::Etat {
   Etat(ProjetAnalyse& p, PageAnalyse& a) : projet(p), page(a) {}
 
   void analyser_lot(int premier, int nombre, const std::function<void()>& attente);
+  void abandonner_depuis(int numero);
   void analyser_en_avance(Ouvrier& ouvrier, int numero, ResultatPage& r);
 };
 
@@ -255,6 +268,23 @@ void PassePages::Etat::analyser_lot(int premier, int nombre, const std::function
   equipe->executer(tache, attente);
 }
 
+// Drops the results of the batch from page `numero` on, putting back the
+// text of every working copy they wrote: those pages are analysed again,
+// in their turn or in a new batch. A copy that cannot be put back is
+// removed, so that its page's analysis fails and names it.
+void PassePages::Etat::abandonner_depuis(int numero) {
+  for (int i = std::max(numero, debut); i < fin; ++i) {
+    const PageDifferee& d = resultats[static_cast<std::size_t>(i - debut)].differee;
+    if (!d.page_ecrite) continue;
+    const std::string& chemin = projet.pages.tableau_pages[static_cast<std::size_t>(i)].chemin_travail;
+    if (!ecrire_texte_fichier(chemin, d.texte_lu)) {
+      std::error_code erreur;
+      std::filesystem::remove(chemin, erreur);
+    }
+  }
+  fin = std::max(std::min(fin, numero), debut);
+}
+
 PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
     : etat_(std::make_unique<Etat>(projet, page)) {
   if (fils <= 1) return;
@@ -264,7 +294,10 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   etat_->taille_lot = fils;
 }
 
-PassePages::~PassePages() = default;
+PassePages::~PassePages() {
+  // A run that stops early leaves no page written ahead of its turn.
+  if (etat_->equipe) etat_->abandonner_depuis(etat_->pris);
+}
 
 PageDifferee* PassePages::resultat(int numero, const std::function<void()>& attente) {
   Etat& e = *etat_;
@@ -292,7 +325,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   }
   // The rest of the batch was analysed against a state this page may change.
   const bool entree = numero == e.debut;
-  e.fin = numero + 1;
+  e.abandonner_depuis(numero);
   if (entree) {
     // Pages that need their turn one after another: wait before the next
     // batch, longer each time.
@@ -309,6 +342,7 @@ bool PassePages::prendre(int numero) {
   Etat& e = *etat_;
   ResultatPage& r = e.resultats[static_cast<std::size_t>(numero - e.debut)];
   PageDifferee& d = r.differee;
+  e.pris = numero + 1;
   ProjetAnalyse& projet = e.projet;
   PageAnalyse& page = e.page;
   projet.pages.tableau_pages[static_cast<std::size_t>(numero)] = std::move(r.fiche);
@@ -318,7 +352,6 @@ bool PassePages::prendre(int numero) {
   appliquer_reporte(r.reporte_fin, page);
   std::int32_t& dernier = page.texte_runs.dernier_numero_element;
   dernier = std::max(dernier, r.dernier_numero_element);
-  if (d.ecrire && !ecrire_sortie_page(projet, page, numero, d.sortie, false)) return false;
   if (d.ecrire_apercu && !ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true))
     return false;
   return true;
@@ -327,8 +360,9 @@ bool PassePages::prendre(int numero) {
 void PassePages::apres_page_en_son_tour(int numero) {
   Etat& e = *etat_;
   if (!e.equipe) return;
+  e.pris = numero + 1;
   ++e.generation;
-  if (numero >= e.debut && numero < e.fin) e.fin = numero + 1;
+  if (numero >= e.debut && numero < e.fin) e.abandonner_depuis(numero + 1);
 }
 
 }  // namespace cassora
