@@ -102,78 +102,15 @@ bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
 
 // ---- Workers -----------------------------------------------------------------
 
-// Threads that run one task each, all at once, until all have ended.
-class Equipe {
- public:
-  explicit Equipe(int nombre) {
-    for (int k = 0; k < nombre; ++k) fils_.emplace_back([this, k] { boucle(k); });
-  }
-  ~Equipe() {
-    {
-      std::lock_guard verrou(mutex_);
-      arret_ = true;
-    }
-    reveil_.notify_all();
-    for (auto& f : fils_) f.join();
-  }
-  int taille() const { return static_cast<int>(fils_.size()); }
-
-  // Runs tache(k) on every thread k; returns when all have ended, calling
-  // `attente` now and then meanwhile.
-  void executer(const std::function<void(int)>& tache, const std::function<void()>& attente) {
-    {
-      std::lock_guard verrou(mutex_);
-      tache_ = &tache;
-      restants_ = taille();
-      ++tour_;
-    }
-    reveil_.notify_all();
-    std::unique_lock verrou(mutex_);
-    while (restants_ > 0) {
-      if (!attente) {
-        fini_.wait(verrou, [this] { return restants_ == 0; });
-        break;
-      }
-      if (fini_.wait_for(verrou, std::chrono::milliseconds(40), [this] { return restants_ == 0; }))
-        break;
-      verrou.unlock();
-      attente();
-      verrou.lock();
-    }
-    tache_ = nullptr;
-  }
-
- private:
-  void boucle(int k) {
-    std::uint64_t vu = 0;
-    for (;;) {
-      const std::function<void(int)>* tache = nullptr;
-      {
-        std::unique_lock verrou(mutex_);
-        reveil_.wait(verrou, [&] { return arret_ || tour_ != vu; });
-        if (arret_) return;
-        vu = tour_;
-        tache = tache_;
-      }
-      (*tache)(k);
-      {
-        std::lock_guard verrou(mutex_);
-        if (--restants_ == 0) fini_.notify_all();
-      }
-    }
-  }
-
-  std::vector<std::thread> fils_;
-  std::mutex mutex_;
-  std::condition_variable reveil_, fini_;
-  const std::function<void(int)>* tache_ = nullptr;
-  std::uint64_t tour_ = 0;
-  int restants_ = 0;
-  bool arret_ = false;
+// The state the workers copy, as it stood when they were set going: the
+// project without its page table, and the page value.
+struct Instantane {
+  ProjetAnalyse projet;
+  PageAnalyse page;
 };
 
-// A worker's copies of the state, kept from batch to batch while the
-// project's state does not change.
+// A worker's copies of the state, kept from page to page while the project's
+// state does not change.
 struct Ouvrier {
   ProjetAnalyse projet;
   PageAnalyse page;
@@ -190,39 +127,14 @@ struct ResultatPage {
   std::int32_t dernier_numero_element = 0;
 };
 
-}  // namespace
-
-struct PassePages::Etat {
-  ProjetAnalyse& projet;
-  PageAnalyse& page;
-  std::unique_ptr<Equipe> equipe;
-  std::vector<Ouvrier> ouvriers;
-  // The state the workers' copies must match; grows whenever a page is
-  // analysed in its turn.
-  std::uint64_t generation = 0;
-  // The batch analysed ahead: pages [debut, fin).
-  int debut = 0, fin = 0;
-  // Pages taken so far, ahead or in their turn.
-  int pris = 0;
-  std::vector<ResultatPage> resultats;
-  // Size of the next batch, and pages still to be analysed in their turn
-  // before the next batch (after batches whose first page failed).
-  int taille_lot = 0;
-  int pages_en_son_tour = 0;
-  int echecs_d_entree = 0;
-
-  Etat(ProjetAnalyse& p, PageAnalyse& a) : projet(p), page(a) {}
-
-  void analyser_lot(int premier, int nombre, const std::function<void()>& attente);
-  void abandonner_depuis(int numero);
-  void analyser_en_avance(Ouvrier& ouvrier, int numero, ResultatPage& r);
-};
-
-void PassePages::Etat::analyser_en_avance(Ouvrier& ouvrier, int numero, ResultatPage& r) {
+// Analyses page `numero` on the worker's copies; checks afterwards that the
+// pass left unchanged what it must not change ahead of its turn.
+void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
+                        const fiche_page& fiche_projet, int numero, ResultatPage& r) {
   ProjetAnalyse& p = ouvrier.projet;
   PageAnalyse& a = ouvrier.page;
   const auto n = static_cast<std::size_t>(numero);
-  p.pages.tableau_pages[n] = projet.pages.tableau_pages[n];
+  p.pages.tableau_pages[n] = fiche_projet;
   p.styles.differes = &r.differee.styles;
   a.differee = &r.differee;
   r.reporte_debut = extraire_reporte(a);
@@ -243,126 +155,253 @@ void PassePages::Etat::analyser_en_avance(Ouvrier& ouvrier, int numero, Resultat
   r.fiche = fiche;
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
-  if (!meme_etat_durable(p, a, projet, page)) {
+  if (!meme_etat_durable(p, a, instantane.projet, instantane.page)) {
     r.differee.a_refaire = true;
-    copier_etat_durable(projet, page, p, a);
+    copier_etat_durable(instantane.projet, instantane.page, p, a);
   }
 }
 
-void PassePages::Etat::analyser_lot(int premier, int nombre, const std::function<void()>& attente) {
-  debut = premier;
-  fin = premier + nombre;
-  resultats.clear();
-  resultats.resize(static_cast<std::size_t>(nombre));
-  std::atomic<int> suivant{premier};
-  const std::uint64_t g = generation;
-  const std::function<void(int)> tache = [&](int k) {
-    Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
+}  // namespace
+
+// The workers go ahead of the page taken, up to `limite`; the run takes the
+// pages in order as they are ready. A page that must be analysed in its
+// turn stops them: the pages they analysed after it are dropped (their
+// working copies put back), and they start again after it from the state
+// it left.
+struct PassePages::Etat {
+  ProjetAnalyse& projet;
+  PageAnalyse& page;
+  const int nombre;   // pages of the run
+  const int avance;   // how far ahead of the page taken the workers may go
+  std::vector<Ouvrier> ouvriers;
+  std::vector<std::thread> fils;
+  std::vector<ResultatPage> resultats;  // by page number
+
+  // Shared with the workers, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable reveil;  // workers: pages to take, or the end
+  std::condition_variable pret;    // the run: a page is ready, or none is running
+  std::vector<char> prets;         // by page number
+  std::unique_ptr<Instantane> instantane;
+  std::uint64_t generation = 0;  // grows with every page analysed in its turn
+  bool en_marche = false;        // the workers may take pages
+  bool arret = false;            // the run is over
+  int prochain = 0;              // the next page a worker takes
+  int limite = 0;                // workers take pages below it
+  int en_cours = 0;              // pages taken by a worker and not finished
+
+  // The run's side only.
+  std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
+  int pages_en_son_tour = 0;  // pages to analyse in their turn before going ahead again
+  int echecs_d_entree = 0;    // starts whose first page was analysed again, in a row
+  int pris = 0;               // pages taken so far, ahead or in their turn
+  int depart = 0;             // the page the workers were last set going from
+
+  Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
+      : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
+
+  void boucle(int k);
+  void demarrer(int numero);
+  void arreter();
+  void abandonner_depuis(int numero);
+};
+
+void PassePages::Etat::boucle(int k) {
+  Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
+  for (;;) {
+    int numero = 0;
+    std::uint64_t g = 0;
+    const Instantane* copie = nullptr;
+    {
+      std::unique_lock verrou(mutex);
+      reveil.wait(verrou, [this] { return arret || (en_marche && prochain < limite); });
+      if (arret) return;
+      numero = prochain++;
+      ++en_cours;
+      g = generation;
+      copie = instantane.get();
+    }
     if (ouvrier.generation != g) {
-      copier_etat_durable(projet, page, ouvrier.projet, ouvrier.page);
+      copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
       ouvrier.generation = g;
     }
-    for (int i = suivant++; i < fin; i = suivant++)
-      analyser_en_avance(ouvrier, i, resultats[static_cast<std::size_t>(i - premier)]);
-  };
-  equipe->executer(tache, attente);
+    const auto n = static_cast<std::size_t>(numero);
+    analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, resultats[n]);
+    {
+      std::lock_guard verrou(mutex);
+      prets[n] = 1;
+      --en_cours;
+    }
+    pret.notify_all();
+  }
 }
 
-// Drops the results of the batch from page `numero` on, putting back the
-// text of every working copy they wrote: those pages are analysed again,
-// in their turn or in a new batch. A copy that cannot be put back is
-// removed, so that its page's analysis fails and names it.
-void PassePages::Etat::abandonner_depuis(int numero) {
-  for (int i = std::max(numero, debut); i < fin; ++i) {
-    const PageDifferee& d = resultats[static_cast<std::size_t>(i - debut)].differee;
-    if (!d.page_ecrite) continue;
-    const std::string& chemin = projet.pages.tableau_pages[static_cast<std::size_t>(i)].chemin_travail;
-    if (!ecrire_texte_fichier(chemin, d.texte_lu)) {
-      std::error_code erreur;
-      std::filesystem::remove(chemin, erreur);
-    }
+// Sets the workers going from page `numero`, on a copy of the state as it
+// stands (taken again only when a page in its turn may have changed it).
+void PassePages::Etat::demarrer(int numero) {
+  std::unique_ptr<Instantane> nouvel;
+  if (generation_instantane != generation) {
+    nouvel = std::make_unique<Instantane>();
+    copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
   }
-  fin = std::max(std::min(fin, numero), debut);
+  {
+    std::lock_guard verrou(mutex);
+    if (nouvel) {
+      instantane = std::move(nouvel);
+      generation_instantane = generation;
+    }
+    prochain = numero;
+    limite = std::min(numero + avance, nombre - 1);
+    depart = numero;
+    en_marche = true;
+  }
+  reveil.notify_all();
+}
+
+// Stops the workers and waits for the pages they are on.
+void PassePages::Etat::arreter() {
+  std::unique_lock verrou(mutex);
+  en_marche = false;
+  pret.wait(verrou, [this] { return en_cours == 0; });
+}
+
+// Drops the results from page `numero` on, putting back the text of every
+// working copy they wrote: those pages are analysed again. A copy that
+// cannot be put back is removed, so that its page's analysis fails and
+// names it. The workers are stopped.
+void PassePages::Etat::abandonner_depuis(int numero) {
+  arreter();
+  for (int i = numero; i < prochain; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    if (!prets[n]) continue;
+    prets[n] = 0;
+    const PageDifferee& d = resultats[n].differee;
+    if (d.page_ecrite) {
+      const std::string& chemin = projet.pages.tableau_pages[n].chemin_travail;
+      if (!ecrire_texte_fichier(chemin, d.texte_lu)) {
+        std::error_code erreur;
+        std::filesystem::remove(chemin, erreur);
+      }
+    }
+    resultats[n] = ResultatPage{};
+  }
+  prochain = numero;
 }
 
 PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
-    : etat_(std::make_unique<Etat>(projet, page)) {
-  if (fils <= 1) return;
-  etat_->equipe = std::make_unique<Equipe>(fils);
-  etat_->ouvriers.resize(static_cast<std::size_t>(fils));
-  for (Ouvrier& o : etat_->ouvriers) o.projet.pages = projet.pages;
-  etat_->taille_lot = fils;
+    : etat_(std::make_unique<Etat>(projet, page, fils)) {
+  if (fils <= 1 || etat_->nombre < 2) return;
+  Etat& e = *etat_;
+  const auto n = static_cast<std::size_t>(e.nombre);
+  e.resultats.resize(n);
+  e.prets.assign(n, 0);
+  e.ouvriers.resize(static_cast<std::size_t>(fils));
+  for (Ouvrier& o : e.ouvriers) o.projet.pages = projet.pages;
+  for (int k = 0; k < fils; ++k) e.fils.emplace_back([&e, k] { e.boucle(k); });
 }
 
 PassePages::~PassePages() {
+  Etat& e = *etat_;
+  if (e.fils.empty()) return;
   // A run that stops early leaves no page written ahead of its turn.
-  if (etat_->equipe) etat_->abandonner_depuis(etat_->pris);
+  e.abandonner_depuis(e.pris);
+  {
+    std::lock_guard verrou(e.mutex);
+    e.arret = true;
+  }
+  e.reveil.notify_all();
+  for (auto& f : e.fils) f.join();
 }
 
 PageDifferee* PassePages::resultat(int numero, const std::function<void()>& attente) {
   Etat& e = *etat_;
-  if (!e.equipe) return nullptr;
-  const int nombre = e.projet.pages.nombre_pages();
   // The last page is analysed in its turn, so that the page value ends the
   // run as a run on one thread leaves it.
-  if (numero >= nombre - 1) return nullptr;
-  if (numero < e.debut || numero >= e.fin) {
+  if (e.fils.empty() || numero >= e.nombre - 1) return nullptr;
+  const auto n = static_cast<std::size_t>(numero);
+  bool en_marche = false;
+  {
+    std::lock_guard verrou(e.mutex);
+    en_marche = e.en_marche;
+  }
+  if (!en_marche) {
     if (e.pages_en_son_tour > 0) {
       --e.pages_en_son_tour;
       return nullptr;
     }
-    const int taille = std::min(e.taille_lot, nombre - 1 - numero);
-    e.analyser_lot(numero, taille, attente);
+    e.demarrer(numero);
   }
-  ResultatPage& r = e.resultats[static_cast<std::size_t>(numero - e.debut)];
-  const bool bon = !r.differee.a_refaire && r.reporte_debut == extraire_reporte(e.page);
-  if (bon) {
-    if (numero + 1 == e.fin) {
-      e.echecs_d_entree = 0;
-      e.taille_lot = std::min(e.taille_lot * 2, 8 * e.equipe->taille());
+  {
+    std::unique_lock verrou(e.mutex);
+    while (!e.prets[n]) {
+      if (!attente) {
+        e.pret.wait(verrou, [&] { return e.prets[n] != 0; });
+        break;
+      }
+      if (e.pret.wait_for(verrou, std::chrono::milliseconds(40), [&] { return e.prets[n] != 0; }))
+        break;
+      verrou.unlock();
+      attente();
+      verrou.lock();
     }
+  }
+  ResultatPage& r = e.resultats[n];
+  if (!r.differee.a_refaire && r.reporte_debut == extraire_reporte(e.page)) {
+    e.echecs_d_entree = 0;
+    int ajoutees = 0;
+    {
+      std::lock_guard verrou(e.mutex);
+      const int limite = std::min(std::max(e.limite, numero + 1 + e.avance), e.nombre - 1);
+      ajoutees = limite - e.limite;
+      e.limite = limite;
+    }
+    if (ajoutees == 1) e.reveil.notify_one();
+    if (ajoutees > 1) e.reveil.notify_all();
     return &r.differee;
   }
-  // The rest of the batch was analysed against a state this page may change.
-  const bool entree = numero == e.debut;
+  // The pages after it were analysed against a state this page may change.
+  const bool entree = numero == e.depart;
   e.abandonner_depuis(numero);
   if (entree) {
-    // Pages that need their turn one after another: wait before the next
-    // batch, longer each time.
+    // Pages that need their turn one after another: wait before going
+    // ahead again, longer each time.
     e.pages_en_son_tour = std::min(1 << std::min(e.echecs_d_entree, 6), 64);
     ++e.echecs_d_entree;
-    e.taille_lot = e.equipe->taille();
-  } else {
-    e.taille_lot = std::max(e.equipe->taille(), numero - e.debut);
   }
   return nullptr;
 }
 
 bool PassePages::prendre(int numero) {
   Etat& e = *etat_;
-  ResultatPage& r = e.resultats[static_cast<std::size_t>(numero - e.debut)];
+  const auto n = static_cast<std::size_t>(numero);
+  ResultatPage& r = e.resultats[n];
   PageDifferee& d = r.differee;
-  e.pris = numero + 1;
   ProjetAnalyse& projet = e.projet;
   PageAnalyse& page = e.page;
-  projet.pages.tableau_pages[static_cast<std::size_t>(numero)] = std::move(r.fiche);
+  e.pris = numero + 1;
+  {
+    std::lock_guard verrou(e.mutex);
+    e.prets[n] = 0;  // taken: nothing to put back
+  }
+  projet.pages.tableau_pages[n] = std::move(r.fiche);
   for (LigneRapportPage& ligne : d.lignes) rapporter_ligne(page, std::move(ligne));
   crediter_differes(projet.styles, d.styles.credits);
   if (d.limite_depassee) page.passe.limite_depassee_site = true;
   appliquer_reporte(r.reporte_fin, page);
   std::int32_t& dernier = page.texte_runs.dernier_numero_element;
   dernier = std::max(dernier, r.dernier_numero_element);
-  if (d.ecrire_apercu && !ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true))
-    return false;
-  return true;
+  const bool ok =
+      !d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true);
+  r = ResultatPage{};
+  return ok;
 }
 
 void PassePages::apres_page_en_son_tour(int numero) {
   Etat& e = *etat_;
-  if (!e.equipe) return;
+  if (e.fils.empty()) return;
   e.pris = numero + 1;
+  std::lock_guard verrou(e.mutex);
   ++e.generation;
-  if (numero >= e.debut && numero < e.fin) e.abandonner_depuis(numero + 1);
 }
 
 }  // namespace cassora
