@@ -4,9 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include "app/core/textes.h"
@@ -106,51 +103,51 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   fenetres.afficher_progression(RangeeProgression::pages, 0, texte_pourcentage(0));
   fenetres.laisser_passer_evenements();
 
-  int fils = fils_analyse(projet.fils_analyse);
-  if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
-  PassePages passe(projet, analyse, fils);
-  const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };
-  double t_res = 0, t_prendre = 0, t_seq = 0;
-  auto maintenant = [] { return std::chrono::steady_clock::now(); };
-  for (std::int32_t i = 0; i < nombre; ++i) {
-    fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
-    bool ok = false;
-    auto t0 = maintenant();
-    PageDifferee* rr = passe.resultat(i, attente);
-    t_res += std::chrono::duration<double>(maintenant() - t0).count();
-    t0 = maintenant();
-    if (rr) {
-      // Analysed ahead of its turn against the state the pages before it left.
-      fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
-      ok = passe.prendre(i);
-      ++analyse.passe.pages_prises_en_avance;
-      t_prendre += std::chrono::duration<double>(maintenant() - t0).count();
-      fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
-    } else {
-      services.reinitialiser_etat_page(projet, analyse);
-      fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
-      fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
-      fenetres.laisser_passer_evenements();
-      try {
-        ok = traiter_page(projet, analyse, i);
-      } catch (...) {
-        ok = false;  // a handler or a file operation failed outside the scan
+  // The page whose analysis failed; the workers are stopped before the
+  // project is closed.
+  std::int32_t en_echec = -1;
+  {
+    int fils = fils_analyse(projet.fils_analyse);
+    if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
+    PassePages passe(projet, analyse, fils);
+    const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };
+    for (std::int32_t i = 0; i < nombre; ++i) {
+      bool ok = false;
+      if (passe.resultat(i, attente)) {
+        // Analysed ahead of its turn against the state the pages before it left.
+        fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
+        ok = passe.prendre(i);
+        ++analyse.passe.pages_prises_en_avance;
+        fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
+      } else {
+        services.reinitialiser_etat_page(projet, analyse);
+        fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
+        fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
+        fenetres.laisser_passer_evenements();
+        try {
+          ok = traiter_page(projet, analyse, i);
+        } catch (...) {
+          ok = false;  // a handler or a file operation failed outside the scan
+        }
+        pages.tableau_pages[static_cast<std::size_t>(i)].trace_page =
+            analyse.texte_runs.trace_elements;
+        passe.apres_page_en_son_tour(i);
       }
-      page.trace_page = analyse.texte_runs.trace_elements;
-      passe.apres_page_en_son_tour(i);
-      t_seq += std::chrono::duration<double>(maintenant() - t0).count();
+      if (!ok) {
+        en_echec = i;
+        break;
+      }
+      const int p = pourcentage_pages(i + 1, nombre);
+      fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
+      fenetres.laisser_passer_evenements();
     }
-    if (!ok) {
-      fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
-      return false;
-    }
-
-    const int p = pourcentage_pages(i + 1, nombre);
-    fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
-    fenetres.laisser_passer_evenements();
+  }
+  if (en_echec >= 0) {
+    const fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(en_echec)];
+    fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
+    return false;
   }
 
-  if (getenv("CASSORA_TEMPS")) fprintf(stderr, "resultat %.3f prendre %.3f seq %.3f\n", t_res, t_prendre, t_seq);
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(pages.tableau_pages.size());
   for (const auto& page : pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);

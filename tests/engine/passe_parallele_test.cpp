@@ -53,6 +53,10 @@ class PasseParallele : public AnalyseTest {
     fs::remove_all(travail_);
     fs::create_directories(travail_ / "CSScassora");
     poser_pages(pages);
+    if (!page_cassee_.empty()) {  // a working copy that cannot be read
+      fs::remove(travail_ / page_cassee_);
+      fs::create_directories(travail_ / page_cassee_);
+    }
     ProjetAnalyse& projet = projet_analyse_programme();
     PageAnalyse& page = page_analyse_programme();
     projet.fils_analyse = fils;
@@ -91,11 +95,13 @@ class PasseParallele : public AnalyseTest {
   // One thread, then 2, 3 and 8: the same in every respect.
   void comparer(const Pages& pages) {
     const Bilan un = analyser(pages, 1);
-    ASSERT_TRUE(un.reussi);
+    ASSERT_EQ(un.reussi, page_cassee_.empty());
     for (const int fils : {2, 3, 8}) {
       const Bilan plusieurs = analyser(pages, fils);
       // Most pages must come from the workers, or the comparison shows nothing.
-      EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
+      if (page_cassee_.empty())
+        EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
+      EXPECT_EQ(plusieurs.reussi, un.reussi) << fils << " threads";
       std::printf("%d threads: %d of %zu pages taken ahead\n", fils, prises_en_avance_, pages.size());
       EXPECT_EQ(plusieurs.rapports, un.rapports) << fils << " threads";
       EXPECT_EQ(plusieurs.registre, un.registre) << fils << " threads";
@@ -111,6 +117,7 @@ class PasseParallele : public AnalyseTest {
   fs::path site_;
   Preferences preferences_;
   int prises_en_avance_ = 0;
+  std::string page_cassee_;
 };
 
 std::string page_html(const std::string& tete, const std::string& corps) {
@@ -161,6 +168,23 @@ TEST_F(PasseParallele, SiteOfEveryKindGivesWhatOneThreadGives) {
   ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow} a {color: #123456}");
   preferences_.limite_balises_texte = 20;
   comparer(site_varie());
+}
+
+// A page that cannot be read ends the run on it, with its name, and the
+// pages after it that the workers had analysed are left as they were.
+TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
+  ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow}");
+  Pages pages = site_varie();
+  for (auto& [nom, texte] : pages)
+    if (texte.find("<frameset") == std::string::npos && texte.find("<html") != std::string::npos)
+      texte = page_html("", "<p>Texte <b>gras</b> <font color=red>rouge</font></p>");
+  page_cassee_ = pages[41].first;
+  comparer(pages);
+  const Bilan b = analyser(pages, 4);
+  EXPECT_FALSE(b.reussi);
+  ASSERT_EQ(b.messages.size(), 1u);
+  EXPECT_TRUE(b.messages[0].contains(QString::fromStdString(page_cassee_)));
+  EXPECT_EQ(b.fichiers.at(pages[45].first), pages[45].second);
 }
 
 TEST_F(PasseParallele, HostileCorpusAsOneSiteGivesWhatOneThreadGives) {
