@@ -4,18 +4,19 @@
 // A page's pass reads what the pages before it left: the styles they
 // created (numbered by first use), the class rules of their style blocks,
 // the linked sheets and placeholders met first on them, the state a page
-// carries into the next. So a worker analyses a batch of pages against
-// copies of the project's state as it stood when the batch started, and
-// hands back, per page, what the pass would have done (PageDifferee: report
-// rows, credits, outputs, the page's record). The run then takes the pages
-// in order: a page's result is taken as it is when the pages before it left
-// the state it was analysed against; otherwise (it needed a new style, a
-// sheet or placeholder not met yet, it changed a run-long state, or the
-// state carried from the page before differs) the page is analysed again in
-// its turn, on the project's own state, exactly as a run on one thread
-// would, and the pages after it are analysed again against the new state.
-// So numbering, volumes, registry order, report rows and every written byte
-// are those of a run on one thread.
+// carries into the next. So the workers analyse pages ahead of their turn
+// against copies of the project's state as it stood when they were set
+// going, and hand back, per page, what the pass would have done
+// (PageDifferee: report rows, credits, the page's record; the working copy
+// is written, its text kept). The run takes the pages in order: a page's
+// result is taken as it is when the pages before it left the state it was
+// analysed against; otherwise (it needed a new style, a sheet or
+// placeholder not met yet, it changed a run-long state, or the state
+// carried from the page before differs) its working copy is put back and
+// the page is analysed again in its turn, on the project's own state,
+// exactly as a run on one thread would, and the workers start again after
+// it. So numbering, volumes, registry order, report rows and every written
+// byte are those of a run on one thread.
 #pragma once
 
 #include <functional>
@@ -42,8 +43,8 @@ class PassePages {
 
   // The result of page `numero` analysed ahead of its turn, to be taken in
   // its turn (pages are asked for in order); null when the page is to be
-  // analysed in its turn. May analyse a new batch, calling `attente` now and
-  // then while the workers run.
+  // analysed in its turn. Waits for the page if need be, calling `attente`
+  // now and then.
   PageDifferee* resultat(int numero, const std::function<void()>& attente);
 
   // Takes the result into the project: rows, credits, the page's record and
@@ -51,8 +52,8 @@ class PassePages {
   // when a file could not be written.
   bool prendre(int numero);
 
-  // The page was analysed in its turn: the state the workers copied may
-  // have changed, and the pages analysed after it are analysed again.
+  // The page was analysed in its turn: the state the workers copy may have
+  // changed.
   void apres_page_en_son_tour(int numero);
 
  private:
