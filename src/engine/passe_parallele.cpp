@@ -221,12 +221,20 @@ void PassePages::Etat::boucle(int k) {
       g = generation;
       copie = instantane.get();
     }
-    if (ouvrier.generation != g) {
-      copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
-      ouvrier.generation = g;
-    }
     const auto n = static_cast<std::size_t>(numero);
-    analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, resultats[n]);
+    try {
+      if (ouvrier.generation != g) {
+        ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
+        copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
+        ouvrier.generation = g;
+      }
+      analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, resultats[n]);
+    } catch (...) {
+      // Out of memory, say: the page is analysed in its turn, and the
+      // worker's copies are taken afresh.
+      resultats[n].differee.a_refaire = true;
+      ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
+    }
     {
       std::lock_guard verrou(mutex);
       prets[n] = 1;
