@@ -426,6 +426,11 @@ bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numer
     differee->sortie_apercu = std::move(balayage.morceaux_sortie);
     return true;
   }
+  if (differee && differee->styles.creations > 0) {
+    differee->ecrire = true;
+    differee->sortie = std::move(balayage.morceaux_sortie);
+    return true;
+  }
   if (differee) differee->page_ecrite = true;
   return ecrire_sortie_page(projet, analyse, numero_page, balayage.morceaux_sortie,
                             balayage.passe_apercu);
@@ -446,7 +451,11 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   }
 
   if (!lire_page(projet, analyse, numero_page)) return false;
-  if (analyse.differee) analyse.differee->texte_lu = etat.texte_page;
+  if (PageDifferee* differee = analyse.differee) {
+    differee->texte_lu = etat.texte_page;
+    // Provisional keys are told apart by a byte the page must not hold.
+    differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;
+  }
   if (!verifier_structure_page(projet, analyse, numero_page)) return true;
 
   balayage.copie_apercu_requise = false;

@@ -135,7 +135,9 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   PageAnalyse& a = ouvrier.page;
   const auto n = static_cast<std::size_t>(numero);
   p.pages.tableau_pages[n] = fiche_projet;
-  p.styles.differes = &r.differee.styles;
+  CreditsDifferes& differes = r.differee.styles;
+  p.styles.differes = &differes;
+  p.styles.dico_styles.noter_absences(&differes.cles_absentes);
   a.differee = &r.differee;
   r.reporte_debut = extraire_reporte(a);
   a.texte_runs.dernier_numero_element = 0;
@@ -148,6 +150,12 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   }
   a.differee = nullptr;
   p.styles.differes = nullptr;
+  p.styles.dico_styles.noter_absences(nullptr);
+  retirer_styles_provisoires(p.styles, differes);
+  std::sort(differes.cles_absentes.begin(), differes.cles_absentes.end());
+  differes.cles_absentes.erase(
+      std::unique(differes.cles_absentes.begin(), differes.cles_absentes.end()),
+      differes.cles_absentes.end());
   // A failure is met again, and reported, in the page's turn.
   if (!ok || r.differee.styles.creation_refusee) r.differee.a_refaire = true;
   fiche_page& fiche = p.pages.tableau_pages[n];
@@ -159,6 +167,21 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
     r.differee.a_refaire = true;
     copier_etat_durable(instantane.projet, instantane.page, p, a);
   }
+}
+
+// True when no key the page looked up in vain has been given to a style
+// since (by the pages taken before it), nor may be given to one of its own
+// new styles (a generated name).
+bool cles_toujours_absentes(const EtatStyles& styles, const CreditsDifferes& differes) {
+  const std::string prefixe = "." + styles.radical_nom_style;
+  for (const std::string& cle : differes.cles_absentes) {
+    if (styles.dico_styles.contient(cle)) return false;
+    if (differes.creations > 0 && cle.size() > prefixe.size() && cle.starts_with(prefixe) &&
+        std::all_of(cle.begin() + static_cast<std::ptrdiff_t>(prefixe.size()), cle.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -354,7 +377,8 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     }
   }
   ResultatPage& r = e.resultats[n];
-  if (!r.differee.a_refaire && r.reporte_debut == extraire_reporte(e.page)) {
+  if (!r.differee.a_refaire && r.reporte_debut == extraire_reporte(e.page) &&
+      cles_toujours_absentes(e.projet.styles, r.differee.styles)) {
     e.echecs_d_entree = 0;
     int ajoutees = 0;
     {
@@ -391,15 +415,39 @@ bool PassePages::prendre(int numero) {
     std::lock_guard verrou(e.mutex);
     e.prets[n] = 0;  // taken: nothing to put back
   }
+  const RegistreSelecteurs& classes = page.format.selecteurs_classes;
+  const std::vector<std::string> reelles = rejouer_operations(
+      projet.styles, d.styles.operations,
+      [&classes](const std::string& selecteur) { return classes.contient(selecteur); });
+  if (!reelles.empty()) {
+    // The page's texts name its new styles by provisional keys.
+    const auto remplacer = [&reelles](std::string& texte) {
+      if (texte.find('\x01') != std::string::npos)
+        texte = remplacer_cles_provisoires(texte, reelles);
+    };
+    // A written text is cut into pieces of a fixed size, which may cut a key.
+    const auto remplacer_morceaux = [&remplacer](std::vector<std::string>& morceaux) {
+      if (morceaux.size() > 1) {
+        std::string texte;
+        for (const std::string& morceau : morceaux) texte += morceau;
+        morceaux.assign(1, std::move(texte));
+      }
+      for (std::string& morceau : morceaux) remplacer(morceau);
+    };
+    remplacer(r.fiche.styles_de_page);
+    remplacer(r.fiche.trace_page);
+    remplacer_morceaux(d.sortie);
+    remplacer_morceaux(d.sortie_apercu);
+  }
   projet.pages.tableau_pages[n] = std::move(r.fiche);
   for (LigneRapportPage& ligne : d.lignes) rapporter_ligne(page, std::move(ligne));
-  crediter_differes(projet.styles, d.styles.credits);
   if (d.limite_depassee) page.passe.limite_depassee_site = true;
   appliquer_reporte(r.reporte_fin, page);
   std::int32_t& dernier = page.texte_runs.dernier_numero_element;
   dernier = std::max(dernier, r.dernier_numero_element);
   const bool ok =
-      !d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true);
+      (!d.ecrire || ecrire_sortie_page(projet, page, numero, d.sortie, false)) &&
+      (!d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true));
   r = ResultatPage{};
   return ok;
 }

@@ -92,6 +92,10 @@ class RegistreStyles {
                       boost::multi_index::member<Entree, std::string, &Entree::cle>, HachageCle,
                       EgaliteCle>>>;
   Table table_;
+  std::vector<std::string>* absences_ = nullptr;
+  void noter_absence(std::string_view cle) const {
+    if (absences_) absences_->emplace_back(cle);
+  }
 
  public:
   using const_iterator = Table::nth_index<0>::type::const_iterator;
@@ -115,27 +119,53 @@ class RegistreStyles {
   // Removes the entry, keeping the order of the others; false when absent.
   bool retirer(std::string_view cle);
   void vider() noexcept { table_.clear(); }
+  // Keys looked up and not found are noted there while it is set (a copy
+  // of the registry that a page analysed ahead of its turn works on).
+  void noter_absences(std::vector<std::string>* absences) noexcept { absences_ = absences; }
   // The keys in order, taken once (safe to walk while entries move).
   std::vector<std::string> cles() const;
 };
 
-// A credit noted by a page analysed ahead of its turn, made later, in page
-// order, on the project's registry: the style moves to the end, and its
-// volume grows by `longueur` unless `au_volume` is false (preview pass).
-struct CreditDiffere {
+// One registry operation of a page analysed ahead of its turn, made later,
+// in page order, on the project's registry. A credit: the style under `cle`
+// moves to the end and its volume grows by `longueur` unless `au_volume` is
+// false (preview pass). A creation (`creation` set): the run needed a style
+// the registry's copy lacked; the page used a provisional key for it
+// (cle_provisoire), and its turn finds the style or creates it, under the
+// name the registry then gives.
+struct OperationDifferee {
   std::string cle;
   double longueur = 0;
   bool au_volume = true;
+  std::shared_ptr<const style> creation;  // the record made for the run
+  std::string signature;                  // its formatting signature
 };
+
+// The provisional key of the n-th style a page analysed ahead of its turn
+// created: ".", a 0x01 byte, n, a 0x02 byte. A page whose text holds a
+// 0x01 byte creates none (see CreditsDifferes::creation_permise).
+std::string cle_provisoire(std::size_t n);
+// The text with every provisional key (without its dot) replaced by the
+// real key of that rank (without its dot).
+std::string remplacer_cles_provisoires(std::string_view texte,
+                                       const std::vector<std::string>& cles_reelles);
 
 // What a copy of the registry that a page analysed ahead of its turn works
 // on keeps instead of writing the records (which it shares with the
-// project's registry): the credits, in the order they came, and whether the
-// page needed a style the registry does not hold (it is then analysed again
-// in its turn; nothing is created on the copy).
+// project's registry): the operations in the order they came, and the keys
+// the page looked up without finding them (a style created meanwhile by a
+// page before it would have answered).
 struct CreditsDifferes {
-  std::vector<CreditDiffere> credits;
+  std::vector<OperationDifferee> operations;
+  // The page may create styles under provisional keys; otherwise a run
+  // needing a new style marks creation_refusee.
+  bool creation_permise = false;
   bool creation_refusee = false;
+  std::size_t creations = 0;
+  std::vector<std::string> cles_absentes;
+  // The copy's entries of the provisional styles, taken out after the page:
+  // signature and what the signature index held before (empty: nothing).
+  std::vector<std::pair<std::string, std::string>> signatures_provisoires;
 };
 
 // State of the style registry (a member of the project value).
@@ -230,8 +260,14 @@ struct RunAStyler {
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
 
-// Makes, in order, the credits a page analysed ahead of its turn noted.
-void crediter_differes(EtatStyles& etat, const std::vector<CreditDiffere>& credits);
+// Makes, in order, the operations a page analysed ahead of its turn noted;
+// answers the real key of each of its provisional keys, in their order.
+// New styles avoid the site's class selectors as trouver_ou_creer_style's do.
+std::vector<std::string> rejouer_operations(EtatStyles& etat,
+                                            const std::vector<OperationDifferee>& operations,
+                                            const TestSelecteurClasse& est_selecteur_classe);
+// Takes the provisional styles out of the registry's copy.
+void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes);
 
 // A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
 // skipping keys of dico_styles, interface names in use (noms_interface, case

@@ -148,7 +148,7 @@ Pages site_varie() {
       case 5: page = page_html("<link rel=stylesheet href=\"css/absente.css\">", texte); break;
       case 6: page = "<html><head></head><frameset><frame src=\"a.htm\"></frameset></html>"; break;
       case 7: page = "pas une page " + n; break;
-      case 8: page = page_html("", "<img src=\"a.gif\">"); break;
+      case 8: page = page_html("", "<img src=\"a.gif\"> <span class=style" + std::to_string(i / 2) + ">nom d'un style " + n + "</span> <font color=\"#" + std::to_string(100000 + i) + "\">neuf</font>"); break;
       case 9: page = page_html("<style>.c" + n + " {font-weight: bold}</style>", texte + "<span class=c" + n + ">gras</span> <span class=style2>deux</span>"); break;
       case 10: {
         std::string long_texte;
@@ -168,6 +168,23 @@ TEST_F(PasseParallele, SiteOfEveryKindGivesWhatOneThreadGives) {
   ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow} a {color: #123456}");
   preferences_.limite_balises_texte = 20;
   comparer(site_varie());
+}
+
+// A class naming a style that a page shortly before creates: a worker that
+// analysed the later page before the style existed must leave it to its
+// turn.
+TEST_F(PasseParallele, ClassNamingAStyleCreatedJustBeforeGivesWhatOneThreadGives) {
+  Pages pages = site_varie();
+  pages[22].second = page_html("", "<p>Une <font color=\"#ABCDEF\">couleur neuve</font></p>");
+  pages[23].second = page_html("", "<p>Sans classe</p>");
+  const Bilan un = analyser(pages, 1);
+  ASSERT_TRUE(un.reussi);
+  std::string cle;  // the style page 22 creates
+  for (const std::string& ligne : un.registre)
+    if (ligne.find("#abcdef") != std::string::npos) cle = ligne.substr(1, ligne.find('|') - 1);
+  ASSERT_FALSE(cle.empty());
+  pages[23].second = page_html("", "<p>Avant <span class=" + cle + ">nomme</span> apres</p>");
+  comparer(pages);
 }
 
 // A page that cannot be read ends the run on it, with its name, and the
