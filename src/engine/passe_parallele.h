@@ -7,12 +7,16 @@
 // carries into the next. So the workers analyse pages ahead of their turn
 // against copies of the project's state as it stood when they were set
 // going, and hand back, per page, what the pass would have done
-// (PageDifferee: report rows, credits, the page's record; the working copy
-// is written, its text kept). The run takes the pages in order: a page's
-// result is taken as it is when the pages before it left the state it was
-// analysed against; otherwise (it needed a new style, a sheet or
-// placeholder not met yet, it changed a run-long state, or the state
-// carried from the page before differs) its working copy is put back and
+// (PageDifferee: report rows, credits, the styles it created under
+// provisional keys, the page's record; the working copy is written, its
+// text kept, unless it names provisional keys). The run takes the pages in
+// order: a page's result is taken when the pages before it left the state
+// it was analysed against as it was, but for styles it did not look for:
+// its credits are made and its new styles found or created in page order,
+// its texts written under their real names. Otherwise (it looked up a key
+// a page before it has since given a style, it met a sheet or placeholder
+// not met yet, it changed a run-long state, or the state carried from the
+// page before differs) its working copy is put back and
 // the page is analysed again in its turn, on the project's own state,
 // exactly as a run on one thread would, and the workers start again after
 // it. So numbering, volumes, registry order, report rows and every written
