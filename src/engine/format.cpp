@@ -2,6 +2,9 @@
 // and the built-in records of the presentational tags. See format.h.
 #include "engine/format.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "styles/listes_styles.h"
 
 namespace cassora {
@@ -128,20 +131,80 @@ void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
   }
 }
 
+// copier_fiche names every field: a field added to the record must be added
+// there too.
+static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
+
+namespace {
+
+// The bytes at p, of a length from 1 to 8, packed for comparison.
+std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
+  std::uint32_t debut = 0, fin = 0;
+  if (n >= 4) {
+    std::memcpy(&debut, p, 4);
+    std::memcpy(&fin, p + n - 4, 4);
+  } else {
+    debut = static_cast<unsigned char>(p[0]);
+    fin = static_cast<std::uint32_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+          static_cast<unsigned char>(p[n - 1]);
+  }
+  return static_cast<std::uint64_t>(debut) << 32 | fin;
+}
+
+// a == b; field values are short, and comparing them inline spares a call.
+bool egales(const std::string& a, const std::string& b) noexcept {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n == 0) return true;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n <= 8) return mot_court(x, n) == mot_court(y, n);
+  if (n <= 16) {
+    std::uint64_t x1, x2, y1, y2;
+    std::memcpy(&x1, x, 8);
+    std::memcpy(&x2, x + n - 8, 8);
+    std::memcpy(&y1, y, 8);
+    std::memcpy(&y2, y + n - 8, 8);
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
+
+}  // namespace
+
+void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
+  // Most tags change no field: comparing is cheaper than copying them all.
+  const auto copier = [](std::string& v, const std::string& d) {
+    if (!egales(v, d)) v = d;
+  };
+  vers.drapeau_format = depuis.drapeau_format;
+  copier(vers.selecteur, depuis.selecteur);
+  copier(vers.famille_police, depuis.famille_police);
+  copier(vers.couleur_texte, depuis.couleur_texte);
+  copier(vers.couleur_fond, depuis.couleur_fond);
+  copier(vers.graisse, depuis.graisse);
+  copier(vers.style_police, depuis.style_police);
+  copier(vers.decoration, depuis.decoration);
+  copier(vers.etats_lien, depuis.etats_lien);
+  copier(vers.taille_police, depuis.taille_police);
+}
+
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
   if (etat.fond_a_reinitialiser) etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
-  const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise);
+  std::vector<int>& ouvertures = etat.ouvertures_balises;
   if (nom_balise.starts_with('/')) {
-    auto ouverte = etat.ouvertures_balises.find(std::string(nom_balise.substr(1)));
-    if (ouverte != etat.ouvertures_balises.end() && ouverte.value() > 0) {
-      --ouverte.value();
-      if (fiche) appliquer_format(etat, *fiche);
+    const std::size_t i = etat.selecteurs_balises.indice(nom_balise.substr(1));
+    if (i != 0 && i <= ouvertures.size() && ouvertures[i - 1] > 0) {
+      --ouvertures[i - 1];
+      if (const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise))
+        appliquer_format(etat, *fiche);
     }
-  } else if (fiche) {
-    ++etat.ouvertures_balises[std::string(nom_balise)];
-    appliquer_format(etat, *fiche);
+  } else if (const std::size_t i = etat.selecteurs_balises.indice(nom_balise); i != 0) {
+    if (ouvertures.size() < i) ouvertures.resize(etat.selecteurs_balises.taille());
+    ++ouvertures[i - 1];
+    appliquer_format(etat, etat.selecteurs_balises.fiche(i));
   }
-  etat.format_texte = etat.format_courant;
+  copier_fiche(etat.format_texte, etat.format_courant);
 }
 
 fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format& base,
@@ -159,7 +222,7 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 // ---- Registries -----------------------------------------------------------
 
 std::size_t RegistreSelecteurs::indice(std::string_view cle) const {
-  const auto it = dico_.find(std::string(cle));
+  const auto it = dico_.find(cle);
   return it == dico_.end() ? 0 : it->second;
 }
 
