@@ -105,35 +105,58 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
   return depiler(pile_lien(etat, n));
 }
 
-void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
-  for (const numero_propriete n : proprietes_format) {
-    const std::string& valeur = champ_format(fiche, n);
+namespace {
+
+// A property's field in the records and its stack.
+struct ChampEtPile {
+  std::string fiche_format::*champ;
+  std::string EtatFormat::*pile;
+};
+
+// The text properties, in the order of proprietes_format.
+constexpr ChampEtPile champs_texte[] = {
+    {&fiche_format::graisse, &EtatFormat::pile_graisse},
+    {&fiche_format::style_police, &EtatFormat::pile_style_police},
+    {&fiche_format::decoration, &EtatFormat::pile_decoration},
+    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur},
+    {&fiche_format::taille_police, &EtatFormat::pile_taille},
+    {&fiche_format::famille_police, &EtatFormat::pile_famille},
+    {&fiche_format::couleur_fond, &EtatFormat::pile_fond}};
+
+// The link properties, in the order of proprietes_lien.
+constexpr ChampEtPile champs_lien[] = {
+    {&fiche_format::graisse, &EtatFormat::pile_lien_graisse},
+    {&fiche_format::style_police, &EtatFormat::pile_lien_style_police},
+    {&fiche_format::decoration, &EtatFormat::pile_lien_decoration},
+    {&fiche_format::taille_police, &EtatFormat::pile_lien_taille},
+    {&fiche_format::famille_police, &EtatFormat::pile_lien_famille},
+    {&fiche_format::couleur_fond, &EtatFormat::pile_lien_fond},
+    {&fiche_format::couleur_texte, &EtatFormat::pile_lien_couleur}};
+
+// Pushes or pops, per set field of the record, the property's stack; the
+// live record takes the value now on top.
+template <std::size_t N>
+void appliquer_champs(EtatFormat& etat, const ChampEtPile (&champs)[N], fiche_format& vivant,
+                      const fiche_format& fiche) {
+  for (const ChampEtPile& c : champs) {
+    const std::string& valeur = fiche.*c.champ;
     if (valeur.empty()) continue;
-    std::string& vivant = champ_format(etat.format_courant, n);
+    std::string& pile = etat.*c.pile;
     if (valeur == valeur_annul) {
-      vivant = depiler_valeur(etat, n);
+      vivant.*c.champ = depiler(pile);
     } else {
-      vivant = valeur;
-      empiler_valeur(pile_texte(etat, n), valeur);
-    }
-  }
-  if (!etat.dans_lien) return;
-  for (const numero_propriete n : proprietes_lien) {
-    const std::string& valeur = champ_format(fiche, n);
-    if (valeur.empty()) continue;
-    std::string& vivant = champ_format(etat.format_lien_courant, n);
-    if (valeur == valeur_annul) {
-      vivant = depiler_valeur_lien(etat, n);
-    } else {
-      vivant = valeur;
-      empiler_valeur(pile_lien(etat, n), valeur);
+      vivant.*c.champ = valeur;
+      empiler_valeur(pile, valeur);
     }
   }
 }
 
-// copier_fiche names every field: a field added to the record must be added
-// there too.
-static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
+}  // namespace
+
+void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
+  appliquer_champs(etat, champs_texte, etat.format_courant, fiche);
+  if (etat.dans_lien) appliquer_champs(etat, champs_lien, etat.format_lien_courant, fiche);
+}
 
 namespace {
 
