@@ -11,28 +11,39 @@ namespace cassora {
 
 // ---- Records and stacks ---------------------------------------------------
 
+namespace {
+
+// Where a property lives: its field in the records, its text stack and its
+// link stack.
+struct MembresPropriete {
+  std::string fiche_format::*champ;
+  std::string EtatFormat::*pile;
+  std::string EtatFormat::*pile_lien;
+};
+
+// Indexed by property number less one.
+constexpr MembresPropriete membres_proprietes[] = {
+    {&fiche_format::graisse, &EtatFormat::pile_graisse, &EtatFormat::pile_lien_graisse},
+    {&fiche_format::style_police, &EtatFormat::pile_style_police,
+     &EtatFormat::pile_lien_style_police},
+    {&fiche_format::decoration, &EtatFormat::pile_decoration, &EtatFormat::pile_lien_decoration},
+    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur, &EtatFormat::pile_lien_couleur},
+    {&fiche_format::taille_police, &EtatFormat::pile_taille, &EtatFormat::pile_lien_taille},
+    {&fiche_format::famille_police, &EtatFormat::pile_famille, &EtatFormat::pile_lien_famille},
+    {&fiche_format::couleur_fond, &EtatFormat::pile_fond, &EtatFormat::pile_lien_fond}};
+
+const MembresPropriete& membres(numero_propriete n) {
+  return membres_proprietes[static_cast<int>(n) - 1];
+}
+
+}  // namespace
+
 std::string& champ_format(fiche_format& fiche, numero_propriete n) {
-  switch (n) {
-    case numero_propriete::graisse:
-      return fiche.graisse;
-    case numero_propriete::style_police:
-      return fiche.style_police;
-    case numero_propriete::decoration:
-      return fiche.decoration;
-    case numero_propriete::couleur_texte:
-      return fiche.couleur_texte;
-    case numero_propriete::taille_police:
-      return fiche.taille_police;
-    case numero_propriete::famille_police:
-      return fiche.famille_police;
-    case numero_propriete::couleur_fond:
-      return fiche.couleur_fond;
-  }
-  return fiche.graisse;  // not reached: every number is listed
+  return fiche.*membres(n).champ;
 }
 
 const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
-  return champ_format(const_cast<fiche_format&>(fiche), n);
+  return fiche.*membres(n).champ;
 }
 
 void empiler_valeur(std::string& pile, std::string_view valeur) {
@@ -57,44 +68,10 @@ std::string depiler(std::string& pile) {
 
 }  // namespace
 
-std::string& pile_texte(EtatFormat& etat, numero_propriete n) {
-  switch (n) {
-    case numero_propriete::graisse:
-      return etat.pile_graisse;
-    case numero_propriete::style_police:
-      return etat.pile_style_police;
-    case numero_propriete::decoration:
-      return etat.pile_decoration;
-    case numero_propriete::couleur_texte:
-      return etat.pile_couleur;
-    case numero_propriete::taille_police:
-      return etat.pile_taille;
-    case numero_propriete::famille_police:
-      return etat.pile_famille;
-    case numero_propriete::couleur_fond:
-      return etat.pile_fond;
-  }
-  return etat.pile_graisse;  // not reached
-}
+std::string& pile_texte(EtatFormat& etat, numero_propriete n) { return etat.*membres(n).pile; }
 
 std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
-  switch (n) {
-    case numero_propriete::graisse:
-      return etat.pile_lien_graisse;
-    case numero_propriete::style_police:
-      return etat.pile_lien_style_police;
-    case numero_propriete::decoration:
-      return etat.pile_lien_decoration;
-    case numero_propriete::taille_police:
-      return etat.pile_lien_taille;
-    case numero_propriete::famille_police:
-      return etat.pile_lien_famille;
-    case numero_propriete::couleur_fond:
-      return etat.pile_lien_fond;
-    case numero_propriete::couleur_texte:
-      return etat.pile_lien_couleur;
-  }
-  return etat.pile_lien_graisse;  // not reached
+  return etat.*membres(n).pile_lien;
 }
 
 std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
@@ -107,46 +84,20 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
 
 namespace {
 
-// A property's field in the records and its stack.
-struct ChampEtPile {
-  std::string fiche_format::*champ;
-  std::string EtatFormat::*pile;
-};
-
-// The text properties, in the order of proprietes_format.
-constexpr ChampEtPile champs_texte[] = {
-    {&fiche_format::graisse, &EtatFormat::pile_graisse},
-    {&fiche_format::style_police, &EtatFormat::pile_style_police},
-    {&fiche_format::decoration, &EtatFormat::pile_decoration},
-    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur},
-    {&fiche_format::taille_police, &EtatFormat::pile_taille},
-    {&fiche_format::famille_police, &EtatFormat::pile_famille},
-    {&fiche_format::couleur_fond, &EtatFormat::pile_fond}};
-
-// The link properties, in the order of proprietes_lien.
-constexpr ChampEtPile champs_lien[] = {
-    {&fiche_format::graisse, &EtatFormat::pile_lien_graisse},
-    {&fiche_format::style_police, &EtatFormat::pile_lien_style_police},
-    {&fiche_format::decoration, &EtatFormat::pile_lien_decoration},
-    {&fiche_format::taille_police, &EtatFormat::pile_lien_taille},
-    {&fiche_format::famille_police, &EtatFormat::pile_lien_famille},
-    {&fiche_format::couleur_fond, &EtatFormat::pile_lien_fond},
-    {&fiche_format::couleur_texte, &EtatFormat::pile_lien_couleur}};
-
-// Pushes or pops, per set field of the record, the property's stack; the
-// live record takes the value now on top.
-template <std::size_t N>
-void appliquer_champs(EtatFormat& etat, const ChampEtPile (&champs)[N], fiche_format& vivant,
-                      const fiche_format& fiche) {
-  for (const ChampEtPile& c : champs) {
-    const std::string& valeur = fiche.*c.champ;
+// Pushes or pops, per set field of the record, the property's stack (text
+// or link); the live record takes the value now on top.
+void appliquer_champs(EtatFormat& etat, const std::array<numero_propriete, 7>& ordre, bool lien,
+                      fiche_format& vivant, const fiche_format& fiche) {
+  for (const numero_propriete n : ordre) {
+    const MembresPropriete& m = membres(n);
+    const std::string& valeur = fiche.*m.champ;
     if (valeur.empty()) continue;
-    std::string& pile = etat.*c.pile;
+    std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
     if (valeur == valeur_annul) {
-      vivant.*c.champ = depiler(pile);
+      vivant.*m.champ = depiler(valeurs);
     } else {
-      vivant.*c.champ = valeur;
-      empiler_valeur(pile, valeur);
+      vivant.*m.champ = valeur;
+      empiler_valeur(valeurs, valeur);
     }
   }
 }
@@ -154,8 +105,8 @@ void appliquer_champs(EtatFormat& etat, const ChampEtPile (&champs)[N], fiche_fo
 }  // namespace
 
 void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
-  appliquer_champs(etat, champs_texte, etat.format_courant, fiche);
-  if (etat.dans_lien) appliquer_champs(etat, champs_lien, etat.format_lien_courant, fiche);
+  appliquer_champs(etat, proprietes_format, false, etat.format_courant, fiche);
+  if (etat.dans_lien) appliquer_champs(etat, proprietes_lien, true, etat.format_lien_courant, fiche);
 }
 
 namespace {
