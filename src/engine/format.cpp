@@ -146,6 +146,10 @@ bool egales(const std::string& a, const std::string& b) noexcept {
 
 }  // namespace
 
+// copier_fiche names every field: a field added to the record must be added
+// there too.
+static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
+
 void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
   // Most tags change no field: comparing is cheaper than copying them all.
   const auto copier = [](std::string& v, const std::string& d) {
