@@ -30,6 +30,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "styles/dictionnaire.h"
 #include "styles/style.h"
 
 namespace cassora {
