@@ -61,6 +61,7 @@ class PasseParallele : public AnalyseTest {
     PageAnalyse& page = page_analyse_programme();
     projet.fils_analyse = fils;
     projet.pages_par_fil = 1;
+    const Preferences* preferences_programme = projet.preferences;
     projet.preferences = &preferences_;
     // Placeholders drawn as small files, as the window-side drawing does.
     installer_dessin_images(projet, page, [](const DemandeImage& d) {
@@ -88,7 +89,9 @@ class PasseParallele : public AnalyseTest {
     b.dernier_numero_element = page.texte_runs.dernier_numero_element;
     prises_en_avance_ = page.passe.pages_prises_en_avance;
     installer_dessin_images(projet, page, {});
-    projet.preferences = &preferences_par_defaut_moteur();
+    projet.preferences = preferences_programme;
+    projet.fils_analyse = 0;
+    projet.pages_par_fil = 8;
     return b;
   }
 
