@@ -481,7 +481,8 @@ class AtelierPages {
                int fils)
       : projet_(projet), options_(options), prochaine_(debut), fin_(fin), limite_(fin) {
     const int nombre_pages = projet.pages.nombre_pages();
-    for (int i = 0; i < fils; ++i) fils_.emplace_back([this, nombre_pages] { travailler(nombre_pages); });
+    for (int i = 0; i < fils; ++i)
+      fils_.emplace_back([this, nombre_pages] { travailler(nombre_pages); });
   }
   ~AtelierPages() {
     abandonner_apres(-1);
@@ -499,7 +500,8 @@ class AtelierPages {
   // The pages ended since the last call; waits up to `delai_ms` for one.
   std::vector<std::unique_ptr<PageEnCours>> recevoir(int delai_ms) {
     std::unique_lock verrou(mutex_);
-    signal_.wait_for(verrou, std::chrono::milliseconds(delai_ms), [this] { return !finies_.empty(); });
+    signal_.wait_for(verrou, std::chrono::milliseconds(delai_ms),
+                     [this] { return !finies_.empty(); });
     return std::exchange(finies_, {});
   }
 
