@@ -158,6 +158,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
       differes.cles_absentes.end());
   // A failure is met again, and reported, in the page's turn.
   if (!ok || r.differee.styles.creation_refusee) r.differee.a_refaire = true;
+  if (!r.differee.a_refaire) resumer_operations(differes.operations);
   fiche_page& fiche = p.pages.tableau_pages[n];
   fiche.trace_page = a.texte_runs.trace_elements;
   r.fiche = fiche;
@@ -205,7 +206,7 @@ struct PassePages::Etat {
   std::condition_variable reveil;  // workers: pages to take, or the end
   std::condition_variable pret;    // the run: a page is ready, or none is running
   std::vector<char> prets;         // by page number
-  std::unique_ptr<Instantane> instantane;
+  std::shared_ptr<const Instantane> instantane;
   std::uint64_t generation = 0;  // grows with every page analysed in its turn
   bool en_marche = false;        // the workers may take pages
   bool arret = false;            // the run is over
@@ -219,12 +220,17 @@ struct PassePages::Etat {
   int echecs_d_entree = 0;    // starts whose first page was analysed again, in a row
   int pris = 0;               // pages taken so far, ahead or in their turn
   int depart = 0;             // the page the workers were last set going from
+  // The registry's size and the pages taken when the copy was taken: styles
+  // the pages taken since have created make the copy out of date.
+  std::size_t styles_instantane = 0;
+  int pris_instantane = 0;
 
   Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
       : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
 
   void boucle(int k);
   void demarrer(int numero);
+  void rafraichir_instantane();
   void arreter();
   void abandonner_depuis(int numero);
 };
@@ -234,7 +240,7 @@ void PassePages::Etat::boucle(int k) {
   for (;;) {
     int numero = 0;
     std::uint64_t g = 0;
-    const Instantane* copie = nullptr;
+    std::shared_ptr<const Instantane> copie;
     {
       std::unique_lock verrou(mutex);
       reveil.wait(verrou, [this] { return arret || (en_marche && prochain < limite); });
@@ -242,7 +248,7 @@ void PassePages::Etat::boucle(int k) {
       numero = prochain++;
       ++en_cours;
       g = generation;
-      copie = instantane.get();
+      copie = instantane;
     }
     const auto n = static_cast<std::size_t>(numero);
     try {
@@ -270,10 +276,12 @@ void PassePages::Etat::boucle(int k) {
 // Sets the workers going from page `numero`, on a copy of the state as it
 // stands (taken again only when a page in its turn may have changed it).
 void PassePages::Etat::demarrer(int numero) {
-  std::unique_ptr<Instantane> nouvel;
+  std::shared_ptr<Instantane> nouvel;
   if (generation_instantane != generation) {
-    nouvel = std::make_unique<Instantane>();
+    nouvel = std::make_shared<Instantane>();
     copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
+    styles_instantane = projet.styles.dico_styles.size();
+    pris_instantane = pris;
   }
   {
     std::lock_guard verrou(mutex);
@@ -287,6 +295,22 @@ void PassePages::Etat::demarrer(int numero) {
     en_marche = true;
   }
   reveil.notify_all();
+}
+
+// While the workers run: pages taken ahead have created styles the workers'
+// copy lacks, so the pages after them would create them again, to be found
+// in their turn. A new copy is taken (at most once per `avance` pages taken);
+// workers take it at their next page, the pages they are on keep theirs.
+void PassePages::Etat::rafraichir_instantane() {
+  if (projet.styles.dico_styles.size() == styles_instantane || pris - pris_instantane < avance)
+    return;
+  auto nouvel = std::make_shared<Instantane>();
+  copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
+  styles_instantane = projet.styles.dico_styles.size();
+  pris_instantane = pris;
+  std::lock_guard verrou(mutex);
+  instantane = std::move(nouvel);
+  generation_instantane = ++generation;
 }
 
 // Stops the workers and waits for the pages they are on.
@@ -449,6 +473,7 @@ bool PassePages::prendre(int numero) {
       (!d.ecrire || ecrire_sortie_page(projet, page, numero, d.sortie, false)) &&
       (!d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true));
   r = ResultatPage{};
+  e.rafraichir_instantane();
   return ok;
 }
 

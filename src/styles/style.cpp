@@ -6,6 +6,7 @@
 // recently credited last", which is the order of the style sheet's rules.
 #include "styles/style.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -254,6 +255,36 @@ std::string remplacer_cles_provisoires(std::string_view texte,
   return resultat;
 }
 
+void resumer_operations(std::vector<OperationDifferee>& operations) {
+  std::vector<OperationDifferee> creations;
+  std::vector<OperationDifferee> credits;
+  std::unordered_map<std::string, std::size_t> rang_credit;  // key -> its entry in credits
+  std::vector<std::size_t> dernier_contact;                   // per credits entry
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    OperationDifferee& op = operations[i];
+    auto [it, nouveau] = rang_credit.try_emplace(op.cle, credits.size());
+    if (nouveau) {
+      credits.push_back({op.cle, 0, false, nullptr, {}, {}});
+      dernier_contact.push_back(i);
+    }
+    const std::size_t r = it->second;
+    dernier_contact[r] = i;
+    if (op.au_volume) credits[r].longueurs.push_back(op.longueur);
+    if (op.creation) {
+      op.longueur = 0;
+      op.au_volume = false;
+      creations.push_back(std::move(op));
+    }
+  }
+  std::vector<std::size_t> ordre(credits.size());
+  for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
+  std::sort(ordre.begin(), ordre.end(),
+            [&](std::size_t a, std::size_t b) { return dernier_contact[a] < dernier_contact[b]; });
+  operations = std::move(creations);
+  operations.reserve(operations.size() + credits.size());
+  for (const std::size_t r : ordre) operations.push_back(std::move(credits[r]));
+}
+
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const std::vector<OperationDifferee>& operations,
                                             const TestSelecteurClasse& est_selecteur_classe) {
@@ -268,20 +299,23 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
   for (const OperationDifferee& op : operations) {
     if (!op.creation) {
       style* fiche = etat.dico_styles.amener_a_la_fin(reelle(op.cle));
-      if (fiche && op.au_volume) fiche->VOLUMEOCTETS += op.longueur;
+      if (!fiche) continue;
+      if (op.au_volume) fiche->VOLUMEOCTETS += op.longueur;
+      for (const double longueur : op.longueurs) fiche->VOLUMEOCTETS += longueur;
       continue;
     }
     // What trouver_ou_creer_style does with a signature, in the page's turn:
-    // a page before this one may have created the style meanwhile.
+    // a page before this one may have created the style meanwhile. The move
+    // and the credit come with the page's credits.
     if (const auto it = etat.dico_signatures.find(op.signature); it != etat.dico_signatures.end()) {
-      if (style* fiche = etat.dico_styles.amener_a_la_fin(it->second)) {
-        if (op.au_volume) fiche->VOLUMEOCTETS += op.longueur;
+      if (etat.dico_styles.contient(it->second)) {
         reelles.push_back(it->second);
         continue;
       }
     }
     auto fiche = std::make_shared<style>(*op.creation);
     fiche->NOM = nouveau_nom_style(etat, est_selecteur_classe);
+    fiche->VOLUMEOCTETS = 0;
     etat.dico_signatures.insert_or_assign(op.signature, fiche->NOM);
     reelles.push_back(fiche->NOM);
     std::string cle = fiche->NOM;

@@ -139,6 +139,8 @@ struct OperationDifferee {
   bool au_volume = true;
   std::shared_ptr<const style> creation;  // the record made for the run
   std::string signature;                  // its formatting signature
+  // Summed form (resumer_operations): the lengths credited, in order.
+  std::vector<double> longueurs;
 };
 
 // The provisional key of the n-th style a page analysed ahead of its turn
@@ -260,8 +262,17 @@ struct RunAStyler {
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
 
-// Makes, in order, the operations a page analysed ahead of its turn noted;
-// answers the real key of each of its provisional keys, in their order.
+// Puts a page's operations in summed form, which leaves a registry exactly
+// as the operations one by one do, with one move per style: first the
+// creations in their order (no credit), then one credit per style the page
+// touched, in the order of its last touch, with the lengths in their order.
+// A registry's order is that of the last moves (untouched styles first);
+// names depend only on the creations' order; volumes get the same additions
+// in the same order.
+void resumer_operations(std::vector<OperationDifferee>& operations);
+
+// Makes the operations (in summed form) a page analysed ahead of its turn
+// noted; answers the real key of each of its provisional keys, in order.
 // New styles avoid the site's class selectors as trouver_ou_creer_style's do.
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const std::vector<OperationDifferee>& operations,

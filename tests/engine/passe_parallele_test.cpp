@@ -143,7 +143,7 @@ Pages site_varie() {
                               n + "</b></font> <a href=\"p1.htm\">lien <i>" + n + "</i></a></p>";
     std::string page;
     switch (i % 12) {
-      case 0: page = page_html("", texte + "<font size=" + std::to_string(1 + i / 12) + ">taille</font> <span class=note>classe d'une page avant</span> <p class=c" + std::to_string(i - 3) + ">classe de la page 9 avant</p>"); break;
+      case 0: page = page_html("", texte + "<font size=" + std::to_string(1 + i / 12) + ">taille</font> <span class=note>classe d'une page avant</span> <p class=c" + std::to_string(i - 3) + ">classe de la page 9 avant</p> <u>un</u> <s>deux</s> <u>un encore</u>"); break;
       case 1: page = page_html("<style>.note {color: green; font-style: italic}</style>", texte + "<p class=note>note</p>"); break;
       case 2: page = page_html("<link rel=stylesheet href=\"css/site.css\">", texte + "<p class=fond>fond</p>"); break;
       case 3: page = page_html("<script>var x = 1;</script>", texte + "<img src=\"http://ailleurs/x.gif\" width=40 height=20>"); break;
