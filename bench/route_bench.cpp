@@ -4,7 +4,7 @@
 // services, then the save as plain HTML; side by side, in every iteration,
 // with two plain recursive copies (`cp -r`) of the same site folder.
 // Counter "ratio": the road's time over the two copies' time (goal: 3 at
-// most); "copies_ms": the two copies.
+// most); "copies_ms": the two copies; "sauvegarde_ms": the save alone.
 //
 // The generated site (bench/site_genere.h) has 10,000 pages by default; set
 // CASSORA_BENCH_PAGES for another size. It is written once into a temporary
@@ -49,7 +49,7 @@ void BM_RouteSite(benchmark::State& state) {
   const fs::path scratch = site.parent_path() / "route";
   const fs::path travail = scratch / "tempcassora";
   const fs::path sortie = scratch / "sortie";
-  double total_route = 0, total_copies = 0;
+  double total_route = 0, total_copies = 0, total_sauvegarde = 0;
   for (auto _ : state) {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
@@ -67,7 +67,9 @@ void BM_RouteSite(benchmark::State& state) {
       break;
     }
     OptionsSauvegarde options = options_sauvegarde_projet(sortie.generic_string());
+    const qint64 debut_sauvegarde = chrono.nsecsElapsed();
     const ResultatSauvegarde resultat = enregistrer_site(options);
+    total_sauvegarde += static_cast<double>(chrono.nsecsElapsed() - debut_sauvegarde) / 1e6;
     if (!resultat) {
       state.SkipWithError(("the save failed: " + resultat.message.toStdString()).c_str());
       break;
@@ -81,6 +83,7 @@ void BM_RouteSite(benchmark::State& state) {
   bench::vider_moteur();
   services_page() = services_page_par_defaut();
   state.counters["copies_ms"] = total_copies / static_cast<double>(state.iterations());
+  state.counters["sauvegarde_ms"] = total_sauvegarde / static_cast<double>(state.iterations());
   state.counters["ratio"] = total_copies > 0 ? total_route / total_copies : 0;
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * nombre,
                                                  benchmark::Counter::kIsRate);

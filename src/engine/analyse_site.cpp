@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <functional>
 
 #include "app/core/textes.h"
 #include "engine/balayage.h"
@@ -10,6 +12,7 @@
 #include "engine/format.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
+#include "engine/passe_parallele.h"
 #include "engine/projet_analyse.h"
 #include "engine/substitution_images.h"
 #include "engine/texte_runs.h"
@@ -69,6 +72,7 @@ void reinitialiser_analyse(ProjetAnalyse& projet, PageAnalyse& page) {
   projet.styles.dico_styles.vider();
   projet.pages.dico_pages.clear();
   passe.limite_depassee_site = false;
+  passe.pages_prises_en_avance = 0;
   services.charger_listes_polices();
   services.reinitialiser_tables_voisines();
   for (auto& fiche : projet.pages.tableau_pages) fiche.styles_de_page.clear();
@@ -99,28 +103,49 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   fenetres.afficher_progression(RangeeProgression::pages, 0, texte_pourcentage(0));
   fenetres.laisser_passer_evenements();
 
-  for (std::int32_t i = 0; i < nombre; ++i) {
-    services.reinitialiser_etat_page(projet, analyse);
-    fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
-    fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
-    fenetres.laisser_passer_evenements();
-
-    bool ok = false;
-    try {
-      ok = traiter_page(projet, analyse, i);
-    } catch (...) {
-      ok = false;  // a handler or a file operation failed outside the scan
+  // The page whose analysis failed; the workers are stopped before the
+  // project is closed.
+  std::int32_t en_echec = -1;
+  {
+    int fils = fils_analyse(projet.fils_analyse);
+    if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
+    PassePages passe(projet, analyse, fils);
+    const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };
+    for (std::int32_t i = 0; i < nombre; ++i) {
+      bool ok = false;
+      if (passe.resultat(i, attente)) {
+        // Analysed ahead of its turn against the state the pages before it left.
+        fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
+        ok = passe.prendre(i);
+        ++analyse.passe.pages_prises_en_avance;
+        fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
+      } else {
+        services.reinitialiser_etat_page(projet, analyse);
+        fenetres.afficher_progression(RangeeProgression::page, 0, texte_pourcentage(0));
+        fenetres.titre_progression(RangeeProgression::page, titre_page(i + 1, nombre));
+        fenetres.laisser_passer_evenements();
+        try {
+          ok = traiter_page(projet, analyse, i);
+        } catch (...) {
+          ok = false;  // a handler or a file operation failed outside the scan
+        }
+        pages.tableau_pages[static_cast<std::size_t>(i)].trace_page =
+            analyse.texte_runs.trace_elements;
+        passe.apres_page_en_son_tour(i);
+      }
+      if (!ok) {
+        en_echec = i;
+        break;
+      }
+      const int p = pourcentage_pages(i + 1, nombre);
+      fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
+      fenetres.laisser_passer_evenements();
     }
-    fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(i)];
-    page.trace_page = analyse.texte_runs.trace_elements;
-    if (!ok) {
-      fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
-      return false;
-    }
-
-    const int p = pourcentage_pages(i + 1, nombre);
-    fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
-    fenetres.laisser_passer_evenements();
+  }
+  if (en_echec >= 0) {
+    const fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(en_echec)];
+    fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
+    return false;
   }
 
   std::vector<std::string_view> styles_de_page;

@@ -42,6 +42,7 @@ struct EtatAncienProjet {
   // The sheet has a body rule: its main style is registered after the
   // sheet's other styles.
   bool feuille_avec_body = false;
+  bool operator==(const EtatAncienProjet&) const = default;
 };
 
 struct ProjetAnalyse;

@@ -86,10 +86,10 @@ void ecrire_copie_travail(const std::string& dossier_travail, const std::string&
   if (!fichier) throw std::runtime_error("cannot write the style sheet " + cible.string());
 }
 
-void signaler_feuille_absente(bool passe_apercu, const fiche_page& page, const std::string& href) {
-  if (passe_apercu) return;
-  fenetres_moteur().ajouter_ligne_rapport(page.nom_page, code_rapport::feuille_absente,
-                                          page.taille_fichier, href);
+void signaler_feuille_absente(PageAnalyse& analyse, const fiche_page& page,
+                              const std::string& href) {
+  if (analyse.balayage.passe_apercu) return;
+  rapporter_ligne(analyse, {page.nom_page, code_rapport::feuille_absente, page.taille_fichier, href});
 }
 
 // Letters, digits and the signs a URL scheme may hold ("http", "svn+ssh").
@@ -162,14 +162,13 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
   if (texte_lien.empty()) return;
   const std::optional<std::string> href = extraire_href_feuille(texte_lien);
   if (!href) return;
-  const bool passe_apercu = analyse.balayage.passe_apercu;
   const fiche_page& page =
       projet_analyse.pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
   const EtatProjet& projet = projet_analyse.projet;
 
   const std::optional<std::string> relatif = resoudre_chemin_feuille(*href, page.nom_page);
   if (!relatif || projet.dossier_site.empty()) {
-    signaler_feuille_absente(passe_apercu, page, *href);
+    signaler_feuille_absente(analyse, page, *href);
     return;
   }
   const fs::path source = fs::path(projet.dossier_site) / fs::path(*relatif);
@@ -179,18 +178,24 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
   if (const auto connue = feuilles.find(cle); connue != feuilles.end()) {
     // Read earlier in this run: its rules hold for this page too.
     if (!connue->second.trouvee) {
-      signaler_feuille_absente(passe_apercu, page, *href);
+      signaler_feuille_absente(analyse, page, *href);
     } else if (!connue->second.texte.empty()) {
       lire_regles_css_mode(projet_analyse, analyse, connue->second.texte, ModeLecture::page);
     }
     return;
   }
 
+  // A sheet met for the first time is read and its copy written in the
+  // page's own turn.
+  if (analyse.differee) {
+    analyse.differee->a_refaire = true;
+    return;
+  }
   FeuilleLue feuille;
   feuille.trouvee = est_fichier_dans_dossier(source, projet.dossier_site);
   if (!feuille.trouvee) {
     feuilles.insert({cle, std::move(feuille)});
-    signaler_feuille_absente(passe_apercu, page, *href);
+    signaler_feuille_absente(analyse, page, *href);
     return;
   }
   feuille.texte = std::string(rogner(lire_fichier(source)));

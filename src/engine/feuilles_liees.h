@@ -32,12 +32,14 @@ struct ProjetAnalyse;
 struct FeuilleLue {
   bool trouvee = false;  // it exists inside the site folder
   std::string texte;     // its text, blanks at both ends removed
+  bool operator==(const FeuilleLue&) const = default;
 };
 
 // The sheets read in this run (a member of the project value).
 struct EtatFeuillesLiees {
   // By their path in the site folder.
   dictionnaire<FeuilleLue> feuilles;
+  bool operator==(const EtatFeuillesLiees&) const = default;
 };
 
 // The href of a link tag's text (from the "=" of its "href=" to the end of

@@ -2,34 +2,48 @@
 // and the built-in records of the presentational tags. See format.h.
 #include "engine/format.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "styles/listes_styles.h"
 
 namespace cassora {
 
 // ---- Records and stacks ---------------------------------------------------
 
+namespace {
+
+// Where a property lives: its field in the records, its text stack and its
+// link stack.
+struct MembresPropriete {
+  std::string fiche_format::*champ;
+  std::string EtatFormat::*pile;
+  std::string EtatFormat::*pile_lien;
+};
+
+// Indexed by property number less one.
+constexpr MembresPropriete membres_proprietes[] = {
+    {&fiche_format::graisse, &EtatFormat::pile_graisse, &EtatFormat::pile_lien_graisse},
+    {&fiche_format::style_police, &EtatFormat::pile_style_police,
+     &EtatFormat::pile_lien_style_police},
+    {&fiche_format::decoration, &EtatFormat::pile_decoration, &EtatFormat::pile_lien_decoration},
+    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur, &EtatFormat::pile_lien_couleur},
+    {&fiche_format::taille_police, &EtatFormat::pile_taille, &EtatFormat::pile_lien_taille},
+    {&fiche_format::famille_police, &EtatFormat::pile_famille, &EtatFormat::pile_lien_famille},
+    {&fiche_format::couleur_fond, &EtatFormat::pile_fond, &EtatFormat::pile_lien_fond}};
+
+const MembresPropriete& membres(numero_propriete n) {
+  return membres_proprietes[static_cast<int>(n) - 1];
+}
+
+}  // namespace
+
 std::string& champ_format(fiche_format& fiche, numero_propriete n) {
-  switch (n) {
-    case numero_propriete::graisse:
-      return fiche.graisse;
-    case numero_propriete::style_police:
-      return fiche.style_police;
-    case numero_propriete::decoration:
-      return fiche.decoration;
-    case numero_propriete::couleur_texte:
-      return fiche.couleur_texte;
-    case numero_propriete::taille_police:
-      return fiche.taille_police;
-    case numero_propriete::famille_police:
-      return fiche.famille_police;
-    case numero_propriete::couleur_fond:
-      return fiche.couleur_fond;
-  }
-  return fiche.graisse;  // not reached: every number is listed
+  return fiche.*membres(n).champ;
 }
 
 const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
-  return champ_format(const_cast<fiche_format&>(fiche), n);
+  return fiche.*membres(n).champ;
 }
 
 void empiler_valeur(std::string& pile, std::string_view valeur) {
@@ -54,44 +68,10 @@ std::string depiler(std::string& pile) {
 
 }  // namespace
 
-std::string& pile_texte(EtatFormat& etat, numero_propriete n) {
-  switch (n) {
-    case numero_propriete::graisse:
-      return etat.pile_graisse;
-    case numero_propriete::style_police:
-      return etat.pile_style_police;
-    case numero_propriete::decoration:
-      return etat.pile_decoration;
-    case numero_propriete::couleur_texte:
-      return etat.pile_couleur;
-    case numero_propriete::taille_police:
-      return etat.pile_taille;
-    case numero_propriete::famille_police:
-      return etat.pile_famille;
-    case numero_propriete::couleur_fond:
-      return etat.pile_fond;
-  }
-  return etat.pile_graisse;  // not reached
-}
+std::string& pile_texte(EtatFormat& etat, numero_propriete n) { return etat.*membres(n).pile; }
 
 std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
-  switch (n) {
-    case numero_propriete::graisse:
-      return etat.pile_lien_graisse;
-    case numero_propriete::style_police:
-      return etat.pile_lien_style_police;
-    case numero_propriete::decoration:
-      return etat.pile_lien_decoration;
-    case numero_propriete::taille_police:
-      return etat.pile_lien_taille;
-    case numero_propriete::famille_police:
-      return etat.pile_lien_famille;
-    case numero_propriete::couleur_fond:
-      return etat.pile_lien_fond;
-    case numero_propriete::couleur_texte:
-      return etat.pile_lien_couleur;
-  }
-  return etat.pile_lien_graisse;  // not reached
+  return etat.*membres(n).pile_lien;
 }
 
 std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
@@ -102,46 +82,107 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
   return depiler(pile_lien(etat, n));
 }
 
-void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
-  for (const numero_propriete n : proprietes_format) {
-    const std::string& valeur = champ_format(fiche, n);
+namespace {
+
+// Pushes or pops, per set field of the record, the property's stack (text
+// or link); the live record takes the value now on top.
+void appliquer_champs(EtatFormat& etat, const std::array<numero_propriete, 7>& ordre, bool lien,
+                      fiche_format& vivant, const fiche_format& fiche) {
+  for (const numero_propriete n : ordre) {
+    const MembresPropriete& m = membres(n);
+    const std::string& valeur = fiche.*m.champ;
     if (valeur.empty()) continue;
-    std::string& vivant = champ_format(etat.format_courant, n);
+    std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
     if (valeur == valeur_annul) {
-      vivant = depiler_valeur(etat, n);
+      vivant.*m.champ = depiler(valeurs);
     } else {
-      vivant = valeur;
-      empiler_valeur(pile_texte(etat, n), valeur);
-    }
-  }
-  if (!etat.dans_lien) return;
-  for (const numero_propriete n : proprietes_lien) {
-    const std::string& valeur = champ_format(fiche, n);
-    if (valeur.empty()) continue;
-    std::string& vivant = champ_format(etat.format_lien_courant, n);
-    if (valeur == valeur_annul) {
-      vivant = depiler_valeur_lien(etat, n);
-    } else {
-      vivant = valeur;
-      empiler_valeur(pile_lien(etat, n), valeur);
+      vivant.*m.champ = valeur;
+      empiler_valeur(valeurs, valeur);
     }
   }
 }
 
+}  // namespace
+
+void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
+  appliquer_champs(etat, proprietes_format, false, etat.format_courant, fiche);
+  if (etat.dans_lien) appliquer_champs(etat, proprietes_lien, true, etat.format_lien_courant, fiche);
+}
+
+namespace {
+
+// The bytes at p, of a length from 1 to 8, packed for comparison.
+std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
+  std::uint32_t debut = 0, fin = 0;
+  if (n >= 4) {
+    std::memcpy(&debut, p, 4);
+    std::memcpy(&fin, p + n - 4, 4);
+  } else {
+    debut = static_cast<unsigned char>(p[0]);
+    fin = static_cast<std::uint32_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+          static_cast<unsigned char>(p[n - 1]);
+  }
+  return static_cast<std::uint64_t>(debut) << 32 | fin;
+}
+
+// a == b; field values are short, and comparing them inline spares a call.
+bool egales(const std::string& a, const std::string& b) noexcept {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n == 0) return true;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n <= 8) return mot_court(x, n) == mot_court(y, n);
+  if (n <= 16) {
+    std::uint64_t x1, x2, y1, y2;
+    std::memcpy(&x1, x, 8);
+    std::memcpy(&x2, x + n - 8, 8);
+    std::memcpy(&y1, y, 8);
+    std::memcpy(&y2, y + n - 8, 8);
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
+
+}  // namespace
+
+// copier_fiche names every field: a field added to the record must be added
+// there too.
+static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
+
+void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
+  // Most tags change no field: comparing is cheaper than copying them all.
+  const auto copier = [](std::string& v, const std::string& d) {
+    if (!egales(v, d)) v = d;
+  };
+  vers.drapeau_format = depuis.drapeau_format;
+  copier(vers.selecteur, depuis.selecteur);
+  copier(vers.famille_police, depuis.famille_police);
+  copier(vers.couleur_texte, depuis.couleur_texte);
+  copier(vers.couleur_fond, depuis.couleur_fond);
+  copier(vers.graisse, depuis.graisse);
+  copier(vers.style_police, depuis.style_police);
+  copier(vers.decoration, depuis.decoration);
+  copier(vers.etats_lien, depuis.etats_lien);
+  copier(vers.taille_police, depuis.taille_police);
+}
+
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
   if (etat.fond_a_reinitialiser) etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
-  const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise);
+  std::vector<int>& ouvertures = etat.ouvertures_balises;
   if (nom_balise.starts_with('/')) {
-    auto ouverte = etat.ouvertures_balises.find(std::string(nom_balise.substr(1)));
-    if (ouverte != etat.ouvertures_balises.end() && ouverte.value() > 0) {
-      --ouverte.value();
-      if (fiche) appliquer_format(etat, *fiche);
+    const std::size_t i = etat.selecteurs_balises.indice(nom_balise.substr(1));
+    if (i != 0 && i <= ouvertures.size() && ouvertures[i - 1] > 0) {
+      --ouvertures[i - 1];
+      if (const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise))
+        appliquer_format(etat, *fiche);
     }
-  } else if (fiche) {
-    ++etat.ouvertures_balises[std::string(nom_balise)];
-    appliquer_format(etat, *fiche);
+  } else if (const std::size_t i = etat.selecteurs_balises.indice(nom_balise); i != 0) {
+    if (ouvertures.size() < i) ouvertures.resize(etat.selecteurs_balises.taille());
+    ++ouvertures[i - 1];
+    appliquer_format(etat, etat.selecteurs_balises.fiche(i));
   }
-  etat.format_texte = etat.format_courant;
+  copier_fiche(etat.format_texte, etat.format_courant);
 }
 
 fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format& base,
@@ -159,7 +200,7 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 // ---- Registries -----------------------------------------------------------
 
 std::size_t RegistreSelecteurs::indice(std::string_view cle) const {
-  const auto it = dico_.find(std::string(cle));
+  const auto it = dico_.find(cle);
   return it == dico_.end() ? 0 : it->second;
 }
 

@@ -23,14 +23,30 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <tsl/ordered_map.h>
 
 #include "styles/dictionnaire.h"
 #include "styles/style.h"
 
 namespace cassora {
+
+// Hash of a table keyed by strings that is looked up with a string_view
+// (tag names are views into the page): no key string is built per look-up.
+struct hachage_cle {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view cle) const noexcept {
+    return std::hash<std::string_view>{}(cle);
+  }
+};
+
+// Insertion-ordered table of exact keys, looked up by string_view.
+template <class Valeur>
+using table_cles = tsl::ordered_map<std::string, Valeur, hachage_cle, std::equal_to<>>;
 
 // One gathered formatting.
 struct fiche_format {
@@ -110,11 +126,12 @@ class RegistreSelecteurs {
   std::size_t taille() const noexcept { return formats_.size(); }
   bool contient(std::string_view cle) const { return indice(cle) != 0; }
   // The keys with their indexes, in registration order.
-  const dictionnaire<std::size_t>& cles() const noexcept { return dico_; }
+  const table_cles<std::size_t>& cles() const noexcept { return dico_; }
   void vider();
+  bool operator==(const RegistreSelecteurs&) const = default;
 
  private:
-  dictionnaire<std::size_t> dico_;
+  table_cles<std::size_t> dico_;
   std::vector<fiche_format> formats_;
 };
 
@@ -174,10 +191,12 @@ struct EtatFormat {
   bool dans_table = false;            // after a table start tag, until its end tag
   bool fond_a_reinitialiser = false;  // the tag in hand is a td, tr or th start tag
 
-  // Tag name -> number of its start tags whose registered record was applied
-  // and whose end tag has not come yet. An end tag reverts only what an open
-  // start tag pushed: a stray "</b>" inside an h1 leaves the h1's bold alone.
-  dictionnaire<int> ouvertures_balises;
+  // Per tag name, the number of its start tags whose registered record was
+  // applied and whose end tag has not come yet; indexed by the name's index
+  // in selecteurs_balises, less one (missing entries count 0). An end tag
+  // reverts only what an open start tag pushed: a stray "</b>" inside an h1
+  // leaves the h1's bold alone.
+  std::vector<int> ouvertures_balises;
 
   // ---- Selector registries
   // Tag names and "/" + tag name. Emptied for every page.
@@ -214,6 +233,9 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
 // open. In a table cell, row or header start tag the live background first
 // returns to the page default.
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise);
+
+// Makes `vers` equal to `depuis`, writing only the fields that differ.
+void copier_fiche(fiche_format& vers, const fiche_format& depuis);
 
 // Field-by-field merge: the specific record's set values win, except the
 // background inside a table, which comes from the base record. Flag,

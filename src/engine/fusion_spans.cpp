@@ -62,15 +62,24 @@ bool est_id_lien(std::string_view id) noexcept {
 }
 
 bool lire_trace_spans(ProjetAnalyse& projet, int numero_page) {
+  return lire_trace_spans(projet, numero_page, projet.fusion);
+}
+
+bool lire_trace_spans(const ProjetAnalyse& projet, int numero_page, EtatFusion& etat) {
   const auto& pages = projet.pages.tableau_pages;
   if (numero_page < 0 || numero_page >= static_cast<int>(pages.size())) {
-    return lire_trace_spans_texte(projet, {});
+    return lire_trace_spans_texte(projet, {}, etat);
   }
-  return lire_trace_spans_texte(projet, pages[static_cast<std::size_t>(numero_page)].trace_page);
+  return lire_trace_spans_texte(projet, pages[static_cast<std::size_t>(numero_page)].trace_page,
+                                etat);
 }
 
 bool lire_trace_spans_texte(ProjetAnalyse& projet, std::string_view trace) {
-  EtatFusion& etat = projet.fusion;
+  return lire_trace_spans_texte(projet, trace, projet.fusion);
+}
+
+bool lire_trace_spans_texte(const ProjetAnalyse& projet, std::string_view trace,
+                            EtatFusion& etat) {
   etat.liste_fusions.clear();
   etat.liste_imbrications.clear();
   etat.groupe_spans.clear();
@@ -81,19 +90,22 @@ bool lire_trace_spans_texte(ProjetAnalyse& projet, std::string_view trace) {
     for (std::size_t i = 0; i < etat.spans_page.size(); ++i) {
       const fiche_span& s = etat.spans_page[i];
       if (ouvre_apres_bloc(s.id_span)) {
-        if (i > 0 && reperer_fusions_groupe(projet)) trouve = true;
+        if (i > 0 && reperer_fusions_groupe(projet, etat)) trouve = true;
         etat.groupe_spans.clear();
       }
       etat.groupe_spans.push_back(s);
     }
-    if (reperer_fusions_groupe(projet)) trouve = true;
+    if (reperer_fusions_groupe(projet, etat)) trouve = true;
   }
   etat.groupe_spans.clear();
   return trouve;
 }
 
 bool reperer_fusions_groupe(ProjetAnalyse& projet) {
-  EtatFusion& etat = projet.fusion;
+  return reperer_fusions_groupe(projet, projet.fusion);
+}
+
+bool reperer_fusions_groupe(const ProjetAnalyse& projet, EtatFusion& etat) {
   const auto& groupe = etat.groupe_spans;
   if (groupe.size() < 2) return false;
   const std::string principal = nom_style_principal_sans_point(projet.styles);

@@ -56,13 +56,19 @@ std::vector<fiche_span> lire_entrees_trace(std::string_view trace);
 
 // Reads the trace of page `numero_page` of the page table into spans_page,
 // groups the records and marks each group. True when at least one "F" or "C"
-// record was found.
+// record was found. The state is the project's span merge, or `etat`: the
+// project is then only read, so that several pages can be merged at once,
+// each with its own state.
 bool lire_trace_spans(ProjetAnalyse& projet, int numero_page);
+bool lire_trace_spans(const ProjetAnalyse& projet, int numero_page, EtatFusion& etat);
 // The same on a trace text (what lire_trace_spans does after fetching it).
 bool lire_trace_spans_texte(ProjetAnalyse& projet, std::string_view trace);
+bool lire_trace_spans_texte(const ProjetAnalyse& projet, std::string_view trace,
+                            EtatFusion& etat);
 
 // Analyses groupe_spans, appends to the two lists; true when it appended.
 bool reperer_fusions_groupe(ProjetAnalyse& projet);
+bool reperer_fusions_groupe(const ProjetAnalyse& projet, EtatFusion& etat);
 
 // Whether a span of style Y (name without dot) looks the same nested inside
 // a span of style X as on its own, by the final style sheet's rules.

@@ -35,6 +35,9 @@ struct PageAnalyse {
   // Page pass: the page's text, syntax, structure flags; and for the whole
   // run the text-tag limit flag and the preview copies written.
   EtatPassePage passe;
+  // Set while the page is analysed ahead of its turn, on a worker: what the
+  // pass would write, report or credit goes there (see passe_page.h).
+  PageDifferee* differee = nullptr;
 };
 
 }  // namespace cassora

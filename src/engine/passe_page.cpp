@@ -194,6 +194,7 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
   void afficher_progression_page(int valeur, const std::string& libelle) override {
+    if (analyse_.differee) return;  // a worker shows nothing
     InterfaceFenetres& fenetres = fenetres_moteur();
     fenetres.afficher_progression(RangeeProgression::page, valeur, QString::fromStdString(libelle));
     fenetres.laisser_passer_evenements();
@@ -214,8 +215,8 @@ const fiche_page& page_numero(const EtatPages& pages, int numero_page) {
 
 std::string statut(int id) { return texte_fixe(id).toStdString(); }
 
-void rapporter(const fiche_page& page, int code) {
-  fenetres_moteur().ajouter_ligne_rapport(page.nom_page, code, page.taille_fichier, " ");
+void rapporter(PageAnalyse& analyse, const fiche_page& page, int code) {
+  rapporter_ligne(analyse, {page.nom_page, code, page.taille_fichier, " "});
 }
 
 // A path of the file system from our byte text.
@@ -224,6 +225,14 @@ fs::path chemin_fs(const std::string& chemin) { return fs::path(chemin); }
 }  // namespace
 
 // ---- The pass ------------------------------------------------------------------
+
+void rapporter_ligne(PageAnalyse& page, LigneRapportPage ligne) {
+  if (page.differee) {
+    page.differee->lignes.push_back(std::move(ligne));
+    return;
+  }
+  fenetres_moteur().ajouter_ligne_rapport(ligne.nom, ligne.code, ligne.taille, ligne.texte);
+}
 
 bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
@@ -315,7 +324,7 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
                          vus.fin_head &&
                          ((vus.body && vus.fin_body) || (vus.frameset && vus.fin_frameset));
   if (!structure) {
-    rapporter(page, code_rapport::exclue);
+    rapporter(analyse, page, code_rapport::exclue);
     page.statut_page = statut(id_fixe::statut_exclu);
     return false;
   }
@@ -338,8 +347,8 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
 bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   const EtatPassePage& p = analyse.passe;
   fiche_page& page = page_numero(projet.pages, numero_page);
-  const auto decider = [&page](int code, int id_statut, bool ecrire) {
-    rapporter(page, code);
+  const auto decider = [&analyse, &page](int code, int id_statut, bool ecrire) {
+    rapporter(analyse, page, code);
     page.statut_page = statut(id_statut);
     return ecrire;
   };
@@ -391,11 +400,11 @@ bool ecrire_fichier(const std::string& chemin, const std::vector<std::string>& m
 
 }  // namespace
 
-bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
+bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page,
+                        const std::vector<std::string>& morceaux, bool apercu) {
   fiche_page& page = page_numero(projet.pages, numero_page);
-  EtatBalayage& balayage = analyse.balayage;
   std::string cible = page.chemin_travail;
-  if (balayage.passe_apercu) {
+  if (apercu) {
     const std::string nom = nom_copie_apercu_libre(projet.projet.dossier_travail, page.nom_page);
     page.avec_copie_apercu = true;
     page.nom_copie_apercu = nom;
@@ -404,7 +413,27 @@ bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numer
     etat.liste_copies_apercu += "**";
     cible = projet.projet.dossier_travail + "/" + nom;
   }
-  return ecrire_fichier(cible, balayage.morceaux_sortie);
+  return ecrire_fichier(cible, morceaux);
+}
+
+bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
+  EtatBalayage& balayage = analyse.balayage;
+  PageDifferee* differee = analyse.differee;
+  if (differee && balayage.passe_apercu) {
+    // Written in the page's turn: the preview copy's name depends on the
+    // copies of the pages before it.
+    differee->ecrire_apercu = true;
+    differee->sortie_apercu = std::move(balayage.morceaux_sortie);
+    return true;
+  }
+  if (differee && differee->styles.creations > 0) {
+    differee->ecrire = true;
+    differee->sortie = std::move(balayage.morceaux_sortie);
+    return true;
+  }
+  if (differee) differee->page_ecrite = true;
+  return ecrire_sortie_page(projet, analyse, numero_page, balayage.morceaux_sortie,
+                            balayage.passe_apercu);
 }
 
 bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
@@ -415,10 +444,18 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   etat.numero_page = numero_page;
   fiche_page& page = page_numero(projet.pages, numero_page);
 
-  fenetres.afficher_progression(RangeeProgression::page, 0, QStringLiteral(" 0%"));
-  fenetres.laisser_passer_evenements();
+  const bool montrer = analyse.differee == nullptr;  // a worker shows nothing
+  if (montrer) {
+    fenetres.afficher_progression(RangeeProgression::page, 0, QStringLiteral(" 0%"));
+    fenetres.laisser_passer_evenements();
+  }
 
   if (!lire_page(projet, analyse, numero_page)) return false;
+  if (PageDifferee* differee = analyse.differee) {
+    differee->texte_lu = etat.texte_page;
+    // Provisional keys are told apart by a byte the page must not hold.
+    differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;
+  }
   if (!verifier_structure_page(projet, analyse, numero_page)) return true;
 
   balayage.copie_apercu_requise = false;
@@ -429,7 +466,10 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
 
   page.nombre_balises_texte = runs.compteur_elements_page;
   const std::int32_t limite = projet.preferences->limite_balises_texte;
-  if (limite != 0 && runs.compteur_elements_page > limite) etat.limite_depassee_site = true;
+  if (limite != 0 && runs.compteur_elements_page > limite) {
+    etat.limite_depassee_site = true;
+    if (analyse.differee) analyse.differee->limite_depassee = true;
+  }
   if (!ok) return false;
 
   if (rendre_verdict_page(projet, analyse, numero_page)) {
@@ -446,8 +486,10 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
     }
   }
 
-  fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
-  fenetres.laisser_passer_evenements();
+  if (montrer) {
+    fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
+    fenetres.laisser_passer_evenements();
+  }
   return true;
 }
 

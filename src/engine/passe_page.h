@@ -21,8 +21,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/format.h"
+#include "styles/style.h"
 
 namespace cassora {
 
@@ -68,7 +70,45 @@ struct EtatPassePage {
   // Names of the preview copies written in this run, each followed by "**";
   // the save deletes them from the output folder.
   std::string liste_copies_apercu;
+  // Pages of the run analysed ahead of their turn on a worker and taken as
+  // they were; the others were analysed in their turn.
+  int pages_prises_en_avance = 0;
 };
+
+// One row of the processing report, as the windows receive it.
+struct LigneRapportPage {
+  std::string nom;     // the page's name
+  int code = 0;        // code_rapport
+  std::string taille;  // the page's size text
+  std::string texte;   // the row's own text (" " when none)
+};
+
+// What the pass of a page analysed ahead of its turn (on a worker, against
+// copies of the project's state) hands to its turn instead of acting: it
+// reports nothing to the windows, changes no shared record and writes no
+// file but its own working copy (whose text it keeps, to be put back). Its
+// turn reports the rows, makes the credits and creations, writes what names
+// provisional keys and the preview copy, and takes the page's record, unless the pass met something only the page's
+// turn may do (`a_refaire`): the page's text is then put back and the page
+// analysed again, in its turn, on the project's own state.
+struct PageDifferee {
+  bool a_refaire = false;
+  std::vector<LigneRapportPage> lignes;  // report rows, in the order they came
+  CreditsDifferes styles;                // credits noted on the registry's copy
+  std::string texte_lu;                  // the working copy's text as it was read
+  bool page_ecrite = false;              // the working copy was (or began to be) written
+  // The analysed text, kept when it names provisional keys: written in the
+  // page's turn, under the real names.
+  bool ecrire = false;
+  std::vector<std::string> sortie;
+  bool ecrire_apercu = false;  // its preview copy is to be written beside it
+  std::vector<std::string> sortie_apercu;
+  bool limite_depassee = false;  // the page has more markers than the limit
+};
+
+// Sends a report row to the windows, or, on a page analysed ahead of its
+// turn, keeps it for its turn.
+void rapporter_ligne(PageAnalyse& page, LigneRapportPage ligne);
 
 // Clears the structure flags and page_deja_traitee (part of the per-page
 // reset).
@@ -141,6 +181,12 @@ bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_pa
 // Writes the scan output over the page's working copy, or in the preview
 // pass into a new preview copy; false on a file error.
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
+
+// Writes analysed text into the work folder: over the page's working copy,
+// or (`apercu`) as its preview copy under a free name, noted in the page's
+// record and in the run's list of copies.
+bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page,
+                        const std::vector<std::string>& morceaux, bool apercu);
 
 // Opening of the program's badge block, as the tag handler writes it, and
 // the endings it may have: HTML form, the engine's XHTML form, and the XHTML

@@ -59,6 +59,11 @@ struct ProjetAnalyse {
   // never null. The program's project value points at the preferences in
   // force.
   const Preferences* preferences = &preferences_par_defaut_moteur();
+  // Threads an analysis run analyses its pages on: 0 one per core, 1 every
+  // page in its turn on the calling thread. Sites of fewer than
+  // `pages_par_fil` pages per thread run on the calling thread.
+  int fils_analyse = 0;
+  int pages_par_fil = 8;
 };
 
 }  // namespace cassora

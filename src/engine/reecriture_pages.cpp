@@ -14,12 +14,16 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
@@ -349,9 +353,11 @@ struct PageEnCours {
   bool reussi = false;                  // its answer
 };
 
-// Rewrites one page as far as its Tidy run (started, not awaited).
-void preparer_page(ProjetAnalyse& projet, PageEnCours& p, const OptionsReecriture& options,
-                   const std::string& dossier_tidy, bool tidy_present) {
+// Rewrites one page as far as its Tidy run (started, not awaited). The
+// project value is only read; the page's span merge is done in `fusion`.
+void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, PageEnCours& p,
+                   const OptionsReecriture& options, const std::string& dossier_tidy,
+                   bool tidy_present) {
   const auto& pages = projet.pages.tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -361,9 +367,9 @@ void preparer_page(ProjetAnalyse& projet, PageEnCours& p, const OptionsReecritur
   p.journal.progression(RangeeProgression::page, 0);
   if (!statut_a_reecrire(page.statut_page)) return;
 
-  if (lire_trace_spans(projet, p.numero)) {
-    marquer_fusions_adjacentes(projet.fusion);
-    appliquer_marques_fusion(projet.fusion);
+  if (lire_trace_spans(projet, p.numero, fusion)) {
+    marquer_fusions_adjacentes(fusion);
+    appliquer_marques_fusion(fusion);
   }
   const std::string& chemin_travail = page.chemin_travail;
   p.chemin_sortie = chemin_sortie_page(options.dossier_sortie, page.nom_page);
@@ -392,7 +398,7 @@ void preparer_page(ProjetAnalyse& projet, PageEnCours& p, const OptionsReecritur
   const double pas = pas_progression(static_cast<std::uintmax_t>(source.size()));
   double dernier = 0;
   const bool complet =
-      reecrire_texte_page(projet, source, projet.fusion.spans_page, p.texte, [&](double pourcent) {
+      reecrire_texte_page(projet, source, fusion.spans_page, p.texte, [&](double pourcent) {
         if (pourcent - dernier > pas) {
           dernier = pourcent;
           p.journal.progression(RangeeProgression::page, static_cast<int>(std::lround(pourcent)));
@@ -463,19 +469,91 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
   return !p.echoue;
 }
 
+// Plain-HTML pages rewritten and written by worker threads. Each worker
+// takes the next page in page order and does all of it (span merge in a
+// state of its own, rewrite, write); the project value is only read. The
+// pages are handed back as they end, whatever their rank. A page after the
+// first failing page known is not started any more. The destructor lets the
+// pages under way end and waits for them.
+class AtelierPages {
+ public:
+  AtelierPages(const ProjetAnalyse& projet, const OptionsReecriture& options, int debut, int fin,
+               int fils)
+      : projet_(projet), options_(options), prochaine_(debut), fin_(fin), limite_(fin) {
+    const int nombre_pages = projet.pages.nombre_pages();
+    for (int i = 0; i < fils; ++i)
+      fils_.emplace_back([this, nombre_pages] { travailler(nombre_pages); });
+  }
+  ~AtelierPages() {
+    abandonner_apres(-1);
+    for (auto& f : fils_) f.join();
+  }
+  AtelierPages(const AtelierPages&) = delete;
+  AtelierPages& operator=(const AtelierPages&) = delete;
+
+  // Pages numbered above `numero` are of no use any more.
+  void abandonner_apres(int numero) {
+    int limite = limite_.load();
+    while (numero < limite && !limite_.compare_exchange_weak(limite, numero)) {
+    }
+  }
+  // The pages ended since the last call; waits up to `delai_ms` for one.
+  std::vector<std::unique_ptr<PageEnCours>> recevoir(int delai_ms) {
+    std::unique_lock verrou(mutex_);
+    signal_.wait_for(verrou, std::chrono::milliseconds(delai_ms),
+                     [this] { return !finies_.empty(); });
+    return std::exchange(finies_, {});
+  }
+
+ private:
+  void travailler(int nombre_pages) {
+    EtatFusion fusion;
+    while (true) {
+      const int numero = prochaine_.fetch_add(1);
+      if (numero >= fin_ || numero > limite_.load()) return;
+      auto p = std::make_unique<PageEnCours>();
+      p->numero = numero;
+      preparer_page(projet_, fusion, *p, options_, std::string(), false);
+      p->reussi = terminer_page(*p, FinTidy{}, nombre_pages);
+      p->termine = true;
+      if (!p->reussi) abandonner_apres(numero);
+      {
+        const std::lock_guard verrou(mutex_);
+        finies_.push_back(std::move(p));
+      }
+      signal_.notify_one();
+    }
+  }
+
+  const ProjetAnalyse& projet_;
+  const OptionsReecriture& options_;
+  std::atomic<int> prochaine_;
+  const int fin_;
+  std::atomic<int> limite_;  // the first failing page known
+  std::mutex mutex_;
+  std::condition_variable signal_;
+  std::vector<std::unique_ptr<PageEnCours>> finies_;
+  std::vector<std::thread> fils_;  // last: started once the rest is ready
+};
+
 // Rewrites pages [debut, fin) with up to `en_parallele` Tidy runs at once.
 // Each page is finished as soon as its run ends, whatever its rank; the
 // progress is shown in page order. The first failing page in page order
 // ends the pass, as one page at a time would: later pages are no longer
 // started and runs of later pages are ended; earlier ones still finish.
+// Without Tidy, `fils_html` worker threads (when more than one) rewrite and
+// write the pages, in the same way.
 ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
                                   const OptionsReecriture& options, const std::string& dossier_tidy,
-                                  int en_parallele) {
+                                  int en_parallele, int fils_html = 1) {
   const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
                             QFileInfo(options.chemin_tidy).isExecutable();
   std::unique_ptr<AtelierTidy> atelier;
   if (tidy_present)
     atelier = std::make_unique<AtelierTidy>(options.chemin_tidy, en_parallele, options.delai_tidy_ms);
+  std::unique_ptr<AtelierPages> atelier_html;
+  if (!options.convertir_xhtml && fils_html > 1)
+    atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html);
   std::map<int, std::shared_ptr<PageEnCours>> en_tidy;  // handed to Tidy
   // The first failing page so far, for the workers: a page after it is not
   // finished any more.
@@ -503,45 +581,55 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
       r.erreur = p.erreur;
       toucher_echec_projet = p.toucher_echec_projet;
       if (atelier) atelier->abandonner_apres(premier_echec);
+      if (atelier_html) atelier_html->abandonner_apres(premier_echec);
     }
     a_montrer.emplace(p.numero, std::move(p.journal));
     montrer(premier_echec);
   };
 
-  while (true) {
-    // Pages are rewritten ahead of the Tidy runs, a few per worker.
-    while (prochaine < fin && prochaine < premier_echec &&
-           static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
-      auto p = std::make_shared<PageEnCours>();
-      p->numero = prochaine++;
-      preparer_page(projet, *p, options, dossier_tidy, tidy_present);
-      if (p->en_tidy && !p->echoue) {
-        // The result is read, checked and written by the worker (the page
-        // is only this worker's until its end is handed back).
-        atelier->confier(p->numero, p->fichier_tidy, p->encodage,
-                         [p, echec_connu, nombre_pages](const FinTidy& fin_tidy) {
-                           if (p->numero > echec_connu->load()) return;
-                           p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
-                           p->termine = true;
-                         });
-        en_tidy.emplace(p->numero, std::move(p));
-      } else {
-        finir(*p, FinTidy{});
-      }
+  if (atelier_html) {
+    // Every page before the first failing one ends, and that one too.
+    while (a_montrer_ensuite < std::min(fin, premier_echec)) {
+      for (const auto& p : atelier_html->recevoir(100)) finir(*p, FinTidy{});
+      fenetres_moteur().laisser_passer_evenements();
     }
-    // Pages after a failure are of no use any more.
-    en_tidy.erase(en_tidy.upper_bound(premier_echec), en_tidy.end());
-    if (en_tidy.empty()) break;
-    int numero = 0;
-    FinTidy fin_tidy;
-    if (atelier->recevoir(numero, fin_tidy, 100)) {
-      const auto it = en_tidy.find(numero);
-      if (it != en_tidy.end()) {
-        finir(*it->second, fin_tidy);
-        en_tidy.erase(it);
+    atelier_html.reset();
+  } else {
+    while (true) {
+      // Pages are rewritten ahead of the Tidy runs, a few per worker.
+      while (prochaine < fin && prochaine < premier_echec &&
+             static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
+        auto p = std::make_shared<PageEnCours>();
+        p->numero = prochaine++;
+        preparer_page(projet, projet.fusion, *p, options, dossier_tidy, tidy_present);
+        if (p->en_tidy && !p->echoue) {
+          // The result is read, checked and written by the worker (the page
+          // is only this worker's until its end is handed back).
+          atelier->confier(p->numero, p->fichier_tidy, p->encodage,
+                           [p, echec_connu, nombre_pages](const FinTidy& fin_tidy) {
+                             if (p->numero > echec_connu->load()) return;
+                             p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
+                             p->termine = true;
+                           });
+          en_tidy.emplace(p->numero, std::move(p));
+        } else {
+          finir(*p, FinTidy{});
+        }
       }
+      // Pages after a failure are of no use any more.
+      en_tidy.erase(en_tidy.upper_bound(premier_echec), en_tidy.end());
+      if (en_tidy.empty()) break;
+      int numero = 0;
+      FinTidy fin_tidy;
+      if (atelier->recevoir(numero, fin_tidy, 100)) {
+        const auto it = en_tidy.find(numero);
+        if (it != en_tidy.end()) {
+          finir(*it->second, fin_tidy);
+          en_tidy.erase(it);
+        }
+      }
+      fenetres_moteur().laisser_passer_evenements();
     }
-    fenetres_moteur().laisser_passer_evenements();
   }
   atelier.reset();
   if (premier_echec < fin) {
@@ -684,13 +772,22 @@ ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecri
   f.laisser_passer_evenements();
 
   std::string dossier;
-  int en_parallele = 1;  // without Tidy, pages are done one by one
+  int en_parallele = 1;
+  int fils_html = 1;
   if (options.convertir_xhtml) {
     dossier = preparer_dossier_tidy(projet.projet, options);
     en_parallele = options.processus_tidy > 0 ? options.processus_tidy
                                               : std::max(1, QThread::idealThreadCount());
+  } else if (options.fils_pages > 0) {
+    fils_html = options.fils_pages;
+  } else {
+    // One thread per core, each with a fair share of pages: a small site is
+    // done on this thread.
+    constexpr int pages_par_fil = 16;
+    const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
+    fils_html = std::max(1, std::min(coeurs, n / pages_par_fil));
   }
-  r = reecrire_pages(projet, 0, n, options, dossier, en_parallele);
+  r = reecrire_pages(projet, 0, n, options, dossier, en_parallele, fils_html);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);
   return r;
 }

@@ -27,6 +27,13 @@
 // folder as soon as its run ends, whatever its rank. The progress rows show
 // the pages in page order, and the first failing page in page order is the
 // one reported, as one page at a time would report it.
+//
+// Without XHTML, the pages are rewritten and written by worker threads (one
+// per core, unless the site is small), each page whole on one worker with a
+// span-merge state of its own, the project value only read; the progress
+// and the failure are shown and reported as above. A failed pass may leave
+// pages after the failing one written: the save writes into a staging folder
+// that a failure discards.
 #pragma once
 
 #include <QString>
@@ -50,6 +57,9 @@ struct OptionsReecriture {
   std::string dossier_tidy;
   int delai_tidy_ms = 60000;        // time-out of one Tidy run
   int processus_tidy = 0;           // Tidy runs at once; 0: one per core
+  // Threads rewriting the pages without Tidy; 0: one per core, fewer on a
+  // small site (down to this thread alone).
+  int fils_pages = 0;
 };
 
 // Outcome of the pass or of one page.

@@ -8,6 +8,7 @@
 #include "engine/balayage.h"
 #include "engine/balise.h"
 #include "engine/page_analyse.h"
+#include "engine/passe_page.h"
 #include "engine/projet_analyse.h"
 #include "styles/outils_texte.h"
 
@@ -80,7 +81,7 @@ fiche_position_texte choisir_image_etiquette(int w, int h, const std::string& no
 
 std::string remplacer_par_image(ProjetAnalyse& projet_analyse, EtatBalise& etat_balise,
                                 const std::string& balise, const std::string& nom,
-                                int numero_page) {
+                                int numero_page, PageDifferee* differee) {
   EtatSubstitution& etat = projet_analyse.substitution;
   if (!etat.dessiner_image) return balise;
   int largeur = 0, hauteur = 0;
@@ -105,6 +106,12 @@ std::string remplacer_par_image(ProjetAnalyse& projet_analyse, EtatBalise& etat_
   const std::string chemin = projet.dossier_travail + "/" + projet.nom_dossier_css + "/xw/" + nom_image;
 
   if (!etat.dico_images_substitution.count(chemin) != 0) {
+    // A placeholder not drawn yet in this run is drawn in the page's own
+    // turn, not on a worker.
+    if (differee) {
+      differee->a_refaire = true;
+      return balise;
+    }
     // Entered before drawing: a failed drawing is not tried again in the run.
     etat.dico_images_substitution[chemin] = chemin;
     DemandeImage demande;
@@ -129,7 +136,7 @@ void installer_dessin_images(ProjetAnalyse& projet, PageAnalyse& page, Dessinate
   if (projet.substitution.dessiner_image)
     page.balayage.remplacer_par_image = [&projet, &page](const std::string& balise,
                                                          const std::string& nom, int numero_page) {
-      return remplacer_par_image(projet, page.balise, balise, nom, numero_page);
+      return remplacer_par_image(projet, page.balise, balise, nom, numero_page, page.differee);
     };
   else
     page.balayage.remplacer_par_image = nullptr;

@@ -55,6 +55,7 @@ struct EtatSubstitution {
 };
 
 struct ProjetAnalyse;
+struct PageDifferee;
 
 // Largest placeholder side in pixels.
 inline constexpr int taille_image_maximale = 2000;
@@ -67,8 +68,12 @@ fiche_position_texte choisir_image_etiquette(int largeur, int hauteur, const std
 // The placeholder tag of the normalised tag `balise` (name `nom`: img,
 // applet or object) on page `numero_page`; the tag itself when none can be
 // made. Sets applet_remplacee / objet_remplace of the tag handler's state.
+// On a page analysed ahead of its turn (`differee` set), a placeholder not
+// drawn yet is left to the page's turn: the tag stays and the page is marked
+// to be analysed again.
 std::string remplacer_par_image(ProjetAnalyse& projet, EtatBalise& etat_balise,
-                                const std::string& balise, const std::string& nom, int numero_page);
+                                const std::string& balise, const std::string& nom, int numero_page,
+                                PageDifferee* differee = nullptr);
 
 // Installs the drawing and hands remplacer_par_image to the scan of the page
 // value (an empty drawing takes it back).

@@ -57,6 +57,7 @@ struct EtatFamilles {
   // Sibling's NOM without its dot -> master's NOM without its dot; filled at
   // save only, read by the save-time page rewrite.
   dictionnaire<std::string> dico_styles_freres;
+  bool operator==(const EtatFamilles&) const = default;
 };
 
 // The main style's interface name.

@@ -6,6 +6,7 @@
 // recently credited last", which is the order of the style sheet's rules.
 #include "styles/style.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,13 +20,17 @@ namespace cassora {
 
 bool RegistreStyles::contient(std::string_view cle) const {
   const auto& par_cle = table_.get<1>();
-  return par_cle.find(cle) != par_cle.end();
+  if (par_cle.find(cle) != par_cle.end()) return true;
+  noter_absence(cle);
+  return false;
 }
 
 ref_style RegistreStyles::trouver(std::string_view cle) const {
   const auto& par_cle = table_.get<1>();
   const auto it = par_cle.find(cle);
-  return it == par_cle.end() ? nullptr : it->fiche;
+  if (it != par_cle.end()) return it->fiche;
+  noter_absence(cle);
+  return nullptr;
 }
 
 void RegistreStyles::ajouter_a_la_fin(const std::string& cle, ref_style fiche) {
@@ -48,7 +53,10 @@ bool RegistreStyles::deplacer_a_la_fin(std::string_view cle) {
 style* RegistreStyles::amener_a_la_fin(std::string_view cle) {
   const auto& par_cle = table_.get<1>();
   const auto it = par_cle.find(cle);
-  if (it == par_cle.end()) return nullptr;
+  if (it == par_cle.end()) {
+    noter_absence(cle);
+    return nullptr;
+  }
   auto& ordre = table_.get<0>();
   ordre.relocate(ordre.end(), table_.project<0>(it));
   return it->fiche.get();
@@ -142,7 +150,12 @@ void completer_format_texte(FormatRun& f, const DefautsPage& d) {
 // end; null (nothing credited) when the registry does not hold the key.
 style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
   style* fiche = etat.dico_styles.amener_a_la_fin(cle);
-  if (fiche && !run.passe_apercu) fiche->VOLUMEOCTETS += run.longueur_texte;
+  if (!fiche) return nullptr;
+  if (etat.differes)
+    etat.differes->operations.push_back(
+        {std::string(cle), run.longueur_texte, !run.passe_apercu, nullptr, {}});
+  else if (!run.passe_apercu)
+    fiche->VOLUMEOCTETS += run.longueur_texte;
   return fiche;
 }
 
@@ -174,10 +187,17 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
     }
   }
 
-  // New signature: the next free name.
+  // New signature: the next free name. On a copy of the registry the name
+  // depends on the pages before this one: the style takes a provisional key.
+  CreditsDifferes* differes = etat.differes;
+  if (differes && !differes->creation_permise) {
+    differes->creation_refusee = true;
+    return std::string();
+  }
   auto fiche = std::make_shared<style>();
   fiche->NOUVEAU = true;
-  fiche->NOM = nouveau_nom_style(etat, run.est_selecteur_classe);
+  fiche->NOM = differes ? cle_provisoire(differes->creations++)
+                        : nouveau_nom_style(etat, run.est_selecteur_classe);
   fiche->VOLUMEOCTETS = run.passe_apercu ? 0 : run.longueur_texte;
   fiche->COULEUR = majuscules(f.couleur_texte);
   fiche->COULEUR_BG = f.couleur_fond;
@@ -188,11 +208,133 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
   fiche->T640 = f.taille_police;
   if (run.dans_lien) fiche->CUMULGISC = f.etats_lien;
 
+  if (differes) {
+    const auto avant = etat.dico_signatures.find(signature);
+    differes->signatures_provisoires.emplace_back(
+        signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
+    differes->operations.push_back({fiche->NOM, run.longueur_texte, !run.passe_apercu,
+                                    std::make_shared<const style>(*fiche), signature});
+  }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
   std::string cle = fiche->NOM;
   etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   return cle;
+}
+
+std::string cle_provisoire(std::size_t n) {
+  std::string cle = ".\x01";
+  cle += std::to_string(n);
+  cle += '\x02';
+  return cle;
+}
+
+std::string remplacer_cles_provisoires(std::string_view texte,
+                                       const std::vector<std::string>& cles_reelles) {
+  std::string resultat;
+  resultat.reserve(texte.size());
+  std::size_t debut = 0;
+  for (std::size_t p = texte.find('\x01'); p != std::string_view::npos;
+       p = texte.find('\x01', p + 1)) {
+    const std::size_t fin = texte.find('\x02', p + 1);
+    if (fin == std::string_view::npos) break;
+    std::size_t rang = 0;
+    bool chiffres = fin > p + 1;
+    for (std::size_t i = p + 1; i < fin && chiffres; ++i) {
+      chiffres = texte[i] >= '0' && texte[i] <= '9';
+      rang = rang * 10 + static_cast<std::size_t>(texte[i] - '0');
+    }
+    if (!chiffres || rang >= cles_reelles.size()) continue;
+    resultat.append(texte, debut, p - debut);
+    const std::string& reelle = cles_reelles[rang];
+    resultat.append(reelle, reelle.starts_with('.') ? 1 : 0);
+    debut = fin + 1;
+    p = fin;
+  }
+  resultat.append(texte, debut);
+  return resultat;
+}
+
+void resumer_operations(std::vector<OperationDifferee>& operations) {
+  std::vector<OperationDifferee> creations;
+  std::vector<OperationDifferee> credits;
+  std::unordered_map<std::string, std::size_t> rang_credit;  // key -> its entry in credits
+  std::vector<std::size_t> dernier_contact;                   // per credits entry
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    OperationDifferee& op = operations[i];
+    auto [it, nouveau] = rang_credit.try_emplace(op.cle, credits.size());
+    if (nouveau) {
+      credits.push_back({op.cle, 0, false, nullptr, {}, {}});
+      dernier_contact.push_back(i);
+    }
+    const std::size_t r = it->second;
+    dernier_contact[r] = i;
+    if (op.au_volume) credits[r].longueurs.push_back(op.longueur);
+    if (op.creation) {
+      op.longueur = 0;
+      op.au_volume = false;
+      creations.push_back(std::move(op));
+    }
+  }
+  std::vector<std::size_t> ordre(credits.size());
+  for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
+  std::sort(ordre.begin(), ordre.end(),
+            [&](std::size_t a, std::size_t b) { return dernier_contact[a] < dernier_contact[b]; });
+  operations = std::move(creations);
+  operations.reserve(operations.size() + credits.size());
+  for (const std::size_t r : ordre) operations.push_back(std::move(credits[r]));
+}
+
+std::vector<std::string> rejouer_operations(EtatStyles& etat,
+                                            const std::vector<OperationDifferee>& operations,
+                                            const TestSelecteurClasse& est_selecteur_classe) {
+  std::vector<std::string> reelles;
+  const auto reelle = [&reelles](const std::string& cle) -> const std::string& {
+    if (cle.size() > 2 && cle[1] == '\x01') {
+      const std::size_t rang = std::stoul(cle.substr(2, cle.size() - 3));
+      if (rang < reelles.size()) return reelles[rang];
+    }
+    return cle;
+  };
+  for (const OperationDifferee& op : operations) {
+    if (!op.creation) {
+      style* fiche = etat.dico_styles.amener_a_la_fin(reelle(op.cle));
+      if (!fiche) continue;
+      if (op.au_volume) fiche->VOLUMEOCTETS += op.longueur;
+      for (const double longueur : op.longueurs) fiche->VOLUMEOCTETS += longueur;
+      continue;
+    }
+    // What trouver_ou_creer_style does with a signature, in the page's turn:
+    // a page before this one may have created the style meanwhile. The move
+    // and the credit come with the page's credits.
+    if (const auto it = etat.dico_signatures.find(op.signature); it != etat.dico_signatures.end()) {
+      if (etat.dico_styles.contient(it->second)) {
+        reelles.push_back(it->second);
+        continue;
+      }
+    }
+    auto fiche = std::make_shared<style>(*op.creation);
+    fiche->NOM = nouveau_nom_style(etat, est_selecteur_classe);
+    fiche->VOLUMEOCTETS = 0;
+    etat.dico_signatures.insert_or_assign(op.signature, fiche->NOM);
+    reelles.push_back(fiche->NOM);
+    std::string cle = fiche->NOM;
+    etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
+  }
+  return reelles;
+}
+
+void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes) {
+  for (std::size_t n = 0; n < differes.creations; ++n) copie.dico_styles.retirer(cle_provisoire(n));
+  // Latest first, so that a signature taken twice gets back what it held.
+  for (auto it = differes.signatures_provisoires.rbegin();
+       it != differes.signatures_provisoires.rend(); ++it) {
+    if (it->second.empty())
+      copie.dico_signatures.unordered_erase(it->first);
+    else
+      copie.dico_signatures.insert_or_assign(it->first, it->second);
+  }
+  differes.signatures_provisoires.clear();
 }
 
 std::string nouveau_nom_style(const EtatStyles& etat,

@@ -92,6 +92,10 @@ class RegistreStyles {
                       boost::multi_index::member<Entree, std::string, &Entree::cle>, HachageCle,
                       EgaliteCle>>>;
   Table table_;
+  std::vector<std::string>* absences_ = nullptr;
+  void noter_absence(std::string_view cle) const {
+    if (absences_) absences_->emplace_back(cle);
+  }
 
  public:
   using const_iterator = Table::nth_index<0>::type::const_iterator;
@@ -115,8 +119,55 @@ class RegistreStyles {
   // Removes the entry, keeping the order of the others; false when absent.
   bool retirer(std::string_view cle);
   void vider() noexcept { table_.clear(); }
+  // Keys looked up and not found are noted there while it is set (a copy
+  // of the registry that a page analysed ahead of its turn works on).
+  void noter_absences(std::vector<std::string>* absences) noexcept { absences_ = absences; }
   // The keys in order, taken once (safe to walk while entries move).
   std::vector<std::string> cles() const;
+};
+
+// One registry operation of a page analysed ahead of its turn, made later,
+// in page order, on the project's registry. A credit: the style under `cle`
+// moves to the end and its volume grows by `longueur` unless `au_volume` is
+// false (preview pass). A creation (`creation` set): the run needed a style
+// the registry's copy lacked; the page used a provisional key for it
+// (cle_provisoire), and its turn finds the style or creates it, under the
+// name the registry then gives.
+struct OperationDifferee {
+  std::string cle;
+  double longueur = 0;
+  bool au_volume = true;
+  std::shared_ptr<const style> creation;  // the record made for the run
+  std::string signature;                  // its formatting signature
+  // Summed form (resumer_operations): the lengths credited, in order.
+  std::vector<double> longueurs;
+};
+
+// The provisional key of the n-th style a page analysed ahead of its turn
+// created: ".", a 0x01 byte, n, a 0x02 byte. A page whose text holds a
+// 0x01 byte creates none (see CreditsDifferes::creation_permise).
+std::string cle_provisoire(std::size_t n);
+// The text with every provisional key (without its dot) replaced by the
+// real key of that rank (without its dot).
+std::string remplacer_cles_provisoires(std::string_view texte,
+                                       const std::vector<std::string>& cles_reelles);
+
+// What a copy of the registry that a page analysed ahead of its turn works
+// on keeps instead of writing the records (which it shares with the
+// project's registry): the operations in the order they came, and the keys
+// the page looked up without finding them (a style created meanwhile by a
+// page before it would have answered).
+struct CreditsDifferes {
+  std::vector<OperationDifferee> operations;
+  // The page may create styles under provisional keys; otherwise a run
+  // needing a new style marks creation_refusee.
+  bool creation_permise = false;
+  bool creation_refusee = false;
+  std::size_t creations = 0;
+  std::vector<std::string> cles_absentes;
+  // The copy's entries of the provisional styles, taken out after the page:
+  // signature and what the signature index held before (empty: nothing).
+  std::vector<std::pair<std::string, std::string>> signatures_provisoires;
 };
 
 // State of the style registry (a member of the project value).
@@ -141,6 +192,10 @@ struct EtatStyles {
   // Key of the main style (the class that becomes the body rule); empty when
   // none. Chosen by the main-style rules; read here by the style lookup.
   std::string cle_style_principal;
+  // Set on a copy of the registry that a page analysed ahead of its turn
+  // works on: credits are noted there, records are never written and no
+  // style is created. Null on the project's own registry.
+  CreditsDifferes* differes = nullptr;
 };
 
 // Empties the registry, and the interface names of its styles, for a new
@@ -206,6 +261,24 @@ struct RunAStyler {
 // answers the style's key. The credited style moves to the end of
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
+
+// Puts a page's operations in summed form, which leaves a registry exactly
+// as the operations one by one do, with one move per style: first the
+// creations in their order (no credit), then one credit per style the page
+// touched, in the order of its last touch, with the lengths in their order.
+// A registry's order is that of the last moves (untouched styles first);
+// names depend only on the creations' order; volumes get the same additions
+// in the same order.
+void resumer_operations(std::vector<OperationDifferee>& operations);
+
+// Makes the operations (in summed form) a page analysed ahead of its turn
+// noted; answers the real key of each of its provisional keys, in order.
+// New styles avoid the site's class selectors as trouver_ou_creer_style's do.
+std::vector<std::string> rejouer_operations(EtatStyles& etat,
+                                            const std::vector<OperationDifferee>& operations,
+                                            const TestSelecteurClasse& est_selecteur_classe);
+// Takes the provisional styles out of the registry's copy.
+void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes);
 
 // A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
 // skipping keys of dico_styles, interface names in use (noms_interface, case

@@ -163,6 +163,58 @@ TEST_F(EtatFormatPage, RegisteringATagAgainReplacesItsWholeRecord) {
   EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 57u);
 }
 
+TEST_F(EtatFormatPage, EndTagsRevertOnlyAsManyStartTagsAsAreOpen) {
+  appliquer_format_balise(etat, "b");  // a tag counted before the next one is registered
+  fiche_format ouverture;
+  ouverture.selecteur = "blink";
+  ouverture.taille_police = "30pt";
+  enregistrer_format_balise(etat, ouverture);
+  fiche_format fermeture;
+  fermeture.selecteur = "/blink";
+  fermeture.taille_police = std::string(valeur_annul);
+  enregistrer_format_balise(etat, fermeture);
+  appliquer_format_balise(etat, "blink");
+  appliquer_format_balise(etat, "blink");
+  EXPECT_EQ(etat.pile_taille, "12pt**30pt**30pt");
+  for (int i = 0; i < 3; ++i) appliquer_format_balise(etat, "/blink");
+  EXPECT_EQ(etat.pile_taille, "12pt");
+  EXPECT_EQ(etat.format_texte.graisse, "bold");
+  appliquer_format_balise(etat, "/b");
+  appliquer_format_balise(etat, "/b");
+  EXPECT_EQ(etat.pile_graisse, "normal");
+  // The next page starts with no tag open.
+  appliquer_format_balise(etat, "i");
+  reinitialiser_format_page(etat);
+  appliquer_format_balise(etat, "/i");
+  EXPECT_EQ(etat.pile_style_police, "normal");
+}
+
+TEST(CopieFiche, EveryFieldEndsEqualWhateverItsLength) {
+  // Values of every length up to past 16 bytes, each differing from the one
+  // before at one place only (first, middle or last byte) or in length.
+  std::vector<std::string> valeurs = {""};
+  for (std::size_t n = 1; n <= 20; ++n) {
+    const std::string v(n, 'a');
+    valeurs.push_back(v);
+    for (const std::size_t place : {std::size_t{0}, n / 2, n - 1}) {
+      std::string w = v;
+      w[place] = 'b';
+      valeurs.push_back(w);
+      valeurs.push_back(v);
+    }
+  }
+  fiche_format vers;
+  for (const std::string& valeur : valeurs) {
+    fiche_format depuis = vers;
+    depuis.drapeau_format = !vers.drapeau_format;
+    depuis.selecteur = valeur;
+    depuis.etats_lien = valeur + "**";
+    for (const numero_propriete n : proprietes_format) champ_format(depuis, n) = valeur;
+    copier_fiche(vers, depuis);
+    ASSERT_EQ(vers, depuis) << valeur;
+  }
+}
+
 TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
   EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 0u);
   EXPECT_EQ(etat.selecteurs_balises.trouver("blink"), nullptr);

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "app/core/textes.h"
@@ -254,6 +257,9 @@ class PassePagesTest : public FusionSpansTest {
     FusionSpansTest::TearDown();
   }
 
+  // The save's copy of each page, as the pass finds it in the output folder.
+  std::map<std::string, std::string> copie;
+
   void ajouter_page(const std::string& nom, const std::string& texte, int statut,
                     const std::string& trace) {
     fiche_page p;
@@ -261,9 +267,14 @@ class PassePagesTest : public FusionSpansTest {
     p.chemin_travail = travail.path().toStdString() + "/" + nom;
     p.statut_page = texte_fixe(statut).toStdString();
     p.trace_page = trace;
-    std::ofstream(p.chemin_travail, std::ios::binary) << texte;
-    std::ofstream(sortie.path().toStdString() + "/" + nom, std::ios::binary) << texte;
+    ecrire(p.chemin_travail, texte);
+    ecrire(sortie.path().toStdString() + "/" + nom, texte);
+    copie[nom] = texte;
     etat_pages().tableau_pages.push_back(p);
+  }
+  static void ecrire(const std::string& chemin, const std::string& texte) {
+    std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
+    std::ofstream(chemin, std::ios::binary) << texte;
   }
   std::string lire_sortie(const std::string& nom) {
     std::ifstream f(sortie.path().toStdString() + "/" + nom, std::ios::binary);
@@ -385,6 +396,174 @@ TEST(Tidy, ResultIsThePageWhenEverySpanCameThrough) {
   for (const Cas& c : cas)
     EXPECT_EQ(page_tidy_plausible(avant, tete + c.corps + "\n</body>\n</html>\n"), c.page) << c.nom;
   EXPECT_FALSE(page_tidy_plausible(avant, "garbage")) << "no page at all";
+}
+
+
+// A site of a few dozen pages of every kind the pass meets: spans merged
+// ("F"), stretched over a nested one ("C"), merges undone by the markup
+// between them, links with a class of the page's own, the main style's
+// spans unwrapped, pages excluded, without text or empty, pages in a
+// sub-folder.
+class PassePagesParalleleTest : public PassePagesTest {
+ protected:
+  static constexpr int nombre_pages = 48;
+  std::vector<std::string> noms;  // page order
+
+  void SetUp() override {
+    PassePagesTest::SetUp();
+    Valeurs vert;
+    vert.COULEUR = "#00FF00";
+    ajouter(".style4", 5, vert);
+    ajouter(".style5", 5, vert);
+    etat_familles().dico_styles_freres["style5"] = "style4";  // a sibling
+    for (int i = 0; i < nombre_pages; ++i) ajouter_page_variee(i);
+  }
+
+  void ajouter_page_variee(int i) {
+    static constexpr const char* styles[] = {"style2", "style2", "style3", "style2", "style1",
+                                             "style4", "style5", "style3", "style3", "style2"};
+    std::string texte = "<html><head><title>p" + std::to_string(i) + "</title></head><body><p>";
+    std::string trace;
+    const int spans = 40 + 7 * (i % 5);
+    for (int k = 0; k < spans; ++k) {
+      const std::string style = styles[(i + k * (1 + i % 3)) % 10];
+      const bool bloc = k % 12 == 0;
+      const bool lien = k % 9 == 4;
+      const std::string id = "l_" + std::to_string(k) + (lien ? "af" : bloc ? "bf" : "lf");
+      if (bloc && k > 0) texte += "</p>\n<p>";
+      if (lien) {
+        texte += "<a id=\"" + id + "\" class=\"" + style + "\" href=\"p" + std::to_string(k) +
+                 ".htm\" id1=\"own" + std::to_string(k) + "\" class=\"mine\">link " +
+                 std::to_string(k) + "</a>";
+      } else {
+        texte += "<span id=\"" + id + "\" class=\"" + style + "\">w" + std::to_string(k) +
+                 "</span>";
+      }
+      // Now and then an element starts between two spans: merging them
+      // would cross its start tag.
+      texte += k % 11 == 5 ? " <b>t " : k % 11 == 7 ? " </b>t " : k % 5 == 2 ? "<br> " : " ";
+      trace += entree(id, style);
+    }
+    texte += "</p></body></html>\n";
+    static constexpr int statuts[] = {id_fixe::statut_nouveau, id_fixe::statut_modifie,
+                                      id_fixe::statut_non_modifie};
+    int statut = statuts[i % 3];
+    std::string nom = "p" + std::to_string(i) + ".htm";
+    switch (i % 8) {
+      case 1: statut = id_fixe::statut_exclu; break;
+      case 3: statut = id_fixe::statut_sans_texte; break;
+      case 5: nom = "sous/dossier/" + nom; break;
+      case 6: if (i % 16 == 6) texte.clear(); break;  // an empty page stays as copied
+      default: break;
+    }
+    ajouter_page(nom, texte, statut, trace);
+    noms.push_back(nom);
+  }
+
+  // One pass into a fresh copy of the output folder.
+  struct Passe {
+    ResultatReecriture r;
+    bool echec_projet = false;
+    std::vector<std::string> appels;
+    std::map<std::string, std::string> fichiers;  // by name in the output folder
+  };
+  Passe passer(int fils) {
+    QTemporaryDir dossier;
+    const std::string racine = dossier.path().toStdString();
+    for (const auto& [nom, texte] : copie) ecrire(racine + "/" + nom, texte);
+    fenetres.appels.clear();
+    etat_projet().echec_projet = false;
+    auto o = options();
+    o.dossier_sortie = racine;
+    o.fils_pages = fils;
+    Passe p;
+    p.r = post_traiter_pages(projet_analyse_programme(), o);
+    p.echec_projet = etat_projet().echec_projet;
+    p.appels = fenetres.appels;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(racine)) {
+      if (!f.is_regular_file()) continue;
+      std::ifstream in(f.path(), std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      p.fichiers[std::filesystem::relative(f.path(), racine).generic_string()] = s.str();
+    }
+    if (p.r.fichier_en_echec.starts_with(racine))
+      p.r.fichier_en_echec.replace(0, racine.size(), "OUT");
+    return p;
+  }
+  // The pages (of the first `jusqua`) whose output differs between two passes.
+  std::vector<std::string> differences(const Passe& a, const Passe& b, int jusqua) const {
+    std::vector<std::string> differentes;
+    for (int i = 0; i < jusqua; ++i) {
+      const auto ia = a.fichiers.find(noms[static_cast<std::size_t>(i)]);
+      const auto ib = b.fichiers.find(noms[static_cast<std::size_t>(i)]);
+      if (ia == a.fichiers.end() || ib == b.fichiers.end() || ia->second != ib->second)
+        differentes.push_back(noms[static_cast<std::size_t>(i)]);
+    }
+    return differentes;
+  }
+};
+
+TEST_F(PassePagesParalleleTest, SeveralThreadsWriteWhatOneThreadWrites) {
+  const Passe un = passer(1);
+  ASSERT_TRUE(un.r) << un.r.fichier_en_echec << " " << un.r.erreur.toStdString();
+  // The site has what it is meant to have: merged spans, a nested span
+  // stretched over, a merge undone, links rewritten, pages left as copied.
+  const std::string& p0 = un.fichiers.at("p0.htm");
+  EXPECT_EQ(p0.find("id=\"l_"), std::string::npos);
+  for (const char* attendu :
+       {R"(<span class="style2">w0 w1 <span class="style3">w2</span><br> w3</span>)",
+        R"(<span class="style4">w5</span> <b>t <span class="style4">w6</span>)",
+        R"(<span class="style4">w15 w16</span>)"})
+    EXPECT_NE(p0.find(attendu), std::string::npos) << attendu << "\n" << p0;
+  EXPECT_NE(p0.find("<a class=\"style"), std::string::npos);
+  EXPECT_EQ(un.fichiers.at("p1.htm"), copie.at("p1.htm"));
+  EXPECT_NE(un.fichiers.at("sous/dossier/p5.htm"), copie.at("sous/dossier/p5.htm"));
+  for (const int fils : {2, 3, 8}) {
+    const Passe plusieurs = passer(fils);
+    EXPECT_TRUE(plusieurs.r) << fils << " threads: " << plusieurs.r.fichier_en_echec;
+    EXPECT_EQ(plusieurs.fichiers.size(), un.fichiers.size());
+    EXPECT_EQ(differences(un, plusieurs, nombre_pages), std::vector<std::string>{})
+        << fils << " threads";
+    EXPECT_EQ(plusieurs.appels, un.appels) << fils << " threads";
+    EXPECT_FALSE(plusieurs.echec_projet);
+  }
+}
+
+TEST_F(PassePagesParalleleTest, FirstFailingPageInPageOrderIsTheOneReported) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const std::string& chemin)> casser;
+  };
+  const Cas cas[] = {
+      {"working copy removed", [](const std::string& chemin) { std::filesystem::remove(chemin); }},
+      {"generated tag missing",
+       [](const std::string& chemin) { ecrire(chemin, "<p>no markers</p>"); }},
+  };
+  constexpr int rang = 20;  // a rewritten page in the middle
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    etat_pages() = EtatPages{};
+    copie.clear();
+    noms.clear();
+    for (int i = 0; i < nombre_pages; ++i) ajouter_page_variee(i);
+    c.casser(etat_pages().tableau_pages[rang].chemin_travail);
+    // A later page fails too, and may fail first on a worker.
+    ecrire(etat_pages().tableau_pages[rang + 10].chemin_travail, "<p>no markers</p>");
+
+    const Passe un = passer(1);
+    ASSERT_FALSE(un.r);
+    EXPECT_NE(un.r.fichier_en_echec.find(noms[rang]), std::string::npos) << un.r.fichier_en_echec;
+    for (const int fils : {3, 8}) {
+      const Passe plusieurs = passer(fils);
+      EXPECT_FALSE(plusieurs.r);
+      EXPECT_EQ(plusieurs.r.fichier_en_echec, un.r.fichier_en_echec) << fils << " threads";
+      EXPECT_EQ(plusieurs.r.erreur, un.r.erreur) << fils << " threads";
+      EXPECT_EQ(plusieurs.echec_projet, un.echec_projet) << fils << " threads";
+      EXPECT_EQ(plusieurs.appels, un.appels) << fils << " threads";
+      EXPECT_EQ(differences(un, plusieurs, rang), std::vector<std::string>{}) << fils << " threads";
+    }
+  }
 }
 
 }  // namespace

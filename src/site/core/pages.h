@@ -103,6 +103,7 @@ struct EtatProjet {
   // processing of a site ends, so a new project starts without one.
   std::string dossier_sortie;
   std::array<std::string, 2> parties_dossier_sortie;
+  bool operator==(const EtatProjet&) const = default;
 };
 
 // One file of the site as the listing gives it.

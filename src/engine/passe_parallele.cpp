@@ -1,0 +1,488 @@
+// Pages analysed ahead of their turn on workers. See passe_parallele.h.
+#include "engine/passe_parallele.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/fenetres_moteur.h"
+#include "engine/page_analyse.h"
+#include "engine/passe_page.h"
+#include "engine/projet_analyse.h"
+#include "engine/substitution_images.h"
+
+namespace cassora {
+
+int fils_analyse(int demandes) {
+  if (demandes > 0) return demandes;
+  const unsigned coeurs = std::thread::hardware_concurrency();
+  return coeurs == 0 ? 1 : static_cast<int>(coeurs);
+}
+
+namespace {
+
+bool ecrire_texte_fichier(const std::string& chemin, const std::string& texte) {
+  std::ofstream sortie(std::filesystem::path(chemin), std::ios::binary | std::ios::trunc);
+  if (!sortie) return false;
+  sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+  sortie.close();
+  return !sortie.fail();
+}
+
+// ---- What a page carries into the next -------------------------------------
+
+// The part of the page value that the per-page reset leaves as the page
+// before left it, and that a page's pass may read: a page analysed ahead of
+// its turn started from a guess of it, which must be what the page before
+// really left.
+struct EtatReporte {
+  bool dans_table = false;      // a table left open
+  bool texte_stylable = false;  // the last tag's verdict on the text after it
+  bool operator==(const EtatReporte&) const = default;
+};
+
+EtatReporte extraire_reporte(const PageAnalyse& page) {
+  return {page.format.dans_table, page.balayage.texte_stylable};
+}
+
+void appliquer_reporte(const EtatReporte& reporte, PageAnalyse& page) {
+  page.format.dans_table = reporte.dans_table;
+  page.balayage.texte_stylable = reporte.texte_stylable;
+}
+
+// ---- What outlives a page ----------------------------------------------------
+
+// Copies what a page's pass reads of the project besides the page table and
+// what lasts for the whole run in the page value.
+void copier_etat_durable(const ProjetAnalyse& de, const PageAnalyse& page_de,
+                         ProjetAnalyse& vers, PageAnalyse& page_vers) {
+  vers.projet = de.projet;
+  vers.styles = de.styles;
+  vers.familles = de.familles;
+  vers.valeurs_css = de.valeurs_css;
+  vers.regles_css = de.regles_css;
+  vers.regles_css.tailles_lues.clear();  // points into the page value; every reading empties it
+  vers.feuilles_liees = de.feuilles_liees;
+  vers.ancien_projet = de.ancien_projet;
+  vers.substitution = de.substitution;
+  vers.preferences = de.preferences;
+  page_vers = page_de;
+  page_vers.differee = nullptr;
+  // The scan's placeholder hook works on the values it was installed for.
+  if (page_de.balayage.remplacer_par_image)
+    installer_dessin_images(vers, page_vers, vers.substitution.dessiner_image);
+}
+
+// True when a page's pass on the copies left unchanged what it must not
+// change on a page analysed ahead of its turn (credits aside, which are
+// noted). The scratch states (the value vocabulary's shorthand split, the
+// rule reader's sizes of the reading in hand) are not compared: every
+// reading starts them afresh.
+bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
+                       const ProjetAnalyse& b, const PageAnalyse& page_b) {
+  const EtatStyles& sa = a.styles;
+  const EtatStyles& sb = b.styles;
+  return a.projet == b.projet && sa.dico_styles.size() == sb.dico_styles.size() &&
+         sa.dico_signatures.size() == sb.dico_signatures.size() &&
+         sa.radical_nom_style == sb.radical_nom_style && sa.noms_interface == sb.noms_interface &&
+         sa.cle_style_principal == sb.cle_style_principal &&
+         sa.volume_total == sb.volume_total && a.familles == b.familles &&
+         a.regles_css.classes_gardees == b.regles_css.classes_gardees &&
+         a.feuilles_liees == b.feuilles_liees && a.ancien_projet == b.ancien_projet &&
+         a.substitution.dico_images_substitution == b.substitution.dico_images_substitution &&
+         page_a.format.selecteurs_classes == page_b.format.selecteurs_classes;
+}
+
+// ---- Workers -----------------------------------------------------------------
+
+// The state the workers copy, as it stood when they were set going: the
+// project without its page table, and the page value.
+struct Instantane {
+  ProjetAnalyse projet;
+  PageAnalyse page;
+};
+
+// A worker's copies of the state, kept from page to page while the project's
+// state does not change.
+struct Ouvrier {
+  ProjetAnalyse projet;
+  PageAnalyse page;
+  std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
+};
+
+struct ResultatPage {
+  PageDifferee differee;
+  fiche_page fiche;  // the page's record after its pass
+  EtatReporte reporte_debut;
+  EtatReporte reporte_fin;
+  // The highest element number the page's markers reached (the run keeps
+  // the highest of all pages).
+  std::int32_t dernier_numero_element = 0;
+};
+
+// Analyses page `numero` on the worker's copies; checks afterwards that the
+// pass left unchanged what it must not change ahead of its turn.
+void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
+                        const fiche_page& fiche_projet, int numero, ResultatPage& r) {
+  ProjetAnalyse& p = ouvrier.projet;
+  PageAnalyse& a = ouvrier.page;
+  const auto n = static_cast<std::size_t>(numero);
+  p.pages.tableau_pages[n] = fiche_projet;
+  CreditsDifferes& differes = r.differee.styles;
+  p.styles.differes = &differes;
+  p.styles.dico_styles.noter_absences(&differes.cles_absentes);
+  a.differee = &r.differee;
+  r.reporte_debut = extraire_reporte(a);
+  a.texte_runs.dernier_numero_element = 0;
+  bool ok = false;
+  try {
+    services_page().reinitialiser_etat_page(p, a);
+    ok = traiter_page(p, a, numero);
+  } catch (...) {
+    ok = false;
+  }
+  a.differee = nullptr;
+  p.styles.differes = nullptr;
+  p.styles.dico_styles.noter_absences(nullptr);
+  retirer_styles_provisoires(p.styles, differes);
+  std::sort(differes.cles_absentes.begin(), differes.cles_absentes.end());
+  differes.cles_absentes.erase(
+      std::unique(differes.cles_absentes.begin(), differes.cles_absentes.end()),
+      differes.cles_absentes.end());
+  // A failure is met again, and reported, in the page's turn.
+  if (!ok || r.differee.styles.creation_refusee) r.differee.a_refaire = true;
+  if (!r.differee.a_refaire) resumer_operations(differes.operations);
+  fiche_page& fiche = p.pages.tableau_pages[n];
+  fiche.trace_page = a.texte_runs.trace_elements;
+  r.fiche = fiche;
+  r.reporte_fin = extraire_reporte(a);
+  r.dernier_numero_element = a.texte_runs.dernier_numero_element;
+  if (!meme_etat_durable(p, a, instantane.projet, instantane.page)) {
+    r.differee.a_refaire = true;
+    copier_etat_durable(instantane.projet, instantane.page, p, a);
+  }
+}
+
+// True when no key the page looked up in vain has been given to a style
+// since (by the pages taken before it), nor may be given to one of its own
+// new styles (a generated name).
+bool cles_toujours_absentes(const EtatStyles& styles, const CreditsDifferes& differes) {
+  const std::string prefixe = "." + styles.radical_nom_style;
+  for (const std::string& cle : differes.cles_absentes) {
+    if (styles.dico_styles.contient(cle)) return false;
+    if (differes.creations > 0 && cle.size() > prefixe.size() && cle.starts_with(prefixe) &&
+        std::all_of(cle.begin() + static_cast<std::ptrdiff_t>(prefixe.size()), cle.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The workers go ahead of the page taken, up to `limite`; the run takes the
+// pages in order as they are ready. A page that must be analysed in its
+// turn stops them: the pages they analysed after it are dropped (their
+// working copies put back), and they start again after it from the state
+// it left.
+struct PassePages::Etat {
+  ProjetAnalyse& projet;
+  PageAnalyse& page;
+  const int nombre;   // pages of the run
+  const int avance;   // how far ahead of the page taken the workers may go
+  std::vector<Ouvrier> ouvriers;
+  std::vector<std::thread> fils;
+  std::vector<ResultatPage> resultats;  // by page number
+
+  // Shared with the workers, under `mutex`.
+  std::mutex mutex;
+  std::condition_variable reveil;  // workers: pages to take, or the end
+  std::condition_variable pret;    // the run: a page is ready, or none is running
+  std::vector<char> prets;         // by page number
+  std::shared_ptr<const Instantane> instantane;
+  std::uint64_t generation = 0;  // grows with every page analysed in its turn
+  bool en_marche = false;        // the workers may take pages
+  bool arret = false;            // the run is over
+  int prochain = 0;              // the next page a worker takes
+  int limite = 0;                // workers take pages below it
+  int en_cours = 0;              // pages taken by a worker and not finished
+
+  // The run's side only.
+  std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
+  int pages_en_son_tour = 0;  // pages to analyse in their turn before going ahead again
+  int echecs_d_entree = 0;    // starts whose first page was analysed again, in a row
+  int pris = 0;               // pages taken so far, ahead or in their turn
+  int depart = 0;             // the page the workers were last set going from
+  // The registry's size and the pages taken when the copy was taken: styles
+  // the pages taken since have created make the copy out of date.
+  std::size_t styles_instantane = 0;
+  int pris_instantane = 0;
+
+  Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
+      : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
+
+  void boucle(int k);
+  void demarrer(int numero);
+  void rafraichir_instantane();
+  void arreter();
+  void abandonner_depuis(int numero);
+};
+
+void PassePages::Etat::boucle(int k) {
+  Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
+  for (;;) {
+    int numero = 0;
+    std::uint64_t g = 0;
+    std::shared_ptr<const Instantane> copie;
+    {
+      std::unique_lock verrou(mutex);
+      reveil.wait(verrou, [this] { return arret || (en_marche && prochain < limite); });
+      if (arret) return;
+      numero = prochain++;
+      ++en_cours;
+      g = generation;
+      copie = instantane;
+    }
+    const auto n = static_cast<std::size_t>(numero);
+    try {
+      if (ouvrier.generation != g) {
+        ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
+        copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
+        ouvrier.generation = g;
+      }
+      analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, resultats[n]);
+    } catch (...) {
+      // Out of memory, say: the page is analysed in its turn, and the
+      // worker's copies are taken afresh.
+      resultats[n].differee.a_refaire = true;
+      ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
+    }
+    {
+      std::lock_guard verrou(mutex);
+      prets[n] = 1;
+      --en_cours;
+    }
+    pret.notify_all();
+  }
+}
+
+// Sets the workers going from page `numero`, on a copy of the state as it
+// stands (taken again only when a page in its turn may have changed it).
+void PassePages::Etat::demarrer(int numero) {
+  std::shared_ptr<Instantane> nouvel;
+  if (generation_instantane != generation) {
+    nouvel = std::make_shared<Instantane>();
+    copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
+    styles_instantane = projet.styles.dico_styles.size();
+    pris_instantane = pris;
+  }
+  {
+    std::lock_guard verrou(mutex);
+    if (nouvel) {
+      instantane = std::move(nouvel);
+      generation_instantane = generation;
+    }
+    prochain = numero;
+    limite = std::min(numero + avance, nombre - 1);
+    depart = numero;
+    en_marche = true;
+  }
+  reveil.notify_all();
+}
+
+// While the workers run: pages taken ahead have created styles the workers'
+// copy lacks, so the pages after them would create them again, to be found
+// in their turn. A new copy is taken (at most once per `avance` pages taken);
+// workers take it at their next page, the pages they are on keep theirs.
+void PassePages::Etat::rafraichir_instantane() {
+  if (projet.styles.dico_styles.size() == styles_instantane || pris - pris_instantane < avance)
+    return;
+  auto nouvel = std::make_shared<Instantane>();
+  copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
+  styles_instantane = projet.styles.dico_styles.size();
+  pris_instantane = pris;
+  std::lock_guard verrou(mutex);
+  instantane = std::move(nouvel);
+  generation_instantane = ++generation;
+}
+
+// Stops the workers and waits for the pages they are on.
+void PassePages::Etat::arreter() {
+  std::unique_lock verrou(mutex);
+  en_marche = false;
+  pret.wait(verrou, [this] { return en_cours == 0; });
+}
+
+// Drops the results from page `numero` on, putting back the text of every
+// working copy they wrote: those pages are analysed again. A copy that
+// cannot be put back is removed, so that its page's analysis fails and
+// names it. The workers are stopped.
+void PassePages::Etat::abandonner_depuis(int numero) {
+  arreter();
+  for (int i = numero; i < prochain; ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    if (!prets[n]) continue;
+    prets[n] = 0;
+    const PageDifferee& d = resultats[n].differee;
+    if (d.page_ecrite) {
+      const std::string& chemin = projet.pages.tableau_pages[n].chemin_travail;
+      if (!ecrire_texte_fichier(chemin, d.texte_lu)) {
+        std::error_code erreur;
+        std::filesystem::remove(chemin, erreur);
+      }
+    }
+    resultats[n] = ResultatPage{};
+  }
+  prochain = numero;
+}
+
+PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
+    : etat_(std::make_unique<Etat>(projet, page, fils)) {
+  if (fils <= 1 || etat_->nombre < 2) return;
+  Etat& e = *etat_;
+  const auto n = static_cast<std::size_t>(e.nombre);
+  e.resultats.resize(n);
+  e.prets.assign(n, 0);
+  e.ouvriers.resize(static_cast<std::size_t>(fils));
+  for (Ouvrier& o : e.ouvriers) o.projet.pages = projet.pages;
+  for (int k = 0; k < fils; ++k) e.fils.emplace_back([&e, k] { e.boucle(k); });
+}
+
+PassePages::~PassePages() {
+  Etat& e = *etat_;
+  if (e.fils.empty()) return;
+  // A run that stops early leaves no page written ahead of its turn.
+  e.abandonner_depuis(e.pris);
+  {
+    std::lock_guard verrou(e.mutex);
+    e.arret = true;
+  }
+  e.reveil.notify_all();
+  for (auto& f : e.fils) f.join();
+}
+
+PageDifferee* PassePages::resultat(int numero, const std::function<void()>& attente) {
+  Etat& e = *etat_;
+  // The last page is analysed in its turn, so that the page value ends the
+  // run as a run on one thread leaves it.
+  if (e.fils.empty() || numero >= e.nombre - 1) return nullptr;
+  const auto n = static_cast<std::size_t>(numero);
+  bool en_marche = false;
+  {
+    std::lock_guard verrou(e.mutex);
+    en_marche = e.en_marche;
+  }
+  if (!en_marche) {
+    if (e.pages_en_son_tour > 0) {
+      --e.pages_en_son_tour;
+      return nullptr;
+    }
+    e.demarrer(numero);
+  }
+  {
+    std::unique_lock verrou(e.mutex);
+    while (!e.prets[n]) {
+      if (!attente) {
+        e.pret.wait(verrou, [&] { return e.prets[n] != 0; });
+        break;
+      }
+      if (e.pret.wait_for(verrou, std::chrono::milliseconds(40), [&] { return e.prets[n] != 0; }))
+        break;
+      verrou.unlock();
+      attente();
+      verrou.lock();
+    }
+  }
+  ResultatPage& r = e.resultats[n];
+  if (!r.differee.a_refaire && r.reporte_debut == extraire_reporte(e.page) &&
+      cles_toujours_absentes(e.projet.styles, r.differee.styles)) {
+    e.echecs_d_entree = 0;
+    int ajoutees = 0;
+    {
+      std::lock_guard verrou(e.mutex);
+      const int limite = std::min(std::max(e.limite, numero + 1 + e.avance), e.nombre - 1);
+      ajoutees = limite - e.limite;
+      e.limite = limite;
+    }
+    if (ajoutees == 1) e.reveil.notify_one();
+    if (ajoutees > 1) e.reveil.notify_all();
+    return &r.differee;
+  }
+  // The pages after it were analysed against a state this page may change.
+  const bool entree = numero == e.depart;
+  e.abandonner_depuis(numero);
+  if (entree) {
+    // Pages that need their turn one after another: wait before going
+    // ahead again, longer each time.
+    e.pages_en_son_tour = std::min(1 << std::min(e.echecs_d_entree, 6), 64);
+    ++e.echecs_d_entree;
+  }
+  return nullptr;
+}
+
+bool PassePages::prendre(int numero) {
+  Etat& e = *etat_;
+  const auto n = static_cast<std::size_t>(numero);
+  ResultatPage& r = e.resultats[n];
+  PageDifferee& d = r.differee;
+  ProjetAnalyse& projet = e.projet;
+  PageAnalyse& page = e.page;
+  e.pris = numero + 1;
+  {
+    std::lock_guard verrou(e.mutex);
+    e.prets[n] = 0;  // taken: nothing to put back
+  }
+  const RegistreSelecteurs& classes = page.format.selecteurs_classes;
+  const std::vector<std::string> reelles = rejouer_operations(
+      projet.styles, d.styles.operations,
+      [&classes](const std::string& selecteur) { return classes.contient(selecteur); });
+  if (!reelles.empty()) {
+    // The page's texts name its new styles by provisional keys.
+    const auto remplacer = [&reelles](std::string& texte) {
+      if (texte.find('\x01') != std::string::npos)
+        texte = remplacer_cles_provisoires(texte, reelles);
+    };
+    // A written text is cut into pieces of a fixed size, which may cut a key.
+    const auto remplacer_morceaux = [&remplacer](std::vector<std::string>& morceaux) {
+      if (morceaux.size() > 1) {
+        std::string texte;
+        for (const std::string& morceau : morceaux) texte += morceau;
+        morceaux.assign(1, std::move(texte));
+      }
+      for (std::string& morceau : morceaux) remplacer(morceau);
+    };
+    remplacer(r.fiche.styles_de_page);
+    remplacer(r.fiche.trace_page);
+    remplacer_morceaux(d.sortie);
+    remplacer_morceaux(d.sortie_apercu);
+  }
+  projet.pages.tableau_pages[n] = std::move(r.fiche);
+  for (LigneRapportPage& ligne : d.lignes) rapporter_ligne(page, std::move(ligne));
+  if (d.limite_depassee) page.passe.limite_depassee_site = true;
+  appliquer_reporte(r.reporte_fin, page);
+  std::int32_t& dernier = page.texte_runs.dernier_numero_element;
+  dernier = std::max(dernier, r.dernier_numero_element);
+  const bool ok =
+      (!d.ecrire || ecrire_sortie_page(projet, page, numero, d.sortie, false)) &&
+      (!d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true));
+  r = ResultatPage{};
+  e.rafraichir_instantane();
+  return ok;
+}
+
+void PassePages::apres_page_en_son_tour(int numero) {
+  Etat& e = *etat_;
+  if (e.fils.empty()) return;
+  e.pris = numero + 1;
+  std::lock_guard verrou(e.mutex);
+  ++e.generation;
+}
+
+}  // namespace cassora

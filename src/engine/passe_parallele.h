@@ -1,0 +1,68 @@
+// The pages of an analysis run, analysed ahead of their turn on a pool of
+// workers and taken in page order.
+//
+// A page's pass reads what the pages before it left: the styles they
+// created (numbered by first use), the class rules of their style blocks,
+// the linked sheets and placeholders met first on them, the state a page
+// carries into the next. So the workers analyse pages ahead of their turn
+// against copies of the project's state as it stood when they were set
+// going, and hand back, per page, what the pass would have done
+// (PageDifferee: report rows, credits, the styles it created under
+// provisional keys, the page's record; the working copy is written, its
+// text kept, unless it names provisional keys). The run takes the pages in
+// order: a page's result is taken when the pages before it left the state
+// it was analysed against as it was, but for styles it did not look for:
+// its credits are made and its new styles found or created in page order,
+// its texts written under their real names. Otherwise (it looked up a key
+// a page before it has since given a style, it met a sheet or placeholder
+// not met yet, it changed a run-long state, or the state carried from the
+// page before differs) its working copy is put back and
+// the page is analysed again in its turn, on the project's own state,
+// exactly as a run on one thread would, and the workers start again after
+// it. So numbering, volumes, registry order, report rows and every written
+// byte are those of a run on one thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace cassora {
+
+struct PageAnalyse;
+struct PageDifferee;
+struct ProjetAnalyse;
+
+// Threads for an analysis run: `demandes` when positive, else one per core.
+int fils_analyse(int demandes);
+
+class PassePages {
+ public:
+  // The run's pages on `fils` threads (1: every page in its turn, on the
+  // calling thread). The values must outlive the object; the page table is
+  // taken as it stands (its records are copied for the workers).
+  PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils);
+  ~PassePages();
+  PassePages(const PassePages&) = delete;
+  PassePages& operator=(const PassePages&) = delete;
+
+  // The result of page `numero` analysed ahead of its turn, to be taken in
+  // its turn (pages are asked for in order); null when the page is to be
+  // analysed in its turn. Waits for the page if need be, calling `attente`
+  // now and then.
+  PageDifferee* resultat(int numero, const std::function<void()>& attente);
+
+  // Takes the result into the project: rows, credits, the page's record and
+  // trace, the state carried to the next page, the written files. False
+  // when a file could not be written.
+  bool prendre(int numero);
+
+  // The page was analysed in its turn: the state the workers copy may have
+  // changed.
+  void apres_page_en_son_tour(int numero);
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
+
+}  // namespace cassora

@@ -1,0 +1,220 @@
+// Pages analysed ahead of their turn on workers give exactly what a run on
+// one thread gives: report rows, page records, registry order, numbers and
+// volumes, the run's lists and flags, and every byte written.
+#include "engine/passe_parallele.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analyse_outils.h"
+#include "corpus_pages.h"
+#include "engine/analyse_site.h"
+#include "engine/services_moteur.h"
+#include "engine/substitution_images.h"
+#include "site/core/analyse_programme.h"
+
+namespace cassora::test {
+namespace {
+
+using Pages = std::vector<std::pair<std::string, std::string>>;
+
+// Everything a run leaves that a reader of the project can see.
+struct Bilan {
+  std::vector<FenetresEnregistreuses::LigneRapport> rapports;
+  std::vector<std::string> registre;
+  std::vector<std::string> fiches;
+  std::map<std::string, std::string> fichiers;
+  std::string copies_apercu;
+  bool limite_depassee = false;
+  std::int32_t dernier_numero_element = 0;
+  bool reussi = false;
+  std::vector<QString> messages;
+  bool operator==(const Bilan&) const = default;
+};
+
+class PasseParallele : public AnalyseTest {
+ protected:
+  void SetUp() override {
+    AnalyseTest::SetUp();
+    site_ = racine_ / "site";
+    fs::create_directories(site_);
+    etat_projet().dossier_site = site_.generic_string() + "/";
+  }
+
+  // Analyses the pages from scratch on `fils` threads.
+  Bilan analyser(const Pages& pages, int fils) {
+    vider_moteur();
+    installer_services_moteur();
+    etat_projet().dossier_site = site_.generic_string() + "/";
+    etat_projet().dossier_travail = travail_.generic_string();
+    fs::remove_all(travail_);
+    fs::create_directories(travail_ / "CSScassora");
+    poser_pages(pages);
+    if (!page_cassee_.empty()) {  // a working copy that cannot be read
+      fs::remove(travail_ / page_cassee_);
+      fs::create_directories(travail_ / page_cassee_);
+    }
+    ProjetAnalyse& projet = projet_analyse_programme();
+    PageAnalyse& page = page_analyse_programme();
+    projet.fils_analyse = fils;
+    projet.pages_par_fil = 1;
+    const Preferences* preferences_programme = projet.preferences;
+    projet.preferences = &preferences_;
+    // Placeholders drawn as small files, as the window-side drawing does.
+    installer_dessin_images(projet, page, [](const DemandeImage& d) {
+      ecrire_fichier(d.chemin, std::to_string(d.largeur) + "x" + std::to_string(d.hauteur));
+      return true;
+    });
+    fenetres_.rapports.clear();
+    fenetres_.messages.clear();
+
+    Bilan b;
+    b.reussi = analyser_site(projet, page);
+    b.rapports = fenetres_.rapports;
+    b.messages = fenetres_.messages;
+    for (const auto& e : projet.styles.dico_styles)
+      b.registre.push_back(e.cle + "|" + signature_style(*e.fiche) + "|" +
+                           std::to_string(e.fiche->VOLUMEOCTETS) + "|" + e.fiche->PAGES_01_HTML +
+                           "|" + (e.fiche->NOUVEAU ? "N" : "-"));
+    for (const auto& f : projet.pages.tableau_pages)
+      b.fiches.push_back(f.nom_page + "|" + f.statut_page + "|" + f.trace_page + "|" +
+                         f.styles_de_page + "|" + std::to_string(f.nombre_balises_texte) + "|" +
+                         (f.avec_copie_apercu ? "A" : "-") + f.nom_copie_apercu);
+    b.fichiers = contenu_dossier(travail_);
+    b.copies_apercu = page.passe.liste_copies_apercu;
+    b.limite_depassee = page.passe.limite_depassee_site;
+    b.dernier_numero_element = page.texte_runs.dernier_numero_element;
+    prises_en_avance_ = page.passe.pages_prises_en_avance;
+    installer_dessin_images(projet, page, {});
+    projet.preferences = preferences_programme;
+    projet.fils_analyse = 0;
+    projet.pages_par_fil = 8;
+    return b;
+  }
+
+  // One thread, then 2, 3 and 8: the same in every respect.
+  void comparer(const Pages& pages) {
+    const Bilan un = analyser(pages, 1);
+    ASSERT_EQ(un.reussi, page_cassee_.empty());
+    for (const int fils : {2, 3, 8}) {
+      const Bilan plusieurs = analyser(pages, fils);
+      // Most pages must come from the workers, or the comparison shows nothing.
+      if (page_cassee_.empty())
+        EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
+      EXPECT_EQ(plusieurs.reussi, un.reussi) << fils << " threads";
+      std::printf("%d threads: %d of %zu pages taken ahead\n", fils, prises_en_avance_, pages.size());
+      EXPECT_EQ(plusieurs.rapports, un.rapports) << fils << " threads";
+      EXPECT_EQ(plusieurs.registre, un.registre) << fils << " threads";
+      EXPECT_EQ(plusieurs.fiches, un.fiches) << fils << " threads";
+      EXPECT_TRUE(plusieurs.fichiers == un.fichiers) << fils << " threads: written files differ";
+      EXPECT_EQ(plusieurs.copies_apercu, un.copies_apercu) << fils << " threads";
+      EXPECT_EQ(plusieurs.limite_depassee, un.limite_depassee) << fils << " threads";
+      EXPECT_EQ(plusieurs.dernier_numero_element, un.dernier_numero_element) << fils << " threads";
+      EXPECT_EQ(plusieurs.messages, un.messages) << fils << " threads";
+    }
+  }
+
+  fs::path site_;
+  Preferences preferences_;
+  int prises_en_avance_ = 0;
+  std::string page_cassee_;
+};
+
+std::string page_html(const std::string& tete, const std::string& corps) {
+  return "<html><head><title>t</title>" + tete + "</head><body>" + corps + "</body></html>";
+}
+
+// A site where every thing a page can leave to the pages after it happens,
+// early and late: styles created by first use, class rules in style blocks
+// (the same block again, and a new one), linked sheets met first and again
+// (one missing), preview copies whose names collide, placeholders drawn
+// once, a table left open, frameset, excluded and empty pages, a page over
+// the text-tag limit and a class naming a generated style.
+Pages site_varie() {
+  Pages pages;
+  const char* couleurs[] = {"red", "green", "blue", "#123456", "#FFCC00", "navy", "teal"};
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string couleur = couleurs[(i * 3) % 7];
+    const std::string texte = "<p>Texte " + n + " <font color=\"" + couleur + "\">en couleur <b>" +
+                              n + "</b></font> <a href=\"p1.htm\">lien <i>" + n + "</i></a></p>";
+    std::string page;
+    switch (i % 12) {
+      case 0: page = page_html("", texte + "<font size=" + std::to_string(1 + i / 12) + ">taille</font> <span class=note>classe d'une page avant</span> <p class=c" + std::to_string(i - 3) + ">classe de la page 9 avant</p> <u>un</u> <s>deux</s> <u>un encore</u>"); break;
+      case 1: page = page_html("<style>.note {color: green; font-style: italic}</style>", texte + "<p class=note>note</p>"); break;
+      case 2: page = page_html("<link rel=stylesheet href=\"css/site.css\">", texte + "<p class=fond>fond</p>"); break;
+      case 3: page = page_html("<script>var x = 1;</script>", texte + "<img src=\"http://ailleurs/x.gif\" width=40 height=20>"); break;
+      case 4: page = page_html("", texte + "<table><tr><td>ouverte <font color=maroon>cellule</font>"); break;
+      case 5: page = page_html("<link rel=stylesheet href=\"css/absente.css\">", texte); break;
+      case 6: page = "<html><head></head><frameset><frame src=\"a.htm\"></frameset></html>"; break;
+      case 7: page = "pas une page " + n; break;
+      case 8: page = page_html("", "<img src=\"a.gif\"> <span class=style" + std::to_string(i / 2) + ">nom d'un style " + n + "</span> <font color=\"#" + std::to_string(100000 + i) + "\">neuf</font>"); break;
+      case 9: page = page_html("<style>.c" + n + " {font-weight: bold}</style>", texte + "<span class=c" + n + ">gras</span> <span class=style2>deux</span>"); break;
+      case 10: {
+        std::string long_texte;
+        for (int k = 0; k < 12; ++k) long_texte += "<b>" + std::to_string(k) + "</b> <i>x</i> ";
+        page = page_html("", texte + long_texte);
+        break;
+      }
+      default: page = page_html("<script src=\"http://ailleurs/s.js\"></script>", texte + "<applet code=\"http://ailleurs/a.class\" width=30 height=30>texte d'applet</applet> apres"); break;
+    }
+    const std::string nom = i == 3 ? "a.htm" : i == 15 ? "axw.htm" : i % 5 == 0 ? "sub/p" + n + ".htm" : "p" + n + ".htm";
+    pages.emplace_back(nom, page);
+  }
+  return pages;
+}
+
+TEST_F(PasseParallele, SiteOfEveryKindGivesWhatOneThreadGives) {
+  ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow} a {color: #123456}");
+  preferences_.limite_balises_texte = 20;
+  comparer(site_varie());
+}
+
+// A class naming a style that a page shortly before creates: a worker that
+// analysed the later page before the style existed must leave it to its
+// turn.
+TEST_F(PasseParallele, ClassNamingAStyleCreatedJustBeforeGivesWhatOneThreadGives) {
+  Pages pages = site_varie();
+  pages[22].second = page_html("", "<p>Une <font color=\"#ABCDEF\">couleur neuve</font></p>");
+  pages[23].second = page_html("", "<p>Sans classe</p>");
+  const Bilan un = analyser(pages, 1);
+  ASSERT_TRUE(un.reussi);
+  std::string cle;  // the style page 22 creates
+  for (const std::string& ligne : un.registre)
+    if (ligne.find("#abcdef") != std::string::npos) cle = ligne.substr(1, ligne.find('|') - 1);
+  ASSERT_FALSE(cle.empty());
+  pages[23].second = page_html("", "<p>Avant <span class=" + cle + ">nomme</span> apres</p>");
+  comparer(pages);
+}
+
+// A page that cannot be read ends the run on it, with its name, and the
+// pages after it that the workers had analysed are left as they were.
+TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
+  ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow}");
+  Pages pages = site_varie();
+  for (auto& [nom, texte] : pages)
+    if (texte.find("<frameset") == std::string::npos && texte.find("<html") != std::string::npos)
+      texte = page_html("", "<p>Texte <b>gras</b> <font color=red>rouge</font></p>");
+  page_cassee_ = pages[41].first;
+  comparer(pages);
+  const Bilan b = analyser(pages, 4);
+  EXPECT_FALSE(b.reussi);
+  ASSERT_EQ(b.messages.size(), 1u);
+  EXPECT_TRUE(b.messages[0].contains(QString::fromStdString(page_cassee_)));
+  EXPECT_EQ(b.fichiers.at(pages[45].first), pages[45].second);
+}
+
+TEST_F(PasseParallele, HostileCorpusAsOneSiteGivesWhatOneThreadGives) {
+  const auto fichiers = pages_du_corpus();
+  if (fichiers.empty()) GTEST_SKIP() << "corpus not found: " << dossier_corpus();
+  Pages pages;
+  for (std::size_t i = 0; i < fichiers.size(); i += 3)
+    pages.emplace_back("c" + std::to_string(i) + ".htm", lire_octets(fichiers[i]));
+  comparer(pages);
+}
+
+}  // namespace
+}  // namespace cassora::test
