@@ -389,7 +389,9 @@ std::string nom_copie_apercu_libre(const std::string& travail, const std::string
   }
 }
 
-bool ecrire_fichier(const std::string& chemin, const std::vector<std::string>& morceaux) {
+}  // namespace
+
+bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux) {
   std::ofstream sortie(chemin_fs(chemin), std::ios::binary | std::ios::trunc);
   if (!sortie) return false;
   for (const auto& morceau : morceaux)
@@ -397,8 +399,6 @@ bool ecrire_fichier(const std::string& chemin, const std::vector<std::string>& m
   sortie.close();
   return !sortie.fail();
 }
-
-}  // namespace
 
 bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page,
                         const std::vector<std::string>& morceaux, bool apercu) {
@@ -413,7 +413,7 @@ bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_
     etat.liste_copies_apercu += "**";
     cible = projet.projet.dossier_travail + "/" + nom;
   }
-  return ecrire_fichier(cible, morceaux);
+  return ecrire_morceaux(cible, morceaux);
 }
 
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {

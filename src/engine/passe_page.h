@@ -182,6 +182,10 @@ bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_pa
 // pass into a new preview copy; false on a file error.
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
+// Writes the pieces, in order, over the file at the path (created when
+// missing); false on a file error.
+bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux);
+
 // Writes analysed text into the work folder: over the page's working copy,
 // or (`apercu`) as its preview copy under a free name, noted in the page's
 // record and in the run's list of copies.

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -27,14 +26,6 @@ int fils_analyse(int demandes) {
 }
 
 namespace {
-
-bool ecrire_texte_fichier(const std::string& chemin, const std::string& texte) {
-  std::ofstream sortie(std::filesystem::path(chemin), std::ios::binary | std::ios::trunc);
-  if (!sortie) return false;
-  sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
-  sortie.close();
-  return !sortie.fail();
-}
 
 // ---- What a page carries into the next -------------------------------------
 
@@ -330,10 +321,10 @@ void PassePages::Etat::abandonner_depuis(int numero) {
     const auto n = static_cast<std::size_t>(i);
     if (!prets[n]) continue;
     prets[n] = 0;
-    const PageDifferee& d = resultats[n].differee;
+    PageDifferee& d = resultats[n].differee;
     if (d.page_ecrite) {
       const std::string& chemin = projet.pages.tableau_pages[n].chemin_travail;
-      if (!ecrire_texte_fichier(chemin, d.texte_lu)) {
+      if (!ecrire_morceaux(chemin, {std::move(d.texte_lu)})) {
         std::error_code erreur;
         std::filesystem::remove(chemin, erreur);
       }

@@ -84,6 +84,15 @@ class AnalyseTest : public ::testing::Test {
     construire_table_pages(fichiers);
   }
 
+  // An empty site folder "site" beside the work folder, as the project's
+  // site folder.
+  fs::path poser_dossier_site() {
+    const fs::path site = racine_ / "site";
+    fs::create_directories(site);
+    etat_projet().dossier_site = site.generic_string() + "/";
+    return site;
+  }
+
   std::string page_ecrite(const std::string& nom) const { return lire_fichier(travail_ / nom); }
   const fiche_page& page(int i) const { return etat_pages().tableau_pages.at(i); }
 

@@ -39,9 +39,7 @@ class PasseParallele : public AnalyseTest {
  protected:
   void SetUp() override {
     AnalyseTest::SetUp();
-    site_ = racine_ / "site";
-    fs::create_directories(site_);
-    etat_projet().dossier_site = site_.generic_string() + "/";
+    site_ = poser_dossier_site();
   }
 
   // Analyses the pages from scratch on `fils` threads.

@@ -23,9 +23,7 @@ class ReglesPages : public AnalyseTest {
  protected:
   void SetUp() override {
     AnalyseTest::SetUp();
-    site_ = racine_ / "site";
-    fs::create_directories(site_);
-    etat_projet().dossier_site = site_.generic_string() + "/";
+    site_ = poser_dossier_site();
     ServicesPage& s = services_page();
     s.traiter_balise = cassora::traiter_balise;
     s.lire_regles_css = [](ProjetAnalyse& projet, PageAnalyse& page, const std::string& bloc) {
