@@ -85,7 +85,7 @@ void BM_AnalyseSite(benchmark::State& state) {
   } else if (temps_un_fil().contains(cle)) {
     state.counters["vs_1_fil"] = temps_un_fil()[cle] / par_run;
   }
-  state.counters["fils"] = fils_analyse(fils);
+  state.counters["fils"] = nombre_fils(fils);
   state.counters["en_avance_%"] =
       100.0 * page_analyse_programme().passe.pages_prises_en_avance / std::max(nombre, 1);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * site.octets);

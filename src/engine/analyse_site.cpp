@@ -107,7 +107,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   // project is closed.
   std::int32_t en_echec = -1;
   {
-    int fils = fils_analyse(projet.fils_analyse);
+    int fils = nombre_fils(projet.fils_analyse);
     if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
     PassePages passe(projet, analyse, fils);
     const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };

@@ -19,7 +19,7 @@
 
 namespace cassora {
 
-int fils_analyse(int demandes) {
+int nombre_fils(int demandes) {
   if (demandes > 0) return demandes;
   const unsigned coeurs = std::thread::hardware_concurrency();
   return coeurs == 0 ? 1 : static_cast<int>(coeurs);
@@ -102,9 +102,7 @@ struct Instantane {
 
 // A worker's copies of the state, kept from page to page while the project's
 // state does not change.
-struct Ouvrier {
-  ProjetAnalyse projet;
-  PageAnalyse page;
+struct Ouvrier : Instantane {
   std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
 };
 

@@ -32,8 +32,9 @@ struct PageAnalyse;
 struct PageDifferee;
 struct ProjetAnalyse;
 
-// Threads for an analysis run: `demandes` when positive, else one per core.
-int fils_analyse(int demandes);
+// Threads for work spread over the cores (the analysis's pages, the save's
+// pages and Tidy runs): `demandes` when positive, else one per core.
+int nombre_fils(int demandes);
 
 class PassePages {
  public:

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -29,6 +28,7 @@
 #include "engine/fenetres_moteur.h"
 #include "engine/fichiers_octets.h"
 #include "engine/passe_page.h"
+#include "engine/passe_parallele.h"
 #include "engine/projet_analyse.h"
 #include "engine/tidy.h"
 #include "styles/outils_texte.h"
@@ -776,16 +776,14 @@ ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecri
   int fils_html = 1;
   if (options.convertir_xhtml) {
     dossier = preparer_dossier_tidy(projet.projet, options);
-    en_parallele = options.processus_tidy > 0 ? options.processus_tidy
-                                              : std::max(1, QThread::idealThreadCount());
+    en_parallele = nombre_fils(options.processus_tidy);
   } else if (options.fils_pages > 0) {
     fils_html = options.fils_pages;
   } else {
     // One thread per core, each with a fair share of pages: a small site is
     // done on this thread.
     constexpr int pages_par_fil = 16;
-    const int coeurs = static_cast<int>(std::thread::hardware_concurrency());
-    fils_html = std::max(1, std::min(coeurs, n / pages_par_fil));
+    fils_html = std::max(1, std::min(nombre_fils(0), n / pages_par_fil));
   }
   r = reecrire_pages(projet, 0, n, options, dossier, en_parallele, fils_html);
   if (!dossier.empty()) retirer_dossier_tidy(dossier);

@@ -153,7 +153,7 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
   if (!fiche) return nullptr;
   if (etat.differes)
     etat.differes->operations.push_back(
-        {std::string(cle), run.longueur_texte, !run.passe_apercu, nullptr, {}});
+        {std::string(cle), run.longueur_texte, !run.passe_apercu, nullptr, {}, {}});
   else if (!run.passe_apercu)
     fiche->VOLUMEOCTETS += run.longueur_texte;
   return fiche;
@@ -213,7 +213,7 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
     differes->signatures_provisoires.emplace_back(
         signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
     differes->operations.push_back({fiche->NOM, run.longueur_texte, !run.passe_apercu,
-                                    std::make_shared<const style>(*fiche), signature});
+                                    std::make_shared<const style>(*fiche), signature, {}});
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
@@ -300,7 +300,6 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     if (!op.creation) {
       style* fiche = etat.dico_styles.amener_a_la_fin(reelle(op.cle));
       if (!fiche) continue;
-      if (op.au_volume) fiche->VOLUMEOCTETS += op.longueur;
       for (const double longueur : op.longueurs) fiche->VOLUMEOCTETS += longueur;
       continue;
     }
