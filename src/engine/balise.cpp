@@ -6,6 +6,7 @@
 #include "engine/balise.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/core/preferences.h"
 #include "engine/attributs_balise.h"
@@ -191,25 +192,18 @@ namespace {
 
 // Tags that put the next span marker "after a block" and end every open
 // span's bookkeeping.
-bool est_debut_bloc(std::string_view nom) {
-  static constexpr std::string_view noms[] = {"p",  "div",    "td", "tr", "th", "q",  "blockquote",
-                                              "li", "center", "dt", "dd", "dl", "ol", "ul"};
-  return std::find(std::begin(noms), std::end(noms), nom) != std::end(noms);
-}
+constexpr std::string_view noms_debut_bloc[] = {"p",  "div",    "td", "tr", "th", "q",  "blockquote",
+                                                "li", "center", "dt", "dd", "dl", "ol", "ul"};
 
-bool est_fin_bloc(std::string_view nom) {
-  static constexpr std::string_view noms[] = {
-      "h1",          "h2",  "h3",      "h4",  "h5",   "h6",  "/h1", "/h2", "/h3",
-      "/h4",         "/h5", "/h6",     "/p",  "/div", "/td", "/tr", "/th", "/q",
-      "/blockquote", "/li", "/center", "/dt", "/dd",  "/dl", "/ol", "/ul"};
-  return std::find(std::begin(noms), std::end(noms), nom) != std::end(noms);
-}
+constexpr std::string_view noms_fin_bloc[] = {
+    "h1",          "h2",  "h3",      "h4",  "h5",   "h6",  "/h1", "/h2", "/h3",
+    "/h4",         "/h5", "/h6",     "/p",  "/div", "/td", "/tr", "/th", "/q",
+    "/blockquote", "/li", "/center", "/dt", "/dd",  "/dl", "/ol", "/ul"};
 
 // The tags that carry formatting by their name alone and become spans when
 // they carry attributes of their own.
-bool est_presentation(std::string_view nom) {
-  return nom == "b" || nom == "i" || nom == "u" || nom == "s" || nom == "strike";
-}
+constexpr std::string_view noms_presentation[] = {"b", "i", "u", "s", "strike"};
+constexpr std::string_view fins_presentation[] = {"/b", "/i", "/u", "/s", "/strike"};
 
 // A presentational start tag in jeton_courant: a bare tag is dropped (its
 // formatting comes from the tag registry), a tag with attributes left
@@ -441,6 +435,89 @@ void lire_couleurs_body(PageAnalyse& page) {
   format.format_lien_page.etats_lien = joindre_etats_lien(etats);
 }
 
+namespace {
+
+// What the tag handler does with a tag, by its normalised name.
+enum class GenreBalise {
+  autre,
+  fin_applet,
+  fin_object,
+  base,
+  meta,
+  span,
+  fin_span,
+  presentation,
+  fin_presentation,
+  frameset,
+  fin_frameset,
+  lien,
+  fin_lien,
+  fin_body,
+  fin_head,
+  head,
+  fin_html,
+  html,
+  non_stylable,
+  bloc,
+  table,
+  fin_table,
+  link,
+  body,
+  police,
+  fin_police,
+};
+
+// The handler's kind of every name it knows; any other name is "autre".
+// Built once; no name belongs to two kinds.
+const std::unordered_map<std::string_view, GenreBalise>& genres_balises() {
+  static const std::unordered_map<std::string_view, GenreBalise> genres = [] {
+    std::unordered_map<std::string_view, GenreBalise> table;
+    const auto ajouter = [&table](std::string_view nom, GenreBalise genre) {
+      table.emplace(nom, genre);
+    };
+    ajouter("/applet", GenreBalise::fin_applet);
+    ajouter("/object", GenreBalise::fin_object);
+    ajouter("base", GenreBalise::base);
+    ajouter("meta", GenreBalise::meta);
+    ajouter("span", GenreBalise::span);
+    ajouter("/span", GenreBalise::fin_span);
+    for (const std::string_view nom : noms_presentation) ajouter(nom, GenreBalise::presentation);
+    for (const std::string_view nom : fins_presentation)
+      ajouter(nom, GenreBalise::fin_presentation);
+    ajouter("frameset", GenreBalise::frameset);
+    ajouter("/frameset", GenreBalise::fin_frameset);
+    ajouter("a", GenreBalise::lien);
+    ajouter("/a", GenreBalise::fin_lien);
+    ajouter("/body", GenreBalise::fin_body);
+    ajouter("/head", GenreBalise::fin_head);
+    ajouter("head", GenreBalise::head);
+    ajouter("/html", GenreBalise::fin_html);
+    ajouter("html", GenreBalise::html);
+    for (const std::string_view nom : {"title", "textarea", "option"})
+      ajouter(nom, GenreBalise::non_stylable);
+    for (const std::string_view nom : noms_fin_bloc) ajouter(nom, GenreBalise::bloc);
+    for (const std::string_view nom : noms_debut_bloc) ajouter(nom, GenreBalise::bloc);
+    ajouter("table", GenreBalise::table);
+    ajouter("/table", GenreBalise::fin_table);
+    ajouter("link", GenreBalise::link);
+    ajouter("body", GenreBalise::body);
+    ajouter("font", GenreBalise::police);
+    ajouter("basefont", GenreBalise::police);
+    ajouter("/font", GenreBalise::fin_police);
+    ajouter("/basefont", GenreBalise::fin_police);
+    return table;
+  }();
+  return genres;
+}
+
+GenreBalise genre_balise(std::string_view nom) {
+  const auto& genres = genres_balises();
+  const auto trouve = genres.find(nom);
+  return trouve == genres.end() ? GenreBalise::autre : trouve->second;
+}
+
+}  // namespace
+
 void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatBalayage& balayage = analyse.balayage;
   EtatFormat& format = analyse.format;
@@ -456,7 +533,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   balayage.balise_normalisee = normaliser_balise(balayage, jeton, numero_page);
   jeton = balayage.balise_normalisee.texte_a;
-  const std::string nom = balayage.balise_normalisee.texte_b;
+  const std::string& nom = balayage.balise_normalisee.texte_b;
 
   // Namespace tags (o:p, /o:p) and conditional markup (<![if ...]>) left by
   // word processors.
@@ -465,69 +542,97 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
-  if (nom == "/applet") {
-    if (etat.applet_remplacee) jeton.clear();
-    etat.applet_remplacee = false;
-  } else if (nom == "/object") {
-    if (etat.objet_remplace) jeton.clear();
-    etat.objet_remplace = false;
-  } else if (nom == "base") {
-    etat.balise_base = jeton;
-    etat.base_deplacee = true;
-    jeton.clear();
-  } else if (nom == "meta") {
-    traiter_meta(analyse);
-  } else if (nom == "span") {
-    ++attributs.profondeur_spans;
-  } else if (nom == "/span") {
-    if (!attributs.pile_spans.empty()) {
-      if (attributs.pile_spans.back() == attributs.profondeur_spans) jeton.clear();
-      attributs.pile_spans.pop_back();
-      --attributs.profondeur_spans;
-    }
-  } else if (est_presentation(nom)) {
-    ouvrir_presentation(analyse, nom);
-  } else if (nom.size() > 1 && nom[0] == '/' && est_presentation(std::string_view(nom).substr(1))) {
-    fermer_presentation(analyse, std::string_view(nom).substr(1));
-  } else if (nom == "frameset") {
-    page.balise_frameset_vue = true;
-  } else if (nom == "/frameset") {
-    page.fin_frameset_vue = true;
-  } else if (nom == "a") {
-    traiter_lien(projet.styles, analyse);
-  } else if (nom == "/a") {
-    traiter_fin_lien(analyse);
-  } else if (nom == "/body") {
-    traiter_fin_body(projet, analyse, numero_page);
-  } else if (nom == "/head") {
-    page.fin_head_vue = true;
-    traiter_fin_head(projet, analyse, numero_page);
-  } else if (nom == "head") {
-    page.balise_head_vue = true;
-  } else if (nom == "/html") {
-    page.fin_html_vue = true;
-  } else if (nom == "html") {
-    if (chercher_sans_casse(jeton, "urn:schemas-microsoft-com:office") != std::string::npos)
-      jeton = "<html>";
-    page.balise_html_vue = true;
-  } else if (nom == "title" || nom == "textarea" || nom == "option") {
-    balayage.texte_stylable = false;
-  } else if (est_fin_bloc(nom) || est_debut_bloc(nom)) {
-    analyse.texte_runs.apres_bloc = true;
-    attributs.pile_spans.clear();
-    if (nom == "td" || nom == "tr" || nom == "th") format.fond_a_reinitialiser = true;
-  } else if (nom == "table") {
-    format.dans_table = true;
-  } else if (nom == "/table") {
-    format.dans_table = false;
-  } else if (nom == "link") {
-    traiter_link(projet, analyse, numero_page);
-  } else if (nom == "body") {
-    lire_couleurs_body(analyse);
-  } else if (nom == "font" || nom == "basefont") {
-    traiter_police(analyse, nom);
-  } else if (nom == "/font" || nom == "/basefont") {
-    fermer_police(analyse, nom);
+  switch (genre_balise(nom)) {
+    case GenreBalise::fin_applet:
+      if (etat.applet_remplacee) jeton.clear();
+      etat.applet_remplacee = false;
+      break;
+    case GenreBalise::fin_object:
+      if (etat.objet_remplace) jeton.clear();
+      etat.objet_remplace = false;
+      break;
+    case GenreBalise::base:
+      etat.balise_base = jeton;
+      etat.base_deplacee = true;
+      jeton.clear();
+      break;
+    case GenreBalise::meta:
+      traiter_meta(analyse);
+      break;
+    case GenreBalise::span:
+      ++attributs.profondeur_spans;
+      break;
+    case GenreBalise::fin_span:
+      if (!attributs.pile_spans.empty()) {
+        if (attributs.pile_spans.back() == attributs.profondeur_spans) jeton.clear();
+        attributs.pile_spans.pop_back();
+        --attributs.profondeur_spans;
+      }
+      break;
+    case GenreBalise::presentation:
+      ouvrir_presentation(analyse, nom);
+      break;
+    case GenreBalise::fin_presentation:
+      fermer_presentation(analyse, std::string_view(nom).substr(1));
+      break;
+    case GenreBalise::frameset:
+      page.balise_frameset_vue = true;
+      break;
+    case GenreBalise::fin_frameset:
+      page.fin_frameset_vue = true;
+      break;
+    case GenreBalise::lien:
+      traiter_lien(projet.styles, analyse);
+      break;
+    case GenreBalise::fin_lien:
+      traiter_fin_lien(analyse);
+      break;
+    case GenreBalise::fin_body:
+      traiter_fin_body(projet, analyse, numero_page);
+      break;
+    case GenreBalise::fin_head:
+      page.fin_head_vue = true;
+      traiter_fin_head(projet, analyse, numero_page);
+      break;
+    case GenreBalise::head:
+      page.balise_head_vue = true;
+      break;
+    case GenreBalise::fin_html:
+      page.fin_html_vue = true;
+      break;
+    case GenreBalise::html:
+      if (chercher_sans_casse(jeton, "urn:schemas-microsoft-com:office") != std::string::npos)
+        jeton = "<html>";
+      page.balise_html_vue = true;
+      break;
+    case GenreBalise::non_stylable:
+      balayage.texte_stylable = false;
+      break;
+    case GenreBalise::bloc:
+      analyse.texte_runs.apres_bloc = true;
+      attributs.pile_spans.clear();
+      if (nom == "td" || nom == "tr" || nom == "th") format.fond_a_reinitialiser = true;
+      break;
+    case GenreBalise::table:
+      format.dans_table = true;
+      break;
+    case GenreBalise::fin_table:
+      format.dans_table = false;
+      break;
+    case GenreBalise::link:
+      traiter_link(projet, analyse, numero_page);
+      break;
+    case GenreBalise::body:
+      lire_couleurs_body(analyse);
+      break;
+    case GenreBalise::police:
+      traiter_police(analyse, nom);
+      break;
+    case GenreBalise::fin_police:
+      fermer_police(analyse, nom);
+      break;
+    case GenreBalise::autre:
+      break;
   }
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);

@@ -108,6 +108,17 @@ std::size_t normaliser_valeur(std::string& t, std::size_t egal) {
   return t.size() - 2;
 }
 
+// Whether pass 3 can end on an "=" followed by nothing but the tag's
+// closing ">": only the last "=" of the tag can be, and the blanks and ">"
+// after it are never touched by the values before it.
+bool repli_possible(std::string_view t) noexcept {
+  std::size_t k = t.rfind('=');
+  if (k == npos) return false;
+  ++k;
+  while (k < t.size() && est_blanc(t[k])) ++k;
+  return k == t.size() || (t[k] == '>' && k + 1 == t.size());
+}
+
 // Pass 4: the first value that begins with "http:" (either quote), or npos.
 std::size_t reference_exterieure(std::string_view t) noexcept {
   const std::size_t double_q = chercher_sans_casse(t, "=\"http:");
@@ -131,7 +142,7 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
   // the form of pass 2 for.
   std::size_t egal = t.find('=');
   std::string repli;
-  if (egal != npos) repli = t;
+  if (egal != npos && repli_possible(t)) repli = t;
   while (egal != npos) {
     std::size_t depart = normaliser_valeur(t, egal);
     if (depart == npos) return {std::move(repli), std::move(nom)};

@@ -293,10 +293,21 @@ MotifsStructure chercher_motifs_structure(std::string_view texte) {
     const auto noter = [&](std::string_view nom, bool& debut_vu, bool& fin_vu) {
       if (commence_par_sans_casse(suite, nom)) (fin ? fin_vu : debut_vu) = true;
     };
-    noter("html", vus.html, vus.fin_html);
-    noter("head", vus.head, vus.fin_head);
-    noter("body", vus.body, vus.fin_body);
-    noter("frameset", vus.frameset, vus.fin_frameset);
+    // Only names beginning with h, b or f can match.
+    switch (suite.empty() ? '\0' : minuscule_ascii(suite.front())) {
+      case 'h':
+        noter("html", vus.html, vus.fin_html);
+        noter("head", vus.head, vus.fin_head);
+        break;
+      case 'b':
+        noter("body", vus.body, vus.fin_body);
+        break;
+      case 'f':
+        noter("frameset", vus.frameset, vus.fin_frameset);
+        break;
+      default:
+        break;
+    }
   }
   return vus;
 }

@@ -1,6 +1,7 @@
 #include "styles/outils_texte.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cassora {
 
@@ -26,6 +27,18 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
   const char premier_majuscule = majuscule_ascii(premier);
   const std::string_view reste = motif.substr(1);
   const std::size_t dernier = texte.size() - motif.size();
+  if (premier == premier_majuscule) {
+    // A first character without case: memchr finds the candidates.
+    const char* const base = texte.data();
+    for (std::size_t i = depart; i <= dernier;) {
+      const void* trouve = std::memchr(base + i, premier, dernier + 1 - i);
+      if (trouve == nullptr) break;
+      i = static_cast<std::size_t>(static_cast<const char*>(trouve) - base);
+      if (egal_sans_casse(texte.substr(i + 1, reste.size()), reste)) return i;
+      ++i;
+    }
+    return std::string::npos;
+  }
   for (std::size_t i = depart; i <= dernier; ++i) {
     const char c = texte[i];
     if (c != premier && c != premier_majuscule) continue;
