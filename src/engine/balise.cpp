@@ -531,7 +531,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   balayage.texte_stylable = true;
   balayage.span_lien_interne = false;
 
-  balayage.balise_normalisee = normaliser_balise(balayage, jeton, numero_page);
+  normaliser_balise(balayage, jeton, numero_page, balayage.balise_normalisee);
   jeton = balayage.balise_normalisee.texte_a;
   const std::string& nom = balayage.balise_normalisee.texte_b;
 

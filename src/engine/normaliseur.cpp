@@ -39,21 +39,31 @@ bool contient(std::string_view texte, char c) noexcept {
 }
 
 // Pass 2: "<", the lower-case name, the rest of the inside, ">". A tag with
-// nothing after its name loses the blanks before its ">". Answers the name.
-std::string normaliser_nom(std::string& t) {
-  const std::string_view dedans =
-      t.size() >= 2 ? std::string_view(t).substr(1, t.size() - 2) : std::string_view();
-  const std::string_view rogne = rogner(dedans);
-  const std::size_t espace = rogne.find(' ');
-  const std::string nom = minuscules(rogne.substr(0, espace));
-  std::string resultat = "<" + nom;
-  if (espace != npos) {
-    const std::size_t tete = dedans.find_first_not_of(' ');
-    resultat.append(dedans.substr(tete + espace));
+// nothing after its name loses the blanks before its ">". Writes the name
+// into `nom`. Done in place: the blanks before the name go, the name is
+// lower-cased where it stands, and the last character becomes ">".
+void normaliser_nom(std::string& t, std::string& nom) {
+  if (t.size() < 2) {
+    nom.clear();
+    t = "<>";
+    return;
   }
-  resultat += '>';
-  t = std::move(resultat);
-  return nom;
+  const std::string_view dedans = std::string_view(t).substr(1, t.size() - 2);
+  const std::size_t tete = dedans.find_first_not_of(' ');
+  if (tete == npos) {
+    nom.clear();
+    t = "<>";
+    return;
+  }
+  const std::size_t dernier = dedans.find_last_not_of(' ');
+  std::size_t espace = dedans.find(' ', tete);
+  if (espace > dernier) espace = npos;  // only blanks after the name
+  const std::size_t longueur = (espace == npos ? dernier + 1 : espace) - tete;
+  t.erase(1, tete);
+  for (std::size_t i = 1; i <= longueur; ++i) t[i] = minuscule_ascii(t[i]);
+  nom.assign(t, 1, longueur);
+  if (espace == npos) t.resize(1 + longueur + 1);
+  t.back() = '>';
 }
 
 // Quote character for an unquoted value: a double quote unless the value
@@ -128,15 +138,18 @@ std::size_t reference_exterieure(std::string_view t) noexcept {
 
 }  // namespace
 
-fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page) {
-  std::string t(balise);
+void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
+                       fiche_deux_textes& resultat) {
+  std::string& t = resultat.texte_a;
+  std::string& nom = resultat.texte_b;
+  t.assign(balise.data(), balise.size());
 
   // 1. Control characters (a CR LF pair gives two spaces).
   for (char& c : t)
     if (est_blanc(c)) c = ' ';
 
   // 2. Tag name.
-  std::string nom = normaliser_nom(t);
+  normaliser_nom(t, nom);
 
   // 3. Attribute values and names. A tag without "=" has nothing to keep
   // the form of pass 2 for.
@@ -145,7 +158,10 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
   if (egal != npos && repli_possible(t)) repli = t;
   while (egal != npos) {
     std::size_t depart = normaliser_valeur(t, egal);
-    if (depart == npos) return {std::move(repli), std::move(nom)};
+    if (depart == npos) {
+      t = std::move(repli);
+      return;
+    }
 
     // Blanks before the "=" go.
     std::size_t avant = egal;
@@ -166,19 +182,28 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
 
   // 4. References outside the site.
   const std::size_t reference = reference_exterieure(t);
-  if (reference == npos) return {std::move(t), std::move(nom)};
+  if (reference == npos) return;
   if (chercher_sans_casse(t, image_badge) != npos || chercher_sans_casse(t, adresse_w3c) != npos)
-    return {std::move(t), std::move(nom)};
+    return;
   etat.copie_apercu_requise = true;
-  if (!etat.passe_apercu) return {std::move(t), std::move(nom)};
+  if (!etat.passe_apercu) return;
 
   if (nom == "img" || nom == "applet" || nom == "object") {
-    if (etat.remplacer_par_image) return {etat.remplacer_par_image(t, nom, numero_page), nom};
-    return {t, nom};
+    if (etat.remplacer_par_image) t = etat.remplacer_par_image(t, nom, numero_page);
+    return;
   }
-  if (nom == "base") return {};
+  if (nom == "base") {
+    t.clear();
+    nom.clear();
+    return;
+  }
   t.insert(reference + 6, 1, '1');  // "=" quote "http" -> "http1"
-  return {std::move(t), std::move(nom)};
+}
+
+fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page) {
+  fiche_deux_textes resultat;
+  normaliser_balise(etat, balise, numero_page, resultat);
+  return resultat;
 }
 
 }  // namespace cassora

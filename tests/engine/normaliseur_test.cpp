@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasNormalisation{"TabsAndUnquotedNumber", "<TD\tWIDTH=10\tBgColor=#FFCC00>",
                          "<td width=\"10\" bgcolor=\"#FFCC00\">", "td"},
         CasNormalisation{"NoAttributesLosesBlanksBeforeGreaterThan", "<BR   >", "<br>", "br"},
+        CasNormalisation{"BlanksAroundALoneNameGo", "<  BR  >", "<br>", "br"},
+        CasNormalisation{"BlanksAfterTheNameStayBeforeAttributes", "<  P   CLASS=x  >",
+                         "<p   class=\"x\"  >", "p"},
+        CasNormalisation{"NothingInside", "<   >", "<>", ""},
         CasNormalisation{"EndTagInCapitals", "</P>", "</p>", "/p"},
         CasNormalisation{"SlashWithoutBlankStaysInTheName", "<br/>", "<br/>", "br/"},
         CasNormalisation{"SlashAfterABlank", "<BR />", "<br />", "br"},
@@ -108,6 +112,19 @@ TEST(NormaliserBalise, OutsideImageBecomesAPlaceholderInThePreview) {
   EXPECT_EQ(normaliser_balise(etat, "<img src=\"http://example.com/a.gif\">", 7).texte_a,
             "<img src=\"http://example.com/a.gif\">");
   EXPECT_TRUE(vu.empty());
+}
+
+// The form writing into a record kept from tag to tag gives what a fresh
+// record gets, whatever the record held before.
+TEST(NormaliserBalise, ReusedRecordGivesTheFreshAnswer) {
+  EtatBalayage etat;
+  fiche_deux_textes reutilisee;
+  for (const char* balise :
+       {"<TABLE WIDTH=100% BORDER=0 CELLPADDING=2 BGCOLOR=#FFFFFF>", "<b>", "<A HREF=\"x\" B= >",
+        "</FONT>", "<  P   CLASS=x  >", "<>", "<blockquote cite=quelque-part.htm>"}) {
+    normaliser_balise(etat, balise, 0, reutilisee);
+    EXPECT_EQ(reutilisee, normaliser_balise(etat, balise, 0)) << balise;
+  }
 }
 
 TEST(NormaliserBalise, NormalFormIsStable) {
