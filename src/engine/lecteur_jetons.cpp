@@ -169,6 +169,9 @@ bool guillemets_complets(std::string_view candidat) noexcept {
 }
 
 int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept {
+  // Every name below begins with s, x or t.
+  if (balise.size() < 2) return 0;
+  if (const char c = minuscule_ascii(balise[1]); c != 's' && c != 'x' && c != 't') return 0;
   if (commence_par_sans_casse(balise, "<script")) {
     etat.bloc_brut = BlocBrut::script;
     return 1;
