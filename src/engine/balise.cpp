@@ -34,19 +34,23 @@ void reinitialiser_etat_balise(EtatBalise& etat) { etat = EtatBalise{}; }
 
 std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
                               std::size_t depart) noexcept {
+  // A name can begin only right after a space outside a quoted value.
   bool dans_valeur = false;
   const std::size_t longueur = nom.size() + 2;  // name, "=", '"'
-  for (std::size_t i = 0; i < balise.size(); ++i) {
+  const std::size_t n = balise.size();
+  for (std::size_t i = 0; i < n; ++i) {
     const char c = balise[i];
     if (c == '"') {
       dans_valeur = !dans_valeur;
       continue;
     }
-    if (dans_valeur || i < depart || i == 0 || balise[i - 1] != ' ') continue;
-    if (balise.size() - i < longueur) return std::string_view::npos;
-    if (egal_sans_casse(balise.substr(i, nom.size()), nom) && balise[i + nom.size()] == '=' &&
-        balise[i + nom.size() + 1] == '"')
-      return i;
+    if (c != ' ' || dans_valeur) continue;
+    const std::size_t j = i + 1;
+    if (j >= n || j < depart) continue;
+    if (n - j < longueur) return std::string_view::npos;
+    if (balise[j + nom.size()] == '=' && balise[j + nom.size() + 1] == '"' &&
+        egal_sans_casse(balise.substr(j, nom.size()), nom))
+      return j;
   }
   return std::string_view::npos;
 }

@@ -12,6 +12,7 @@
 #include "engine/texte_runs.h"
 #include "site/core/analyse_programme.h"
 #include "styles/listes_styles.h"
+#include "styles/outils_texte.h"
 
 namespace cassora {
 namespace {
@@ -325,6 +326,42 @@ TEST(ChercherAttribut, FindsOnlyWhereAnAttributeStarts) {
   EXPECT_EQ(chercher_attribut("<a title=\"x\">", "id"), std::string::npos);
   EXPECT_EQ(chercher_attribut("<a ID=\"x\">", "id"), 3u);
   EXPECT_EQ(chercher_attribut("<a id=x>", "id"), std::string::npos);
+}
+
+// Against the rule written out plainly, on every tag of a small alphabet of
+// spaces, quotes and name letters: an attribute starts right after a space
+// that lies outside any quoted value, and is the name, "=" and a quote.
+TEST(ChercherAttribut, AgreesWithThePlainRuleOnEveryShortTag) {
+  const auto regle = [](std::string_view balise, std::string_view nom, std::size_t depart) {
+    bool dans_valeur = false;
+    for (std::size_t i = 0; i < balise.size(); ++i) {
+      if (balise[i] == '"') {
+        dans_valeur = !dans_valeur;
+        continue;
+      }
+      if (dans_valeur || i < depart || i == 0 || balise[i - 1] != ' ') continue;
+      if (balise.size() - i < nom.size() + 2) return std::string_view::npos;
+      if (egal_sans_casse(balise.substr(i, nom.size()), nom) && balise[i + nom.size()] == '=' &&
+          balise[i + nom.size() + 1] == '"')
+        return i;
+    }
+    return std::string_view::npos;
+  };
+  constexpr std::string_view alphabet = " \"=iDx";
+  std::string balise;
+  for (int taille = 1; taille <= 8; ++taille) {
+    std::vector<std::size_t> chiffres(static_cast<std::size_t>(taille), 0);
+    for (;;) {
+      balise.clear();
+      for (const std::size_t c : chiffres) balise += alphabet[c];
+      for (const std::size_t depart : {0u, 2u, 5u})
+        ASSERT_EQ(chercher_attribut(balise, "id", depart), regle(balise, "id", depart))
+            << "[" << balise << "] from " << depart;
+      std::size_t k = 0;
+      while (k < chiffres.size() && ++chiffres[k] == alphabet.size()) chiffres[k++] = 0;
+      if (k == chiffres.size()) break;
+    }
+  }
 }
 
 }  // namespace
