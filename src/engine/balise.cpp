@@ -214,7 +214,9 @@ constexpr std::string_view fins_presentation[] = {"/b", "/i", "/u", "/s", "/stri
 // becomes a span carrying them.
 void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
   std::string& jeton = page.balayage.jeton_courant;
-  const bool nue = minuscules(jeton) == "<" + nom + ">";
+  // The name is in lower case already.
+  const bool nue = jeton.size() == nom.size() + 2 && jeton.front() == '<' && jeton.back() == '>' &&
+                   egal_sans_casse(std::string_view(jeton).substr(1, nom.size()), nom);
   if (nue) {
     jeton.clear();
   } else {
