@@ -147,7 +147,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
       differes.cles_absentes.end());
   // A failure is met again, and reported, in the page's turn.
   if (!ok || r.differee.styles.creation_refusee) r.differee.a_refaire = true;
-  if (!r.differee.a_refaire) resumer_operations(differes.operations);
+  if (!r.differee.a_refaire) resumer_operations(differes);
   fiche_page& fiche = p.pages.tableau_pages[n];
   fiche.trace_page = a.texte_runs.trace_elements;
   r.fiche = fiche;

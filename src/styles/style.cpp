@@ -152,8 +152,7 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
   style* fiche = etat.dico_styles.amener_a_la_fin(cle);
   if (!fiche) return nullptr;
   if (etat.differes)
-    etat.differes->operations.push_back(
-        {std::string(cle), run.longueur_texte, !run.passe_apercu, nullptr, {}, {}});
+    noter_credit(*etat.differes, cle, run.longueur_texte, !run.passe_apercu);
   else if (!run.passe_apercu)
     fiche->VOLUMEOCTETS += run.longueur_texte;
   return fiche;
@@ -212,8 +211,9 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
     const auto avant = etat.dico_signatures.find(signature);
     differes->signatures_provisoires.emplace_back(
         signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
-    differes->operations.push_back({fiche->NOM, run.longueur_texte, !run.passe_apercu,
-                                    std::make_shared<const style>(*fiche), signature, {}});
+    noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
+    differes->operations.push_back(
+        {fiche->NOM, 0, false, std::make_shared<const style>(*fiche), signature, {}});
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
@@ -255,34 +255,30 @@ std::string remplacer_cles_provisoires(std::string_view texte,
   return resultat;
 }
 
-void resumer_operations(std::vector<OperationDifferee>& operations) {
-  std::vector<OperationDifferee> creations;
-  std::vector<OperationDifferee> credits;
-  std::unordered_map<std::string, std::size_t> rang_credit;  // key -> its entry in credits
-  std::vector<std::size_t> dernier_contact;                   // per credits entry
-  for (std::size_t i = 0; i < operations.size(); ++i) {
-    OperationDifferee& op = operations[i];
-    auto [it, nouveau] = rang_credit.try_emplace(op.cle, credits.size());
-    if (nouveau) {
-      credits.push_back({op.cle, 0, false, nullptr, {}, {}});
-      dernier_contact.push_back(i);
-    }
-    const std::size_t r = it->second;
-    dernier_contact[r] = i;
-    if (op.au_volume) credits[r].longueurs.push_back(op.longueur);
-    if (op.creation) {
-      op.longueur = 0;
-      op.au_volume = false;
-      creations.push_back(std::move(op));
-    }
+void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
+                  bool au_volume) {
+  auto it = differes.rang_credit.find(cle);
+  if (it == differes.rang_credit.end()) {
+    it = differes.rang_credit.emplace(std::string(cle), differes.credits.size()).first;
+    differes.credits.push_back({std::string(cle), 0, false, nullptr, {}, {}});
+    differes.dernier_contact.push_back(0);
   }
-  std::vector<std::size_t> ordre(credits.size());
+  const std::size_t r = it->second;
+  differes.dernier_contact[r] = differes.contacts++;
+  if (au_volume) differes.credits[r].longueurs.push_back(longueur);
+}
+
+void resumer_operations(CreditsDifferes& differes) {
+  std::vector<std::size_t> ordre(differes.credits.size());
   for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
+  const std::vector<std::size_t>& contact = differes.dernier_contact;
   std::sort(ordre.begin(), ordre.end(),
-            [&](std::size_t a, std::size_t b) { return dernier_contact[a] < dernier_contact[b]; });
-  operations = std::move(creations);
-  operations.reserve(operations.size() + credits.size());
-  for (const std::size_t r : ordre) operations.push_back(std::move(credits[r]));
+            [&contact](std::size_t a, std::size_t b) { return contact[a] < contact[b]; });
+  differes.operations.reserve(differes.operations.size() + ordre.size());
+  for (const std::size_t r : ordre) differes.operations.push_back(std::move(differes.credits[r]));
+  differes.credits.clear();
+  differes.rang_credit.clear();
+  differes.dernier_contact.clear();
 }
 
 std::vector<std::string> rejouer_operations(EtatStyles& etat,

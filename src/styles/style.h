@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -64,6 +65,14 @@ std::string signature_style(const style& s);
 // The same without CUMULGISC (the form of the body signature).
 std::string signature_sans_lien(const style& s);
 
+// Hash of a text, for tables looked up by view.
+struct HachageTexte {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view texte) const noexcept {
+    return std::hash<std::string_view>{}(texte);
+  }
+};
+
 // The insertion-ordered table key -> style (`dico_styles`). Keys are exact
 // (case-sensitive). Moving an entry to the end is constant time: a sequenced
 // list for the order, a hash index for the keys.
@@ -75,12 +84,6 @@ class RegistreStyles {
   };
 
  private:
-  struct HachageCle {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view cle) const noexcept {
-      return std::hash<std::string_view>{}(cle);
-    }
-  };
   struct EgaliteCle {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
@@ -89,7 +92,7 @@ class RegistreStyles {
       Entree, boost::multi_index::indexed_by<
                   boost::multi_index::sequenced<>,
                   boost::multi_index::hashed_unique<
-                      boost::multi_index::member<Entree, std::string, &Entree::cle>, HachageCle,
+                      boost::multi_index::member<Entree, std::string, &Entree::cle>, HachageTexte,
                       EgaliteCle>>>;
   Table table_;
   std::vector<std::string>* absences_ = nullptr;
@@ -154,11 +157,20 @@ std::string remplacer_cles_provisoires(std::string_view texte,
 
 // What a copy of the registry that a page analysed ahead of its turn works
 // on keeps instead of writing the records (which it shares with the
-// project's registry): the operations in the order they came, and the keys
+// project's registry): the operations, summed as they come, and the keys
 // the page looked up without finding them (a style created meanwhile by a
 // page before it would have answered).
 struct CreditsDifferes {
+  // The creations in the order they came; after resumer_operations, the
+  // whole summed form.
   std::vector<OperationDifferee> operations;
+  // The credits as they come (noter_credit): one entry per key touched, with
+  // the lengths credited in order; each entry's rank by key, and the count
+  // of touches when it was last touched.
+  std::vector<OperationDifferee> credits;
+  std::unordered_map<std::string, std::size_t, HachageTexte, std::equal_to<>> rang_credit;
+  std::vector<std::size_t> dernier_contact;
+  std::size_t contacts = 0;
   // The page may create styles under provisional keys; otherwise a run
   // needing a new style marks creation_refusee.
   bool creation_permise = false;
@@ -262,6 +274,12 @@ struct RunAStyler {
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
 
+// Notes a credit of a page analysed ahead of its turn: the style under `cle`
+// is touched (it will move to the end) and, when `au_volume`, gets
+// `longueur` added to its volume.
+void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
+                  bool au_volume);
+
 // Puts a page's operations in summed form, which leaves a registry exactly
 // as the operations one by one do, with one move per style: first the
 // creations in their order (no credit), then one credit per style the page
@@ -269,7 +287,7 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
 // A registry's order is that of the last moves (untouched styles first);
 // names depend only on the creations' order; volumes get the same additions
 // in the same order.
-void resumer_operations(std::vector<OperationDifferee>& operations);
+void resumer_operations(CreditsDifferes& differes);
 
 // Makes the operations (in summed form) a page analysed ahead of its turn
 // noted; answers the real key of each of its provisional keys, in order.
