@@ -306,30 +306,11 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
 
 namespace {
 
-FormatRun vers_format_run(const fiche_format& f) {
-  return FormatRun{f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
-                   f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
-}
-
-// The same from a record the caller no longer needs.
-FormatRun vers_format_run(fiche_format&& f) {
-  return FormatRun{std::move(f.famille_police), std::move(f.couleur_texte),
-                   std::move(f.couleur_fond),   std::move(f.graisse),
-                   std::move(f.style_police),   std::move(f.decoration),
-                   std::move(f.etats_lien),     std::move(f.taille_police)};
-}
-
-// The style lookup fills the empty fields of the run's text formatting with
-// the page defaults, in format_texte itself.
-void reprendre_format_complete(fiche_format& f, FormatRun&& r) {
-  f.famille_police = std::move(r.famille_police);
-  f.couleur_texte = std::move(r.couleur_texte);
-  f.couleur_fond = std::move(r.couleur_fond);
-  f.graisse = std::move(r.graisse);
-  f.style_police = std::move(r.style_police);
-  f.decoration = std::move(r.decoration);
-  f.etats_lien = std::move(r.etats_lien);
-  f.taille_police = std::move(r.taille_police);
+// The fields of the engine's record that the style lookup reads (and, for
+// a text run, completes with the page defaults, in format_texte itself).
+ChampsRun champs_run(fiche_format& f) {
+  return {f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
+          f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
 }
 
 // A later run of a link already marked: an inner span with the declarations
@@ -379,11 +360,15 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   }
   RunAStyler run;
   run.dans_lien = format.dans_lien;
+  fiche_format* champs = &format.format_texte;
+  fiche_format compose;  // the record the link styling composed for a link run
   if (run.dans_lien) {
-    run.format = contexte.composer_style_lien ? vers_format_run(contexte.composer_style_lien())
-                                              : vers_format_run(format.format_texte);
+    // A link run's record is taken unchanged: format_texte is only read.
+    if (contexte.composer_style_lien) {
+      compose = contexte.composer_style_lien();
+      champs = &compose;
+    }
   } else {
-    run.format = vers_format_run(format.format_texte);
     run.defauts = &format.defauts;
   }
   run.longueur_texte = etat.longueur_texte;
@@ -394,8 +379,8 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   run.est_selecteur_classe = [&classes](const std::string& selecteur) {
     return classes.contient(selecteur);
   };
-  const std::string cle = trouver_ou_creer_style(*contexte.styles, run);
-  if (!run.dans_lien) reprendre_format_complete(format.format_texte, std::move(run.format));
+  const std::string cle =
+      trouver_ou_creer_style(*contexte.styles, run, champs_run(*champs), contexte.signature);
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   ecrire_marqueur_span(etat, balayage, format, cle);
 }

@@ -109,6 +109,9 @@ struct ContexteRun {
   std::string signature_body;
   // The formatting record of a link run (the link styling's composition).
   std::function<fiche_format()> composer_style_lien;
+  // Scratch text of the style lookup (the run's signature), kept so that its
+  // buffer serves again from run to run.
+  std::string signature;
 };
 
 // A run is invisible when it is empty or only blanks, tabs, line breaks,

@@ -135,7 +135,7 @@ void remplir_si_vide(std::string& champ, const std::string& defaut) {
   if (rogner(champ).empty()) champ = defaut;
 }
 
-void completer_format_texte(FormatRun& f, const DefautsPage& d) {
+void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {
   remplir_si_vide(f.couleur_fond, d.fond_defaut);
   remplir_si_vide(f.couleur_texte, d.couleur_defaut);
   f.etats_lien.clear();
@@ -144,6 +144,20 @@ void completer_format_texte(FormatRun& f, const DefautsPage& d) {
   remplir_si_vide(f.decoration, d.decoration_defaut);
   remplir_si_vide(f.famille_police, d.police_defaut);
   remplir_si_vide(f.taille_police, d.taille_defaut);
+}
+
+// The run's formatting signature (signature_style's form), written over
+// `signature`: its buffer serves again from run to run.
+void ecrire_signature(std::string& signature, const ChampsRun& f) {
+  const std::string_view champs[] = {f.taille_police, f.famille_police, f.graisse,
+                                     f.style_police,  f.decoration,     f.etats_lien,
+                                     f.couleur_texte, f.couleur_fond};
+  std::size_t taille = 0;
+  for (const std::string_view champ : champs) taille += champ.size();
+  signature.resize(taille);
+  char* sortie = signature.data();
+  for (const std::string_view champ : champs)
+    for (const char c : champ) *sortie++ = minuscule_ascii(c);
 }
 
 // Credits the run to the registered style under the key and moves it to the
@@ -163,13 +177,20 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
 
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
   FormatRun& f = run.format;
+  std::string signature;
+  return trouver_ou_creer_style(etat, run,
+                                {f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
+                                 f.style_police, f.decoration, f.etats_lien, f.taille_police},
+                                signature);
+}
+
+std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
+                                   std::string& signature) {
   if (!run.dans_lien) {
     static const DefautsPage defauts_integres;
     completer_format_texte(f, run.defauts ? *run.defauts : defauts_integres);
   }
-  const std::string signature =
-      concatener_minuscules(f.taille_police, f.famille_police, f.graisse, f.style_police,
-                            f.decoration, f.etats_lien, f.couleur_texte, f.couleur_fond);
+  ecrire_signature(signature, f);
 
   // Main style: on a page that links the program's own sheet, text with the
   // body's formatting belongs to the main style (a text run has no link-state
