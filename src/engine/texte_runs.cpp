@@ -320,7 +320,7 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   const ref_style s = styles.dico_styles.trouver(etat.style_lien_courant);
   if (!s) return;
   const fiche_format& r = format.format_lien_courant;
-  const auto etats = decouper_etats_lien(s->CUMULGISC);
+  const auto etats = vues_etats_lien(s->CUMULGISC);
 
   std::string declarations;
   const auto comparer = [&](std::string_view propriete, const std::string& valeur,
