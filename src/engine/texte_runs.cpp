@@ -268,7 +268,8 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     etat.apres_bloc = false;
     ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
     ++etat.compteur_elements_page;
-    std::string marqueur;
+    std::string& marqueur = etat.tampon_marqueur;
+    marqueur.clear();
     marqueur.reserve(jeton.size() + id.size() + cle.size() + 34);
     marqueur += "<span id=\"";
     marqueur += id;
@@ -284,7 +285,8 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     if (balise == "NULL") return;  // the run stays as it is, without marker
     renommer_id_lien(balise);
     id += "af";
-    std::string marqueur;
+    std::string& marqueur = etat.tampon_marqueur;
+    marqueur.clear();
     marqueur.reserve(balise.size() + jeton.size() + id.size() + cle.size() + 20);
     marqueur += "<a id=\"";
     marqueur += id;
@@ -341,7 +343,8 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   declarations.pop_back();
 
   std::string& jeton = balayage.jeton_courant;
-  std::string span = "<span id=\"LL";
+  std::string& span = etat.tampon_marqueur;
+  span.assign("<span id=\"LL");
   ajouter_nombre(span, etat.compteur_ll);
   span += "\" style=\"";
   span += declarations;
