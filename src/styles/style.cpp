@@ -7,6 +7,8 @@
 #include "styles/style.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -81,13 +83,32 @@ std::vector<std::string> RegistreStyles::cles() const {
 
 namespace {
 
+// ASCII letters of the bytes put in lower case, eight bytes at a time: in
+// each byte of a word, the top bit marks an ASCII capital and becomes the
+// 0x20 bit. Other bytes are left as they are.
+void minuscules_sur_place(char* texte, std::size_t taille) noexcept {
+  constexpr std::uint64_t un = 0x0101010101010101ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= taille; i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, texte + i, 8);
+    const std::uint64_t sept_bits = mot & (0x7F * un);
+    const std::uint64_t depuis_a = sept_bits + (0x80 - 'A') * un;
+    const std::uint64_t apres_z = sept_bits + (0x80 - 'Z' - 1) * un;
+    const std::uint64_t capitales = depuis_a & ~apres_z & ~mot & (0x80 * un);
+    mot |= capitales >> 2;
+    std::memcpy(texte + i, &mot, 8);
+  }
+  for (; i < taille; ++i) texte[i] = minuscule_ascii(texte[i]);
+}
+
 // Lower-cased concatenation of the values, without separators.
 template <class... Valeurs>
 std::string concatener_minuscules(const Valeurs&... valeurs) {
   std::string signature;
   signature.reserve((std::string_view(valeurs).size() + ...));
   (signature.append(valeurs), ...);
-  for (char& c : signature) c = minuscule_ascii(c);
+  minuscules_sur_place(signature.data(), signature.size());
   return signature;
 }
 
@@ -132,7 +153,7 @@ namespace {
 
 // A formatting field left empty (blanks only) takes the page default.
 void remplir_si_vide(std::string& champ, const std::string& defaut) {
-  if (rogner(champ).empty()) champ = defaut;
+  if (champ.find_first_not_of(' ') == std::string::npos) champ = defaut;
 }
 
 void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {
@@ -156,8 +177,12 @@ void ecrire_signature(std::string& signature, const ChampsRun& f) {
   for (const std::string_view champ : champs) taille += champ.size();
   signature.resize(taille);
   char* sortie = signature.data();
-  for (const std::string_view champ : champs)
-    for (const char c : champ) *sortie++ = minuscule_ascii(c);
+  for (const std::string_view champ : champs) {
+    if (champ.empty()) continue;
+    std::memcpy(sortie, champ.data(), champ.size());
+    sortie += champ.size();
+  }
+  minuscules_sur_place(signature.data(), taille);
 }
 
 // Credits the run to the registered style under the key and moves it to the
