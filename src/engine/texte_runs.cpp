@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "styles/listes_styles.h"
@@ -364,13 +365,10 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   RunAStyler run;
   run.dans_lien = format.dans_lien;
   fiche_format* champs = &format.format_texte;
-  fiche_format compose;  // the record the link styling composed for a link run
+  std::optional<fiche_format> compose;  // the record the link styling composed
   if (run.dans_lien) {
     // A link run's record is taken unchanged: format_texte is only read.
-    if (contexte.composer_style_lien) {
-      compose = contexte.composer_style_lien();
-      champs = &compose;
-    }
+    if (contexte.composer_style_lien) champs = &compose.emplace(contexte.composer_style_lien());
   } else {
     run.defauts = &format.defauts;
   }

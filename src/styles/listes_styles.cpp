@@ -64,11 +64,11 @@ void joindre_etats_lien(std::string& liste,
                         const std::array<std::string_view, nombre_etats_lien>& valeurs) {
   std::size_t taille = valeurs.size() * marqueur_liste.size();
   for (const auto v : valeurs) taille += v.size();
-  liste.clear();
-  liste.reserve(taille);
+  liste.resize(taille);
+  char* sortie = liste.data();
   for (const auto v : valeurs) {
-    liste += v;
-    liste += marqueur_liste;
+    sortie = std::copy(v.begin(), v.end(), sortie);
+    sortie = std::copy(marqueur_liste.begin(), marqueur_liste.end(), sortie);
   }
 }
 
