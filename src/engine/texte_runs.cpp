@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -93,7 +94,13 @@ void ajouter_nombre(std::string& texte, long long n) {
 }
 
 // The run's length as a whole number (it always is one: it counts bytes).
-long long longueur_entiere(double longueur) { return std::llround(longueur); }
+long long longueur_entiere(double longueur) {
+  if (longueur >= 0 && longueur < 0x1p62) {
+    const auto entiere = static_cast<long long>(longueur);
+    if (static_cast<double>(entiere) == longueur) return entiere;
+  }
+  return std::llround(longueur);
+}
 
 }  // namespace
 
@@ -261,11 +268,17 @@ void suivre_dernier_numero(EtatTexteRuns& etat) {
 void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
                           const std::string& cle) {
   std::string& jeton = balayage.jeton_courant;
-  std::string id = "l_";
-  ajouter_nombre(id, etat.compteur_elements_page);
+  // The id: "l_", the marker's number, two letters.
+  char texte_id[32] = "l_";
+  char* const fin_nombre =
+      std::to_chars(texte_id + 2, texte_id + sizeof texte_id - 2, etat.compteur_elements_page).ptr;
+  const auto id_lettres = [&](std::string_view lettres) {
+    std::memcpy(fin_nombre, lettres.data(), 2);
+    return std::string_view(texte_id, static_cast<std::size_t>(fin_nombre + 2 - texte_id));
+  };
 
   if (!format.dans_lien) {
-    id += etat.apres_bloc ? "bf" : "lf";
+    const std::string_view id = id_lettres(etat.apres_bloc ? "bf" : "lf");
     etat.apres_bloc = false;
     ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
     ++etat.compteur_elements_page;
@@ -285,7 +298,7 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     std::string balise = reprendre_balise_lien(etat, balayage);
     if (balise == "NULL") return;  // the run stays as it is, without marker
     renommer_id_lien(balise);
-    id += "af";
+    const std::string_view id = id_lettres("af");
     std::string& marqueur = etat.tampon_marqueur;
     marqueur.clear();
     marqueur.reserve(balise.size() + jeton.size() + id.size() + cle.size() + 20);
