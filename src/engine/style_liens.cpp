@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "engine/attributs_balise.h"
 #include "engine/balayage.h"
@@ -26,8 +27,10 @@ constexpr std::array<std::size_t, 4> entrees_style = {1, 4, 7, 10};
 constexpr std::array<std::size_t, 4> entrees_decoration = {2, 5, 8, 11};
 constexpr std::array<std::size_t, 4> entrees_couleur = {12, 13, 14, 15};
 
-void remplir(ListeEtats& liste, const std::array<std::size_t, 4>& entrees,
-             const std::string& valeur) {
+using VuesEtats = std::array<std::string_view, nombre_etats_lien>;
+
+template <class Liste>
+void remplir(Liste& liste, const std::array<std::size_t, 4>& entrees, const std::string& valeur) {
   if (valeur.empty()) return;
   for (const std::size_t i : entrees) liste[i] = valeur;
 }
@@ -129,14 +132,15 @@ fiche_format composer_style_lien(const EtatFormat& format) {
       page.famille_police.empty() ? texte.famille_police : page.famille_police;
   resultat.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
 
-  // The weight and style the link inherits from the text around it, unless
-  // a rule gave links their own.
-  ListeEtats liste;
+  // The list is composed as views into the records its values come from,
+  // then written once. The weight and style the link inherits from the text
+  // around it, unless a rule gave links their own.
+  VuesEtats liste{};
   remplir(liste, entrees_graisse,
           texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse);
   remplir(liste, entrees_style,
           texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police);
-  const ListeEtats etats_page = decouper_etats_lien(page.etats_lien);
+  const VuesEtats etats_page = vues_etats_lien(page.etats_lien);
   for (std::size_t i = 0; i < nombre_etats_lien; ++i) {
     if (!etats_page[i].empty()) {
       liste[i] = etats_page[i];
@@ -154,7 +158,7 @@ fiche_format composer_style_lien(const EtatFormat& format) {
   remplir(liste, entrees_decoration, courant.decoration);
   remplir(liste, entrees_couleur, courant.couleur_texte);
 
-  resultat.etats_lien = joindre_etats_lien(liste);
+  joindre_etats_lien(resultat.etats_lien, liste);
   return resultat;
 }
 

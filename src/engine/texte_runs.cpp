@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 #include "styles/listes_styles.h"
@@ -92,7 +94,13 @@ void ajouter_nombre(std::string& texte, long long n) {
 }
 
 // The run's length as a whole number (it always is one: it counts bytes).
-long long longueur_entiere(double longueur) { return std::llround(longueur); }
+long long longueur_entiere(double longueur) {
+  if (longueur >= 0 && longueur < 0x1p62) {
+    const auto entiere = static_cast<long long>(longueur);
+    if (static_cast<double>(entiere) == longueur) return entiere;
+  }
+  return std::llround(longueur);
+}
 
 }  // namespace
 
@@ -260,15 +268,22 @@ void suivre_dernier_numero(EtatTexteRuns& etat) {
 void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
                           const std::string& cle) {
   std::string& jeton = balayage.jeton_courant;
-  std::string id = "l_";
-  ajouter_nombre(id, etat.compteur_elements_page);
+  // The id: "l_", the marker's number, two letters.
+  char texte_id[32] = "l_";
+  char* const fin_nombre =
+      std::to_chars(texte_id + 2, texte_id + sizeof texte_id - 2, etat.compteur_elements_page).ptr;
+  const auto id_lettres = [&](std::string_view lettres) {
+    std::memcpy(fin_nombre, lettres.data(), 2);
+    return std::string_view(texte_id, static_cast<std::size_t>(fin_nombre + 2 - texte_id));
+  };
 
   if (!format.dans_lien) {
-    id += etat.apres_bloc ? "bf" : "lf";
+    const std::string_view id = id_lettres(etat.apres_bloc ? "bf" : "lf");
     etat.apres_bloc = false;
     ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
     ++etat.compteur_elements_page;
-    std::string marqueur;
+    std::string& marqueur = etat.tampon_marqueur;
+    marqueur.clear();
     marqueur.reserve(jeton.size() + id.size() + cle.size() + 34);
     marqueur += "<span id=\"";
     marqueur += id;
@@ -283,8 +298,9 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     std::string balise = reprendre_balise_lien(etat, balayage);
     if (balise == "NULL") return;  // the run stays as it is, without marker
     renommer_id_lien(balise);
-    id += "af";
-    std::string marqueur;
+    const std::string_view id = id_lettres("af");
+    std::string& marqueur = etat.tampon_marqueur;
+    marqueur.clear();
     marqueur.reserve(balise.size() + jeton.size() + id.size() + cle.size() + 20);
     marqueur += "<a id=\"";
     marqueur += id;
@@ -306,30 +322,11 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
 
 namespace {
 
-FormatRun vers_format_run(const fiche_format& f) {
-  return FormatRun{f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
-                   f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
-}
-
-// The same from a record the caller no longer needs.
-FormatRun vers_format_run(fiche_format&& f) {
-  return FormatRun{std::move(f.famille_police), std::move(f.couleur_texte),
-                   std::move(f.couleur_fond),   std::move(f.graisse),
-                   std::move(f.style_police),   std::move(f.decoration),
-                   std::move(f.etats_lien),     std::move(f.taille_police)};
-}
-
-// The style lookup fills the empty fields of the run's text formatting with
-// the page defaults, in format_texte itself.
-void reprendre_format_complete(fiche_format& f, FormatRun&& r) {
-  f.famille_police = std::move(r.famille_police);
-  f.couleur_texte = std::move(r.couleur_texte);
-  f.couleur_fond = std::move(r.couleur_fond);
-  f.graisse = std::move(r.graisse);
-  f.style_police = std::move(r.style_police);
-  f.decoration = std::move(r.decoration);
-  f.etats_lien = std::move(r.etats_lien);
-  f.taille_police = std::move(r.taille_police);
+// The fields of the engine's record that the style lookup reads (and, for
+// a text run, completes with the page defaults, in format_texte itself).
+ChampsRun champs_run(fiche_format& f) {
+  return {f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
+          f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
 }
 
 // A later run of a link already marked: an inner span with the declarations
@@ -339,7 +336,7 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   const ref_style s = styles.dico_styles.trouver(etat.style_lien_courant);
   if (!s) return;
   const fiche_format& r = format.format_lien_courant;
-  const auto etats = decouper_etats_lien(s->CUMULGISC);
+  const auto etats = vues_etats_lien(s->CUMULGISC);
 
   std::string declarations;
   const auto comparer = [&](std::string_view propriete, const std::string& valeur,
@@ -360,7 +357,8 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   declarations.pop_back();
 
   std::string& jeton = balayage.jeton_courant;
-  std::string span = "<span id=\"LL";
+  std::string& span = etat.tampon_marqueur;
+  span.assign("<span id=\"LL");
   ajouter_nombre(span, etat.compteur_ll);
   span += "\" style=\"";
   span += declarations;
@@ -379,11 +377,12 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   }
   RunAStyler run;
   run.dans_lien = format.dans_lien;
+  fiche_format* champs = &format.format_texte;
+  std::optional<fiche_format> compose;  // the record the link styling composed
   if (run.dans_lien) {
-    run.format = contexte.composer_style_lien ? vers_format_run(contexte.composer_style_lien())
-                                              : vers_format_run(format.format_texte);
+    // A link run's record is taken unchanged: format_texte is only read.
+    if (contexte.composer_style_lien) champs = &compose.emplace(contexte.composer_style_lien());
   } else {
-    run.format = vers_format_run(format.format_texte);
     run.defauts = &format.defauts;
   }
   run.longueur_texte = etat.longueur_texte;
@@ -394,8 +393,8 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   run.est_selecteur_classe = [&classes](const std::string& selecteur) {
     return classes.contient(selecteur);
   };
-  const std::string cle = trouver_ou_creer_style(*contexte.styles, run);
-  if (!run.dans_lien) reprendre_format_complete(format.format_texte, std::move(run.format));
+  const std::string cle =
+      trouver_ou_creer_style(*contexte.styles, run, champs_run(*champs), contexte.signature);
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   ecrire_marqueur_span(etat, balayage, format, cle);
 }

@@ -80,6 +80,10 @@ struct EtatTexteRuns {
   std::string trace_elements;
   // The completed 1000-byte pieces of the trace, in order.
   std::vector<std::string> blocs_trace;
+  // Scratch text in which a marker is built before it takes jeton_courant's
+  // place; the two buffers then serve in turn, so that a marker costs no
+  // allocation once they have grown. What it holds does not matter.
+  std::string tampon_marqueur;
   // Offset, in the whole page output, of the start tag of the link now open
   // (noted when the tag goes out); npos when no link tag is noted. The link
   // marker takes the output back from there.
@@ -109,6 +113,9 @@ struct ContexteRun {
   std::string signature_body;
   // The formatting record of a link run (the link styling's composition).
   std::function<fiche_format()> composer_style_lien;
+  // Scratch text of the style lookup (the run's signature), kept so that its
+  // buffer serves again from run to run.
+  std::string signature;
 };
 
 // A run is invisible when it is empty or only blanks, tabs, line breaks,

@@ -35,23 +35,41 @@ std::string joindre_liste_etoiles(const std::vector<std::string>& valeurs) {
 }
 
 std::array<std::string, nombre_etats_lien> decouper_etats_lien(std::string_view liste) {
+  const auto vues = vues_etats_lien(liste);
   std::array<std::string, nombre_etats_lien> etats;
+  for (std::size_t i = 0; i < etats.size(); ++i) etats[i] = vues[i];
+  return etats;
+}
+
+std::array<std::string_view, nombre_etats_lien> vues_etats_lien(std::string_view liste) noexcept {
+  std::array<std::string_view, nombre_etats_lien> etats{};
   std::size_t i = 0;
   for (auto p = liste.find(marqueur_liste); p != std::string_view::npos && i < etats.size();
        p = liste.find(marqueur_liste)) {
-    etats[i++] = std::string(liste.substr(0, p));
+    etats[i++] = liste.substr(0, p);
     liste.remove_prefix(p + marqueur_liste.size());
   }
   return etats;
 }
 
 std::string joindre_etats_lien(const std::array<std::string, nombre_etats_lien>& valeurs) {
+  std::array<std::string_view, nombre_etats_lien> vues;
+  for (std::size_t i = 0; i < vues.size(); ++i) vues[i] = valeurs[i];
   std::string liste;
-  for (const auto& v : valeurs) {
-    liste += v;
-    liste += marqueur_liste;
-  }
+  joindre_etats_lien(liste, vues);
   return liste;
+}
+
+void joindre_etats_lien(std::string& liste,
+                        const std::array<std::string_view, nombre_etats_lien>& valeurs) {
+  std::size_t taille = valeurs.size() * marqueur_liste.size();
+  for (const auto v : valeurs) taille += v.size();
+  liste.resize(taille);
+  char* sortie = liste.data();
+  for (const auto v : valeurs) {
+    sortie = std::copy(v.begin(), v.end(), sortie);
+    sortie = std::copy(marqueur_liste.begin(), marqueur_liste.end(), sortie);
+  }
 }
 
 const std::string& valeur_liste(const std::vector<std::string>& valeurs, std::size_t i) noexcept {

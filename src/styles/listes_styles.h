@@ -46,8 +46,14 @@ std::string joindre_liste_etoiles(const std::vector<std::string>& valeurs);
 // values past the sixteenth are ignored.
 std::array<std::string, nombre_etats_lien> decouper_etats_lien(std::string_view liste);
 
+// The same values as views into the list, which must outlive them.
+std::array<std::string_view, nombre_etats_lien> vues_etats_lien(std::string_view liste) noexcept;
+
 // The 16 values joined again, each followed by the marker.
 std::string joindre_etats_lien(const std::array<std::string, nombre_etats_lien>& valeurs);
+// The same, written over `liste`.
+void joindre_etats_lien(std::string& liste,
+                        const std::array<std::string_view, nombre_etats_lien>& valeurs);
 
 // The value at index i of a split list, or the empty text past its end.
 const std::string& valeur_liste(const std::vector<std::string>& valeurs, std::size_t i) noexcept;

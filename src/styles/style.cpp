@@ -7,6 +7,8 @@
 #include "styles/style.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -81,13 +83,32 @@ std::vector<std::string> RegistreStyles::cles() const {
 
 namespace {
 
+// ASCII letters of the bytes put in lower case, eight bytes at a time: in
+// each byte of a word, the top bit marks an ASCII capital and becomes the
+// 0x20 bit. Other bytes are left as they are.
+void minuscules_sur_place(char* texte, std::size_t taille) noexcept {
+  constexpr std::uint64_t un = 0x0101010101010101ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= taille; i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, texte + i, 8);
+    const std::uint64_t sept_bits = mot & (0x7F * un);
+    const std::uint64_t depuis_a = sept_bits + (0x80 - 'A') * un;
+    const std::uint64_t apres_z = sept_bits + (0x80 - 'Z' - 1) * un;
+    const std::uint64_t capitales = depuis_a & ~apres_z & ~mot & (0x80 * un);
+    mot |= capitales >> 2;
+    std::memcpy(texte + i, &mot, 8);
+  }
+  for (; i < taille; ++i) texte[i] = minuscule_ascii(texte[i]);
+}
+
 // Lower-cased concatenation of the values, without separators.
 template <class... Valeurs>
 std::string concatener_minuscules(const Valeurs&... valeurs) {
   std::string signature;
   signature.reserve((std::string_view(valeurs).size() + ...));
   (signature.append(valeurs), ...);
-  for (char& c : signature) c = minuscule_ascii(c);
+  minuscules_sur_place(signature.data(), signature.size());
   return signature;
 }
 
@@ -132,10 +153,10 @@ namespace {
 
 // A formatting field left empty (blanks only) takes the page default.
 void remplir_si_vide(std::string& champ, const std::string& defaut) {
-  if (rogner(champ).empty()) champ = defaut;
+  if (champ.find_first_not_of(' ') == std::string::npos) champ = defaut;
 }
 
-void completer_format_texte(FormatRun& f, const DefautsPage& d) {
+void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {
   remplir_si_vide(f.couleur_fond, d.fond_defaut);
   remplir_si_vide(f.couleur_texte, d.couleur_defaut);
   f.etats_lien.clear();
@@ -144,6 +165,24 @@ void completer_format_texte(FormatRun& f, const DefautsPage& d) {
   remplir_si_vide(f.decoration, d.decoration_defaut);
   remplir_si_vide(f.famille_police, d.police_defaut);
   remplir_si_vide(f.taille_police, d.taille_defaut);
+}
+
+// The run's formatting signature (signature_style's form), written over
+// `signature`: its buffer serves again from run to run.
+void ecrire_signature(std::string& signature, const ChampsRun& f) {
+  const std::string_view champs[] = {f.taille_police, f.famille_police, f.graisse,
+                                     f.style_police,  f.decoration,     f.etats_lien,
+                                     f.couleur_texte, f.couleur_fond};
+  std::size_t taille = 0;
+  for (const std::string_view champ : champs) taille += champ.size();
+  signature.resize(taille);
+  char* sortie = signature.data();
+  for (const std::string_view champ : champs) {
+    if (champ.empty()) continue;
+    std::memcpy(sortie, champ.data(), champ.size());
+    sortie += champ.size();
+  }
+  minuscules_sur_place(signature.data(), taille);
 }
 
 // Credits the run to the registered style under the key and moves it to the
@@ -162,13 +201,20 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
 
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
   FormatRun& f = run.format;
+  std::string signature;
+  return trouver_ou_creer_style(etat, run,
+                                {f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
+                                 f.style_police, f.decoration, f.etats_lien, f.taille_police},
+                                signature);
+}
+
+std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
+                                   std::string& signature) {
   if (!run.dans_lien) {
     static const DefautsPage defauts_integres;
     completer_format_texte(f, run.defauts ? *run.defauts : defauts_integres);
   }
-  const std::string signature =
-      concatener_minuscules(f.taille_police, f.famille_police, f.graisse, f.style_police,
-                            f.decoration, f.etats_lien, f.couleur_texte, f.couleur_fond);
+  ecrire_signature(signature, f);
 
   // Main style: on a page that links the program's own sheet, text with the
   // body's formatting belongs to the main style (a text run has no link-state

@@ -274,6 +274,26 @@ struct RunAStyler {
 // dico_styles. Sets page_nouveaux_styles when the style is new in this run.
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run);
 
+// The formatting fields of a run where they live (the engine's record), in
+// FormatRun's order: the lookup below reads them, and completes a text run's
+// fields in place, without copying them.
+struct ChampsRun {
+  std::string& famille_police;
+  std::string& couleur_texte;
+  std::string& couleur_fond;
+  std::string& graisse;
+  std::string& style_police;
+  std::string& decoration;
+  std::string& etats_lien;
+  std::string& taille_police;
+};
+
+// The same lookup on those fields (run.format is not read). `signature` is
+// a scratch text the caller keeps from run to run, so that its buffer
+// serves again; what it holds on entry does not matter.
+std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
+                                   std::string& signature);
+
 // Notes a credit of a page analysed ahead of its turn: the style under `cle`
 // is touched (it will move to the end) and, when `au_volume`, gets
 // `longueur` added to its volume.

@@ -53,6 +53,17 @@ TEST_F(RegistreTest, SignatureIsLowerCasedConcatenationInOrder) {
   EXPECT_EQ(signature_sans_lien(s), "12ptarialboldnormalnone#ff0000transparent");
 }
 
+TEST_F(RegistreTest, SignatureLowersAsciiCapitalsOnly) {
+  // Every byte next to the capitals' range, and bytes past ASCII (the
+  // UTF-8 form of capital E acute and a lone 0xC1), over more than one
+  // eight-byte word.
+  style s;
+  s.POLICE = "@AMZ[`amz{\xC3\x89\xC1";
+  s.COULEUR = "#ABCDEF";
+  s.COULEUR_BG = std::string("Q\x00R", 3);
+  EXPECT_EQ(signature_style(s), std::string("@amz[`amz{\xC3\x89\xC1#abcdefq\x00r", 23));
+}
+
 TEST_F(RegistreTest, ReusesEqualFormattingWhateverTheCase) {
   const auto a = style_du_run("Arial", "#ff0000", 10);
   const auto b = style_du_run("arial", "#FF0000", 5);
