@@ -19,10 +19,12 @@
 namespace cassora {
 
 void effacer_contexte(EtatAttributs& etat) {
+  // A record is empty while its flag is down (the flag and the record are
+  // set together): only a record that was taken needs clearing.
+  if (etat.contexte_trouve) etat.format_contextuel = fiche_format{};
+  if (etat.contexte_lien_trouve) etat.format_contextuel_lien = fiche_format{};
   etat.contexte_trouve = false;
   etat.contexte_lien_trouve = false;
-  etat.format_contextuel = fiche_format{};
-  etat.format_contextuel_lien = fiche_format{};
 }
 
 void reinitialiser_etat_attributs(EtatAttributs& etat) {
