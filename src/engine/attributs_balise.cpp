@@ -5,6 +5,7 @@
 // attribute out of the tag).
 #include "engine/attributs_balise.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/balayage.h"
@@ -69,11 +70,17 @@ void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteu
 }
 
 void chercher_selecteurs_contextuels(PageAnalyse& page) {
+  const EtatFormat& format = page.format;
+  // Most pages have no contextual selector at all.
+  if (format.selecteurs_contextuels.taille() == 0 && format.selecteurs_liens.taille() == 0) return;
   const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
   const std::string_view segment = chemin.substr(d + marque_segment.size());
   const std::string_view balise = segment.substr(0, segment.find(marque_classe));
+  if (balise.empty()) return;
+  const bool lien = balise == "a";
+  if ((lien ? format.selecteurs_liens : format.selecteurs_contextuels).taille() == 0) return;
 
   std::string_view parent_balise, parent_classe, parent_id;
   const std::string_view avant = chemin.substr(0, d);
@@ -88,20 +95,25 @@ void chercher_selecteurs_contextuels(PageAnalyse& page) {
       if (i != std::string_view::npos) parent_id = reste.substr(i + marque_id.size());
     }
   }
-  if (balise.empty()) return;
 
-  const auto essayer = [&page, balise](const std::string& candidat) {
-    if (balise == "a") {
+  // The candidates are made one after the other in the same buffer.
+  std::string candidat;
+  candidat.reserve(parent_balise.size() + std::max(parent_classe.size(), parent_id.size()) + 1 +
+                   balise.size());
+  const auto essayer = [&](std::string_view debut, std::string_view suite) {
+    candidat.assign(debut);
+    candidat += suite;
+    candidat += ' ';
+    candidat += balise;
+    if (lien) {
       prendre_format_contextuel_lien(page, candidat);
     } else {
       prendre_format_contextuel(page, candidat);
     }
   };
-  const std::string suite = " " + std::string(balise);
-  if (!parent_classe.empty()) essayer(std::string(parent_classe) + suite);
-  if (!parent_balise.empty() && !parent_classe.empty())
-    essayer(std::string(parent_balise) + std::string(parent_classe) + suite);
-  if (!parent_id.empty()) essayer(std::string(parent_id) + suite);
+  if (!parent_classe.empty()) essayer(parent_classe, {});
+  if (!parent_balise.empty() && !parent_classe.empty()) essayer(parent_balise, parent_classe);
+  if (!parent_id.empty()) essayer(parent_id, {});
 }
 
 // ---- Attributes -----------------------------------------------------------------
