@@ -222,7 +222,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
   }
 
-  if (n != "a" && format.selecteurs_balises.contient(n)) rafraichir = true;
+  // The tag's index in the tag registry, which nothing below changes (an a
+  // tag's is looked up only when it is needed).
+  std::size_t indice_balise = n == "a" ? 0 : format.selecteurs_balises.indice(n);
+  if (indice_balise != 0) rafraichir = true;
 
   bool classe_du_programme = false;
   if (!fin) {
@@ -348,7 +351,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
   }
 
-  if (rafraichir) appliquer_format_balise(format, n);
+  if (rafraichir) {
+    if (n == "a") indice_balise = format.selecteurs_balises.indice(n);
+    appliquer_format_balise(format, n, indice_balise);
+  }
 
   if (etat.contexte_trouve) {
     static constexpr std::array<numero_propriete, 6> remplaces = {

@@ -168,19 +168,23 @@ void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
 }
 
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
+  appliquer_format_balise(etat, nom_balise, etat.selecteurs_balises.indice(nom_balise));
+}
+
+void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
+                             std::size_t indice_nom) {
   if (etat.fond_a_reinitialiser) etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
   std::vector<int>& ouvertures = etat.ouvertures_balises;
   if (nom_balise.starts_with('/')) {
     const std::size_t i = etat.selecteurs_balises.indice(nom_balise.substr(1));
     if (i != 0 && i <= ouvertures.size() && ouvertures[i - 1] > 0) {
       --ouvertures[i - 1];
-      if (const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise))
-        appliquer_format(etat, *fiche);
+      if (indice_nom != 0) appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
     }
-  } else if (const std::size_t i = etat.selecteurs_balises.indice(nom_balise); i != 0) {
-    if (ouvertures.size() < i) ouvertures.resize(etat.selecteurs_balises.taille());
-    ++ouvertures[i - 1];
-    appliquer_format(etat, etat.selecteurs_balises.fiche(i));
+  } else if (indice_nom != 0) {
+    if (ouvertures.size() < indice_nom) ouvertures.resize(etat.selecteurs_balises.taille());
+    ++ouvertures[indice_nom - 1];
+    appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
   }
   copier_fiche(etat.format_texte, etat.format_courant);
 }

@@ -233,6 +233,10 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
 // open. In a table cell, row or header start tag the live background first
 // returns to the page default.
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise);
+// The same when the caller has just looked the name up: `indice_nom` is its
+// index in selecteurs_balises (0 when it has none).
+void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
+                             std::size_t indice_nom);
 
 // Makes `vers` equal to `depuis`, writing only the fields that differ.
 void copier_fiche(fiche_format& vers, const fiche_format& depuis);
