@@ -190,6 +190,50 @@ bool span_sans_attribut(std::string jeton, bool classe_du_programme) {
   return reste.find_first_not_of(" />") == std::string_view::npos;
 }
 
+// Where chercher_attribut finds style=, class= and id= in a tag.
+struct PositionsAttributs {
+  std::size_t style = std::string::npos;
+  std::size_t classe = std::string::npos;
+  std::size_t id = std::string::npos;
+};
+
+// True when the tag holds `nom` followed by '="' at `i` (the name in either
+// case).
+bool attribut_en(std::string_view balise, std::size_t i, std::string_view nom) noexcept {
+  return balise.size() - i >= nom.size() + 2 &&
+         egal_sans_casse(balise.substr(i, nom.size()), nom) && balise[i + nom.size()] == '=' &&
+         balise[i + nom.size() + 1] == '"';
+}
+
+// The three positions chercher_attribut answers, found in one pass: the
+// first blank-preceded start outside quoted values where each name stands.
+PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
+  PositionsAttributs r;
+  bool dans_valeur = false;
+  for (std::size_t i = 0; i < balise.size(); ++i) {
+    const char c = balise[i];
+    if (c == '"') {
+      dans_valeur = !dans_valeur;
+      continue;
+    }
+    if (dans_valeur || i == 0 || balise[i - 1] != ' ') continue;
+    switch (minuscule_ascii(c)) {
+      case 's':
+        if (r.style == std::string::npos && attribut_en(balise, i, "style")) r.style = i;
+        break;
+      case 'c':
+        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
+        break;
+      case 'i':
+        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
+        break;
+      default:
+        break;
+    }
+  }
+  return r;
+}
+
 // The entry pushed for the tag in hand, or null when none was pushed yet.
 fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
   return poussee ? &etat.pile_elements.back() : nullptr;
@@ -241,10 +285,14 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     bool entree_poussee = false;
+    // Where the three attributes stand; a step that changes the tag has the
+    // later ones found again.
+    PositionsAttributs positions = reperer_attributs(jeton);
+    bool jeton_change = false;
 
     // style="...": only the attribute's own value is parsed, so the other
     // attributes of the tag come out exactly as they went in.
-    if (const std::size_t p = chercher_attribut(jeton, "style"); p != std::string::npos) {
+    if (const std::size_t p = positions.style; p != std::string::npos) {
       const std::size_t q1 = p + 6;
       const std::size_t q2 = jeton.find('"', q1 + 1);
       const bool fermee = q2 != std::string::npos;
@@ -254,6 +302,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
                        fusionner_fiches_format(format, format.format_vide, d.format_declare));
       rafraichir = true;
       if (fermee) {
+        jeton_change = true;
         if (d.format_declare.drapeau_format) {
           retirer_attribut(jeton, p);
         } else {
@@ -271,7 +320,9 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
     // class="...".
     etat.chemin_elements += marque_classe;
-    if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
+    if (jeton_change) positions = reperer_attributs(jeton);
+    jeton_change = false;
+    if (const std::size_t p = positions.classe; p != std::string::npos) {
       const std::string c = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '.';
       etat.chemin_elements += c;
@@ -283,6 +334,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             rafraichir = true;
           } else {
             retirer_attribut(jeton, p);
+            jeton_change = true;
           }
         }
         if (n != "a") {
@@ -294,6 +346,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             if (regle.drapeau_format) {
               const std::size_t pc = chercher_attribut(jeton, "class");
               if (pc != std::string::npos) retirer_attribut(jeton, pc);
+              jeton_change = true;
               if (n == "span") retirer_span = true;
             }
             rafraichir = true;
@@ -315,7 +368,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
     // id="...".
     etat.chemin_elements += marque_id;
-    if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
+    if (jeton_change) positions.id = chercher_attribut(jeton, "id");
+    if (const std::size_t p = positions.id; p != std::string::npos) {
       const std::string d = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '#';
       etat.chemin_elements += d;
