@@ -247,13 +247,16 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   EtatFormat& format = page.format;
   EtatBalayage& balayage = page.balayage;
   std::string& jeton = balayage.jeton_courant;
-  const std::string& n = nom_balise;
+  // Compared as a view: comparisons with a literal stay inline.
+  const std::string_view n = nom_balise;
+  const bool lien = n == "a";
+  const bool span = n == "span";
   bool rafraichir = false;
   bool retirer_span = false;
 
   const bool fin = n.starts_with('/');
   if (fin) {
-    const std::string_view t = std::string_view(n).substr(1);
+    const std::string_view t = n.substr(1);
     retirer_segment_chemin(etat);
     // The text formatting loses the override of a contextual selector here:
     // without a fresh copy, the runs after the element would keep it.
@@ -268,7 +271,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
   // The tag's index in the tag registry, which nothing below changes (an a
   // tag's is looked up only when it is needed).
-  std::size_t indice_balise = n == "a" ? 0 : format.selecteurs_balises.indice(n);
+  std::size_t indice_balise = lien ? 0 : format.selecteurs_balises.indice(n);
   if (indice_balise != 0) rafraichir = true;
 
   bool classe_du_programme = false;
@@ -278,7 +281,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
     // One of the program's own inner link spans, written by an earlier run:
     // the scan drops it (the new inner span takes its place).
-    if (n == "span" && format.dans_lien &&
+    if (span && format.dans_lien &&
         chercher_sans_casse(jeton, "id=\"ll") != std::string::npos) {
       balayage.span_lien_interne = true;
       balayage.retirer_span_lien_interne = true;
@@ -311,11 +314,11 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       }
       fiche_pile_element entree;
       entree.style_pile = texte_style;
-      entree.balise_pile = n;
+      entree.balise_pile = nom_balise;
       entree.regles_pile = "100";
       etat.pile_elements.push_back(std::move(entree));
       entree_poussee = true;
-      if (fermee && d.format_declare.drapeau_format && n == "span") retirer_span = true;
+      if (fermee && d.format_declare.drapeau_format && span) retirer_span = true;
     }
 
     // class="...".
@@ -327,8 +330,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       etat.chemin_elements += '.';
       etat.chemin_elements += c;
       if (!etat.classe_lien_traitee) {
-        if ((n == "span" || n == "a") && existe_style(projet.styles, c)) {
-          if (n == "span") {
+        if ((span || lien) && existe_style(projet.styles, c)) {
+          if (span) {
             classe_du_programme = true;
             retirer_span = true;
             rafraichir = true;
@@ -337,8 +340,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             jeton_change = true;
           }
         }
-        if (n != "a") {
-          const fiche_format* k = format.selecteurs_classes.trouver(n + "." + c);
+        if (!lien) {
+          const fiche_format* k = format.selecteurs_classes.trouver(nom_balise + "." + c);
           if (!k) k = format.selecteurs_classes.trouver("." + c);
           if (k) {
             const fiche_format regle = *k;
@@ -347,7 +350,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
               const std::size_t pc = chercher_attribut(jeton, "class");
               if (pc != std::string::npos) retirer_attribut(jeton, pc);
               jeton_change = true;
-              if (n == "span") retirer_span = true;
+              if (span) retirer_span = true;
             }
             rafraichir = true;
             if (fiche_pile_element* e = entree_de_la_balise(etat, entree_poussee)) {
@@ -356,7 +359,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             } else {
               fiche_pile_element entree;
               entree.classe_pile = "." + c;
-              entree.balise_pile = n;
+              entree.balise_pile = nom_balise;
               entree.regles_pile = "010";
               etat.pile_elements.push_back(std::move(entree));
               entree_poussee = true;
@@ -373,7 +376,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       const std::string d = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '#';
       etat.chemin_elements += d;
-      if (n != "a") {
+      if (!lien) {
         retirer_span = false;  // a span with an id always stays
         if (const fiche_format* i = format.selecteurs_id.trouver("#" + d)) {
           appliquer_format(format, *i);
@@ -384,7 +387,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
           } else {
             fiche_pile_element entree;
             entree.id_pile = "#" + d;
-            entree.balise_pile = n;
+            entree.balise_pile = nom_balise;
             entree.regles_pile = "001";
             etat.pile_elements.push_back(std::move(entree));
           }
@@ -395,7 +398,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     chercher_selecteurs_contextuels(page);
   }
 
-  if (n == "span") {
+  if (span) {
     // A span leaves the page only when nothing of its own is left in it.
     if (retirer_span && span_sans_attribut(jeton, classe_du_programme)) {
       jeton.clear();
@@ -406,7 +409,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   }
 
   if (rafraichir) {
-    if (n == "a") indice_balise = format.selecteurs_balises.indice(n);
+    if (lien) indice_balise = format.selecteurs_balises.indice(n);
     appliquer_format_balise(format, n, indice_balise);
   }
 
