@@ -59,12 +59,14 @@ std::string_view sommet_pile(std::string_view pile) noexcept {
 namespace {
 
 // Pops the top value unless the stack holds its bottom alone; answers the
-// value now on top.
-std::string depiler(std::string& pile) {
+// value now on top, as a view into the stack.
+std::string_view retirer_sommet(std::string& pile) noexcept {
   const std::size_t marque = pile.rfind("**");
   if (marque != std::string::npos) pile.resize(marque);
-  return std::string(sommet_pile(pile));
+  return sommet_pile(pile);
 }
+
+std::string depiler(std::string& pile) { return std::string(retirer_sommet(pile)); }
 
 }  // namespace
 
@@ -94,7 +96,8 @@ void appliquer_champs(EtatFormat& etat, const std::array<numero_propriete, 7>& o
     if (valeur.empty()) continue;
     std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
     if (valeur == valeur_annul) {
-      vivant.*m.champ = depiler(valeurs);
+      // The value now on top goes straight into the live field.
+      (vivant.*m.champ).assign(retirer_sommet(valeurs));
     } else {
       vivant.*m.champ = valeur;
       empiler_valeur(valeurs, valeur);
