@@ -149,6 +149,21 @@ bool egales(const std::string& a, const std::string& b) noexcept {
 
 }  // namespace
 
+std::size_t hachage_cle::operator()(std::string_view cle) const noexcept {
+  constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+  const char* p = cle.data();
+  std::size_t n = cle.size();
+  std::uint64_t h = static_cast<std::uint64_t>(n) * k;
+  for (; n > 8; p += 8, n -= 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, p, 8);
+    h = (h ^ mot) * k;
+    h ^= h >> 29;
+  }
+  if (n > 0) h = (h ^ mot_court(p, n)) * k;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 // copier_fiche names every field: a field added to the record must be added
 // there too.
 static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));

@@ -37,11 +37,11 @@ namespace cassora {
 
 // Hash of a table keyed by strings that is looked up with a string_view
 // (tag names are views into the page): no key string is built per look-up.
+// The keys are short (tag names, selectors): mixing them 8 bytes at a time
+// costs less than the library's byte-by-byte hash.
 struct hachage_cle {
   using is_transparent = void;
-  std::size_t operator()(std::string_view cle) const noexcept {
-    return std::hash<std::string_view>{}(cle);
-  }
+  std::size_t operator()(std::string_view cle) const noexcept;
 };
 
 // Insertion-ordered table of exact keys, looked up by string_view.
