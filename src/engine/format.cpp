@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "styles/listes_styles.h"
 
@@ -86,30 +87,37 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
 
 namespace {
 
-// Pushes or pops, per set field of the record, the property's stack (text
-// or link); the live record takes the value now on top.
-void appliquer_champs(EtatFormat& etat, const std::array<numero_propriete, 7>& ordre, bool lien,
-                      fiche_format& vivant, const fiche_format& fiche) {
-  for (const numero_propriete n : ordre) {
-    const MembresPropriete& m = membres(n);
-    const std::string& valeur = fiche.*m.champ;
-    if (valeur.empty()) continue;
-    std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
-    if (valeur == valeur_annul) {
-      // The value now on top goes straight into the live field.
-      (vivant.*m.champ).assign(retirer_sommet(valeurs));
-    } else {
-      vivant.*m.champ = valeur;
-      empiler_valeur(valeurs, valeur);
-    }
+// Pushes or pops, for a set field of the record, the property's stack (text
+// or link); the live field takes the value now on top.
+template <bool lien, numero_propriete n>
+void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format& fiche) {
+  constexpr MembresPropriete m = membres_proprietes[static_cast<int>(n) - 1];
+  const std::string& valeur = fiche.*m.champ;
+  if (valeur.empty()) return;
+  std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
+  if (valeur == valeur_annul) {
+    // The value now on top goes straight into the live field.
+    (vivant.*m.champ).assign(retirer_sommet(valeurs));
+  } else {
+    vivant.*m.champ = valeur;
+    empiler_valeur(valeurs, valeur);
   }
+}
+
+// appliquer_champ for each property in the given order, unrolled: most
+// records set one field or two, and the others cost a test each.
+template <bool lien, const std::array<numero_propriete, 7>& ordre>
+void appliquer_champs(EtatFormat& etat, fiche_format& vivant, const fiche_format& fiche) {
+  [&]<std::size_t... i>(std::index_sequence<i...>) {
+    (appliquer_champ<lien, ordre[i]>(etat, vivant, fiche), ...);
+  }(std::make_index_sequence<ordre.size()>{});
 }
 
 }  // namespace
 
 void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
-  appliquer_champs(etat, proprietes_format, false, etat.format_courant, fiche);
-  if (etat.dans_lien) appliquer_champs(etat, proprietes_lien, true, etat.format_lien_courant, fiche);
+  appliquer_champs<false, proprietes_format>(etat, etat.format_courant, fiche);
+  if (etat.dans_lien) appliquer_champs<true, proprietes_lien>(etat, etat.format_lien_courant, fiche);
 }
 
 namespace {
