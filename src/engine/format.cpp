@@ -255,7 +255,14 @@ void RegistreSelecteurs::vider() {
 }
 
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
-  etat.selecteurs_balises.enregistrer(fiche.selecteur, fiche);
+  RegistreSelecteurs& registre = etat.selecteurs_balises;
+  // A known tag (a font tag registers its record at every start tag) has
+  // its record rewritten in place, field by field.
+  if (const std::size_t i = registre.indice(fiche.selecteur); i != 0) {
+    copier_fiche(registre.fiche(i), fiche);
+    return;
+  }
+  registre.enregistrer(fiche.selecteur, fiche);
 }
 
 // ---- Page state -----------------------------------------------------------
