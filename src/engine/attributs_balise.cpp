@@ -5,6 +5,7 @@
 // attribute out of the tag).
 #include "engine/attributs_balise.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/balayage.h"
@@ -19,10 +20,12 @@
 namespace cassora {
 
 void effacer_contexte(EtatAttributs& etat) {
+  // A record is empty while its flag is down (the flag and the record are
+  // set together): only a record that was taken needs clearing.
+  if (etat.contexte_trouve) etat.format_contextuel = fiche_format{};
+  if (etat.contexte_lien_trouve) etat.format_contextuel_lien = fiche_format{};
   etat.contexte_trouve = false;
   etat.contexte_lien_trouve = false;
-  etat.format_contextuel = fiche_format{};
-  etat.format_contextuel_lien = fiche_format{};
 }
 
 void reinitialiser_etat_attributs(EtatAttributs& etat) {
@@ -67,11 +70,17 @@ void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteu
 }
 
 void chercher_selecteurs_contextuels(PageAnalyse& page) {
+  const EtatFormat& format = page.format;
+  // Most pages have no contextual selector at all.
+  if (format.selecteurs_contextuels.taille() == 0 && format.selecteurs_liens.taille() == 0) return;
   const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
   const std::string_view segment = chemin.substr(d + marque_segment.size());
   const std::string_view balise = segment.substr(0, segment.find(marque_classe));
+  if (balise.empty()) return;
+  const bool lien = balise == "a";
+  if ((lien ? format.selecteurs_liens : format.selecteurs_contextuels).taille() == 0) return;
 
   std::string_view parent_balise, parent_classe, parent_id;
   const std::string_view avant = chemin.substr(0, d);
@@ -86,20 +95,25 @@ void chercher_selecteurs_contextuels(PageAnalyse& page) {
       if (i != std::string_view::npos) parent_id = reste.substr(i + marque_id.size());
     }
   }
-  if (balise.empty()) return;
 
-  const auto essayer = [&page, balise](const std::string& candidat) {
-    if (balise == "a") {
+  // The candidates are made one after the other in the same buffer.
+  std::string candidat;
+  candidat.reserve(parent_balise.size() + std::max(parent_classe.size(), parent_id.size()) + 1 +
+                   balise.size());
+  const auto essayer = [&](std::string_view debut, std::string_view suite) {
+    candidat.assign(debut);
+    candidat += suite;
+    candidat += ' ';
+    candidat += balise;
+    if (lien) {
       prendre_format_contextuel_lien(page, candidat);
     } else {
       prendre_format_contextuel(page, candidat);
     }
   };
-  const std::string suite = " " + std::string(balise);
-  if (!parent_classe.empty()) essayer(std::string(parent_classe) + suite);
-  if (!parent_balise.empty() && !parent_classe.empty())
-    essayer(std::string(parent_balise) + std::string(parent_classe) + suite);
-  if (!parent_id.empty()) essayer(std::string(parent_id) + suite);
+  if (!parent_classe.empty()) essayer(parent_classe, {});
+  if (!parent_balise.empty() && !parent_classe.empty()) essayer(parent_balise, parent_classe);
+  if (!parent_id.empty()) essayer(parent_id, {});
 }
 
 // ---- Attributes -----------------------------------------------------------------
@@ -176,6 +190,50 @@ bool span_sans_attribut(std::string jeton, bool classe_du_programme) {
   return reste.find_first_not_of(" />") == std::string_view::npos;
 }
 
+// Where chercher_attribut finds style=, class= and id= in a tag.
+struct PositionsAttributs {
+  std::size_t style = std::string::npos;
+  std::size_t classe = std::string::npos;
+  std::size_t id = std::string::npos;
+};
+
+// True when the tag holds `nom` followed by '="' at `i` (the name in either
+// case).
+bool attribut_en(std::string_view balise, std::size_t i, std::string_view nom) noexcept {
+  return balise.size() - i >= nom.size() + 2 &&
+         egal_sans_casse(balise.substr(i, nom.size()), nom) && balise[i + nom.size()] == '=' &&
+         balise[i + nom.size() + 1] == '"';
+}
+
+// The three positions chercher_attribut answers, found in one pass: the
+// first blank-preceded start outside quoted values where each name stands.
+PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
+  PositionsAttributs r;
+  bool dans_valeur = false;
+  for (std::size_t i = 0; i < balise.size(); ++i) {
+    const char c = balise[i];
+    if (c == '"') {
+      dans_valeur = !dans_valeur;
+      continue;
+    }
+    if (dans_valeur || i == 0 || balise[i - 1] != ' ') continue;
+    switch (minuscule_ascii(c)) {
+      case 's':
+        if (r.style == std::string::npos && attribut_en(balise, i, "style")) r.style = i;
+        break;
+      case 'c':
+        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
+        break;
+      case 'i':
+        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
+        break;
+      default:
+        break;
+    }
+  }
+  return r;
+}
+
 // The entry pushed for the tag in hand, or null when none was pushed yet.
 fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
   return poussee ? &etat.pile_elements.back() : nullptr;
@@ -189,13 +247,16 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   EtatFormat& format = page.format;
   EtatBalayage& balayage = page.balayage;
   std::string& jeton = balayage.jeton_courant;
-  const std::string& n = nom_balise;
+  // Compared as a view: comparisons with a literal stay inline.
+  const std::string_view n = nom_balise;
+  const bool lien = n == "a";
+  const bool span = n == "span";
   bool rafraichir = false;
   bool retirer_span = false;
 
   const bool fin = n.starts_with('/');
   if (fin) {
-    const std::string_view t = std::string_view(n).substr(1);
+    const std::string_view t = n.substr(1);
     retirer_segment_chemin(etat);
     // The text formatting loses the override of a contextual selector here:
     // without a fresh copy, the runs after the element would keep it.
@@ -208,7 +269,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
   }
 
-  if (n != "a" && format.selecteurs_balises.contient(n)) rafraichir = true;
+  // The tag's index in the tag registry, which nothing below changes (an a
+  // tag's is looked up only when it is needed).
+  std::size_t indice_balise = lien ? 0 : format.selecteurs_balises.indice(n);
+  if (indice_balise != 0) rafraichir = true;
 
   bool classe_du_programme = false;
   if (!fin) {
@@ -217,17 +281,21 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
     // One of the program's own inner link spans, written by an earlier run:
     // the scan drops it (the new inner span takes its place).
-    if (n == "span" && format.dans_lien &&
+    if (span && format.dans_lien &&
         chercher_sans_casse(jeton, "id=\"ll") != std::string::npos) {
       balayage.span_lien_interne = true;
       balayage.retirer_span_lien_interne = true;
     }
 
     bool entree_poussee = false;
+    // Where the three attributes stand; a step that changes the tag has the
+    // later ones found again.
+    PositionsAttributs positions = reperer_attributs(jeton);
+    bool jeton_change = false;
 
     // style="...": only the attribute's own value is parsed, so the other
     // attributes of the tag come out exactly as they went in.
-    if (const std::size_t p = chercher_attribut(jeton, "style"); p != std::string::npos) {
+    if (const std::size_t p = positions.style; p != std::string::npos) {
       const std::size_t q1 = p + 6;
       const std::size_t q2 = jeton.find('"', q1 + 1);
       const bool fermee = q2 != std::string::npos;
@@ -237,6 +305,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
                        fusionner_fiches_format(format, format.format_vide, d.format_declare));
       rafraichir = true;
       if (fermee) {
+        jeton_change = true;
         if (d.format_declare.drapeau_format) {
           retirer_attribut(jeton, p);
         } else {
@@ -245,31 +314,34 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       }
       fiche_pile_element entree;
       entree.style_pile = texte_style;
-      entree.balise_pile = n;
+      entree.balise_pile = nom_balise;
       entree.regles_pile = "100";
       etat.pile_elements.push_back(std::move(entree));
       entree_poussee = true;
-      if (fermee && d.format_declare.drapeau_format && n == "span") retirer_span = true;
+      if (fermee && d.format_declare.drapeau_format && span) retirer_span = true;
     }
 
     // class="...".
     etat.chemin_elements += marque_classe;
-    if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
+    if (jeton_change) positions = reperer_attributs(jeton);
+    jeton_change = false;
+    if (const std::size_t p = positions.classe; p != std::string::npos) {
       const std::string c = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '.';
       etat.chemin_elements += c;
       if (!etat.classe_lien_traitee) {
-        if ((n == "span" || n == "a") && existe_style(projet.styles, c)) {
-          if (n == "span") {
+        if ((span || lien) && existe_style(projet.styles, c)) {
+          if (span) {
             classe_du_programme = true;
             retirer_span = true;
             rafraichir = true;
           } else {
             retirer_attribut(jeton, p);
+            jeton_change = true;
           }
         }
-        if (n != "a") {
-          const fiche_format* k = format.selecteurs_classes.trouver(n + "." + c);
+        if (!lien) {
+          const fiche_format* k = format.selecteurs_classes.trouver(nom_balise + "." + c);
           if (!k) k = format.selecteurs_classes.trouver("." + c);
           if (k) {
             const fiche_format regle = *k;
@@ -277,7 +349,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             if (regle.drapeau_format) {
               const std::size_t pc = chercher_attribut(jeton, "class");
               if (pc != std::string::npos) retirer_attribut(jeton, pc);
-              if (n == "span") retirer_span = true;
+              jeton_change = true;
+              if (span) retirer_span = true;
             }
             rafraichir = true;
             if (fiche_pile_element* e = entree_de_la_balise(etat, entree_poussee)) {
@@ -286,7 +359,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             } else {
               fiche_pile_element entree;
               entree.classe_pile = "." + c;
-              entree.balise_pile = n;
+              entree.balise_pile = nom_balise;
               entree.regles_pile = "010";
               etat.pile_elements.push_back(std::move(entree));
               entree_poussee = true;
@@ -298,11 +371,12 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
     // id="...".
     etat.chemin_elements += marque_id;
-    if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
+    if (jeton_change) positions.id = chercher_attribut(jeton, "id");
+    if (const std::size_t p = positions.id; p != std::string::npos) {
       const std::string d = extraire_valeur_attribut(jeton, p, false).texte_a;
       etat.chemin_elements += '#';
       etat.chemin_elements += d;
-      if (n != "a") {
+      if (!lien) {
         retirer_span = false;  // a span with an id always stays
         if (const fiche_format* i = format.selecteurs_id.trouver("#" + d)) {
           appliquer_format(format, *i);
@@ -313,7 +387,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
           } else {
             fiche_pile_element entree;
             entree.id_pile = "#" + d;
-            entree.balise_pile = n;
+            entree.balise_pile = nom_balise;
             entree.regles_pile = "001";
             etat.pile_elements.push_back(std::move(entree));
           }
@@ -324,7 +398,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     chercher_selecteurs_contextuels(page);
   }
 
-  if (n == "span") {
+  if (span) {
     // A span leaves the page only when nothing of its own is left in it.
     if (retirer_span && span_sans_attribut(jeton, classe_du_programme)) {
       jeton.clear();
@@ -334,7 +408,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
   }
 
-  if (rafraichir) appliquer_format_balise(format, n);
+  if (rafraichir) {
+    if (lien) indice_balise = format.selecteurs_balises.indice(n);
+    appliquer_format_balise(format, n, indice_balise);
+  }
 
   if (etat.contexte_trouve) {
     static constexpr std::array<numero_propriete, 6> remplaces = {

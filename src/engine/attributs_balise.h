@@ -68,6 +68,7 @@ struct EtatAttributs {
 
   // A contextual text selector matched the current element, and its record.
   // Cleared at every end tag: an override lasts until the next end tag.
+  // Each record is empty while its flag is down.
   bool contexte_trouve = false;
   fiche_format format_contextuel;
   // A contextual link selector matched the current a tag, and its record.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "styles/listes_styles.h"
 
@@ -59,12 +60,14 @@ std::string_view sommet_pile(std::string_view pile) noexcept {
 namespace {
 
 // Pops the top value unless the stack holds its bottom alone; answers the
-// value now on top.
-std::string depiler(std::string& pile) {
+// value now on top, as a view into the stack.
+std::string_view retirer_sommet(std::string& pile) noexcept {
   const std::size_t marque = pile.rfind("**");
   if (marque != std::string::npos) pile.resize(marque);
-  return std::string(sommet_pile(pile));
+  return sommet_pile(pile);
 }
+
+std::string depiler(std::string& pile) { return std::string(retirer_sommet(pile)); }
 
 }  // namespace
 
@@ -84,29 +87,37 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
 
 namespace {
 
-// Pushes or pops, per set field of the record, the property's stack (text
-// or link); the live record takes the value now on top.
-void appliquer_champs(EtatFormat& etat, const std::array<numero_propriete, 7>& ordre, bool lien,
-                      fiche_format& vivant, const fiche_format& fiche) {
-  for (const numero_propriete n : ordre) {
-    const MembresPropriete& m = membres(n);
-    const std::string& valeur = fiche.*m.champ;
-    if (valeur.empty()) continue;
-    std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
-    if (valeur == valeur_annul) {
-      vivant.*m.champ = depiler(valeurs);
-    } else {
-      vivant.*m.champ = valeur;
-      empiler_valeur(valeurs, valeur);
-    }
+// Pushes or pops, for a set field of the record, the property's stack (text
+// or link); the live field takes the value now on top.
+template <bool lien, numero_propriete n>
+void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format& fiche) {
+  constexpr MembresPropriete m = membres_proprietes[static_cast<int>(n) - 1];
+  const std::string& valeur = fiche.*m.champ;
+  if (valeur.empty()) return;
+  std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
+  if (valeur == valeur_annul) {
+    // The value now on top goes straight into the live field.
+    (vivant.*m.champ).assign(retirer_sommet(valeurs));
+  } else {
+    vivant.*m.champ = valeur;
+    empiler_valeur(valeurs, valeur);
   }
+}
+
+// appliquer_champ for each property in the given order, unrolled: most
+// records set one field or two, and the others cost a test each.
+template <bool lien, const std::array<numero_propriete, 7>& ordre>
+void appliquer_champs(EtatFormat& etat, fiche_format& vivant, const fiche_format& fiche) {
+  [&]<std::size_t... i>(std::index_sequence<i...>) {
+    (appliquer_champ<lien, ordre[i]>(etat, vivant, fiche), ...);
+  }(std::make_index_sequence<ordre.size()>{});
 }
 
 }  // namespace
 
 void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
-  appliquer_champs(etat, proprietes_format, false, etat.format_courant, fiche);
-  if (etat.dans_lien) appliquer_champs(etat, proprietes_lien, true, etat.format_lien_courant, fiche);
+  appliquer_champs<false, proprietes_format>(etat, etat.format_courant, fiche);
+  if (etat.dans_lien) appliquer_champs<true, proprietes_lien>(etat, etat.format_lien_courant, fiche);
 }
 
 namespace {
@@ -146,6 +157,21 @@ bool egales(const std::string& a, const std::string& b) noexcept {
 
 }  // namespace
 
+std::size_t hachage_cle::operator()(std::string_view cle) const noexcept {
+  constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+  const char* p = cle.data();
+  std::size_t n = cle.size();
+  std::uint64_t h = static_cast<std::uint64_t>(n) * k;
+  for (; n > 8; p += 8, n -= 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, p, 8);
+    h = (h ^ mot) * k;
+    h ^= h >> 29;
+  }
+  if (n > 0) h = (h ^ mot_court(p, n)) * k;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 // copier_fiche names every field: a field added to the record must be added
 // there too.
 static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
@@ -168,19 +194,23 @@ void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
 }
 
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
+  appliquer_format_balise(etat, nom_balise, etat.selecteurs_balises.indice(nom_balise));
+}
+
+void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
+                             std::size_t indice_nom) {
   if (etat.fond_a_reinitialiser) etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
   std::vector<int>& ouvertures = etat.ouvertures_balises;
   if (nom_balise.starts_with('/')) {
     const std::size_t i = etat.selecteurs_balises.indice(nom_balise.substr(1));
     if (i != 0 && i <= ouvertures.size() && ouvertures[i - 1] > 0) {
       --ouvertures[i - 1];
-      if (const fiche_format* fiche = etat.selecteurs_balises.trouver(nom_balise))
-        appliquer_format(etat, *fiche);
+      if (indice_nom != 0) appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
     }
-  } else if (const std::size_t i = etat.selecteurs_balises.indice(nom_balise); i != 0) {
-    if (ouvertures.size() < i) ouvertures.resize(etat.selecteurs_balises.taille());
-    ++ouvertures[i - 1];
-    appliquer_format(etat, etat.selecteurs_balises.fiche(i));
+  } else if (indice_nom != 0) {
+    if (ouvertures.size() < indice_nom) ouvertures.resize(etat.selecteurs_balises.taille());
+    ++ouvertures[indice_nom - 1];
+    appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
   }
   copier_fiche(etat.format_texte, etat.format_courant);
 }
@@ -225,7 +255,14 @@ void RegistreSelecteurs::vider() {
 }
 
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
-  etat.selecteurs_balises.enregistrer(fiche.selecteur, fiche);
+  RegistreSelecteurs& registre = etat.selecteurs_balises;
+  // A known tag (a font tag registers its record at every start tag) has
+  // its record rewritten in place, field by field.
+  if (const std::size_t i = registre.indice(fiche.selecteur); i != 0) {
+    copier_fiche(registre.fiche(i), fiche);
+    return;
+  }
+  registre.enregistrer(fiche.selecteur, fiche);
 }
 
 // ---- Page state -----------------------------------------------------------

@@ -37,11 +37,11 @@ namespace cassora {
 
 // Hash of a table keyed by strings that is looked up with a string_view
 // (tag names are views into the page): no key string is built per look-up.
+// The keys are short (tag names, selectors): mixing them 8 bytes at a time
+// costs less than the library's byte-by-byte hash.
 struct hachage_cle {
   using is_transparent = void;
-  std::size_t operator()(std::string_view cle) const noexcept {
-    return std::hash<std::string_view>{}(cle);
-  }
+  std::size_t operator()(std::string_view cle) const noexcept;
 };
 
 // Insertion-ordered table of exact keys, looked up by string_view.
@@ -233,6 +233,10 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
 // open. In a table cell, row or header start tag the live background first
 // returns to the page default.
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise);
+// The same when the caller has just looked the name up: `indice_nom` is its
+// index in selecteurs_balises (0 when it has none).
+void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
+                             std::size_t indice_nom);
 
 // Makes `vers` equal to `depuis`, writing only the fields that differ.
 void copier_fiche(fiche_format& vers, const fiche_format& depuis);

@@ -72,6 +72,20 @@ TEST_F(AttributsBalise, ClassAndIdRulesArePoppedTogether) {
   EXPECT_EQ(run(1).format.couleur_texte, "#000000");
 }
 
+TEST_F(AttributsBalise, AttributesAfterOneTakenOutAreStillFound) {
+  enregistrer_classe(".c", fiche("#FF0000"), true);
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+  etat_format().selecteurs_id.enregistrer("#i", fiche("", "bold"));
+  // Taking the style and the class out shifts what follows them; a quoted
+  // value that reads like an attribute is none.
+  EXPECT_EQ(balayer("<p style=\"color:blue\" title=\" class=x\" class=\"c\" id=\"i\">"),
+            "<p title=\" class=x\" id=\"i\">");
+  ASSERT_EQ(pile().size(), 1u);
+  EXPECT_EQ(pile().back().regles_pile, "111");
+  EXPECT_EQ(pile().back().classe_pile, ".c");
+  EXPECT_EQ(pile().back().id_pile, "#i");
+}
+
 TEST_F(AttributsBalise, PropertySetByClassAndStyleIsRevertedTwice) {
   enregistrer_classe(".c", fiche("#FF0000"));
   analyser("<p class=\"c\" style=\"color:blue\">x</p>y<br>");
