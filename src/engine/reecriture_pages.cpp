@@ -318,9 +318,14 @@ bool lire_fichier(const std::string& chemin, std::string& texte, QString& erreur
   return false;
 }
 
-bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur) {
+bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur,
+                    int droits = -1) {
   int code = 0;
-  if (ecrire_fichier_octets(chemin, texte, code)) return true;
+  const bool ecrit =
+      droits < 0 ? ecrire_fichier_octets(chemin, texte, code)
+                 : ecrire_morceaux_octets(chemin, std::span<const std::string_view>(&texte, 1), code,
+                                          static_cast<unsigned>(droits), true);
+  if (ecrit) return true;
   erreur = raison_systeme(code);
   return false;
 }
@@ -343,6 +348,7 @@ struct PageEnCours {
   std::string texte;                    // the rewritten text (when no Tidy runs)
   std::string avant_tidy;               // the rewritten text Tidy was given
   bool a_ecrire = false;                // something is to be written
+  int droits = -1;                      // the permissions it is created with (-1: none given)
   std::string fichier_tidy;             // the work-folder file Tidy converts
   QString encodage;                     // Tidy's encoding for the page
   bool en_tidy = false;                 // handed to Tidy
@@ -382,7 +388,12 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, PageEnCours&
     p.chemin_sortie = chemin_travail;
     return;
   }
-  if (infos.st_size == 0) return;
+  if (options.creer_pages) p.droits = static_cast<int>((infos.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  if (infos.st_size == 0) {
+    // An empty page stays empty; it is created where the output has none.
+    p.a_ecrire = options.creer_pages && !p.chemin_sortie.empty();
+    return;
+  }
   if (p.chemin_sortie.empty()) {
     p.echoue = true;
     p.erreur = raison_systeme(ENOENT);
@@ -460,7 +471,7 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
     std::filesystem::remove(p.fichier_tidy, ignoree);
     p.avant_tidy.clear();
   }
-  if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
+  if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur, p.droits))
     p.echoue = true;
   p.texte.clear();
   if (!p.echoue)
