@@ -75,20 +75,27 @@ std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canon
   for (const auto& [cle, listee] : listees) {
     const fs::path& chemin = listee.path();
     std::error_code e;
-    const fs::file_status propre = listee.symlink_status(e);
+    // The entry's own type as the listing gave it (no call where the file
+    // system tells it).
+    const bool lien = listee.is_symlink(e);
     if (e) continue;
-    const bool lien = fs::is_symlink(propre);
     // Below the canonical root, reached without following a link, a path
     // that is not itself a link is already canonical.
     const fs::path cible = lien ? fs::canonical(chemin, e) : chemin;
     if (e || (lien && !est_dans(cible, racine_canonique))) continue;
-    const fs::file_status statut = lien ? fs::status(cible, e) : propre;
+    fs::file_type type = fs::file_type::unknown;
+    if (lien)
+      type = fs::status(cible, e).type();
+    else if (listee.is_directory(e))
+      type = fs::file_type::directory;
+    else if (!e && listee.is_regular_file(e))
+      type = fs::file_type::regular;
     if (e) continue;
     // A link to a folder of the site leads to a folder the listing meets
     // under its own name anyway: it is not followed.
-    if (fs::is_directory(statut)) {
+    if (type == fs::file_type::directory) {
       if (!lien) entrees.push_back({chemin, cible, true});
-    } else if (fs::is_regular_file(statut)) {
+    } else if (type == fs::file_type::regular) {
       entrees.push_back({chemin, cible, false});
     }
   }
