@@ -19,19 +19,28 @@ bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& cod
     code = errno;
     return false;
   }
-  texte.clear();
-  char tampon[65536];
+  // Read straight into the text, sized by the file's size (one more byte,
+  // so that the end is seen in the same call); a file that grows meanwhile
+  // is read to its end all the same.
+  struct stat infos;
+  std::size_t attendu = 0;
+  if (::fstat(fd, &infos) == 0 && infos.st_size > 0) attendu = static_cast<std::size_t>(infos.st_size);
+  texte.resize(attendu + 1);
+  std::size_t fait = 0;
   for (;;) {
-    const ssize_t lu = ::read(fd, tampon, sizeof tampon);
+    if (fait == texte.size()) texte.resize(texte.size() + std::max<std::size_t>(texte.size(), 65536));
+    const ssize_t lu = ::read(fd, texte.data() + fait, texte.size() - fait);
     if (lu < 0 && errno == EINTR) continue;
     if (lu < 0) {
       code = errno;
       ::close(fd);
+      texte.resize(fait);  // what could be read
       return false;
     }
     if (lu == 0) break;
-    texte.append(tampon, static_cast<std::size_t>(lu));
+    fait += static_cast<std::size_t>(lu);
   }
+  texte.resize(fait);
   ::close(fd);
   return true;
 }
