@@ -78,7 +78,8 @@ int ecrire_tout(int fd, std::span<const std::string_view> morceaux) {
 }  // namespace
 
 bool ecrire_morceaux_octets(const std::string& chemin, std::span<const std::string_view> morceaux,
-                            int& code, unsigned droits, bool imposer_droits) {
+                            int& code, unsigned droits, bool imposer_droits,
+                            bool lancer_ecriture) {
   const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, static_cast<mode_t>(droits));
   if (fd < 0) {
     code = errno;
@@ -92,6 +93,8 @@ bool ecrire_morceaux_octets(const std::string& chemin, std::span<const std::stri
   if (e == 0 && ::fstat(fd, &infos) != 0) e = errno;
   if (e == 0 && infos.st_size > longueur && ::ftruncate(fd, longueur) != 0) e = errno;
   if (e == 0 && imposer_droits && ::fchmod(fd, static_cast<mode_t>(droits)) != 0) e = errno;
+  // Only a start: its failure is the final sync's to meet.
+  if (e == 0 && lancer_ecriture) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (::close(fd) != 0 && e == 0) e = errno;
   if (e != 0) {
     code = e;

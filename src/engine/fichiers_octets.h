@@ -25,9 +25,12 @@ bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& cod
 // Writes the pieces, in order, as the whole file (created when missing with
 // `droits` less the umask; with `imposer_droits`, given exactly `droits`
 // whatever the umask or its former permissions); false with `code` on
-// failure.
+// failure. With `lancer_ecriture`, the file's bytes start going to the disk
+// at once, without waiting for them: a file that the save's final sync will
+// wait for goes out while the work goes on, not all at that sync.
 bool ecrire_morceaux_octets(const std::string& chemin, std::span<const std::string_view> morceaux,
-                            int& code, unsigned droits = 0644, bool imposer_droits = false);
+                            int& code, unsigned droits = 0644, bool imposer_droits = false,
+                            bool lancer_ecriture = false);
 
 // Writes `texte` as the whole file (created when missing: 0644 less the
 // umask); false with `code` on failure.

@@ -352,7 +352,7 @@ bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& 
   const bool ecrit =
       droits < 0 ? ecrire_fichier_octets(chemin, texte, code)
                  : ecrire_morceaux_octets(chemin, std::span<const std::string_view>(&texte, 1), code,
-                                          static_cast<unsigned>(droits), true);
+                                          static_cast<unsigned>(droits), true, true);
   if (ecrit) return true;
   erreur = raison_systeme(code);
   return false;
