@@ -2,9 +2,14 @@
 #include "engine/fichiers_octets.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace cassora {
 
@@ -14,45 +19,92 @@ bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& cod
     code = errno;
     return false;
   }
-  texte.clear();
-  char tampon[65536];
+  // Read straight into the text, sized by the file's size (one more byte,
+  // so that the end is seen in the same call); a file that grows meanwhile
+  // is read to its end all the same.
+  struct stat infos;
+  std::size_t attendu = 0;
+  if (::fstat(fd, &infos) == 0 && infos.st_size > 0) attendu = static_cast<std::size_t>(infos.st_size);
+  texte.resize(attendu + 1);
+  std::size_t fait = 0;
   for (;;) {
-    const ssize_t lu = ::read(fd, tampon, sizeof tampon);
+    if (fait == texte.size()) texte.resize(texte.size() + std::max<std::size_t>(texte.size(), 65536));
+    const ssize_t lu = ::read(fd, texte.data() + fait, texte.size() - fait);
     if (lu < 0 && errno == EINTR) continue;
     if (lu < 0) {
       code = errno;
       ::close(fd);
+      texte.resize(fait);  // what could be read
       return false;
     }
     if (lu == 0) break;
-    texte.append(tampon, static_cast<std::size_t>(lu));
+    fait += static_cast<std::size_t>(lu);
   }
+  texte.resize(fait);
   ::close(fd);
   return true;
 }
 
-bool ecrire_fichier_octets(const std::string& chemin, std::string_view texte, int& code) {
-  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+
+// Writes every piece from the file's start, in as few calls as the system
+// allows; 0 or the error number.
+int ecrire_tout(int fd, std::span<const std::string_view> morceaux) {
+  std::vector<iovec> blocs;
+  blocs.reserve(morceaux.size());
+  for (const std::string_view morceau : morceaux)
+    if (!morceau.empty())
+      blocs.push_back({const_cast<char*>(morceau.data()), morceau.size()});
+  std::size_t premier = 0;
+  while (premier < blocs.size()) {
+    const int nombre = static_cast<int>(std::min<std::size_t>(blocs.size() - premier, IOV_MAX));
+    ssize_t ecrit = ::writev(fd, blocs.data() + premier, nombre);
+    if (ecrit < 0 && errno == EINTR) continue;
+    if (ecrit < 0) return errno;
+    // Pieces written whole are passed over; a piece written in part goes on
+    // from where it stopped.
+    while (premier < blocs.size() && static_cast<std::size_t>(ecrit) >= blocs[premier].iov_len) {
+      ecrit -= static_cast<ssize_t>(blocs[premier].iov_len);
+      ++premier;
+    }
+    if (ecrit > 0) {
+      blocs[premier].iov_base = static_cast<char*>(blocs[premier].iov_base) + ecrit;
+      blocs[premier].iov_len -= static_cast<std::size_t>(ecrit);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool ecrire_morceaux_octets(const std::string& chemin, std::span<const std::string_view> morceaux,
+                            int& code, unsigned droits, bool imposer_droits,
+                            bool lancer_ecriture) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, static_cast<mode_t>(droits));
   if (fd < 0) {
     code = errno;
     return false;
   }
-  std::size_t fait = 0;
-  while (fait < texte.size()) {
-    const ssize_t ecrit = ::write(fd, texte.data() + fait, texte.size() - fait);
-    if (ecrit < 0 && errno == EINTR) continue;
-    if (ecrit < 0) {
-      code = errno;
-      ::close(fd);
-      return false;
-    }
-    fait += static_cast<std::size_t>(ecrit);
-  }
-  if (::close(fd) != 0) {
-    code = errno;
+  off_t longueur = 0;
+  for (const std::string_view morceau : morceaux) longueur += static_cast<off_t>(morceau.size());
+  int e = ecrire_tout(fd, morceaux);
+  // What the file held beyond the new text goes.
+  struct stat infos;
+  if (e == 0 && ::fstat(fd, &infos) != 0) e = errno;
+  if (e == 0 && infos.st_size > longueur && ::ftruncate(fd, longueur) != 0) e = errno;
+  if (e == 0 && imposer_droits && ::fchmod(fd, static_cast<mode_t>(droits)) != 0) e = errno;
+  // Only a start: its failure is the final sync's to meet.
+  if (e == 0 && lancer_ecriture) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e != 0) {
+    code = e;
     return false;
   }
   return true;
+}
+
+bool ecrire_fichier_octets(const std::string& chemin, std::string_view texte, int& code) {
+  return ecrire_morceaux_octets(chemin, std::span<const std::string_view>(&texte, 1), code);
 }
 
 }  // namespace cassora

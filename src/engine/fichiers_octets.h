@@ -3,8 +3,17 @@
 // A page's name is bytes (it need not be UTF-8), so these take the path as
 // the bytes the file system holds and never decode it. Failures answer the
 // system's error number (errno), for a message in the user's language.
+//
+// A write goes over the file in place and then cuts it to the length
+// written: a file that held data is never cut to nothing first, since some
+// file systems (ext4) push a file cut to nothing and written again to the
+// disk at its close, a wait that neither a working copy nor a staged page
+// needs. Nothing is synced: callers that need durability make it
+// themselves. A failed write may leave the file with part of the new text
+// over the old one.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,8 +22,18 @@ namespace cassora {
 // Reads the whole file into `texte`; false with `code` set on failure.
 bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code);
 
-// Creates or truncates the file and writes `texte` whole (no sync: callers
-// that need durability make it themselves); false with `code` on failure.
+// Writes the pieces, in order, as the whole file (created when missing with
+// `droits` less the umask; with `imposer_droits`, given exactly `droits`
+// whatever the umask or its former permissions); false with `code` on
+// failure. With `lancer_ecriture`, the file's bytes start going to the disk
+// at once, without waiting for them: a file that the save's final sync will
+// wait for goes out while the work goes on, not all at that sync.
+bool ecrire_morceaux_octets(const std::string& chemin, std::span<const std::string_view> morceaux,
+                            int& code, unsigned droits = 0644, bool imposer_droits = false,
+                            bool lancer_ecriture = false);
+
+// Writes `texte` as the whole file (created when missing: 0644 less the
+// umask); false with `code` on failure.
 bool ecrire_fichier_octets(const std::string& chemin, std::string_view texte, int& code);
 
 }  // namespace cassora

@@ -12,6 +12,7 @@
 #include "app/core/textes.h"
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/fichiers_octets.h"
 #include "engine/normaliseur.h"
 #include "engine/page_analyse.h"
 #include "engine/projet_analyse.h"
@@ -403,12 +404,12 @@ std::string nom_copie_apercu_libre(const std::string& travail, const std::string
 }  // namespace
 
 bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux) {
-  std::ofstream sortie(chemin_fs(chemin), std::ios::binary | std::ios::trunc);
-  if (!sortie) return false;
-  for (const auto& morceau : morceaux)
-    sortie.write(morceau.data(), static_cast<std::streamsize>(morceau.size()));
-  sortie.close();
-  return !sortie.fail();
+  // In one call, over the working copy in place, its bytes started to the
+  // disk (a save syncs them); a new file gets what a stream would give it
+  // (0666 less the umask).
+  const std::vector<std::string_view> vues(morceaux.begin(), morceaux.end());
+  int code = 0;
+  return ecrire_morceaux_octets(chemin, vues, code, 0666, false, true);
 }
 
 bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page,

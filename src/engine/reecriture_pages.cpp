@@ -23,6 +23,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
@@ -163,6 +164,34 @@ BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& re
   return b;
 }
 
+// The final class of each style name met, and whether it is the main
+// style's, found once per pass: the project is only read while the pages
+// are rewritten.
+class ClassesFinales {
+ public:
+  struct Classe {
+    std::string nom;         // the class written (nom_classe_finale)
+    bool principal = false;  // the main style's: its text is unwrapped
+  };
+
+  const Classe& de(const ProjetAnalyse& projet, const std::string& nom_style) {
+    const auto trouvee = classes_.find(nom_style);
+    if (trouvee != classes_.end()) return trouvee->second;
+    if (!principal_lu_) {
+      principal_ = nom_style_principal_sans_point(projet.styles);
+      principal_lu_ = true;
+    }
+    Classe classe{nom_classe_finale(projet, nom_style),
+                  nom_comparaison(projet.familles, nom_style) == principal_};
+    return classes_.emplace(nom_style, std::move(classe)).first->second;
+  }
+
+ private:
+  bool principal_lu_ = false;
+  std::string principal_;
+  std::unordered_map<std::string, Classe> classes_;
+};
+
 // The records as the rewrite applies them: a merge (a span's end tag left
 // out with the start tag of a later span of the pair) is undone when the
 // markup between the two spans is not balanced, since the joined span would
@@ -170,9 +199,9 @@ BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& re
 // looked at; a generated tag that cannot be found leaves the records as
 // they are (the rewrite then fails on it).
 std::vector<fiche_span> fusions_bien_imbriquees(const ProjetAnalyse& projet, std::string_view page,
-                                                const std::vector<fiche_span>& spans) {
+                                                const std::vector<fiche_span>& spans,
+                                                ClassesFinales& classes) {
   std::vector<fiche_span> retenus = spans;
-  const std::string principal = nom_style_principal_sans_point(projet.styles);
   std::vector<std::size_t> debuts(spans.size()), fermetures(spans.size());
   std::size_t curseur = 0;
   for (std::size_t k = 0; k < spans.size(); ++k) {
@@ -183,8 +212,7 @@ std::vector<fiche_span> fusions_bien_imbriquees(const ProjetAnalyse& projet, std
     if (est_id_lien(spans[k].id_span)) continue;
     fermetures[k] = chercher_sans_casse(page, "</span>", curseur);
     if (fermetures[k] == std::string_view::npos) return retenus;
-    if (spans[k].supprimer_fermeture ||
-        nom_comparaison(projet.familles, spans[k].style_span) == principal)
+    if (spans[k].supprimer_fermeture || classes.de(projet, spans[k].style_span).principal)
       curseur = fermetures[k] + 7;
   }
   for (std::size_t i = 0; i < retenus.size(); ++i) {
@@ -318,9 +346,14 @@ bool lire_fichier(const std::string& chemin, std::string& texte, QString& erreur
   return false;
 }
 
-bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur) {
+bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur,
+                    int droits = -1) {
   int code = 0;
-  if (ecrire_fichier_octets(chemin, texte, code)) return true;
+  const bool ecrit =
+      droits < 0 ? ecrire_fichier_octets(chemin, texte, code)
+                 : ecrire_morceaux_octets(chemin, std::span<const std::string_view>(&texte, 1), code,
+                                          static_cast<unsigned>(droits), true, true);
+  if (ecrit) return true;
   erreur = raison_systeme(code);
   return false;
 }
@@ -343,6 +376,7 @@ struct PageEnCours {
   std::string texte;                    // the rewritten text (when no Tidy runs)
   std::string avant_tidy;               // the rewritten text Tidy was given
   bool a_ecrire = false;                // something is to be written
+  int droits = -1;                      // the permissions it is created with (-1: none given)
   std::string fichier_tidy;             // the work-folder file Tidy converts
   QString encodage;                     // Tidy's encoding for the page
   bool en_tidy = false;                 // handed to Tidy
@@ -353,11 +387,16 @@ struct PageEnCours {
   bool reussi = false;                  // its answer
 };
 
+// reecrire_texte_page with the classes of the pass.
+bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
+                    const std::vector<fiche_span>& spans, std::string& sortie,
+                    const std::function<void(double)>& progression, ClassesFinales& classes);
+
 // Rewrites one page as far as its Tidy run (started, not awaited). The
 // project value is only read; the page's span merge is done in `fusion`.
-void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, PageEnCours& p,
-                   const OptionsReecriture& options, const std::string& dossier_tidy,
-                   bool tidy_present) {
+void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
+                   PageEnCours& p, const OptionsReecriture& options,
+                   const std::string& dossier_tidy, bool tidy_present) {
   const auto& pages = projet.pages.tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -382,7 +421,12 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, PageEnCours&
     p.chemin_sortie = chemin_travail;
     return;
   }
-  if (infos.st_size == 0) return;
+  if (options.creer_pages) p.droits = static_cast<int>((infos.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  if (infos.st_size == 0) {
+    // An empty page stays empty; it is created where the output has none.
+    p.a_ecrire = options.creer_pages && !p.chemin_sortie.empty();
+    return;
+  }
   if (p.chemin_sortie.empty()) {
     p.echoue = true;
     p.erreur = raison_systeme(ENOENT);
@@ -398,12 +442,12 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, PageEnCours&
   const double pas = pas_progression(static_cast<std::uintmax_t>(source.size()));
   double dernier = 0;
   const bool complet =
-      reecrire_texte_page(projet, source, fusion.spans_page, p.texte, [&](double pourcent) {
+      reecrire_texte(projet, source, fusion.spans_page, p.texte, [&](double pourcent) {
         if (pourcent - dernier > pas) {
           dernier = pourcent;
           p.journal.progression(RangeeProgression::page, static_cast<int>(std::lround(pourcent)));
         }
-      });
+      }, classes);
   if (!complet) {
     p.echoue = true;
     p.erreur = texte_langue(texte_balise_absente);
@@ -460,7 +504,7 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
     std::filesystem::remove(p.fichier_tidy, ignoree);
     p.avant_tidy.clear();
   }
-  if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur))
+  if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur, p.droits))
     p.echoue = true;
   p.texte.clear();
   if (!p.echoue)
@@ -508,12 +552,13 @@ class AtelierPages {
  private:
   void travailler(int nombre_pages) {
     EtatFusion fusion;
+    ClassesFinales classes;
     while (true) {
       const int numero = prochaine_.fetch_add(1);
       if (numero >= fin_ || numero > limite_.load()) return;
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
-      preparer_page(projet_, fusion, *p, options_, std::string(), false);
+      preparer_page(projet_, fusion, classes, *p, options_, std::string(), false);
       p->reussi = terminer_page(*p, FinTidy{}, nombre_pages);
       p->termine = true;
       if (!p->reussi) abandonner_apres(numero);
@@ -555,6 +600,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
   if (!options.convertir_xhtml && fils_html > 1)
     atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html);
   std::map<int, std::shared_ptr<PageEnCours>> en_tidy;  // handed to Tidy
+  ClassesFinales classes;  // of the pages rewritten on this thread
   // The first failing page so far, for the workers: a page after it is not
   // finished any more.
   auto echec_connu = std::make_shared<std::atomic<int>>(fin);
@@ -601,7 +647,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
              static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
         auto p = std::make_shared<PageEnCours>();
         p->numero = prochaine++;
-        preparer_page(projet, projet.fusion, *p, options, dossier_tidy, tidy_present);
+        preparer_page(projet, projet.fusion, classes, *p, options, dossier_tidy, tidy_present);
         if (p->en_tidy && !p->echoue) {
           // The result is read, checked and written by the worker (the page
           // is only this worker's until its end is handed back).
@@ -678,14 +724,22 @@ std::string nom_classe_finale(const ProjetAnalyse& projet, std::string_view nom_
 bool reecrire_texte_page(const ProjetAnalyse& projet, std::string_view page,
                          const std::vector<fiche_span>& spans, std::string& sortie,
                          const std::function<void(double)>& progression) {
+  ClassesFinales classes;
+  return reecrire_texte(projet, page, spans, sortie, progression, classes);
+}
+
+namespace {
+
+bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
+                    const std::vector<fiche_span>& spans, std::string& sortie,
+                    const std::function<void(double)>& progression, ClassesFinales& classes) {
   sortie.clear();
   sortie.reserve(page.size() + page.size() / 8);
   const bool fusions = std::any_of(spans.begin(), spans.end(), [](const fiche_span& s) {
     return s.supprimer_fermeture || s.supprimer_ouverture;
   });
   const std::vector<fiche_span> retenus =
-      fusions ? fusions_bien_imbriquees(projet, page, spans) : std::vector<fiche_span>();
-  const std::string principal = nom_style_principal_sans_point(projet.styles);
+      fusions ? fusions_bien_imbriquees(projet, page, spans, classes) : std::vector<fiche_span>();
   std::size_t curseur = 0;
   bool complet = true;
   for (const fiche_span& rec : fusions ? retenus : spans) {
@@ -697,7 +751,8 @@ bool reecrire_texte_page(const ProjetAnalyse& projet, std::string_view page,
     }
     const std::size_t debut = generee.debut;
     const std::size_t fin = generee.fin;
-    const std::string classe = nom_classe_finale(projet, rec.style_span);
+    const ClassesFinales::Classe& finale = classes.de(projet, rec.style_span);
+    const std::string& classe = finale.nom;
     sortie.append(page.substr(curseur, debut - curseur));
     if (lien) {
       // The generated class value ends at the second quote after "class=".
@@ -722,7 +777,7 @@ bool reecrire_texte_page(const ProjetAnalyse& projet, std::string_view page,
       sortie += '>';
       curseur = fin + 1;
     } else {
-      const bool principal_style = nom_comparaison(projet.familles, rec.style_span) == principal;
+      const bool principal_style = finale.principal;
       curseur = fin + 1;
       if (!rec.supprimer_ouverture && !principal_style) {
         sortie += "<span class=\"";
@@ -745,6 +800,8 @@ bool reecrire_texte_page(const ProjetAnalyse& projet, std::string_view page,
   sortie.append(page.substr(curseur));
   return complet;
 }
+
+}  // namespace
 
 ResultatReecriture reecrire_page_finale(ProjetAnalyse& projet, int numero_page,
                                         const OptionsReecriture& options) {

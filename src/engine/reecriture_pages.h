@@ -60,6 +60,12 @@ struct OptionsReecriture {
   // Threads rewriting the pages without Tidy; 0: one per core, fewer on a
   // small site (down to this thread alone).
   int fils_pages = 0;
+  // The output folder holds no page yet (a staging folder): every page of
+  // a rewritten status is created there, an empty one included, with the
+  // permissions of its working copy plus the owner's read and write, as a
+  // copy of the working copy would have them; its bytes are started to the
+  // disk at once, for the save's final sync.
+  bool creer_pages = false;
 };
 
 // Outcome of the pass or of one page.

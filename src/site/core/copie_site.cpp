@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 
+#include "engine/passe_parallele.h"
 #include "site/core/textes_fichiers.h"
 #include "styles/outils_texte.h"
 
@@ -34,14 +38,15 @@ bool est_dans(const fs::path& chemin, const fs::path& racine) {
   return true;
 }
 
-// Name order of a listing: case ignored, then case kept.
-bool avant_dans_liste(const fs::path& a, const fs::path& b) {
-  const std::string na = a.filename().string();
-  const std::string nb = b.filename().string();
-  const std::string la = minuscules(na);
-  const std::string lb = minuscules(nb);
-  return la != lb ? la < lb : na < nb;
-}
+// An entry's place in the name order of a listing: case ignored, then case
+// kept.
+struct CleListe {
+  std::string minuscule;
+  std::string nom;
+  bool operator<(const CleListe& autre) const {
+    return minuscule != autre.minuscule ? minuscule < autre.minuscule : nom < autre.nom;
+  }
+};
 
 // One entry of a folder, with where it really leads.
 struct Entree {
@@ -56,33 +61,41 @@ std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canon
                            std::error_code& erreur) {
   // The listing gives each entry's type (no call per entry where the file
   // system tells it).
-  std::vector<fs::directory_entry> listees;
-  for (fs::directory_iterator it(dossier, erreur), fin; !erreur && it != fin; it.increment(erreur))
-    listees.push_back(*it);
+  std::vector<std::pair<CleListe, fs::directory_entry>> listees;
+  for (fs::directory_iterator it(dossier, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
+    std::string nom = it->path().filename().string();
+    std::string minuscule = minuscules(nom);
+    listees.push_back({{std::move(minuscule), std::move(nom)}, *it});
+  }
   if (erreur) return {};
   std::sort(listees.begin(), listees.end(),
-            [](const fs::directory_entry& a, const fs::directory_entry& b) {
-              return avant_dans_liste(a.path(), b.path());
-            });
+            [](const auto& a, const auto& b) { return a.first < b.first; });
 
   std::vector<Entree> entrees;
-  for (const auto& listee : listees) {
+  for (const auto& [cle, listee] : listees) {
     const fs::path& chemin = listee.path();
     std::error_code e;
-    const fs::file_status propre = listee.symlink_status(e);
+    // The entry's own type as the listing gave it (no call where the file
+    // system tells it).
+    const bool lien = listee.is_symlink(e);
     if (e) continue;
-    const bool lien = fs::is_symlink(propre);
     // Below the canonical root, reached without following a link, a path
     // that is not itself a link is already canonical.
     const fs::path cible = lien ? fs::canonical(chemin, e) : chemin;
     if (e || (lien && !est_dans(cible, racine_canonique))) continue;
-    const fs::file_status statut = lien ? fs::status(cible, e) : propre;
+    fs::file_type type = fs::file_type::unknown;
+    if (lien)
+      type = fs::status(cible, e).type();
+    else if (listee.is_directory(e))
+      type = fs::file_type::directory;
+    else if (!e && listee.is_regular_file(e))
+      type = fs::file_type::regular;
     if (e) continue;
     // A link to a folder of the site leads to a folder the listing meets
     // under its own name anyway: it is not followed.
-    if (fs::is_directory(statut)) {
+    if (type == fs::file_type::directory) {
       if (!lien) entrees.push_back({chemin, cible, true});
-    } else if (fs::is_regular_file(statut)) {
+    } else if (type == fs::file_type::regular) {
       entrees.push_back({chemin, cible, false});
     }
   }
@@ -93,6 +106,50 @@ std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canon
 std::string texte_date(const struct stat& infos) {
   const qint64 ms = static_cast<qint64>(infos.st_mtim.tv_sec) * 1000 + infos.st_mtim.tv_nsec / 1000000;
   return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
+
+// One file of the site to copy, and how its copy went.
+struct CopieFichier {
+  fs::path source;  // canonical
+  fs::path nom;     // relative to the site root
+  fs::path cible;   // in the work folder
+  struct stat infos {};
+  std::error_code erreur;
+};
+
+void copier_un(CopieFichier& copie) {
+  copier_fichier(copie.source, copie.cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
+  if (copie.erreur == std::errc::permission_denied && fs::exists(copie.cible)) {
+    // A copy left read-only by an earlier run must take the new one.
+    fs::permissions(copie.cible, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::add, copie.erreur);
+    if (!copie.erreur)
+      copier_fichier(copie.source, copie.cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
+  }
+}
+
+// Copies the files with one thread per core (this one alone for a few
+// files). Once a file failed, the files after it are not started.
+void copier_fichiers(std::vector<CopieFichier>& copies) {
+  constexpr std::size_t fichiers_par_fil = 16;
+  const auto fils = static_cast<std::size_t>(std::max<std::size_t>(
+      1, std::min<std::size_t>(static_cast<std::size_t>(nombre_fils(0)),
+                               copies.size() / fichiers_par_fil)));
+  std::atomic<std::size_t> prochaine{0};
+  std::atomic<std::size_t> premier_echec{copies.size()};
+  const auto travailler = [&] {
+    for (std::size_t i; (i = prochaine.fetch_add(1)) < copies.size() && i < premier_echec.load();) {
+      copier_un(copies[i]);
+      if (!copies[i].erreur) continue;
+      std::size_t connu = premier_echec.load();
+      while (i < connu && !premier_echec.compare_exchange_weak(connu, i)) {
+      }
+    }
+  };
+  std::vector<std::thread> autres;
+  for (std::size_t f = 1; f < fils; ++f) autres.emplace_back(travailler);
+  travailler();
+  for (auto& fil : autres) fil.join();
 }
 
 }  // namespace
@@ -118,9 +175,31 @@ bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_co
     ::close(entree);
     return echec(e);
   }
-  char tampon[65536];
+  // The bytes go from file to file inside the system where it can (no
+  // round trip through a buffer of ours); elsewhere, or on a file system
+  // that cannot, by plain reads and writes from where it stopped.
   int e = 0;
-  while (e == 0) {
+  bool par_lectures = false;
+  for (off_t copie = 0; e == 0;) {
+    const ssize_t fait = ::copy_file_range(entree, nullptr, sortie, nullptr, 1 << 30, 0);
+    if (fait < 0 && errno == EINTR) continue;
+    if (fait < 0) {
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+        par_lectures = true;
+      else
+        e = errno;
+      break;
+    }
+    // Nothing copied from a file that has bytes: a file system whose sizes
+    // are not its contents' (such files are read as they read).
+    if (fait == 0) {
+      par_lectures = copie == 0 && infos.st_size > 0;
+      break;
+    }
+    copie += fait;
+  }
+  char tampon[65536];
+  while (e == 0 && par_lectures) {
     const ssize_t lu = ::read(entree, tampon, sizeof tampon);
     if (lu < 0 && errno == EINTR) continue;
     if (lu < 0) e = errno;
@@ -214,27 +293,34 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
       return resultat;
     }
   }
-  for (const auto& [relatif, fichiers] : fichiers_par_dossier) {
+  // The files, in listing order, copied by several threads at once.
+  std::vector<CopieFichier> copies;
+  for (const auto& [relatif, fichiers] : fichiers_par_dossier)
     for (const auto& fichier : fichiers) {
-      const fs::path nom = relatif / fichier.chemin.filename();
-      const fs::path copie = travail / nom;
-      struct stat infos;
-      copier_fichier(fichier.cible, copie, erreur, S_IRUSR | S_IWUSR, &infos);
-      if (erreur == std::errc::permission_denied && fs::exists(copie)) {
-        // A copy left read-only by an earlier run must take the new one.
-        fs::permissions(copie, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, erreur);
-        if (!erreur) copier_fichier(fichier.cible, copie, erreur, S_IRUSR | S_IWUSR, &infos);
-      }
-      if (erreur) {
-        resultat.erreur = copie.string();
-        resultat.code_erreur = erreur.value();
-        return resultat;
-      }
-      resultat.fichiers.push_back({nom.generic_string(),
-                                   texte_taille_ko(static_cast<std::int64_t>(infos.st_size)).toStdString(),
-                                   texte_date(infos)});
+      CopieFichier copie;
+      copie.source = fichier.cible;
+      copie.nom = relatif / fichier.chemin.filename();
+      copie.cible = travail / copie.nom;
+      copies.push_back(std::move(copie));
     }
+  copier_fichiers(copies);
+
+  // The first failure in listing order is the one reported.
+  std::map<std::int64_t, std::string> tailles;  // by thousands of bytes
+  std::map<std::int64_t, std::string> dates;    // by second
+  for (const CopieFichier& copie : copies) {
+    if (copie.erreur) {
+      resultat.erreur = copie.cible.string();
+      resultat.code_erreur = copie.erreur.value();
+      return resultat;
+    }
+    const auto octets = static_cast<std::int64_t>(copie.infos.st_size);
+    auto taille = tailles.find(octets / 1000);
+    if (taille == tailles.end())
+      taille = tailles.emplace(octets / 1000, texte_taille_ko(octets).toStdString()).first;
+    auto date = dates.find(copie.infos.st_mtim.tv_sec);
+    if (date == dates.end()) date = dates.emplace(copie.infos.st_mtim.tv_sec, texte_date(copie.infos)).first;
+    resultat.fichiers.push_back({copie.nom.generic_string(), taille->second, date->second});
   }
   resultat.reussi = true;
   return resultat;

@@ -94,8 +94,8 @@ Chemins exclusions_sauvegarde(const OptionsSauvegarde& options) {
   return noms;
 }
 
-// The work-folder pages that the page rewrite writes into the output
-// itself: their bytes are not copied first.
+// The work-folder pages that the page rewrite creates in the output
+// itself: they are not copied first.
 Chemins pages_reecrites(const OptionsSauvegarde& options) {
   Chemins noms;
   for (const fiche_page& page : etat_pages().tableau_pages)
@@ -105,39 +105,18 @@ Chemins pages_reecrites(const OptionsSauvegarde& options) {
   return noms;
 }
 
-// Creates `cible` empty with the permissions of `source`, for the rewrite
-// to fill: a page keeps its permissions as a copy would.
-bool creer_vide_comme(const fs::path& source, const fs::path& cible, std::error_code& erreur) {
-  struct stat infos;
-  int e = 0;
-  if (::stat(source.c_str(), &infos) != 0) {
-    e = errno;
-  } else {
-    const mode_t droits = (infos.st_mode & 07777) | S_IRUSR | S_IWUSR;
-    const int fd = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, droits);
-    if (fd < 0) {
-      e = errno;
-    } else {
-      if (::fchmod(fd, droits) != 0) e = errno;
-      if (::close(fd) != 0 && e == 0) e = errno;
-    }
-  }
-  erreur = e ? std::error_code(e, std::generic_category()) : std::error_code();
-  return e == 0;
-}
-
 // Fills the staging folder from the work folder: folders, files (made
 // writable by their owner, as the work copy makes them), a link to a file
-// of the work folder as a file. What `exclus` names is left out; the pages
-// of `reecrites` are only created, empty. `prefixe` is the relative path
-// of `source` ("" or ending in '/').
+// of the work folder as a file. What `exclus` names is left out, and so are
+// the pages of `reecrites`, which the rewrite creates. `prefixe` is the
+// relative path of `source` ("" or ending in '/').
 bool copier_travail(const fs::path& source, const fs::path& cible, const std::string& prefixe,
                     const fs::path& racine, const Chemins& exclus, const Chemins& reecrites,
                     std::string& chemin_echec, std::error_code& erreur) {
   for (fs::directory_iterator it(source, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
     const std::string nom = it->path().filename().string();
     const std::string relatif = prefixe + nom;
-    if (exclus.contains(relatif)) continue;
+    if (exclus.contains(relatif) || reecrites.contains(relatif)) continue;
     fs::path de = it->path();
     const fs::path vers = cible / nom;
     fs::file_type type = it->symlink_status(erreur).type();
@@ -156,10 +135,7 @@ bool copier_travail(const fs::path& source, const fs::path& cible, const std::st
                                      chemin_echec, erreur))
         return false;
     } else if (type == fs::file_type::regular) {
-      if (reecrites.contains(relatif))
-        creer_vide_comme(de, vers, erreur);
-      else
-        copier_fichier(de, vers, erreur, S_IRUSR | S_IWUSR);
+      copier_fichier(de, vers, erreur, S_IRUSR | S_IWUSR);
     }
     if (erreur) {
       chemin_echec = vers.string();
@@ -342,7 +318,7 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   std::string chemin_echec;
 
   // 1. The work folder, without what only the views need (2.) and without
-  // the bytes of the pages the rewrite writes.
+  // the pages the rewrite creates.
   const Chemins exclus = exclusions_sauvegarde(options);
   if (options.dossier_travail.empty()) return echec(options.dossier_travail, QString(), false);
   const fs::path travail = fs::weakly_canonical(fs::path(options.dossier_travail), erreur);
@@ -360,6 +336,7 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   reecriture.chemin_tidy = options.chemin_tidy;
   reecriture.delai_tidy_ms = options.delai_tidy_ms;
   reecriture.processus_tidy = options.processus_tidy;
+  reecriture.creer_pages = true;
   if (!options.dossier_travail.empty())
     reecriture.dossier_tidy =
         options.dossier_travail + "/" + options.nom_dossier_css + "/xw/tidy";

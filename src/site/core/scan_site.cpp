@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "app/core/textes.h"
@@ -22,12 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Name order of a listing: case ignored, then case kept (as the copy).
-bool avant_dans_liste(const std::string& a, const std::string& b) {
-  const std::string la = minuscules(a);
-  const std::string lb = minuscules(b);
-  return la != lb ? la < lb : a < b;
-}
 
 // True when `chemin` is `racine` or lies below it (both canonical).
 bool est_dans(const fs::path& chemin, const fs::path& racine) {
@@ -47,6 +42,7 @@ std::int32_t longueur_affichee(const std::string& chemin) {
 
 // One entry of a folder worth listing.
 struct EntreeScan {
+  std::string minuscule;    // its name in lower case, for the name order
   std::string nom;          // file name as on disk
   bool dossier = false;     // a real folder (links to folders are not followed)
   std::int64_t taille = 0;  // bytes (files)
@@ -62,34 +58,39 @@ bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
     if (erreur) return false;
     const fs::directory_entry& entree = *it;
     std::error_code e;
-    const fs::file_status propre = entree.symlink_status(e);
+    // The entry's own type as the listing gave it (no call where the file
+    // system tells it).
+    const bool lien = entree.is_symlink(e);
     if (e) continue;
-    fs::file_status statut = propre;
-    if (fs::is_symlink(propre)) {
+    bool dossier = false;
+    if (lien) {
       // Only links that stay inside the site, and lead to a file, count.
       const fs::path cible = fs::canonical(entree.path(), e);
       if (e || !est_dans(cible, racine_canonique)) continue;
-      statut = fs::status(cible, e);
-      if (e || !fs::is_regular_file(statut)) continue;
+      if (!fs::is_regular_file(fs::status(cible, e)) || e) continue;
+    } else {
+      dossier = entree.is_directory(e);
+      if (e) continue;
+      if (!dossier && (!entree.is_regular_file(e) || e)) continue;  // pipes, sockets, devices
     }
     EntreeScan ajout;
     ajout.nom = entree.path().filename().string();
-    if (fs::is_directory(statut)) {
+    ajout.minuscule = minuscules(ajout.nom);
+    if (dossier) {
       ajout.dossier = true;
-    } else if (fs::is_regular_file(statut)) {
+    } else {
       // Size and date in one call.
       struct stat infos;
       if (::stat(entree.path().c_str(), &infos) != 0) continue;
       ajout.taille = static_cast<std::int64_t>(infos.st_size);
       ajout.date = static_cast<std::int64_t>(infos.st_mtim.tv_sec);
-    } else {
-      continue;  // pipes, sockets, devices
     }
     entrees.push_back(std::move(ajout));
   }
   if (erreur) return false;
+  // Name order: case ignored, then case kept (as the copy).
   std::sort(entrees.begin(), entrees.end(), [](const EntreeScan& a, const EntreeScan& b) {
-    return avant_dans_liste(a.nom, b.nom);
+    return a.minuscule != b.minuscule ? a.minuscule < b.minuscule : a.nom < b.nom;
   });
   return true;
 }
@@ -142,9 +143,20 @@ std::string texte_date_fichier(std::int64_t secondes, const QLocale& locale) {
 void noter_ancienne_feuille(const std::string& chemin_complet) {
   // Anywhere in the path, case ignored: a look-alike such as
   // oldCSScassora/cassora.css.bak counts too, and then refuses the root.
-  const QString cherche =
-      QString::fromStdString(etat_projet().nom_dossier_css + "/cassora.css").toLower();
-  if (!QFile::decodeName(chemin_complet.c_str()).toLower().contains(cherche)) return;
+  const std::string motif = etat_projet().nom_dossier_css + "/cassora.css";
+  const auto ascii = [](std::string_view texte) {
+    return std::all_of(texte.begin(), texte.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  if (ascii(motif) && ascii(chemin_complet)) {
+    // Plain ASCII on both sides: the decoded texts' lower cases are the
+    // bytes' own.
+    if (chercher_sans_casse(chemin_complet, motif) == std::string::npos) return;
+  } else if (!QFile::decodeName(chemin_complet.c_str())
+                  .toLower()
+                  .contains(QString::fromStdString(motif).toLower())) {
+    return;
+  }
   ++etat_scan_site().nombre_anciennes_feuilles;
   etat_projet().chemin_ancienne_feuille = chemin_complet;
 }
@@ -201,7 +213,10 @@ bool scanner_site() {
   relatifs.emplace_back();
   fichiers_par_dossier.push_back(std::move(fichiers_racine));
 
-  // File pass: the sub-folders' files, then the root's.
+  // File pass: the sub-folders' files, then the root's. Each size and date
+  // text is made once.
+  std::map<std::int64_t, std::string> tailles;  // by thousands of bytes
+  std::map<std::int64_t, std::string> dates;    // by second
   for (std::size_t d = 0; d < relatifs.size(); ++d) {
     const std::string prefixe = relatifs[d].empty() ? std::string() : relatifs[d] + "/";
     for (const EntreeScan& fichier : fichiers_par_dossier[d]) {
@@ -213,8 +228,13 @@ bool scanner_site() {
       noter_ancienne_feuille(complet);
       if (est_page_html(relatif)) ++scan.nombre_pages;
       scan.taille_site += fichier.taille;
-      scan.liste_fichiers_site.push_back(
-          {relatif, texte_taille_ko(fichier.taille).toStdString(), texte_date_fichier(fichier.date)});
+      auto taille = tailles.find(fichier.taille / 1000);
+      if (taille == tailles.end())
+        taille =
+            tailles.emplace(fichier.taille / 1000, texte_taille_ko(fichier.taille).toStdString()).first;
+      auto date = dates.find(fichier.date);
+      if (date == dates.end()) date = dates.emplace(fichier.date, texte_date_fichier(fichier.date)).first;
+      scan.liste_fichiers_site.push_back({relatif, taille->second, date->second});
     }
   }
 
