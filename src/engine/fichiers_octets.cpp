@@ -94,7 +94,11 @@ bool ecrire_morceaux_octets(const std::string& chemin, std::span<const std::stri
   if (e == 0 && infos.st_size > longueur && ::ftruncate(fd, longueur) != 0) e = errno;
   if (e == 0 && imposer_droits && ::fchmod(fd, static_cast<mode_t>(droits)) != 0) e = errno;
   // Only a start: its failure is the final sync's to meet.
+#ifdef __linux__
   if (e == 0 && lancer_ecriture) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)lancer_ecriture;
+#endif
   if (::close(fd) != 0 && e == 0) e = errno;
   if (e != 0) {
     code = e;

@@ -179,6 +179,7 @@ bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_co
   // round trip through a buffer of ours); elsewhere, or on a file system
   // that cannot, by plain reads and writes from where it stopped.
   int e = 0;
+#ifdef __linux__
   bool par_lectures = false;
   for (off_t copie = 0; e == 0;) {
     const ssize_t fait = ::copy_file_range(entree, nullptr, sortie, nullptr, 1 << 30, 0);
@@ -198,6 +199,9 @@ bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_co
     }
     copie += fait;
   }
+#else
+  bool par_lectures = true;
+#endif
   char tampon[65536];
   while (e == 0 && par_lectures) {
     const ssize_t lu = ::read(entree, tampon, sizeof tampon);
