@@ -197,27 +197,11 @@ struct PositionsAttributs {
   std::size_t id = std::string::npos;
 };
 
-// True when the tag holds `nom` followed by '="' at `i` (the name in either
-// case).
-bool attribut_en(std::string_view balise, std::size_t i, std::string_view nom) noexcept {
-  return balise.size() - i >= nom.size() + 2 &&
-         egal_sans_casse(balise.substr(i, nom.size()), nom) && balise[i + nom.size()] == '=' &&
-         balise[i + nom.size() + 1] == '"';
-}
-
-// The three positions chercher_attribut answers, found in one pass: the
-// first blank-preceded start outside quoted values where each name stands.
+// The three positions chercher_attribut answers, found in one pass.
 PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
   PositionsAttributs r;
-  bool dans_valeur = false;
-  for (std::size_t i = 0; i < balise.size(); ++i) {
-    const char c = balise[i];
-    if (c == '"') {
-      dans_valeur = !dans_valeur;
-      continue;
-    }
-    if (dans_valeur || i == 0 || balise[i - 1] != ' ') continue;
-    switch (minuscule_ascii(c)) {
+  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
+    switch (minuscule_ascii(balise[i])) {
       case 's':
         if (r.style == std::string::npos && attribut_en(balise, i, "style")) r.style = i;
         break;
@@ -230,7 +214,8 @@ PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
       default:
         break;
     }
-  }
+    return false;
+  });
   return r;
 }
 

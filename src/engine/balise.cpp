@@ -32,27 +32,15 @@ void reinitialiser_etat_balise(EtatBalise& etat) { etat = EtatBalise{}; }
 
 // ---- Attributes -------------------------------------------------------------
 
+bool attribut_en(std::string_view balise, std::size_t i, std::string_view nom) noexcept {
+  return balise.size() - i >= nom.size() + 2 && balise[i + nom.size()] == '=' &&
+         balise[i + nom.size() + 1] == '"' && egal_sans_casse(balise.substr(i, nom.size()), nom);
+}
+
 std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
                               std::size_t depart) noexcept {
-  // A name can begin only right after a space outside a quoted value.
-  bool dans_valeur = false;
-  const std::size_t longueur = nom.size() + 2;  // name, "=", '"'
-  const std::size_t n = balise.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = balise[i];
-    if (c == '"') {
-      dans_valeur = !dans_valeur;
-      continue;
-    }
-    if (c != ' ' || dans_valeur) continue;
-    const std::size_t j = i + 1;
-    if (j >= n || j < depart) continue;
-    if (n - j < longueur) return std::string_view::npos;
-    if (balise[j + nom.size()] == '=' && balise[j + nom.size() + 1] == '"' &&
-        egal_sans_casse(balise.substr(j, nom.size()), nom))
-      return j;
-  }
-  return std::string_view::npos;
+  return parcourir_debuts_attributs(balise, depart,
+                                    [&](std::size_t i) { return attribut_en(balise, i, nom); });
 }
 
 fiche_deux_textes extraire_valeur_attribut(std::string_view jeton, std::size_t debut,

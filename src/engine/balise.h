@@ -109,6 +109,28 @@ std::string suite_balise_apres(std::string_view balise, std::string_view mot);
 std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
                               std::size_t depart = 0) noexcept;
 
+// True when the tag holds `nom` (in either case) followed by '="' at `i`.
+bool attribut_en(std::string_view balise, std::size_t i, std::string_view nom) noexcept;
+
+// Calls `voir(i)` at each place from `depart` on where an attribute can start
+// in a normalised tag (right after a blank, outside any quoted value), until
+// it answers true; answers that place, or npos.
+template <class Voir>
+std::size_t parcourir_debuts_attributs(std::string_view balise, std::size_t depart, Voir&& voir) {
+  bool dans_valeur = false;
+  for (std::size_t i = 0; i < balise.size(); ++i) {
+    const char c = balise[i];
+    if (c == '"') {
+      dans_valeur = !dans_valeur;
+      continue;
+    }
+    if (c != ' ' || dans_valeur) continue;
+    const std::size_t j = i + 1;
+    if (j < balise.size() && j >= depart && voir(j)) return j;
+  }
+  return std::string_view::npos;
+}
+
 // Where an attribute found at `debut` is to be cut from so that the blank
 // before it goes too: `debut` - 1 when a blank stands there, else `debut`.
 std::size_t avec_blanc_avant(std::string_view balise, std::size_t debut) noexcept;

@@ -122,20 +122,6 @@ void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
 
 namespace {
 
-// The bytes at p, of a length from 1 to 8, packed for comparison.
-std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
-  std::uint32_t debut = 0, fin = 0;
-  if (n >= 4) {
-    std::memcpy(&debut, p, 4);
-    std::memcpy(&fin, p + n - 4, 4);
-  } else {
-    debut = static_cast<unsigned char>(p[0]);
-    fin = static_cast<std::uint32_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
-          static_cast<unsigned char>(p[n - 1]);
-  }
-  return static_cast<std::uint64_t>(debut) << 32 | fin;
-}
-
 // a == b; field values are short, and comparing them inline spares a call.
 bool egales(const std::string& a, const std::string& b) noexcept {
   const std::size_t n = a.size();
@@ -156,21 +142,6 @@ bool egales(const std::string& a, const std::string& b) noexcept {
 }
 
 }  // namespace
-
-std::size_t hachage_cle::operator()(std::string_view cle) const noexcept {
-  constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
-  const char* p = cle.data();
-  std::size_t n = cle.size();
-  std::uint64_t h = static_cast<std::uint64_t>(n) * k;
-  for (; n > 8; p += 8, n -= 8) {
-    std::uint64_t mot;
-    std::memcpy(&mot, p, 8);
-    h = (h ^ mot) * k;
-    h ^= h >> 29;
-  }
-  if (n > 0) h = (h ^ mot_court(p, n)) * k;
-  return static_cast<std::size_t>(h ^ (h >> 32));
-}
 
 // copier_fiche names every field: a field added to the record must be added
 // there too.

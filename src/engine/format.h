@@ -23,30 +23,14 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <tsl/ordered_map.h>
 
 #include "styles/dictionnaire.h"
 #include "styles/style.h"
 
 namespace cassora {
-
-// Hash of a table keyed by strings that is looked up with a string_view
-// (tag names are views into the page): no key string is built per look-up.
-// The keys are short (tag names, selectors): mixing them 8 bytes at a time
-// costs less than the library's byte-by-byte hash.
-struct hachage_cle {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view cle) const noexcept;
-};
-
-// Insertion-ordered table of exact keys, looked up by string_view.
-template <class Valeur>
-using table_cles = tsl::ordered_map<std::string, Valeur, hachage_cle, std::equal_to<>>;
 
 // One gathered formatting.
 struct fiche_format {

@@ -88,9 +88,10 @@ struct LigneRapportPage {
 // reports nothing to the windows, changes no shared record and writes no
 // file but its own working copy (whose text it keeps, to be put back). Its
 // turn reports the rows, makes the credits and creations, writes what names
-// provisional keys and the preview copy, and takes the page's record, unless the pass met something only the page's
-// turn may do (`a_refaire`): the page's text is then put back and the page
-// analysed again, in its turn, on the project's own state.
+// provisional keys and the preview copy, and takes the page's record, unless
+// the pass met something only the page's turn may do (`a_refaire`): the
+// page's text is then put back and the page analysed again, in its turn, on
+// the project's own state.
 struct PageDifferee {
   bool a_refaire = false;
   std::vector<LigneRapportPage> lignes;  // report rows, in the order they came

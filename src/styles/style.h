@@ -65,14 +65,6 @@ std::string signature_style(const style& s);
 // The same without CUMULGISC (the form of the body signature).
 std::string signature_sans_lien(const style& s);
 
-// Hash of a text, for tables looked up by view.
-struct HachageTexte {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view texte) const noexcept {
-    return std::hash<std::string_view>{}(texte);
-  }
-};
-
 // The insertion-ordered table key -> style (`dico_styles`). Keys are exact
 // (case-sensitive). Moving an entry to the end is constant time: a sequenced
 // list for the order, a hash index for the keys.
@@ -92,7 +84,7 @@ class RegistreStyles {
       Entree, boost::multi_index::indexed_by<
                   boost::multi_index::sequenced<>,
                   boost::multi_index::hashed_unique<
-                      boost::multi_index::member<Entree, std::string, &Entree::cle>, HachageTexte,
+                      boost::multi_index::member<Entree, std::string, &Entree::cle>, hachage_cle,
                       EgaliteCle>>>;
   Table table_;
   std::vector<std::string>* absences_ = nullptr;
@@ -168,7 +160,7 @@ struct CreditsDifferes {
   // the lengths credited in order; each entry's rank by key, and the count
   // of touches when it was last touched.
   std::vector<OperationDifferee> credits;
-  std::unordered_map<std::string, std::size_t, HachageTexte, std::equal_to<>> rang_credit;
+  std::unordered_map<std::string, std::size_t, hachage_cle, std::equal_to<>> rang_credit;
   std::vector<std::size_t> dernier_contact;
   std::size_t contacts = 0;
   // The page may create styles under provisional keys; otherwise a run
