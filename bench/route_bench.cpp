@@ -12,10 +12,15 @@
 // (the page rewrite) and "sauv_fin_ms" (final sheet, sync and swap). The
 // steps are told apart by the progress the road shows.
 //
+// "memoire_max_mo": the process's peak resident memory, in MB, after the
+// runs (the site itself is generated on disk, not kept in memory).
+//
 // The generated site (bench/site_genere.h) has 10,000 pages by default; set
 // CASSORA_BENCH_PAGES for another size. It is written once into a temporary
 // folder.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -140,6 +145,9 @@ void BM_RouteSite(benchmark::State& state) {
   state.counters["sauv_copie_ms"] = moyenne(total_sauv_copie);
   state.counters["sauv_pages_ms"] = moyenne(total_sauv_pages);
   state.counters["sauv_fin_ms"] = moyenne(total_sauv_fin);
+  struct rusage usage {};
+  if (::getrusage(RUSAGE_SELF, &usage) == 0)
+    state.counters["memoire_max_mo"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.counters["ratio"] = total_copies > 0 ? total_route / total_copies : 0;
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * nombre,
                                                  benchmark::Counter::kIsRate);

@@ -404,12 +404,12 @@ std::string nom_copie_apercu_libre(const std::string& travail, const std::string
 }  // namespace
 
 bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux) {
-  // In one call, over the working copy in place, its bytes started to the
-  // disk (a save syncs them); a new file gets what a stream would give it
-  // (0666 less the umask).
+  // In one call, over the working copy in place; a new file gets what a
+  // stream would give it (0666 less the umask). Not pushed to the disk: a
+  // save writes its own pages and syncs only those.
   const std::vector<std::string_view> vues(morceaux.begin(), morceaux.end());
   int code = 0;
-  return ecrire_morceaux_octets(chemin, vues, code, 0666, false, true);
+  return ecrire_morceaux_octets(chemin, vues, code, 0666, false, false);
 }
 
 bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page,

@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/fenetres_moteur.h"
@@ -23,6 +24,28 @@ int nombre_fils(int demandes) {
   if (demandes > 0) return demandes;
   const unsigned coeurs = std::thread::hardware_concurrency();
   return coeurs == 0 ? 1 : static_cast<int>(coeurs);
+}
+
+std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
+                                  const std::function<bool(std::size_t)>& tache) {
+  const std::size_t fils = std::max<std::size_t>(
+      1, std::min<std::size_t>(static_cast<std::size_t>(nombre_fils(0)),
+                               nombre / std::max<std::size_t>(par_fil, 1)));
+  std::atomic<std::size_t> prochaine{0};
+  std::atomic<std::size_t> premier_echec{nombre};
+  const auto travailler = [&] {
+    for (std::size_t i; (i = prochaine.fetch_add(1)) < nombre && i < premier_echec.load();) {
+      if (tache(i)) continue;
+      std::size_t connu = premier_echec.load();
+      while (i < connu && !premier_echec.compare_exchange_weak(connu, i)) {
+      }
+    }
+  };
+  std::vector<std::thread> autres;
+  for (std::size_t f = 1; f < fils; ++f) autres.emplace_back(travailler);
+  travailler();
+  for (auto& fil : autres) fil.join();
+  return premier_echec.load();
 }
 
 namespace {
@@ -116,6 +139,11 @@ struct ResultatPage {
   std::int32_t dernier_numero_element = 0;
 };
 
+// Empties a page's result and gives its memory back: assigning an empty
+// result would keep the texts' buffers, and a run would then hold the text
+// of every page it took.
+void liberer(ResultatPage& r) { [[maybe_unused]] const ResultatPage ancien = std::exchange(r, ResultatPage{}); }
+
 // Analyses page `numero` on the worker's copies; checks afterwards that the
 // pass left unchanged what it must not change ahead of its turn.
 void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
@@ -149,8 +177,10 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   if (!ok || r.differee.styles.creation_refusee) r.differee.a_refaire = true;
   if (!r.differee.a_refaire) resumer_operations(differes);
   fiche_page& fiche = p.pages.tableau_pages[n];
-  fiche.trace_page = a.texte_runs.trace_elements;
-  r.fiche = fiche;
+  // The worker's own entry is set afresh before its next pass on this page:
+  // the record moves out rather than stay behind in every worker's table.
+  fiche.trace_page = std::move(a.texte_runs.trace_elements);
+  r.fiche = std::move(fiche);
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
   if (!meme_etat_durable(p, a, instantane.projet, instantane.page)) {
@@ -327,7 +357,7 @@ void PassePages::Etat::abandonner_depuis(int numero) {
         std::filesystem::remove(chemin, erreur);
       }
     }
-    resultats[n] = ResultatPage{};
+    liberer(resultats[n]);
   }
   prochain = numero;
 }
@@ -461,7 +491,7 @@ bool PassePages::prendre(int numero) {
   const bool ok =
       (!d.ecrire || ecrire_sortie_page(projet, page, numero, d.sortie, false)) &&
       (!d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true));
-  r = ResultatPage{};
+  liberer(r);
   e.rafraichir_instantane();
   return ok;
 }

@@ -23,6 +23,7 @@
 // byte are those of a run on one thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,13 @@ struct ProjetAnalyse;
 // Threads for work spread over the cores (the analysis's pages, the save's
 // pages and Tidy runs): `demandes` when positive, else one per core.
 int nombre_fils(int demandes);
+
+// Runs `tache(i)` for i from 0 to `nombre` - 1 on one thread per core (this
+// one alone below `par_fil` tasks per thread); a task answers false when it
+// failed. Once one failed, the tasks after it are not started. Answers the
+// lowest index that failed, or `nombre`.
+std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
+                                  const std::function<bool(std::size_t)>& tache);
 
 class PassePages {
  public:

@@ -9,8 +9,12 @@
 #include "styles/feuille_de_style.h"
 
 #include <QByteArrayView>
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "styles/familles.h"
 #include "styles/listes_styles.h"
@@ -300,29 +304,78 @@ QString chemin_feuille_de_style(const QString& dossier, const QString& nom_dossi
 
 namespace {
 
-// Writes the text into the opened file and commits it (the file replaces the
-// former one only when everything was written).
-void ecrire_et_valider(QSaveFile& fichier, std::string_view texte, ResultatEcriture& resultat) {
-  const auto taille = static_cast<qint64>(texte.size());
-  if (fichier.write(texte.data(), taille) != taille || !fichier.commit()) {
-    resultat.erreur = fichier.errorString();
-    fichier.cancelWriting();
-    return;
+// A file replaced whole: the new text goes into a fresh file beside it
+// (with the former file's permissions), which is then renamed over it, so
+// that the file is never seen half written. Nothing is synced: a sheet lives
+// in the work folder, or in a save's staging folder whose one sync comes
+// before the staging folder takes the destination's place.
+class Remplacement {
+ public:
+  explicit Remplacement(const QString& chemin) : chemin_(chemin) {}
+  Remplacement(const Remplacement&) = delete;
+  Remplacement& operator=(const Remplacement&) = delete;
+  ~Remplacement() {
+    if (temporaire_.isOpen()) temporaire_.close();
+    if (!valide_ && !temporaire_.fileName().isEmpty()) temporaire_.remove();
   }
-  resultat.reussi = true;
-}
+
+  // Creates the fresh file; false with the error when it cannot be.
+  bool ouvrir(QString& erreur) {
+    const QFileInfo ancien(chemin_);
+    if (ancien.isDir()) {
+      erreur = QStringLiteral("%1 is a folder").arg(chemin_);
+      return false;
+    }
+    for (int essai = 0; essai < 100; ++essai) {
+      const QString nom = chemin_ + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                              QLatin1Char('0'));
+      if (QFileInfo::exists(nom)) continue;
+      temporaire_.setFileName(nom);
+      if (!temporaire_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        erreur = temporaire_.errorString();
+        temporaire_.setFileName(QString());
+        return false;
+      }
+      if (ancien.exists()) temporaire_.setPermissions(ancien.permissions());
+      return true;
+    }
+    erreur = QStringLiteral("no free name beside %1").arg(chemin_);
+    return false;
+  }
+
+  // Writes the text and puts the file in place; false with the error.
+  bool valider(std::string_view texte, QString& erreur) {
+    const auto taille = static_cast<qint64>(texte.size());
+    const bool ecrit = temporaire_.write(texte.data(), taille) == taille && temporaire_.flush();
+    if (!ecrit) {
+      erreur = temporaire_.errorString();
+      return false;
+    }
+    temporaire_.close();
+    std::error_code code;
+    std::filesystem::rename(QFileInfo(temporaire_.fileName()).filesystemFilePath(),
+                            QFileInfo(chemin_).filesystemFilePath(), code);
+    if (code) {
+      erreur = QString::fromLocal8Bit(code.message());
+      return false;
+    }
+    valide_ = true;
+    return true;
+  }
+
+ private:
+  QString chemin_;
+  QFile temporaire_;
+  bool valide_ = false;
+};
 
 }  // namespace
 
 ResultatEcriture remplacer_fichier(const QString& chemin, std::string_view texte) {
   ResultatEcriture resultat;
   resultat.chemin = chemin;
-  QSaveFile fichier(chemin);
-  if (!fichier.open(QIODevice::WriteOnly)) {
-    resultat.erreur = fichier.errorString();
-    return resultat;
-  }
-  ecrire_et_valider(fichier, texte, resultat);
+  Remplacement fichier(chemin);
+  resultat.reussi = fichier.ouvrir(resultat.erreur) && fichier.valider(texte, resultat.erreur);
   return resultat;
 }
 
@@ -333,12 +386,10 @@ ResultatEcriture ecrire_feuille_de_style(EtatStyles& styles, EtatFamilles& famil
   resultat.chemin = chemin_feuille_de_style(dossier_cible, nom_dossier_css);
   // A file that cannot be opened (no style-sheet folder, no right to write)
   // fails before anything changes.
-  QSaveFile fichier(resultat.chemin);
-  if (!fichier.open(QIODevice::WriteOnly)) {
-    resultat.erreur = fichier.errorString();
-    return resultat;
-  }
-  ecrire_et_valider(fichier, composer_feuille_de_style(styles, familles, mode_ecriture), resultat);
+  Remplacement fichier(resultat.chemin);
+  if (!fichier.ouvrir(resultat.erreur)) return resultat;
+  resultat.reussi =
+      fichier.valider(composer_feuille_de_style(styles, familles, mode_ecriture), resultat.erreur);
   regrouper_familles_styles(styles, familles);
   construire_dico_polices_styles(styles);
   return resultat;

@@ -90,8 +90,10 @@ ResultatEcriture ecrire_feuille_de_style(
     EtatStyles& styles, EtatFamilles& familles, FormeFeuille mode_ecriture,
     const QString& dossier_cible, const QString& nom_dossier_css = QStringLiteral("CSScassora"));
 
-// Replaces the file with the text atomically (shared by the writer and the
-// body rule rewrite).
+// Replaces the file with the text atomically, keeping its permissions
+// (shared by the writer and the body rule rewrite). Not synced: the sheets
+// live in the work folder and in a save's staging folder, which the save
+// syncs once before its swap.
 ResultatEcriture remplacer_fichier(const QString& chemin, std::string_view texte);
 
 }  // namespace cassora

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -212,6 +214,30 @@ TEST_F(PasseParallele, HostileCorpusAsOneSiteGivesWhatOneThreadGives) {
   for (std::size_t i = 0; i < fichiers.size(); i += 3)
     pages.emplace_back("c" + std::to_string(i) + ".htm", lire_octets(fichiers[i]));
   comparer(pages);
+}
+
+// Tasks spread over the cores: every task runs once when none fails; when
+// some fail, the lowest failing index is the answer, whatever the order the
+// threads met them in.
+TEST(ExecuterEnParallele, RunsEveryTaskOnceAndAnswersTheFirstFailure) {
+  struct Cas {
+    std::size_t nombre;
+    std::vector<std::size_t> echecs;
+    std::size_t attendu;
+  };
+  for (const Cas& cas : {Cas{0, {}, 0}, Cas{5, {}, 5}, Cas{1000, {}, 1000}, Cas{1000, {999}, 999},
+                         Cas{1000, {700, 3, 400}, 3}, Cas{10, {0}, 0}}) {
+    std::vector<std::atomic<int>> passages(cas.nombre);
+    const std::size_t premier = executer_en_parallele(cas.nombre, 4, [&](std::size_t i) {
+      ++passages[i];
+      return std::find(cas.echecs.begin(), cas.echecs.end(), i) == cas.echecs.end();
+    });
+    EXPECT_EQ(premier, cas.attendu) << cas.nombre;
+    for (std::size_t i = 0; i < cas.nombre; ++i) {
+      EXPECT_LE(passages[i].load(), 1) << i;
+      if (i < cas.attendu) EXPECT_EQ(passages[i].load(), 1) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -344,6 +344,31 @@ TEST_F(FichierFeuilleTest, SheetPathTakenByAFolderFails) {
       ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale, dossier.path());
   EXPECT_FALSE(resultat);
   EXPECT_FALSE(resultat.erreur.isEmpty());
+  EXPECT_EQ(QDir(dossier.path() + "/CSScassora").entryList(QDir::Files), QStringList());
+}
+
+// The sheet replaced in place keeps the former file's permissions and
+// leaves nothing beside it.
+TEST_F(FichierFeuilleTest, ReplacedSheetKeepsItsPermissionsAndLeavesNoOtherFile) {
+  ajouter(".style1", 10);
+  for (const QFileDevice::Permissions droits :
+       {QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+            QFileDevice::ReadOther}) {
+    {
+      QFile ancien(chemin());
+      ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+      ancien.write("older\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(chemin(), droits));
+    ASSERT_TRUE(ecrire_feuille_de_style(etat_styles(), etat_familles(), FormeFeuille::finale,
+                                        dossier.path()));
+    EXPECT_NE(contenu(), "older\r\n");
+    // Owner, group and others (the "user" bits are the owner's for the owner).
+    EXPECT_EQ(QFile::permissions(chemin()) & 0x7077, droits & 0x7077);
+    EXPECT_EQ(QDir(dossier.path() + "/CSScassora").entryList(QDir::Files),
+              QStringList{"cassora.css"});
+  }
 }
 
 }  // namespace

@@ -9,13 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <system_error>
-#include <thread>
 
 #include "engine/passe_parallele.h"
 #include "site/core/textes_fichiers.h"
@@ -131,25 +129,10 @@ void copier_un(CopieFichier& copie) {
 // Copies the files with one thread per core (this one alone for a few
 // files). Once a file failed, the files after it are not started.
 void copier_fichiers(std::vector<CopieFichier>& copies) {
-  constexpr std::size_t fichiers_par_fil = 16;
-  const auto fils = static_cast<std::size_t>(std::max<std::size_t>(
-      1, std::min<std::size_t>(static_cast<std::size_t>(nombre_fils(0)),
-                               copies.size() / fichiers_par_fil)));
-  std::atomic<std::size_t> prochaine{0};
-  std::atomic<std::size_t> premier_echec{copies.size()};
-  const auto travailler = [&] {
-    for (std::size_t i; (i = prochaine.fetch_add(1)) < copies.size() && i < premier_echec.load();) {
-      copier_un(copies[i]);
-      if (!copies[i].erreur) continue;
-      std::size_t connu = premier_echec.load();
-      while (i < connu && !premier_echec.compare_exchange_weak(connu, i)) {
-      }
-    }
-  };
-  std::vector<std::thread> autres;
-  for (std::size_t f = 1; f < fils; ++f) autres.emplace_back(travailler);
-  travailler();
-  for (auto& fil : autres) fil.join();
+  executer_en_parallele(copies.size(), 16, [&copies](std::size_t i) {
+    copier_un(copies[i]);
+    return !copies[i].erreur;
+  });
 }
 
 }  // namespace

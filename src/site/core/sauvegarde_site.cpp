@@ -16,6 +16,7 @@
 #include <iterator>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/dossier_travail.h"
@@ -23,6 +24,7 @@
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/passe_page.h"
+#include "engine/passe_parallele.h"
 #include "engine/reecriture_pages.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
@@ -232,17 +234,54 @@ void effacer_note_etape(const std::string& dossier_travail) {
   fs::remove(note_etape(dossier_travail), ignoree);
 }
 
-// Flushes the staging folder's file system, then puts the staging folder
-// in the destination's place in one step (the earlier save, if any, ends in
-// the staging folder's place), and makes the change itself durable. False
-// with the error when the destination was not replaced.
+// Makes the staging folder durable: every file and folder in it is synced,
+// on one thread per core. Only what the save put there is waited for, not
+// whatever else waits to be written on the file system (the work folder,
+// other programs). Where a file cannot be synced by itself (no right to
+// open it, a file system that refuses), the whole file system is synced
+// instead. False with the error only when the system failed to write.
+bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
+  std::vector<fs::path> chemins{etape};
+  std::error_code lecture;
+  for (fs::recursive_directory_iterator it(etape, lecture), fin; !lecture && it != fin;
+       it.increment(lecture)) {
+    const fs::file_type type = it->symlink_status(lecture).type();
+    if (type == fs::file_type::regular || type == fs::file_type::directory)
+      chemins.push_back(it->path());
+  }
+  std::vector<int> codes(chemins.size(), 0);
+  const std::size_t echec = executer_en_parallele(chemins.size(), 64, [&](std::size_t i) {
+    const int fd = ::open(chemins[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      codes[i] = errno;
+      return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    codes[i] = ok ? 0 : errno;
+    ::close(fd);
+    return ok;
+  });
+  if (echec < chemins.size() && codes[echec] == EIO) {
+    erreur = std::error_code(EIO, std::generic_category());
+    return false;
+  }
+  if (lecture || echec < chemins.size()) {
+    const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+  }
+  return true;
+}
+
+// Makes the staging folder durable, then puts it in the destination's
+// place in one step (the earlier save, if any, ends in the staging
+// folder's place), and makes the change itself durable. False with the
+// error when the destination was not replaced.
 bool remplacer_sortie(const fs::path& etape, const fs::path& sortie, bool sortie_existe,
                       std::error_code& erreur) {
-  const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::syncfs(fd);
-    ::close(fd);
-  }
+  if (!synchroniser_etape(etape, erreur)) return false;
   int r = 0;
   if (sortie_existe) {
     r = ::renameat2(AT_FDCWD, etape.c_str(), AT_FDCWD, sortie.c_str(), RENAME_EXCHANGE);
