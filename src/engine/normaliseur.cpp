@@ -13,6 +13,8 @@
 #include "engine/normaliseur.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -130,10 +132,16 @@ bool repli_possible(std::string_view t) noexcept {
 }
 
 // Pass 4: the first value that begins with "http:" (either quote), or npos.
+// One walk over the "=" signs serves both quotes.
 std::size_t reference_exterieure(std::string_view t) noexcept {
-  const std::size_t double_q = chercher_sans_casse(t, "=\"http:");
-  const std::size_t simple_q = chercher_sans_casse(t, "='http:");
-  return std::min(double_q, simple_q);
+  constexpr std::string_view http = "http:";
+  for (std::size_t egal = t.find('='); egal != npos; egal = t.find('=', egal + 1)) {
+    if (egal + 2 + http.size() > t.size()) break;
+    const char quote = t[egal + 1];
+    if ((quote == '"' || quote == '\'') && egal_sans_casse(t.substr(egal + 2, http.size()), http))
+      return egal;
+  }
+  return npos;
 }
 
 }  // namespace
@@ -144,9 +152,21 @@ void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_p
   std::string& nom = resultat.texte_b;
   t.assign(balise.data(), balise.size());
 
-  // 1. Control characters (a CR LF pair gives two spaces).
-  for (char& c : t)
-    if (est_blanc(c)) c = ' ';
+  // 1. Control characters (a CR LF pair gives two spaces). Eight bytes at a
+  // time are let through when none of them is below 14, the highest of them.
+  {
+    std::size_t i = 0;
+    constexpr std::uint64_t un = 0x0101010101010101ULL;
+    for (; i + 8 <= t.size(); i += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, t.data() + i, 8);
+      if (((mot - 14 * un) & ~mot & (0x80 * un)) == 0) continue;
+      for (std::size_t j = i; j < i + 8; ++j)
+        if (est_blanc(t[j])) t[j] = ' ';
+    }
+    for (; i < t.size(); ++i)
+      if (est_blanc(t[i])) t[i] = ' ';
+  }
 
   // 2. Tag name.
   normaliser_nom(t, nom);
