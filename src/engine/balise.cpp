@@ -19,6 +19,7 @@
 #include "engine/projet_analyse.h"
 #include "engine/style_liens.h"
 #include "engine/texte_runs.h"
+#include "styles/dictionnaire.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
 #include "styles/valeurs_css.h"
@@ -463,9 +464,11 @@ enum class GenreBalise {
 
 // The handler's kind of every name it knows; any other name is "autre".
 // Built once; no name belongs to two kinds.
-const std::unordered_map<std::string_view, GenreBalise>& genres_balises() {
-  static const std::unordered_map<std::string_view, GenreBalise> genres = [] {
-    std::unordered_map<std::string_view, GenreBalise> table;
+using TableGenres = std::unordered_map<std::string_view, GenreBalise, hachage_cle>;
+
+const TableGenres& genres_balises() {
+  static const TableGenres genres = [] {
+    TableGenres table;
     const auto ajouter = [&table](std::string_view nom, GenreBalise genre) {
       table.emplace(nom, genre);
     };

@@ -39,6 +39,7 @@
 
 #include "engine/balayage.h"
 #include "engine/format.h"
+#include "styles/dictionnaire.h"
 
 namespace cassora {
 
@@ -104,7 +105,7 @@ struct ContexteRun {
   std::string* styles_de_page = nullptr;
   // Keys already recorded in that list during this pass, lower-cased: a run
   // of a known style does not search the list again.
-  std::unordered_set<std::string> styles_notes;
+  std::unordered_set<std::string, hachage_cle, std::equal_to<>> styles_notes;
   // The page links the program's own style sheet.
   bool page_deja_traitee = false;
   // The page has shown its html, head, /head and body tags: runs count.

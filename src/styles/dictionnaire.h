@@ -18,9 +18,6 @@
 
 namespace cassora {
 
-template <class Valeur>
-using dictionnaire = tsl::ordered_map<std::string, Valeur>;
-
 // The bytes at p, of a length from 1 to 8, packed for comparison.
 inline std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
   std::uint32_t debut = 0, fin = 0;
@@ -37,8 +34,8 @@ inline std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
 
 // Hash of a table keyed by strings that is looked up with a string_view: no
 // key string is built per look-up. The keys are short (tag names,
-// selectors, style names): mixing them 8 bytes at a time costs less than
-// the library's byte-by-byte hash.
+// selectors, style names) or signatures of a hundred bytes: mixing them 8
+// bytes at a time, inline, costs less than the library's hash.
 struct hachage_cle {
   using is_transparent = void;
   std::size_t operator()(std::string_view cle) const noexcept {
@@ -56,6 +53,10 @@ struct hachage_cle {
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
 };
+
+// The program's one table type (its hash does not bear on its order).
+template <class Valeur>
+using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle>;
 
 // Insertion-ordered table of exact keys, looked up by string_view.
 template <class Valeur>

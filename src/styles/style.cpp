@@ -404,9 +404,15 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
   if (chercher_sans_casse(styles_de_page, entree) == std::string::npos) styles_de_page += entree;
 }
 
-void ajouter_style_page(std::string& styles_de_page, std::unordered_set<std::string>& cles_notees,
+void ajouter_style_page(std::string& styles_de_page,
+                        std::unordered_set<std::string, hachage_cle, std::equal_to<>>& cles_notees,
                         std::string_view cle) {
-  if (!cles_notees.insert(minuscules(cle)).second) return;
+  // A key met before is found without building a string.
+  thread_local std::string minuscule;
+  minuscule.assign(cle);
+  for (char& c : minuscule) c = minuscule_ascii(c);
+  if (cles_notees.contains(std::string_view(minuscule))) return;
+  cles_notees.insert(minuscule);
   styles_de_page += cle;
   styles_de_page += '*';
 }

@@ -322,7 +322,8 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle);
 // The same for the pass that builds the list: `cles_notees` holds the list's
 // keys lower-cased (the caller starts both empty), so a page of many styles
 // costs one look-up per run, not a search through its list.
-void ajouter_style_page(std::string& styles_de_page, std::unordered_set<std::string>& cles_notees,
+void ajouter_style_page(std::string& styles_de_page,
+                        std::unordered_set<std::string, hachage_cle, std::equal_to<>>& cles_notees,
                         std::string_view cle);
 
 // True when "." + the class name is a key of dico_styles.
