@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -232,6 +233,7 @@ struct PassePages::Etat {
   int prochain = 0;              // the next page a worker takes
   int limite = 0;                // workers take pages below it
   int en_cours = 0;              // pages taken by a worker and not finished
+  int tables_copiees = 0;        // workers whose page table is made
 
   // The run's side only.
   std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
@@ -256,6 +258,18 @@ struct PassePages::Etat {
 
 void PassePages::Etat::boucle(int k) {
   Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
+  // A page's pass reads and writes the record of that page only, which the
+  // worker sets before each pass: the other records stay empty.
+  try {
+    ouvrier.projet.pages.tableau_pages.resize(projet.pages.tableau_pages.size());
+  } catch (...) {
+    ouvrier.projet.pages = EtatPages{};  // out of memory: see below
+  }
+  {
+    std::lock_guard verrou(mutex);
+    ++tables_copiees;
+  }
+  pret.notify_all();
   for (;;) {
     int numero = 0;
     std::uint64_t g = 0;
@@ -271,6 +285,9 @@ void PassePages::Etat::boucle(int k) {
     }
     const auto n = static_cast<std::size_t>(numero);
     try {
+      // Without its page table the worker leaves every page to
+      // its turn.
+      if (n >= ouvrier.projet.pages.tableau_pages.size()) throw std::bad_alloc();
       if (ouvrier.generation != g) {
         ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
@@ -370,8 +387,11 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   e.resultats.resize(n);
   e.prets.assign(n, 0);
   e.ouvriers.resize(static_cast<std::size_t>(fils));
-  for (Ouvrier& o : e.ouvriers) o.projet.pages = projet.pages;
   for (int k = 0; k < fils; ++k) e.fils.emplace_back([&e, k] { e.boucle(k); });
+  // Each worker makes its page table on its own thread; the run goes on
+  // once every table is made.
+  std::unique_lock verrou(e.mutex);
+  e.pret.wait(verrou, [&e] { return e.tables_copiees == static_cast<int>(e.fils.size()); });
 }
 
 PassePages::~PassePages() {
