@@ -28,13 +28,17 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
   const std::string_view reste = motif.substr(1);
   const std::size_t dernier = texte.size() - motif.size();
   if (premier == premier_majuscule) {
-    // A first character without case: memchr finds the candidates.
+    // A first character without case: memchr finds the candidates, and
+    // most of them fail on the second character, compared here.
     const char* const base = texte.data();
+    const char second = reste.empty() ? '\0' : minuscule_ascii(reste.front());
     for (std::size_t i = depart; i <= dernier;) {
       const void* trouve = std::memchr(base + i, premier, dernier + 1 - i);
       if (trouve == nullptr) break;
       i = static_cast<std::size_t>(static_cast<const char*>(trouve) - base);
-      if (egal_sans_casse(texte.substr(i + 1, reste.size()), reste)) return i;
+      if (reste.empty() || (minuscule_ascii(base[i + 1]) == second &&
+                            egal_sans_casse(texte.substr(i + 1, reste.size()), reste)))
+        return i;
       ++i;
     }
     return std::string::npos;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace cassora {
 namespace {
 
@@ -21,6 +24,34 @@ TEST(OutilsTexte, CaseInsensitiveSearch) {
   };
   for (const auto& c : cas)
     EXPECT_EQ(chercher_sans_casse(c.texte, c.motif, c.depart), c.attendu) << c.texte << " / " << c.motif;
+}
+
+// The search against the plain rule (every start tried in order), on every
+// text and pattern of a small alphabet where letters of both cases and bytes
+// without case mix, so that the runs of caseless bytes the search anchors on
+// are met at every place, at the text's ends included.
+TEST(OutilsTexte, CaseInsensitiveSearchFollowsThePlainRule) {
+  const auto simple = [](std::string_view texte, std::string_view motif, std::size_t depart) {
+    for (std::size_t i = depart; i + motif.size() <= texte.size(); ++i)
+      if (minuscules(texte.substr(i, motif.size())) == minuscules(motif)) return i;
+    return std::string::npos;
+  };
+  const std::string alphabet = "aB=\"1";
+  const auto mots = [&alphabet](std::size_t longueur_max) {
+    std::vector<std::string> tous{""};
+    for (std::size_t debut = 0; debut < tous.size(); ++debut)
+      if (tous[debut].size() < longueur_max)
+        for (const char c : alphabet) tous.push_back(tous[debut] + c);
+    return tous;
+  };
+  const std::vector<std::string> textes = mots(5);
+  const std::vector<std::string> motifs = mots(3);
+  for (const std::string& texte : textes)
+    for (const std::string& motif : motifs)
+      for (std::size_t depart = 0; depart <= texte.size(); ++depart)
+        ASSERT_EQ(chercher_sans_casse(texte, motif, depart), simple(texte, motif, depart))
+            << texte << " / " << motif << " / " << depart;
+  EXPECT_EQ(chercher_sans_casse("<P id=\"12\"><SPAN ID=\"12\">", "<span id=\"12\"", 0), 11u);
 }
 
 TEST(OutilsTexte, TrimsBlanksOnly) {
