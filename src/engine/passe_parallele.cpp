@@ -143,7 +143,9 @@ struct ResultatPage {
 // Empties a page's result and gives its memory back: assigning an empty
 // result would keep the texts' buffers, and a run would then hold the text
 // of every page it took.
-void liberer(ResultatPage& r) { [[maybe_unused]] const ResultatPage ancien = std::exchange(r, ResultatPage{}); }
+void liberer(ResultatPage& r) {
+  [[maybe_unused]] const ResultatPage ancien = std::exchange(r, ResultatPage{});
+}
 
 // Analyses page `numero` on the worker's copies; checks afterwards that the
 // pass left unchanged what it must not change ahead of its turn.
@@ -285,8 +287,7 @@ void PassePages::Etat::boucle(int k) {
     }
     const auto n = static_cast<std::size_t>(numero);
     try {
-      // Without its page table the worker leaves every page to
-      // its turn.
+      // Without its page table the worker leaves every page to its turn.
       if (n >= ouvrier.projet.pages.tableau_pages.size()) throw std::bad_alloc();
       if (ouvrier.generation != g) {
         ouvrier.generation = std::numeric_limits<std::uint64_t>::max();

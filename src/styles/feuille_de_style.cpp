@@ -327,8 +327,8 @@ class Remplacement {
       return false;
     }
     for (int essai = 0; essai < 100; ++essai) {
-      const QString nom = chemin_ + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                              QLatin1Char('0'));
+      const quint32 hasard = QRandomGenerator::global()->generate();
+      const QString nom = chemin_ + QStringLiteral(".%1").arg(hasard, 8, 16, QLatin1Char('0'));
       if (QFileInfo::exists(nom)) continue;
       temporaire_.setFileName(nom);
       if (!temporaire_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

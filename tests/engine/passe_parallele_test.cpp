@@ -235,7 +235,9 @@ TEST(ExecuterEnParallele, RunsEveryTaskOnceAndAnswersTheFirstFailure) {
     EXPECT_EQ(premier, cas.attendu) << cas.nombre;
     for (std::size_t i = 0; i < cas.nombre; ++i) {
       EXPECT_LE(passages[i].load(), 1) << i;
-      if (i < cas.attendu) EXPECT_EQ(passages[i].load(), 1) << i;
+      if (i < cas.attendu) {
+        EXPECT_EQ(passages[i].load(), 1) << i;
+      }
     }
   }
 }

@@ -239,8 +239,12 @@ void effacer_note_etape(const std::string& dossier_travail) {
 // whatever else waits to be written on the file system (the work folder,
 // other programs). Where a file cannot be synced by itself (no right to
 // open it, a file system that refuses), the whole file system is synced
-// instead. False with the error only when the system failed to write.
+// instead. False with the error when the system could not write what the
+// save wrote (an input/output error, a full disk or quota met late).
 bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
+  const auto ecriture_manquee = [](int code) {
+    return code == EIO || code == ENOSPC || code == EDQUOT;
+  };
   std::vector<fs::path> chemins{etape};
   std::error_code lecture;
   for (fs::recursive_directory_iterator it(etape, lecture), fin; !lecture && it != fin;
@@ -249,28 +253,34 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
     if (type == fs::file_type::regular || type == fs::file_type::directory)
       chemins.push_back(it->path());
   }
+  // Every file is tried, so that a write failure is met wherever it is.
   std::vector<int> codes(chemins.size(), 0);
-  const std::size_t echec = executer_en_parallele(chemins.size(), 64, [&](std::size_t i) {
+  executer_en_parallele(chemins.size(), 64, [&](std::size_t i) {
     const int fd = ::open(chemins[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      codes[i] = errno;
+      codes[i] = errno == 0 ? EINVAL : errno;
+      return true;
+    }
+    if (::fsync(fd) != 0) codes[i] = errno == 0 ? EIO : errno;
+    ::close(fd);
+    return true;
+  });
+  bool tous = !lecture;
+  for (const int code : codes) {
+    if (ecriture_manquee(code)) {
+      erreur = std::error_code(code, std::generic_category());
       return false;
     }
-    const bool ok = ::fsync(fd) == 0;
-    codes[i] = ok ? 0 : errno;
-    ::close(fd);
-    return ok;
-  });
-  if (echec < chemins.size() && codes[echec] == EIO) {
-    erreur = std::error_code(EIO, std::generic_category());
-    return false;
+    if (code != 0) tous = false;
   }
-  if (lecture || echec < chemins.size()) {
-    const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::syncfs(fd);
-      ::close(fd);
-    }
+  if (tous) return true;
+  const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const int code = ::syncfs(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (ecriture_manquee(code)) {
+    erreur = std::error_code(code, std::generic_category());
+    return false;
   }
   return true;
 }
