@@ -513,6 +513,22 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
   return !p.echoue;
 }
 
+// A page whose rewrite threw on a worker thread (out of memory, say) fails
+// as a page the system could not write, and the save with it, instead of
+// ending the program.
+void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& options,
+                        PageEnCours& p) {
+  p.echoue = true;
+  p.reussi = false;
+  p.erreur = raison_systeme(ENOMEM);
+  p.texte = std::string();
+  p.avant_tidy = std::string();
+  if (p.chemin_sortie.empty())
+    p.chemin_sortie = chemin_sortie_page(
+        options.dossier_sortie,
+        projet.pages.tableau_pages[static_cast<std::size_t>(p.numero)].nom_page);
+}
+
 // Plain-HTML pages rewritten and written by worker threads. Each worker
 // takes the next page in page order and does all of it (span merge in a
 // state of its own, rewrite, write); the project value is only read. The
@@ -558,8 +574,13 @@ class AtelierPages {
       if (numero >= fin_ || numero > limite_.load()) return;
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
-      preparer_page(projet_, fusion, classes, *p, options_, std::string(), false);
-      p->reussi = terminer_page(*p, FinTidy{}, nombre_pages);
+      try {
+        preparer_page(projet_, fusion, classes, *p, options_, std::string(), false);
+        p->reussi = terminer_page(*p, FinTidy{}, nombre_pages);
+      } catch (...) {
+        echec_sans_memoire(projet_, options_, *p);
+        fusion = EtatFusion{};
+      }
       p->termine = true;
       if (!p->reussi) abandonner_apres(numero);
       {
@@ -652,9 +673,14 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
           // The result is read, checked and written by the worker (the page
           // is only this worker's until its end is handed back).
           atelier->confier(p->numero, p->fichier_tidy, p->encodage,
-                           [p, echec_connu, nombre_pages](const FinTidy& fin_tidy) {
+                           [p, echec_connu, nombre_pages, &projet,
+                            &options](const FinTidy& fin_tidy) {
                              if (p->numero > echec_connu->load()) return;
-                             p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
+                             try {
+                               p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
+                             } catch (...) {
+                               echec_sans_memoire(projet, options, *p);
+                             }
                              p->termine = true;
                            });
           en_tidy.emplace(p->numero, std::move(p));

@@ -458,7 +458,15 @@ ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
   if (fs::exists(etape, erreur) || !fs::create_directory(etape, erreur))
     return echec(etape.string(), erreur ? erreur : std::make_error_code(std::errc::file_exists));
   ecrire_note_etape(options.dossier_travail, etape);
-  ResultatSauvegarde r = remplir_etape(options, sortie, sortie_existe, etape);
+  ResultatSauvegarde r;
+  try {
+    r = remplir_etape(options, sortie, sortie_existe, etape);
+  } catch (const std::system_error& e) {
+    r = echec(sortie.string(), e.code());
+  } catch (...) {
+    // Out of memory: the save fails, the earlier one stays.
+    r = echec(sortie.string(), std::make_error_code(std::errc::not_enough_memory));
+  }
   if (r.reussi) {
     if (sortie_existe) {
       // The destination keeps its own permissions.

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <QStandardPaths>
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <thread>
 
 #include "app/core/textes.h"
@@ -21,6 +24,17 @@
 #include "engine/services_moteur.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/traitement_site.h"
+
+// Allocations of this many bytes or more fail while it is not 0: a save
+// that runs out of memory on one page.
+std::atomic<std::size_t> seuil_allocation_refusee{0};
+
+void* operator new(std::size_t taille) {
+  const std::size_t seuil = seuil_allocation_refusee.load(std::memory_order_relaxed);
+  if (seuil != 0 && taille >= seuil) throw std::bad_alloc();
+  if (void* p = std::malloc(taille == 0 ? 1 : taille)) return p;
+  throw std::bad_alloc();
+}
 
 namespace cassora::test {
 namespace {
@@ -67,6 +81,35 @@ bool etape_restee(const fs::path& sortie) {
   for (const auto& e : fs::directory_iterator(sortie.parent_path()))
     if (e.path().filename().string().ends_with(suffixe_dossier_etape)) return true;
   return false;
+}
+
+// A page too big for the memory left fails the save, on a worker thread
+// (plain HTML, many pages) or on this one (XHTML): the program goes on, the
+// destination is not created and nothing is left beside it.
+TEST_F(SauvegardeSite, PageOutOfMemoryFailsTheSaveAndTheProgramGoesOn) {
+  std::map<std::string, std::string> fichiers;
+  for (int i = 0; i < 40; ++i) fichiers["p" + std::to_string(i) + ".htm"] = page_simple;
+  std::string grande = "<html><head><title>G</title></head><body>";
+  while (grande.size() < (3u << 20)) grande += "<p>Texte <b>gras</b> et suite.</p>\n";
+  grande += "</body></html>";
+  fichiers["p20x.htm"] = grande;
+  for (const bool xhtml : {false, true}) {
+    SCOPED_TRACE(xhtml ? "xhtml" : "html");
+    if (xhtml && QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) continue;
+    fs::remove_all(racine_ / "site");
+    ASSERT_TRUE(traiter(fichiers, xhtml));
+    const fs::path sortie = racine_ / "sortie";
+    seuil_allocation_refusee = 2u << 20;
+    const ResultatSauvegarde r = enregistrer_site(options(sortie));
+    seuil_allocation_refusee = 0;
+    EXPECT_FALSE(r.reussi);
+    EXPECT_FALSE(r.message.isEmpty());
+    if (!xhtml) {
+      EXPECT_NE(r.message.indexOf(QStringLiteral("p20x.htm")), -1) << r.message.toStdString();
+    }
+    EXPECT_FALSE(fs::exists(sortie));
+    EXPECT_FALSE(etape_restee(sortie));
+  }
 }
 
 TEST_F(SauvegardeSite, SitePageNamedLikeAScratchPageIsKept) {
