@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ TEST(OutilsTexte, CaseInsensitiveSearchFollowsThePlainRule) {
       for (std::size_t depart = 0; depart <= texte.size(); ++depart)
         ASSERT_EQ(chercher_sans_casse(texte, motif, depart), simple(texte, motif, depart))
             << texte << " / " << motif << " / " << depart;
+  // Longer patterns, taken at random from a wider alphabet (bytes next to
+  // the letters' cases included).
+  std::mt19937 hasard(27);
+  const std::string large = "aAzZ@[`{<=/\" 1";
+  const auto tirer = [&](std::size_t longueur_max) {
+    std::string mot(hasard() % (longueur_max + 1), ' ');
+    for (char& c : mot) c = large[hasard() % large.size()];
+    return mot;
+  };
+  for (int essai = 0; essai < 200000; ++essai) {
+    const std::string texte = tirer(14);
+    const std::string motif = tirer(7);
+    const std::size_t depart = hasard() % (texte.size() + 2);
+    ASSERT_EQ(chercher_sans_casse(texte, motif, depart), simple(texte, motif, depart))
+        << texte << " / " << motif << " / " << depart;
+  }
   EXPECT_EQ(chercher_sans_casse("<P id=\"12\"><SPAN ID=\"12\">", "<span id=\"12\"", 0), 11u);
 }
 
