@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <system_error>
 
@@ -42,7 +41,7 @@ struct CleListe {
   std::string minuscule;
   std::string nom;
   bool operator<(const CleListe& autre) const {
-    return minuscule != autre.minuscule ? minuscule < autre.minuscule : nom < autre.nom;
+    return avant_dans_liste(minuscule, nom, autre.minuscule, autre.nom);
   }
 };
 
@@ -293,21 +292,16 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   copier_fichiers(copies);
 
   // The first failure in listing order is the one reported.
-  std::map<std::int64_t, std::string> tailles;  // by thousands of bytes
-  std::map<std::int64_t, std::string> dates;    // by second
+  TextesListe textes;
   for (const CopieFichier& copie : copies) {
     if (copie.erreur) {
       resultat.erreur = copie.cible.string();
       resultat.code_erreur = copie.erreur.value();
       return resultat;
     }
-    const auto octets = static_cast<std::int64_t>(copie.infos.st_size);
-    auto taille = tailles.find(octets / 1000);
-    if (taille == tailles.end())
-      taille = tailles.emplace(octets / 1000, texte_taille_ko(octets).toStdString()).first;
-    auto date = dates.find(copie.infos.st_mtim.tv_sec);
-    if (date == dates.end()) date = dates.emplace(copie.infos.st_mtim.tv_sec, texte_date(copie.infos)).first;
-    resultat.fichiers.push_back({copie.nom.generic_string(), taille->second, date->second});
+    resultat.fichiers.push_back(
+        {copie.nom.generic_string(), textes.taille(static_cast<std::int64_t>(copie.infos.st_size)),
+         textes.date(copie.infos.st_mtim.tv_sec, [&copie] { return texte_date(copie.infos); })});
   }
   resultat.reussi = true;
   return resultat;

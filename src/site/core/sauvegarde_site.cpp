@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -265,24 +266,20 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
     ::close(fd);
     return true;
   });
-  bool tous = !lecture;
-  for (const int code : codes) {
-    if (ecriture_manquee(code)) {
-      erreur = std::error_code(code, std::generic_category());
-      return false;
+  const auto manquee = std::find_if(codes.begin(), codes.end(), ecriture_manquee);
+  int code = manquee == codes.end() ? 0 : *manquee;
+  const bool chacun =
+      !lecture && std::all_of(codes.begin(), codes.end(), [](int c) { return c == 0; });
+  if (code == 0 && !chacun) {
+    const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      if (::syncfs(fd) != 0 && ecriture_manquee(errno)) code = errno;
+      ::close(fd);
     }
-    if (code != 0) tous = false;
   }
-  if (tous) return true;
-  const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  const int code = ::syncfs(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (ecriture_manquee(code)) {
-    erreur = std::error_code(code, std::generic_category());
-    return false;
-  }
-  return true;
+  if (code == 0) return true;
+  erreur = std::error_code(code, std::generic_category());
+  return false;
 }
 
 // Makes the staging folder durable, then puts it in the destination's

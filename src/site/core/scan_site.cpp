@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 #include "app/core/textes.h"
@@ -22,7 +21,6 @@ namespace cassora {
 namespace fs = std::filesystem;
 
 namespace {
-
 
 // True when `chemin` is `racine` or lies below it (both canonical).
 bool est_dans(const fs::path& chemin, const fs::path& racine) {
@@ -90,7 +88,7 @@ bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
   if (erreur) return false;
   // Name order: case ignored, then case kept (as the copy).
   std::sort(entrees.begin(), entrees.end(), [](const EntreeScan& a, const EntreeScan& b) {
-    return a.minuscule != b.minuscule ? a.minuscule < b.minuscule : a.nom < b.nom;
+    return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);
   });
   return true;
 }
@@ -213,10 +211,8 @@ bool scanner_site() {
   relatifs.emplace_back();
   fichiers_par_dossier.push_back(std::move(fichiers_racine));
 
-  // File pass: the sub-folders' files, then the root's. Each size and date
-  // text is made once.
-  std::map<std::int64_t, std::string> tailles;  // by thousands of bytes
-  std::map<std::int64_t, std::string> dates;    // by second
+  // File pass: the sub-folders' files, then the root's.
+  TextesListe textes;
   for (std::size_t d = 0; d < relatifs.size(); ++d) {
     const std::string prefixe = relatifs[d].empty() ? std::string() : relatifs[d] + "/";
     for (const EntreeScan& fichier : fichiers_par_dossier[d]) {
@@ -228,13 +224,9 @@ bool scanner_site() {
       noter_ancienne_feuille(complet);
       if (est_page_html(relatif)) ++scan.nombre_pages;
       scan.taille_site += fichier.taille;
-      auto taille = tailles.find(fichier.taille / 1000);
-      if (taille == tailles.end())
-        taille =
-            tailles.emplace(fichier.taille / 1000, texte_taille_ko(fichier.taille).toStdString()).first;
-      auto date = dates.find(fichier.date);
-      if (date == dates.end()) date = dates.emplace(fichier.date, texte_date_fichier(fichier.date)).first;
-      scan.liste_fichiers_site.push_back({relatif, taille->second, date->second});
+      scan.liste_fichiers_site.push_back(
+          {relatif, textes.taille(fichier.taille),
+           textes.date(fichier.date, [&fichier] { return texte_date_fichier(fichier.date); })});
     }
   }
 

@@ -10,7 +10,11 @@
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace cassora {
 
@@ -21,5 +25,37 @@ QString texte_taille_ko(std::int64_t octets, const QLocale& locale = QLocale());
 // readable by this user) counts as empty. The file is never opened: its
 // size is read from the folder, so a pipe or a locked file cannot block.
 QString taille_fichier_ko(const QString& chemin, const QLocale& locale = QLocale());
+
+// The size and date texts of a long listing (the site scan, the copy), each
+// made once: many files share a size in thousands of bytes, or a date.
+class TextesListe {
+ public:
+  // texte_taille_ko(octets), in the default locale.
+  const std::string& taille(std::int64_t octets) {
+    const std::int64_t milliers = std::max<std::int64_t>(octets, 0) / 1000;
+    auto it = tailles_.find(milliers);
+    if (it == tailles_.end())
+      it = tailles_.emplace(milliers, texte_taille_ko(octets).toStdString()).first;
+    return it->second;
+  }
+  // faire(), made once per modification time in seconds.
+  template <class Faire>
+  const std::string& date(std::int64_t secondes, Faire&& faire) {
+    auto it = dates_.find(secondes);
+    if (it == dates_.end()) it = dates_.emplace(secondes, faire()).first;
+    return it->second;
+  }
+
+ private:
+  std::map<std::int64_t, std::string> tailles_;
+  std::map<std::int64_t, std::string> dates_;
+};
+
+// The name order of a folder's entries in the site scan and the copy: case
+// ignored (each name given with its lower case), then case kept.
+inline bool avant_dans_liste(std::string_view minuscule_a, std::string_view nom_a,
+                             std::string_view minuscule_b, std::string_view nom_b) {
+  return minuscule_a != minuscule_b ? minuscule_a < minuscule_b : nom_a < nom_b;
+}
 
 }  // namespace cassora
