@@ -28,9 +28,9 @@ int nombre_fils(int demandes) {
 }
 
 std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
-                                  const std::function<bool(std::size_t)>& tache) {
+                                  const std::function<bool(std::size_t)>& tache, int demandes) {
   const std::size_t fils = std::max<std::size_t>(
-      1, std::min<std::size_t>(static_cast<std::size_t>(nombre_fils(0)),
+      1, std::min<std::size_t>(static_cast<std::size_t>(nombre_fils(demandes)),
                                nombre / std::max<std::size_t>(par_fil, 1)));
   std::atomic<std::size_t> prochaine{0};
   std::atomic<std::size_t> premier_echec{nombre};

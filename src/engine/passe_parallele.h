@@ -37,12 +37,13 @@ struct ProjetAnalyse;
 // pages and Tidy runs): `demandes` when positive, else one per core.
 int nombre_fils(int demandes);
 
-// Runs `tache(i)` for i from 0 to `nombre` - 1 on one thread per core (this
-// one alone below `par_fil` tasks per thread); a task answers false when it
-// failed. Once one failed, the tasks after it are not started. Answers the
-// lowest index that failed, or `nombre`.
+// Runs `tache(i)` for i from 0 to `nombre` - 1 on one thread per core, or on
+// `fils` threads when positive (this one alone below `par_fil` tasks per
+// thread); a task answers false when it failed. Once one failed, the tasks
+// after it are not started. Answers the lowest index that failed, or
+// `nombre`.
 std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
-                                  const std::function<bool(std::size_t)>& tache);
+                                  const std::function<bool(std::size_t)>& tache, int fils = 0);
 
 class PassePages {
  public:

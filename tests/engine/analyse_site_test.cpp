@@ -317,15 +317,20 @@ TEST_F(RouteSite, SymbolicLinksLeavingTheSiteAreNotFollowed) {
   fs::create_directory_symlink(dehors, site / "dossier_dehors");
   fs::create_symlink(site / "index.htm", site / "alias.htm");
   fs::create_directory_symlink(site, site / "sub/boucle");
+  // Real folders beside and below the others: each is copied, breadth first.
+  ecrire_fichier(site / "Autre/b.htm", "b");
+  ecrire_fichier(site / "sub/fond/c.htm", "c");
 
   const ResultatCopie copie =
       copier_site(etat_projet().dossier_site, etat_projet().dossier_travail);
   ASSERT_TRUE(copie) << copie.erreur;
   std::vector<std::string> noms;
   for (const auto& f : copie.fichiers) noms.push_back(f.chemin_relatif);
-  EXPECT_EQ(noms, (std::vector<std::string>{"sub/liens.htm", "alias.htm", "cadres.htm", "exclu.htm",
-                                            "index.htm", "notes.txt", "sanstexte.htm", "style.css",
+  EXPECT_EQ(noms, (std::vector<std::string>{"Autre/b.htm", "sub/liens.htm", "sub/fond/c.htm",
+                                            "alias.htm", "cadres.htm", "exclu.htm", "index.htm",
+                                            "notes.txt", "sanstexte.htm", "style.css",
                                             "vide.htm"}));
+  EXPECT_EQ(lire_fichier(travail_ / "sub/fond/c.htm"), "c");
   EXPECT_FALSE(fs::exists(travail_ / "secret.htm"));
   EXPECT_FALSE(fs::exists(travail_ / "dossier_dehors"));
   EXPECT_FALSE(fs::exists(travail_ / "sub/boucle"));

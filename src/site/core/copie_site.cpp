@@ -35,65 +35,75 @@ bool est_dans(const fs::path& chemin, const fs::path& racine) {
   return true;
 }
 
-// An entry's place in the name order of a listing: case ignored, then case
-// kept.
-struct CleListe {
-  std::string minuscule;
-  std::string nom;
-  bool operator<(const CleListe& autre) const {
-    return avant_dans_liste(minuscule, nom, autre.minuscule, autre.nom);
-  }
-};
+// A folder path below the site root, "" for the root itself, and a name in
+// it. Paths are kept as plain texts: a listing of many files makes no
+// path object per file.
+std::string joindre(const std::string& dossier, std::string_view nom) {
+  std::string chemin;
+  chemin.reserve(dossier.size() + 1 + nom.size());
+  chemin += dossier;
+  if (!dossier.empty() && dossier.back() != '/') chemin += '/';
+  chemin += nom;
+  return chemin;
+}
 
-// One entry of a folder, with where it really leads.
+// One entry of a folder worth copying.
 struct Entree {
-  fs::path chemin;  // as listed, below the site root
-  fs::path cible;   // canonical target
+  std::string nom;   // its name in the folder
+  fs::path cible;    // canonical target: for a link, or for a folder
   bool dossier = false;
+  bool lien = false;
 };
 
-// The entries of a folder worth copying, in name order. Links that leave the
-// site or lead nowhere, and special files, are left out.
+// The entries of a folder worth copying, in name order (case ignored, then
+// case kept). Links that leave the site or lead nowhere, and special files,
+// are left out.
 std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canonique,
                            std::error_code& erreur) {
   // The listing gives each entry's type (no call per entry where the file
   // system tells it).
-  std::vector<std::pair<CleListe, fs::directory_entry>> listees;
+  struct Listee {
+    std::string minuscule, nom;
+    fs::file_type type;
+  };
+  std::vector<Listee> listees;
   for (fs::directory_iterator it(dossier, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
-    std::string nom = it->path().filename().string();
-    std::string minuscule = minuscules(nom);
-    listees.push_back({{std::move(minuscule), std::move(nom)}, *it});
+    const std::string& chemin = it->path().native();
+    std::string nom = chemin.substr(chemin.rfind('/') + 1);
+    std::error_code e;
+    const fs::file_type type = it->symlink_status(e).type();
+    if (e) continue;
+    listees.push_back({minuscules(nom), std::move(nom), type});
   }
   if (erreur) return {};
-  std::sort(listees.begin(), listees.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(listees.begin(), listees.end(), [](const Listee& a, const Listee& b) {
+    return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);
+  });
 
   std::vector<Entree> entrees;
-  for (const auto& [cle, listee] : listees) {
-    const fs::path& chemin = listee.path();
+  entrees.reserve(listees.size());
+  for (Listee& listee : listees) {
     std::error_code e;
-    // The entry's own type as the listing gave it (no call where the file
-    // system tells it).
-    const bool lien = listee.is_symlink(e);
-    if (e) continue;
-    // Below the canonical root, reached without following a link, a path
-    // that is not itself a link is already canonical.
-    const fs::path cible = lien ? fs::canonical(chemin, e) : chemin;
-    if (e || (lien && !est_dans(cible, racine_canonique))) continue;
-    fs::file_type type = fs::file_type::unknown;
-    if (lien)
+    fs::file_type type = listee.type;
+    const bool lien = type == fs::file_type::symlink;
+    fs::path cible;
+    if (lien) {
+      cible = fs::canonical(dossier / listee.nom, e);
+      if (e || !est_dans(cible, racine_canonique)) continue;
       type = fs::status(cible, e).type();
-    else if (listee.is_directory(e))
-      type = fs::file_type::directory;
-    else if (!e && listee.is_regular_file(e))
-      type = fs::file_type::regular;
-    if (e) continue;
+      if (e) continue;
+    }
     // A link to a folder of the site leads to a folder the listing meets
-    // under its own name anyway: it is not followed.
+    // under its own name anyway: it is not followed. Below the canonical
+    // root, reached without following a link, a path that is not itself a
+    // link is already canonical.
     if (type == fs::file_type::directory) {
-      if (!lien) entrees.push_back({chemin, cible, true});
+      if (!lien) {
+        cible = dossier / listee.nom;
+        entrees.push_back({std::move(listee.nom), std::move(cible), true, false});
+      }
     } else if (type == fs::file_type::regular) {
-      entrees.push_back({chemin, cible, false});
+      entrees.push_back({std::move(listee.nom), std::move(cible), false, lien});
     }
   }
   return entrees;
@@ -107,9 +117,9 @@ std::string texte_date(const struct stat& infos) {
 
 // One file of the site to copy, and how its copy went.
 struct CopieFichier {
-  fs::path source;  // canonical
-  fs::path nom;     // relative to the site root
-  fs::path cible;   // in the work folder
+  std::string source;  // canonical
+  std::string nom;     // relative to the site root
+  std::string cible;   // in the work folder
   struct stat infos {};
   std::error_code erreur;
 };
@@ -136,7 +146,7 @@ void copier_fichiers(std::vector<CopieFichier>& copies) {
 
 }  // namespace
 
-bool copier_fichier(const fs::path& source, const fs::path& cible, std::error_code& erreur,
+bool copier_fichier(const std::string& source, const std::string& cible, std::error_code& erreur,
                     unsigned droits_ajoutes, struct stat* infos_source) {
   const auto echec = [&erreur](int numero) {
     erreur = std::error_code(numero, std::generic_category());
@@ -232,37 +242,36 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
 
   // Folders breadth first (relative paths), each met once by its canonical
   // path; the root's own files come last.
-  std::deque<fs::path> a_lister;
-  std::vector<fs::path> dossiers;  // in listing order, root excluded
+  std::deque<std::string> a_lister;
+  std::vector<std::string> dossiers;  // in listing order, root excluded
   std::set<fs::path> vus{racine};
-  std::vector<std::pair<fs::path, std::vector<Entree>>> fichiers_par_dossier;
+  std::vector<std::pair<std::string, std::vector<Entree>>> fichiers_par_dossier;
 
-  const auto parcourir = [&](const fs::path& relatif) -> bool {
-    const std::vector<Entree> entrees = lister(racine / relatif, racine, erreur);
+  const auto parcourir = [&](const std::string& relatif) -> bool {
+    std::vector<Entree> entrees = lister(racine / relatif, racine, erreur);
     if (erreur) return false;
     std::vector<Entree> fichiers;
-    for (const auto& entree : entrees) {
+    for (Entree& entree : entrees) {
       if (entree.dossier) {
         if (!vus.insert(entree.cible).second) continue;  // met before: a loop
-        const fs::path sous = relatif / entree.chemin.filename();
-        dossiers.push_back(sous);
-        a_lister.push_back(sous);
+        dossiers.push_back(joindre(relatif, entree.nom));
+        a_lister.push_back(dossiers.back());
       } else {
-        fichiers.push_back(entree);
+        fichiers.push_back(std::move(entree));
       }
     }
     fichiers_par_dossier.emplace_back(relatif, std::move(fichiers));
     return true;
   };
 
-  if (!parcourir(fs::path())) {
+  if (!parcourir(std::string())) {
     resultat.erreur = dossier_site;
     return resultat;
   }
   auto racine_fichiers = std::move(fichiers_par_dossier.back());
   fichiers_par_dossier.clear();
   while (!a_lister.empty()) {
-    const fs::path relatif = a_lister.front();
+    const std::string relatif = a_lister.front();
     a_lister.pop_front();
     if (!parcourir(relatif)) {
       resultat.erreur = (racine / relatif).string();
@@ -280,13 +289,15 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     }
   }
   // The files, in listing order, copied by several threads at once.
+  const std::string racine_texte = racine.native();
+  const std::string travail_texte = travail.native();
   std::vector<CopieFichier> copies;
   for (const auto& [relatif, fichiers] : fichiers_par_dossier)
     for (const auto& fichier : fichiers) {
       CopieFichier copie;
-      copie.source = fichier.cible;
-      copie.nom = relatif / fichier.chemin.filename();
-      copie.cible = travail / copie.nom;
+      copie.nom = joindre(relatif, fichier.nom);
+      copie.source = fichier.lien ? fichier.cible.native() : joindre(racine_texte, copie.nom);
+      copie.cible = joindre(travail_texte, copie.nom);
       copies.push_back(std::move(copie));
     }
   copier_fichiers(copies);
@@ -295,12 +306,12 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   TextesListe textes;
   for (const CopieFichier& copie : copies) {
     if (copie.erreur) {
-      resultat.erreur = copie.cible.string();
+      resultat.erreur = copie.cible;
       resultat.code_erreur = copie.erreur.value();
       return resultat;
     }
     resultat.fichiers.push_back(
-        {copie.nom.generic_string(), textes.taille(static_cast<std::int64_t>(copie.infos.st_size)),
+        {copie.nom, textes.taille(static_cast<std::int64_t>(copie.infos.st_size)),
          textes.date(copie.infos.st_mtim.tv_sec, [&copie] { return texte_date(copie.infos); })});
   }
   resultat.reussi = true;

@@ -45,9 +45,8 @@ struct ResultatCopie {
 // is the system's own (a full disk is "no space", never a vague input/output
 // error). False with `erreur` set on failure; on success `infos_source`,
 // when given, receives the source's status (size, date) as it was copied.
-bool copier_fichier(const std::filesystem::path& source, const std::filesystem::path& cible,
-                    std::error_code& erreur, unsigned droits_ajoutes = 0,
-                    struct stat* infos_source = nullptr);
+bool copier_fichier(const std::string& source, const std::string& cible, std::error_code& erreur,
+                    unsigned droits_ajoutes = 0, struct stat* infos_source = nullptr);
 
 // Copies the site folder into the work folder (created when missing). The
 // two folders must be distinct and neither may lie inside the other: the

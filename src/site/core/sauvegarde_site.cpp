@@ -236,7 +236,7 @@ void effacer_note_etape(const std::string& dossier_travail) {
 }
 
 // Makes the staging folder durable: every file and folder in it is synced,
-// on one thread per core. Only what the save put there is waited for, not
+// on many threads. Only what the save put there is waited for, not
 // whatever else waits to be written on the file system (the work folder,
 // other programs). Where a file cannot be synced by itself (no right to
 // open it, a file system that refuses), the whole file system is synced
@@ -255,6 +255,10 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
       chemins.push_back(it->path());
   }
   // Every file is tried, so that a write failure is met wherever it is.
+  // A sync mostly waits for the device to empty its cache, and the block
+  // layer answers requests that wait together with one flush: many more
+  // threads than cores.
+  constexpr int fils_synchronisation = 64;
   std::vector<int> codes(chemins.size(), 0);
   executer_en_parallele(chemins.size(), 64, [&](std::size_t i) {
     const int fd = ::open(chemins[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -265,7 +269,7 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
     if (::fsync(fd) != 0) codes[i] = errno == 0 ? EIO : errno;
     ::close(fd);
     return true;
-  });
+  }, fils_synchronisation);
   const auto manquee = std::find_if(codes.begin(), codes.end(), ecriture_manquee);
   int code = manquee == codes.end() ? 0 : *manquee;
   const bool chacun =

@@ -72,7 +72,8 @@ bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
       if (!dossier && (!entree.is_regular_file(e) || e)) continue;  // pipes, sockets, devices
     }
     EntreeScan ajout;
-    ajout.nom = entree.path().filename().string();
+    const std::string& chemin = entree.path().native();
+    ajout.nom = chemin.substr(chemin.rfind('/') + 1);
     ajout.minuscule = minuscules(ajout.nom);
     if (dossier) {
       ajout.dossier = true;
