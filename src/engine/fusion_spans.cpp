@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "engine/projet_analyse.h"
 #include "engine/texte_runs.h"
@@ -16,31 +17,48 @@
 
 namespace cassora {
 
+namespace {
+
+// The entries of a trace into `spans`, emptied first (its room is kept
+// from page to page).
+void lire_entrees_trace(std::string_view trace, std::vector<fiche_span>& spans) {
+  spans.clear();
+  // Entries are a few bytes long: plain loops find their marks.
+  const char* const t = trace.data();
+  const std::size_t n = trace.size();
+  const char fin0 = fin_entree_trace[0], fin1 = fin_entree_trace[1];
+  static_assert(fin_entree_trace.size() == 2);
+  std::size_t pos = 0;
+  while (pos < n) {
+    std::size_t diese = pos;
+    while (diese < n && t[diese] != '#') ++diese;
+    if (diese == n) break;
+    std::size_t etoile = diese + 1;
+    while (etoile < n && t[etoile] != '*') ++etoile;
+    if (etoile >= n) break;
+    std::size_t fin = etoile + 1;
+    while (fin + 1 < n && !(t[fin] == fin0 && t[fin + 1] == fin1)) ++fin;
+    if (fin + 1 >= n) break;
+    spans.push_back({.id_span = std::string(t + pos, diese - pos),
+                     .rang_span = static_cast<std::int32_t>(spans.size()),
+                     .style_span = std::string(t + diese + 1, etoile - diese - 1)});
+    pos = fin + 2;
+  }
+}
+
+}  // namespace
+
 std::vector<fiche_span> lire_entrees_trace(std::string_view trace) {
   std::vector<fiche_span> spans;
-  spans.reserve(static_cast<std::size_t>(std::count(trace.begin(), trace.end(), '#')));
-  std::size_t pos = 0;
-  while (pos < trace.size()) {
-    const std::size_t diese = trace.find('#', pos);
-    if (diese == std::string_view::npos) break;
-    const std::size_t etoile = trace.find('*', diese + 1);
-    if (etoile == std::string_view::npos) break;
-    const std::size_t fin = trace.find(fin_entree_trace, etoile + 1);
-    if (fin == std::string_view::npos) break;
-    fiche_span s;
-    s.id_span = std::string(trace.substr(pos, diese - pos));
-    s.style_span = std::string(trace.substr(diese + 1, etoile - diese - 1));
-    s.rang_span = static_cast<std::int32_t>(spans.size());
-    spans.push_back(std::move(s));
-    pos = fin + fin_entree_trace.size();
-  }
+  lire_entrees_trace(trace, spans);
   return spans;
 }
 
-std::string nom_comparaison(const EtatFamilles& familles, std::string_view nom_style) {
+std::string_view nom_comparaison(const EtatFamilles& familles, std::string_view nom_style) {
   const auto& freres = familles.dico_styles_freres;
-  const auto it = freres.find(std::string(nom_style));
-  return it != freres.end() ? it->second : std::string(nom_style);
+  if (freres.empty()) return nom_style;
+  const auto it = freres.find(nom_style);
+  return it != freres.end() ? std::string_view(it->second) : nom_style;
 }
 
 std::string nom_style_principal_sans_point(const EtatStyles& styles) {
@@ -55,10 +73,18 @@ bool ouvre_apres_bloc(const std::string& id) {
   return id.size() >= 2 && id[id.size() - 2] == 'b';
 }
 
+// Finds the marks of one group of records (see reperer_fusions_groupe).
+bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> groupe,
+                     EtatFusion& etat);
+
 }  // namespace
 
 bool est_id_lien(std::string_view id) noexcept {
-  return id.find('a') != std::string_view::npos || id.find('A') != std::string_view::npos;
+  // Ids are a few bytes long; "a" and "A" are the only bytes that give "a"
+  // with the 0x20 bit set.
+  for (const char c : id)
+    if ((c | 0x20) == 'a') return true;
+  return false;
 }
 
 bool lire_trace_spans(ProjetAnalyse& projet, int numero_page) {
@@ -83,21 +109,21 @@ bool lire_trace_spans_texte(const ProjetAnalyse& projet, std::string_view trace,
   etat.liste_fusions.clear();
   etat.liste_imbrications.clear();
   etat.groupe_spans.clear();
-  etat.spans_page = lire_entrees_trace(trace);
+  lire_entrees_trace(trace, etat.spans_page);
 
+  // The groups are runs of the page's records, each starting at a record
+  // that opens after a block tag.
   bool trouve = false;
-  if (etat.spans_page.size() >= 2) {
-    for (std::size_t i = 0; i < etat.spans_page.size(); ++i) {
-      const fiche_span& s = etat.spans_page[i];
-      if (ouvre_apres_bloc(s.id_span)) {
-        if (i > 0 && reperer_fusions_groupe(projet, etat)) trouve = true;
-        etat.groupe_spans.clear();
-      }
-      etat.groupe_spans.push_back(s);
+  const std::vector<fiche_span>& spans = etat.spans_page;
+  if (spans.size() >= 2) {
+    std::size_t debut = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      if (!ouvre_apres_bloc(spans[i].id_span)) continue;
+      if (i > 0 && reperer_fusions(projet, {spans.data() + debut, i - debut}, etat)) trouve = true;
+      debut = i;
     }
-    if (reperer_fusions_groupe(projet, etat)) trouve = true;
+    if (reperer_fusions(projet, {spans.data() + debut, spans.size() - debut}, etat)) trouve = true;
   }
-  etat.groupe_spans.clear();
   return trouve;
 }
 
@@ -106,40 +132,50 @@ bool reperer_fusions_groupe(ProjetAnalyse& projet) {
 }
 
 bool reperer_fusions_groupe(const ProjetAnalyse& projet, EtatFusion& etat) {
-  const auto& groupe = etat.groupe_spans;
+  return reperer_fusions(projet, etat.groupe_spans, etat);
+}
+
+namespace {
+
+bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> groupe,
+                     EtatFusion& etat) {
   if (groupe.size() < 2) return false;
   const std::string principal = nom_style_principal_sans_point(projet.styles);
   bool ajoute = false;
 
+  // The names are views of the group's records and of the sibling table,
+  // which neither loop changes.
   // "F": a record followed by one of the same comparison name.
-  std::string precedent;
+  std::string_view precedent;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
-    std::string courant = nom_comparaison(projet.familles, groupe[i].style_span);
+    const std::string_view courant = nom_comparaison(projet.familles, groupe[i].style_span);
     if (!precedent.empty() && precedent == courant && precedent != principal) {
       etat.liste_fusions.push_back(groupe[i - 1]);
       ajoute = true;
     }
-    precedent = std::move(courant);
+    precedent = courant;
   }
 
   // "C": X Y X where Y can nest inside X; a matched triple shares no record
   // with the next one.
-  std::string x, y;
+  std::string_view x, y;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
-    std::string z = nom_comparaison(projet.familles, groupe[i].style_span);
+    std::string_view z = nom_comparaison(projet.familles, groupe[i].style_span);
     if (i >= 2 && !x.empty() && z == x && y != x && x != principal && y != principal &&
         imbrication_autorisee(projet.styles, y, x)) {
       etat.liste_imbrications.push_back(groupe[i - 2]);
       ajoute = true;
-      x.clear();
-      y.clear();
-      z.clear();
+      x = {};
+      y = {};
+      z = {};
     }
-    x = std::move(y);
-    y = std::move(z);
+    x = y;
+    y = z;
   }
   return ajoute;
 }
+
+}  // namespace
 
 bool imbrication_autorisee(const EtatStyles& styles, std::string_view nom_y,
                            std::string_view nom_x) {

@@ -83,8 +83,8 @@ void marquer_fusions_adjacentes(EtatFusion& etat);
 void appliquer_marques_fusion(EtatFusion& etat);
 
 // The comparison name of a style name: its master's name for a family
-// sibling, else itself.
-std::string nom_comparaison(const EtatFamilles& familles, std::string_view nom_style);
+// sibling, else itself (a view of the table's text, or of `nom_style`).
+std::string_view nom_comparaison(const EtatFamilles& familles, std::string_view nom_style);
 
 // A link record or element: its id holds an "a", case ignored ("l_12af").
 // The engine and Local mode both read the kind of a run this way.

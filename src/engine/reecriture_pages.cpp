@@ -32,6 +32,7 @@
 #include "engine/passe_parallele.h"
 #include "engine/projet_analyse.h"
 #include "engine/tidy.h"
+#include "styles/dictionnaire.h"
 #include "styles/outils_texte.h"
 #include "styles/style.h"
 
@@ -152,7 +153,9 @@ struct BaliseGeneree {
 
 BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& rec,
                                      std::size_t curseur) {
-  std::string motif = est_id_lien(rec.id_span) ? "<a id=\"" : "<span id=\"";
+  // Built in a text kept per thread: no allocation per span.
+  thread_local std::string motif;
+  motif = est_id_lien(rec.id_span) ? "<a id=\"" : "<span id=\"";
   motif += rec.id_span;
   motif += '"';
   BaliseGeneree b;
@@ -189,7 +192,7 @@ class ClassesFinales {
  private:
   bool principal_lu_ = false;
   std::string principal_;
-  std::unordered_map<std::string, Classe> classes_;
+  std::unordered_map<std::string, Classe, hachage_cle, std::equal_to<>> classes_;
 };
 
 // The records as the rewrite applies them: a merge (a span's end tag left
@@ -737,7 +740,7 @@ bool statut_a_reecrire(std::string_view statut) {
 }
 
 std::string nom_classe_finale(const ProjetAnalyse& projet, std::string_view nom_style) {
-  const std::string cle = nom_comparaison(projet.familles, nom_style);
+  const std::string cle(nom_comparaison(projet.familles, nom_style));
   const ref_style s = projet.styles.dico_styles.trouver("." + cle);
   if (s && !s->FAUX_NOM_INTERFACE.empty() && s->FAUX_NOM_INTERFACE != s->NOM) {
     std::string_view nom = s->FAUX_NOM_INTERFACE;

@@ -52,10 +52,26 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
 }
 
 bool egal_sans_casse(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
-  return true;
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
+    return true;
+  }
+  // Eight bytes at a time; the last word overlaps the one before it.
+  const auto mot = [](const char* p) {
+    std::uint64_t m;
+    std::memcpy(&m, p, 8);
+    return m;
+  };
+  const auto egaux = [&mot](const char* x, const char* y) {
+    const std::uint64_t u = mot(x), v = mot(y);
+    return u == v || minuscules_mot(u) == minuscules_mot(v);
+  };
+  for (std::size_t i = 0; i + 8 < n; i += 8)
+    if (!egaux(a.data() + i, b.data() + i)) return false;
+  return egaux(a.data() + n - 8, b.data() + n - 8);
 }
 
 bool commence_par_sans_casse(std::string_view texte, std::string_view prefixe) noexcept {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,17 @@ constexpr char minuscule_ascii(char c) noexcept {
 }
 constexpr char majuscule_ascii(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Eight bytes read as one word, their ASCII capitals lowered (the other
+// bytes, those above 127 included, kept).
+constexpr std::uint64_t minuscules_mot(std::uint64_t mot) noexcept {
+  constexpr std::uint64_t un = 0x0101010101010101ULL;
+  const std::uint64_t sept_bits = mot & (0x7F * un);
+  const std::uint64_t depuis_a = sept_bits + (0x80 - 'A') * un;
+  const std::uint64_t apres_z = sept_bits + (0x80 - 'Z' - 1) * un;
+  const std::uint64_t capitales = depuis_a & ~apres_z & ~mot & (0x80 * un);
+  return mot | (capitales >> 2);
 }
 
 // The blanks that separate a tag's name and attributes in HTML.

@@ -87,16 +87,11 @@ namespace {
 // each byte of a word, the top bit marks an ASCII capital and becomes the
 // 0x20 bit. Other bytes are left as they are.
 void minuscules_sur_place(char* texte, std::size_t taille) noexcept {
-  constexpr std::uint64_t un = 0x0101010101010101ULL;
   std::size_t i = 0;
   for (; i + 8 <= taille; i += 8) {
     std::uint64_t mot;
     std::memcpy(&mot, texte + i, 8);
-    const std::uint64_t sept_bits = mot & (0x7F * un);
-    const std::uint64_t depuis_a = sept_bits + (0x80 - 'A') * un;
-    const std::uint64_t apres_z = sept_bits + (0x80 - 'Z' - 1) * un;
-    const std::uint64_t capitales = depuis_a & ~apres_z & ~mot & (0x80 * un);
-    mot |= capitales >> 2;
+    mot = minuscules_mot(mot);
     std::memcpy(texte + i, &mot, 8);
   }
   for (; i < taille; ++i) texte[i] = minuscule_ascii(texte[i]);

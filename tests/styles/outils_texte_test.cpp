@@ -71,6 +71,28 @@ TEST(OutilsTexte, CaseInsensitiveSearchFollowsThePlainRule) {
   EXPECT_EQ(chercher_sans_casse("<P id=\"12\"><SPAN ID=\"12\">", "<span id=\"12\"", 0), 11u);
 }
 
+// Equality with ASCII case ignored, eight bytes at a time, against the
+// plain rule: texts of every length up to 24 that differ only in case, or
+// in one byte, bytes next to the letters' cases and above 127 included.
+TEST(OutilsTexte, CaseInsensitiveEqualityFollowsThePlainRule) {
+  const auto simple = [](std::string_view a, std::string_view b) {
+    return minuscules(a) == minuscules(b);
+  };
+  std::mt19937 hasard(35);
+  const std::string large = "aAzZ@[`{<=/\" 1\xC1\xE1\xDA\xFA\x80\xFF";
+  for (int essai = 0; essai < 100000; ++essai) {
+    std::string a(hasard() % 25, ' ');
+    for (char& c : a) c = large[hasard() % large.size()];
+    std::string b = a;
+    for (char& c : b)
+      if (hasard() % 2) c = c >= 'a' && c <= 'z' ? c - 32 : c >= 'A' && c <= 'Z' ? c + 32 : c;
+    if (!b.empty() && hasard() % 2) b[hasard() % b.size()] = large[hasard() % large.size()];
+    ASSERT_EQ(egal_sans_casse(a, b), simple(a, b)) << a << " / " << b;
+  }
+  EXPECT_FALSE(egal_sans_casse("abcdefghi", "abcdefgh"));
+  EXPECT_TRUE(egal_sans_casse("<SPAN ID=\"S12\">", "<span id=\"s12\">"));
+}
+
 TEST(OutilsTexte, TrimsBlanksOnly) {
   EXPECT_EQ(rogner("  a b  "), "a b");
   EXPECT_EQ(rogner("\t a \n"), "\t a \n");

@@ -2,6 +2,7 @@
 // map, page rewrite, final style sheet, body rule.
 #include "site/core/sauvegarde_site.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -235,6 +236,42 @@ void effacer_note_etape(const std::string& dossier_travail) {
   fs::remove(note_etape(dossier_travail), ignoree);
 }
 
+// Adds the files and folders below `dossier` to `chemins`, links left
+// out and not followed. False when a folder could not be read through.
+bool lister_etape(const std::string& dossier, std::vector<std::string>& chemins) {
+  DIR* flux = ::opendir(dossier.c_str());
+  if (flux == nullptr) return false;
+  bool lu = true;
+  std::vector<std::string> sous_dossiers;
+  for (;;) {
+    errno = 0;
+    const dirent* entree = ::readdir(flux);
+    if (entree == nullptr) {
+      lu = lu && errno == 0;
+      break;
+    }
+    const std::string_view nom = entree->d_name;
+    if (nom == "." || nom == "..") continue;
+    std::string chemin = dossier;
+    chemin += '/';
+    chemin += nom;
+    unsigned char type = entree->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat infos;
+      if (::lstat(chemin.c_str(), &infos) != 0) {
+        lu = false;
+        continue;
+      }
+      type = S_ISDIR(infos.st_mode) ? DT_DIR : S_ISREG(infos.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) sous_dossiers.push_back(chemin);
+    if (type == DT_DIR || type == DT_REG) chemins.push_back(std::move(chemin));
+  }
+  ::closedir(flux);
+  for (const std::string& sous : sous_dossiers) lu = lister_etape(sous, chemins) && lu;
+  return lu;
+}
+
 // Makes the staging folder durable: every file and folder in it is synced,
 // on many threads. Only what the save put there is waited for, not
 // whatever else waits to be written on the file system (the work folder,
@@ -246,14 +283,8 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
   const auto ecriture_manquee = [](int code) {
     return code == EIO || code == ENOSPC || code == EDQUOT;
   };
-  std::vector<fs::path> chemins{etape};
-  std::error_code lecture;
-  for (fs::recursive_directory_iterator it(etape, lecture), fin; !lecture && it != fin;
-       it.increment(lecture)) {
-    const fs::file_type type = it->symlink_status(lecture).type();
-    if (type == fs::file_type::regular || type == fs::file_type::directory)
-      chemins.push_back(it->path());
-  }
+  std::vector<std::string> chemins{etape.native()};
+  const bool lu = lister_etape(etape.native(), chemins);
   // Every file is tried, so that a write failure is met wherever it is.
   // A sync mostly waits for the device to empty its cache, and the block
   // layer answers requests that wait together with one flush: many more
@@ -273,7 +304,7 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
   const auto manquee = std::find_if(codes.begin(), codes.end(), ecriture_manquee);
   int code = manquee == codes.end() ? 0 : *manquee;
   const bool chacun =
-      !lecture && std::all_of(codes.begin(), codes.end(), [](int c) { return c == 0; });
+      lu && std::all_of(codes.begin(), codes.end(), [](int c) { return c == 0; });
   if (code == 0 && !chacun) {
     const int fd = ::open(etape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
