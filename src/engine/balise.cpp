@@ -529,7 +529,9 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   balayage.span_lien_interne = false;
 
   normaliser_balise(balayage, jeton, numero_page, balayage.balise_normalisee);
-  jeton = balayage.balise_normalisee.texte_a;
+  // The normalised text takes the token's place (the next tag's
+  // normalisation writes over what it leaves).
+  jeton.swap(balayage.balise_normalisee.texte_a);
   const std::string& nom = balayage.balise_normalisee.texte_b;
 
   // Namespace tags (o:p, /o:p) and conditional markup (<![if ...]>) left by

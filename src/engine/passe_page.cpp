@@ -274,43 +274,64 @@ void retirer_badge(std::string& texte, std::string_view nom_dossier_css) {
 namespace {
 
 // Which of "<html", "</html", "<head", "</head", "<body", "</body",
-// "<frameset", "</frameset" occur anywhere in the text (case ignored).
+// "<frameset", "</frameset" have been met (case ignored).
 struct MotifsStructure {
   bool html = false, fin_html = false, head = false, fin_head = false;
   bool body = false, fin_body = false, frameset = false, fin_frameset = false;
-  bool complets() const {
-    return html && fin_html && head && fin_head && body && fin_body && frameset && fin_frameset;
-  }
-};
 
-// One pass over the text's "<" characters.
-MotifsStructure chercher_motifs_structure(std::string_view texte) {
-  MotifsStructure vus;
-  for (std::size_t p = texte.find('<'); p != std::string_view::npos && !vus.complets();
-       p = texte.find('<', p + 1)) {
-    std::string_view suite = texte.substr(p + 1);
+  // Notes the tag whose text follows a "<".
+  void noter(std::string_view suite) {
     const bool fin = suite.starts_with('/');
     if (fin) suite.remove_prefix(1);
-    const auto noter = [&](std::string_view nom, bool& debut_vu, bool& fin_vu) {
+    const auto voir = [&](std::string_view nom, bool& debut_vu, bool& fin_vu) {
       if (commence_par_sans_casse(suite, nom)) (fin ? fin_vu : debut_vu) = true;
     };
     // Only names beginning with h, b or f can match.
     switch (suite.empty() ? '\0' : minuscule_ascii(suite.front())) {
       case 'h':
-        noter("html", vus.html, vus.fin_html);
-        noter("head", vus.head, vus.fin_head);
+        voir("html", html, fin_html);
+        voir("head", head, fin_head);
         break;
       case 'b':
-        noter("body", vus.body, vus.fin_body);
+        voir("body", body, fin_body);
         break;
       case 'f':
-        noter("frameset", vus.frameset, vus.fin_frameset);
+        voir("frameset", frameset, fin_frameset);
         break;
       default:
         break;
     }
   }
-  return vus;
+  // The whole frame of a page: html, head, and a body or a frameset, each
+  // started and ended.
+  bool complete() const {
+    return html && fin_html && head && fin_head &&
+           ((body && fin_body) || (frameset && fin_frameset));
+  }
+  // What a page's top holds.
+  bool tete_vue() const { return html && head && fin_head && (body || frameset); }
+};
+
+// Whether the text holds the whole frame of a page, by its "<" characters:
+// the start tags stand near the top and the end tags near the bottom, so
+// one walk goes down from the top until the top's tags are met, another up
+// from the bottom to where the first stopped; each "<" is seen once, and
+// the walks stop as soon as the frame is complete.
+bool structure_complete(std::string_view texte) {
+  MotifsStructure vus;
+  std::size_t haut = 0;  // the "<" before this were seen from the top
+  for (std::size_t p = texte.find('<'); p != std::string_view::npos; p = texte.find('<', p + 1)) {
+    vus.noter(texte.substr(p + 1));
+    haut = p + 1;
+    if (vus.complete()) return true;
+    if (vus.tete_vue()) break;
+  }
+  for (std::size_t p = texte.rfind('<'); p != std::string_view::npos && p >= haut;
+       p = p == 0 ? std::string_view::npos : texte.rfind('<', p - 1)) {
+    vus.noter(texte.substr(p + 1));
+    if (vus.complete()) return true;
+  }
+  return vus.complete();
 }
 
 }  // namespace
@@ -331,10 +352,7 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
   const std::size_t apres_bom = std::string_view(texte).starts_with("\xEF\xBB\xBF") ? 3 : 0;
   const std::size_t premier = texte.find_first_not_of(" \t\n\r", apres_bom);
   const bool commence_par_balise = premier != std::string::npos && texte[premier] == '<';
-  const MotifsStructure vus = chercher_motifs_structure(texte);
-  const bool structure = commence_par_balise && vus.html && vus.fin_html && vus.head &&
-                         vus.fin_head &&
-                         ((vus.body && vus.fin_body) || (vus.frameset && vus.fin_frameset));
+  const bool structure = commence_par_balise && structure_complete(texte);
   if (!structure) {
     rapporter(analyse, page, code_rapport::exclue);
     page.statut_page = statut(id_fixe::statut_exclu);

@@ -100,7 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasStructure{"BodyNotClosed", "<html><head></head><body>x</html>", false},
         CasStructure{"FramesetNotClosed", "<html><head></head><frameset></html>", false},
         CasStructure{"NoHead", "<html><body>x</body></html>", false},
-        CasStructure{"Empty", "", false}),
+        CasStructure{"Empty", "", false},
+        // Tags in any place count: end tags at the top, start tags at the bottom.
+        CasStructure{"EndTagsFirst", "</HTML></head></body><p>x<html><HEAD><body>", true},
+        CasStructure{"FramesetAfterAnOpenBody",
+                     "<html><head></head><body><frameset></frameset></html>", true},
+        CasStructure{"HeadEndOnlyAfterTheBody", "<html><head><body>x</body></head></html>", true},
+        CasStructure{"BodyEndInsideTheHead",
+                     "<html><head></body></head><body>x</html><p>y", true},
+        CasStructure{"HeadEndMissing", "<html><head><body>x</body></html><head>", false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(PassePage, EmptyFileAfterAnotherPageReadsAsEmpty) {
