@@ -5,7 +5,8 @@
 //      quotes and the attribute name before it is lower-cased;
 //   4. a value beginning "http:" marks the page for a preview copy, and in
 //      the preview scan is neutralised.
-// Values keep their bytes and their letter case. A value that holds a double
+// A tag already in that form (most tags of a page) is let through without
+// passes 1 to 3. Values keep their bytes and their letter case. A value that holds a double
 // quote is never put in double quotes (that would cut it short and break
 // the page's scripts): it keeps, or gets, apostrophes instead.
 //
@@ -144,12 +145,69 @@ std::size_t reference_exterieure(std::string_view t) noexcept {
   return npos;
 }
 
+// Where the name of a tag already in the regular form ends; 0 when the tag
+// is not in that form. The regular form: "<", a name of lower-case letters
+// and digits (after a "/" for an end tag), any number of ' name="value"'
+// (the name in lower-case letters, digits, "-", "_", ":" or "."; the value
+// without a double quote or control character), then ">". Passes 1 to 3
+// leave such a tag as it is, and its name is what follows the "<".
+std::size_t fin_nom_forme_reguliere(std::string_view t) noexcept {
+  const std::size_t n = t.size();
+  if (n < 3 || t[0] != '<' || t[n - 1] != '>') return 0;
+  const auto lettre_ou_chiffre = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  std::size_t i = t[1] == '/' ? 2 : 1;
+  const std::size_t debut_nom = i;
+  while (lettre_ou_chiffre(t[i])) ++i;  // stops at the final ">" at the latest
+  if (i == debut_nom) return 0;
+  const std::size_t fin_nom = i;
+  while (i < n - 1) {
+    if (t[i] != ' ') return 0;
+    const std::size_t debut_attribut = ++i;
+    while (lettre_ou_chiffre(t[i]) || t[i] == '-' || t[i] == '_' || t[i] == ':' || t[i] == '.')
+      ++i;
+    if (i == debut_attribut || t[i] != '=' || t[i + 1] != '"') return 0;
+    for (i += 2; i < n && t[i] != '"'; ++i)
+      if (est_blanc(t[i]) && t[i] != ' ') return 0;
+    if (i >= n - 1) return 0;  // no closing quote before the final ">"
+    ++i;                       // a space before the next attribute, or the ">"
+  }
+  return fin_nom;
+}
+
+// Passes 1 to 3 (see the top of the file). False when the tag keeps the
+// form of pass 2 (an "=" with nothing after it): pass 4 is then not made.
+bool normaliser_forme(std::string_view balise, std::string& t, std::string& nom);
+
+// Pass 4.
+void surveiller_references(EtatBalayage& etat, int numero_page, std::string& t, std::string& nom);
+
 }  // namespace
 
 void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
                        fiche_deux_textes& resultat) {
   std::string& t = resultat.texte_a;
   std::string& nom = resultat.texte_b;
+  // Most tags of a page are already in the regular form.
+  if (const std::size_t fin_nom = fin_nom_forme_reguliere(balise); fin_nom != 0) {
+    t.assign(balise.data(), balise.size());
+    nom.assign(balise.data() + 1, fin_nom - 1);
+  } else if (!normaliser_forme(balise, t, nom)) {
+    return;
+  }
+  surveiller_references(etat, numero_page, t, nom);
+}
+
+void normaliser_balise_par_passes(EtatBalayage& etat, std::string_view balise, int numero_page,
+                                  fiche_deux_textes& resultat) {
+  if (normaliser_forme(balise, resultat.texte_a, resultat.texte_b))
+    surveiller_references(etat, numero_page, resultat.texte_a, resultat.texte_b);
+}
+
+namespace {
+
+bool normaliser_forme(std::string_view balise, std::string& t, std::string& nom) {
   t.assign(balise.data(), balise.size());
 
   // 1. Control characters (a CR LF pair gives two spaces). Eight bytes at a
@@ -180,7 +238,7 @@ void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_p
     std::size_t depart = normaliser_valeur(t, egal);
     if (depart == npos) {
       t = std::move(repli);
-      return;
+      return false;
     }
 
     // Blanks before the "=" go.
@@ -199,8 +257,10 @@ void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_p
     }
     egal = t.find('=', depart);
   }
+  return true;
+}
 
-  // 4. References outside the site.
+void surveiller_references(EtatBalayage& etat, int numero_page, std::string& t, std::string& nom) {
   const std::size_t reference = reference_exterieure(t);
   if (reference == npos) return;
   if (chercher_sans_casse(t, image_badge) != npos || chercher_sans_casse(t, adresse_w3c) != npos)
@@ -219,6 +279,8 @@ void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_p
   }
   t.insert(reference + 6, 1, '1');  // "=" quote "http" -> "http1"
 }
+
+}  // namespace
 
 fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page) {
   fiche_deux_textes resultat;

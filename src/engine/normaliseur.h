@@ -27,4 +27,9 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
 void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
                        fiche_deux_textes& resultat);
 
+// The same, every tag taken through all four passes: a tag already in the
+// regular form is otherwise let through as it is, and must come out the same.
+void normaliser_balise_par_passes(EtatBalayage& etat, std::string_view balise, int numero_page,
+                                  fiche_deux_textes& resultat);
+
 }  // namespace cassora

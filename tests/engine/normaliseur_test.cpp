@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace cassora {
@@ -130,6 +131,53 @@ TEST(NormaliserBalise, ReusedRecordGivesTheFreshAnswer) {
     normaliser_balise(etat, balise, 0, reutilisee);
     EXPECT_EQ(reutilisee, normaliser_balise(etat, balise, 0)) << balise;
   }
+}
+
+// A tag already in the regular form is let through without the passes: on
+// random regular tags, and on the same with a few bytes changed, added or
+// taken out (case, blanks, quotes, control characters, "=", ">"), the
+// answer is the passes' own, in both scans.
+TEST(NormaliserBalise, RegularTagsLetThroughGiveWhatThePassesGive) {
+  std::mt19937 hasard(36);
+  const auto mot = [&hasard](std::string_view alphabet, std::size_t longueur_max) {
+    std::string m(hasard() % (longueur_max + 1), ' ');
+    for (char& c : m) c = alphabet[hasard() % alphabet.size()];
+    return m;
+  };
+  const std::string_view troubles = "AZaz09 \t\r\n\b\"'=>/!<-:";
+  int intactes = 0;
+  for (int essai = 0; essai < 100000; ++essai) {
+    std::string balise = hasard() % 4 == 0 ? "</" : "<";
+    balise += "f" + mot("az09", 3);
+    for (int n = static_cast<int>(hasard() % 4); n > 0; --n) {
+      balise += " x" + mot("az09-_:.", 3) + "=\"" + mot("a> ='#/", 5);
+      if (hasard() % 5 == 0) balise += "http://x";
+      balise += '"';
+    }
+    balise += '>';
+    const int changes = static_cast<int>(hasard() % 3);
+    for (int k = 0; k < changes; ++k) {
+      const std::size_t i = hasard() % balise.size();
+      const char c = troubles[hasard() % troubles.size()];
+      switch (hasard() % 3) {
+        case 0: balise[i] = c; break;
+        case 1: balise.insert(i, 1, c); break;
+        default: balise.erase(i, 1); break;
+      }
+    }
+    for (const bool apercu : {false, true}) {
+      EtatBalayage rapide, passes;
+      rapide.passe_apercu = passes.passe_apercu = apercu;
+      fiche_deux_textes r, p;
+      normaliser_balise(rapide, balise, 0, r);
+      normaliser_balise_par_passes(passes, balise, 0, p);
+      ASSERT_EQ(r.texte_a, p.texte_a) << balise;
+      ASSERT_EQ(r.texte_b, p.texte_b) << balise;
+      ASSERT_EQ(rapide.copie_apercu_requise, passes.copie_apercu_requise) << balise;
+      if (!apercu && changes == 0 && r.texte_a == balise) ++intactes;
+    }
+  }
+  EXPECT_GT(intactes, 30000);  // unchanged regular tags come out as they went in
 }
 
 TEST(NormaliserBalise, NormalFormIsStable) {
