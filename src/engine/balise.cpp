@@ -44,23 +44,27 @@ std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
                                     [&](std::size_t i) { return attribut_en(balise, i, nom); });
 }
 
-fiche_deux_textes extraire_valeur_attribut(std::string_view jeton, std::size_t debut,
-                                           bool retirer) {
-  fiche_deux_textes resultat;
-  resultat.texte_b = jeton;
+std::string retirer_valeur_attribut(std::string& jeton, std::size_t debut, bool retirer) {
   const std::size_t q1 = jeton.find('"', debut);
-  if (q1 == std::string::npos) return resultat;
+  if (q1 == std::string::npos) return {};
   const std::size_t q2 = jeton.find('"', q1 + 1);
   if (q2 == std::string::npos) {
     // Not closed: the value runs to the end of the tag, nothing is removed.
     std::string_view valeur(jeton);
     valeur.remove_prefix(q1 + 1);
     if (valeur.ends_with('>')) valeur.remove_suffix(1);
-    resultat.texte_a = minuscules(valeur);
-    return resultat;
+    return minuscules(valeur);
   }
-  resultat.texte_a = minuscules(jeton.substr(q1 + 1, q2 - q1 - 1));
-  if (retirer) resultat.texte_b.erase(debut, q2 + 1 - debut);
+  std::string valeur = minuscules(std::string_view(jeton).substr(q1 + 1, q2 - q1 - 1));
+  if (retirer) jeton.erase(debut, q2 + 1 - debut);
+  return valeur;
+}
+
+fiche_deux_textes extraire_valeur_attribut(std::string_view jeton, std::size_t debut,
+                                           bool retirer) {
+  fiche_deux_textes resultat;
+  resultat.texte_b = jeton;
+  resultat.texte_a = retirer_valeur_attribut(resultat.texte_b, debut, retirer);
   return resultat;
 }
 
@@ -240,18 +244,17 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
   for (int i = 0; i < 3; ++i) {
     const std::size_t p = chercher_attribut(jeton, attributs[i]);
     if (p == std::string::npos) continue;
-    fiche_deux_textes valeur = extraire_valeur_attribut(jeton, avec_blanc_avant(jeton, p), true);
-    jeton = std::move(valeur.texte_b);
+    const std::string valeur = retirer_valeur_attribut(jeton, avec_blanc_avant(jeton, p), true);
     switch (i) {
       case 0:
-        valeurs[0] = taille_font_en_points(valeur.texte_a);
+        valeurs[0] = taille_font_en_points(valeur);
         break;
       case 1:
-        valeurs[1] = normaliser_police(valeur.texte_a, format.defauts.police_defaut,
+        valeurs[1] = normaliser_police(valeur, format.defauts.police_defaut,
                                        jeu_caracteres_declare_page(page));
         break;
       default:
-        valeurs[2] = normaliser_couleur(valeur.texte_a, format.defauts.couleur_defaut);
+        valeurs[2] = normaliser_couleur(valeur, format.defauts.couleur_defaut);
         break;
     }
   }
@@ -264,13 +267,16 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
   enregistrer_format_balise(format, fiche);
   page.balise.pile_polices.push_back({valeurs[2], valeurs[1], valeurs[0]});
 
-  // "<" + the tag from its name on, without the blanks before its ">".
+  // "<" + the tag from its name on, without the blanks before its ">"
+  // (rewritten in place).
   const std::size_t p = chercher_sans_casse(jeton, nom);
-  std::string balise = "<" + jeton.substr(p == std::string::npos ? 1 : p);
-  balise.pop_back();
-  while (!balise.empty() && balise.back() == ' ') balise.pop_back();
-  balise += '>';
-  jeton = std::move(balise);
+  if (p == std::string::npos)
+    jeton.at(0) = '<';
+  else
+    jeton.erase(1, p - 1);
+  jeton.pop_back();
+  while (!jeton.empty() && jeton.back() == ' ') jeton.pop_back();
+  jeton += '>';
   ouvrir_presentation(page, nom);
 }
 

@@ -142,6 +142,9 @@ std::size_t avec_blanc_avant(std::string_view balise, std::size_t debut) noexcep
 // quote the value runs to the end of the tag and nothing is removed.
 fiche_deux_textes extraire_valeur_attribut(std::string_view balise, std::size_t debut,
                                            bool retirer);
+// The same on the tag itself: answers the value; with `retirer` the
+// attribute is taken out of `balise`.
+std::string retirer_valeur_attribut(std::string& balise, std::size_t debut, bool retirer);
 
 // The head lines: the Content-Type meta with the given charset, the
 // generator meta (both closed by `fin`), the style-sheet link for a page at
