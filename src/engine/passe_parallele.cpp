@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -140,12 +141,10 @@ struct ResultatPage {
   std::int32_t dernier_numero_element = 0;
 };
 
-// Empties a page's result and gives its memory back: assigning an empty
-// result would keep the texts' buffers, and a run would then hold the text
-// of every page it took.
-void liberer(ResultatPage& r) {
-  [[maybe_unused]] const ResultatPage ancien = std::exchange(r, ResultatPage{});
-}
+// A page's result is made by the worker that takes the page, and goes once
+// taken: a run holds the results of the pages ahead only (a table of them
+// all, made before the run, would cost the run's start its making).
+using ResultatPris = std::unique_ptr<ResultatPage>;
 
 // Analyses page `numero` on the worker's copies; checks afterwards that the
 // pass left unchanged what it must not change ahead of its turn.
@@ -221,7 +220,7 @@ struct PassePages::Etat {
   const int avance;   // how far ahead of the page taken the workers may go
   std::vector<Ouvrier> ouvriers;
   std::vector<std::thread> fils;
-  std::vector<ResultatPage> resultats;  // by page number
+  std::vector<ResultatPris> resultats;  // by page number; null when none
 
   // Shared with the workers, under `mutex`.
   std::mutex mutex;
@@ -294,11 +293,12 @@ void PassePages::Etat::boucle(int k) {
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
         ouvrier.generation = g;
       }
-      analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, resultats[n]);
+      resultats[n] = std::make_unique<ResultatPage>();
+      analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, *resultats[n]);
     } catch (...) {
-      // Out of memory, say: the page is analysed in its turn, and the
-      // worker's copies are taken afresh.
-      resultats[n].differee.a_refaire = true;
+      // Out of memory, say: the page is analysed in its turn (a page
+      // without a result is), and the worker's copies are taken afresh.
+      if (resultats[n]) resultats[n]->differee.a_refaire = true;
       ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
     }
     {
@@ -367,7 +367,8 @@ void PassePages::Etat::abandonner_depuis(int numero) {
     const auto n = static_cast<std::size_t>(i);
     if (!prets[n]) continue;
     prets[n] = 0;
-    PageDifferee& d = resultats[n].differee;
+    if (!resultats[n]) continue;
+    PageDifferee& d = resultats[n]->differee;
     if (d.page_ecrite) {
       const std::string& chemin = projet.pages.tableau_pages[n].chemin_travail;
       if (!ecrire_morceaux(chemin, {std::move(d.texte_lu)})) {
@@ -375,7 +376,7 @@ void PassePages::Etat::abandonner_depuis(int numero) {
         std::filesystem::remove(chemin, erreur);
       }
     }
-    liberer(resultats[n]);
+    resultats[n].reset();
   }
   prochain = numero;
 }
@@ -440,9 +441,9 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
       verrou.lock();
     }
   }
-  ResultatPage& r = e.resultats[n];
-  if (!r.differee.a_refaire && r.reporte_debut == extraire_reporte(e.page) &&
-      cles_toujours_absentes(e.projet.styles, r.differee.styles)) {
+  const ResultatPage* r = e.resultats[n].get();
+  if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
+      cles_toujours_absentes(e.projet.styles, r->differee.styles)) {
     e.echecs_d_entree = 0;
     int ajoutees = 0;
     {
@@ -453,7 +454,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     }
     if (ajoutees == 1) e.reveil.notify_one();
     if (ajoutees > 1) e.reveil.notify_all();
-    return &r.differee;
+    return &e.resultats[n]->differee;
   }
   // The pages after it were analysed against a state this page may change.
   const bool entree = numero == e.depart;
@@ -470,7 +471,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
 bool PassePages::prendre(int numero) {
   Etat& e = *etat_;
   const auto n = static_cast<std::size_t>(numero);
-  ResultatPage& r = e.resultats[n];
+  ResultatPage& r = *e.resultats[n];
   PageDifferee& d = r.differee;
   ProjetAnalyse& projet = e.projet;
   PageAnalyse& page = e.page;
@@ -512,7 +513,7 @@ bool PassePages::prendre(int numero) {
   const bool ok =
       (!d.ecrire || ecrire_sortie_page(projet, page, numero, d.sortie, false)) &&
       (!d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true));
-  liberer(r);
+  e.resultats[n].reset();
   e.rafraichir_instantane();
   return ok;
 }
