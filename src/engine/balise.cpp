@@ -534,10 +534,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   balayage.texte_stylable = true;
   balayage.span_lien_interne = false;
 
-  normaliser_balise(balayage, jeton, numero_page, balayage.balise_normalisee);
-  // The normalised text takes the token's place (the next tag's
-  // normalisation writes over what it leaves).
-  jeton.swap(balayage.balise_normalisee.texte_a);
+  normaliser_jeton(balayage, jeton, numero_page, balayage.balise_normalisee);
   const std::string& nom = balayage.balise_normalisee.texte_b;
 
   // Namespace tags (o:p, /o:p) and conditional markup (<![if ...]>) left by

@@ -199,6 +199,19 @@ void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_p
   surveiller_references(etat, numero_page, t, nom);
 }
 
+void normaliser_jeton(EtatBalayage& etat, std::string& jeton, int numero_page,
+                      fiche_deux_textes& travail) {
+  std::string& nom = travail.texte_b;
+  if (const std::size_t fin_nom = fin_nom_forme_reguliere(jeton); fin_nom != 0) {
+    nom.assign(jeton.data() + 1, fin_nom - 1);
+  } else {
+    const bool references = normaliser_forme(jeton, travail.texte_a, nom);
+    jeton.swap(travail.texte_a);
+    if (!references) return;
+  }
+  surveiller_references(etat, numero_page, jeton, nom);
+}
+
 void normaliser_balise_par_passes(EtatBalayage& etat, std::string_view balise, int numero_page,
                                   fiche_deux_textes& resultat) {
   if (normaliser_forme(balise, resultat.texte_a, resultat.texte_b))

@@ -42,22 +42,12 @@ std::array<std::string, nombre_etats_lien> decouper_etats_lien(std::string_view 
 }
 
 std::array<std::string_view, nombre_etats_lien> vues_etats_lien(std::string_view liste) noexcept {
-  // Values are short and often empty: one walk over the bytes finds the
-  // markers, each search starting where the value after the last one does.
-  static_assert(marqueur_liste == "**");
   std::array<std::string_view, nombre_etats_lien> etats{};
   std::size_t i = 0;
-  const char* const d = liste.data();
-  const std::size_t n = liste.size();
-  std::size_t debut = 0;
-  for (std::size_t j = 0; j + 1 < n && i < etats.size();) {
-    if (d[j] == '*' && d[j + 1] == '*') {
-      etats[i++] = std::string_view(d + debut, j - debut);
-      j += 2;
-      debut = j;
-    } else {
-      ++j;
-    }
+  for (auto p = liste.find(marqueur_liste); p != std::string_view::npos && i < etats.size();
+       p = liste.find(marqueur_liste)) {
+    etats[i++] = liste.substr(0, p);
+    liste.remove_prefix(p + marqueur_liste.size());
   }
   return etats;
 }

@@ -133,8 +133,8 @@ TEST(NormaliserBalise, ReusedRecordGivesTheFreshAnswer) {
   }
 }
 
-// A tag already in the regular form is let through without the passes: on
-// random regular tags, and on the same with a few bytes changed, added or
+// A tag already in the regular form is let through without the passes
+// (and, normalised where it stands, without a copy): on random regular tags, and on the same with a few bytes changed, added or
 // taken out (case, blanks, quotes, control characters, "=", ">"), the
 // answer is the passes' own, in both scans.
 TEST(NormaliserBalise, RegularTagsLetThroughGiveWhatThePassesGive) {
@@ -166,14 +166,19 @@ TEST(NormaliserBalise, RegularTagsLetThroughGiveWhatThePassesGive) {
       }
     }
     for (const bool apercu : {false, true}) {
-      EtatBalayage rapide, passes;
-      rapide.passe_apercu = passes.passe_apercu = apercu;
-      fiche_deux_textes r, p;
+      EtatBalayage rapide, passes, sur_place;
+      rapide.passe_apercu = passes.passe_apercu = sur_place.passe_apercu = apercu;
+      fiche_deux_textes r, p, travail;
       normaliser_balise(rapide, balise, 0, r);
       normaliser_balise_par_passes(passes, balise, 0, p);
+      std::string jeton = balise;
+      normaliser_jeton(sur_place, jeton, 0, travail);
       ASSERT_EQ(r.texte_a, p.texte_a) << balise;
       ASSERT_EQ(r.texte_b, p.texte_b) << balise;
+      ASSERT_EQ(jeton, p.texte_a) << balise;
+      ASSERT_EQ(travail.texte_b, p.texte_b) << balise;
       ASSERT_EQ(rapide.copie_apercu_requise, passes.copie_apercu_requise) << balise;
+      ASSERT_EQ(sur_place.copie_apercu_requise, passes.copie_apercu_requise) << balise;
       if (!apercu && changes == 0 && r.texte_a == balise) ++intactes;
     }
   }

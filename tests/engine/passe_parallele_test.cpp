@@ -102,8 +102,9 @@ class PasseParallele : public AnalyseTest {
     for (const int fils : {2, 3, 8}) {
       const Bilan plusieurs = analyser(pages, fils);
       // Most pages must come from the workers, or the comparison shows nothing.
-      if (page_cassee_.empty())
+      if (page_cassee_.empty()) {
         EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
+      }
       EXPECT_EQ(plusieurs.reussi, un.reussi) << fils << " threads";
       std::printf("%d threads: %d of %zu pages taken ahead\n", fils, prises_en_avance_, pages.size());
       EXPECT_EQ(plusieurs.rapports, un.rapports) << fils << " threads";

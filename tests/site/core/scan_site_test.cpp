@@ -166,9 +166,10 @@ TEST_P(AncienneFeuille, AcceptsOneSheetAtTheRootOnly) {
   if (cas.accepte) {
     EXPECT_EQ(etat_projet().ancien_projet, cas.ancien);
     EXPECT_TRUE(fenetres_.appels.empty());
-    if (cas.ancien)
+    if (cas.ancien) {
       EXPECT_EQ(etat_projet().chemin_ancienne_feuille,
                 etat_projet().dossier_site + cas.feuilles[0]);
+    }
   } else {
     EXPECT_TRUE(etat_projet().echec_projet);
     ASSERT_EQ(fenetres_.messages.size(), 1u);
