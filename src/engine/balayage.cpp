@@ -174,7 +174,10 @@ bool balayer_page(EtatBalayage& etat, std::string_view texte_page, int numero_pa
         return true;
       }
 
-      etat.jeton_courant.assign(texte.substr(0, jeton.longueur_jeton));
+      // Appended to the emptied token: an assignment would first check
+      // whether the bytes lie in the token itself.
+      etat.jeton_courant.clear();
+      etat.jeton_courant.append(texte.data(), jeton.longueur_jeton);
       b.debut += jeton.longueur_jeton;
       oublier_reprises(etat);
 

@@ -203,7 +203,8 @@ void normaliser_jeton(EtatBalayage& etat, std::string& jeton, int numero_page,
                       fiche_deux_textes& travail) {
   std::string& nom = travail.texte_b;
   if (const std::size_t fin_nom = fin_nom_forme_reguliere(jeton); fin_nom != 0) {
-    nom.assign(jeton.data() + 1, fin_nom - 1);
+    nom.clear();
+    nom.append(jeton.data() + 1, fin_nom - 1);
   } else {
     const bool references = normaliser_forme(jeton, travail.texte_a, nom);
     jeton.swap(travail.texte_a);
