@@ -96,8 +96,12 @@ void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format&
   if (valeur.empty()) return;
   std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
   if (valeur == valeur_annul) {
-    // The value now on top goes straight into the live field.
-    (vivant.*m.champ).assign(retirer_sommet(valeurs));
+    // The value now on top goes straight into the live field (appended to
+    // the emptied field: it lies in the stack, not in the field).
+    std::string& champ = vivant.*m.champ;
+    const std::string_view sommet = retirer_sommet(valeurs);
+    champ.clear();
+    champ.append(sommet);
   } else {
     vivant.*m.champ = valeur;
     empiler_valeur(valeurs, valeur);

@@ -404,7 +404,8 @@ void ajouter_style_page(std::string& styles_de_page,
                         std::string_view cle) {
   // A key met before is found without building a string.
   thread_local std::string minuscule;
-  minuscule.assign(cle);
+  minuscule.clear();
+  minuscule.append(cle);
   for (char& c : minuscule) c = minuscule_ascii(c);
   if (cles_notees.contains(std::string_view(minuscule))) return;
   cles_notees.insert(minuscule);
