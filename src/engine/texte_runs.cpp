@@ -107,12 +107,30 @@ long long longueur_entiere(double longueur) {
 void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_view cle,
                           double longueur) {
   std::string& t = etat.trace_elements;
-  t += id;
-  t += '#';
-  t += cle.starts_with('.') ? cle.substr(1) : cle;
-  t += '*';
-  ajouter_nombre(t, longueur_entiere(longueur));
-  t += fin_entree_trace;
+  const std::string_view nom = cle.starts_with('.') ? cle.substr(1) : cle;
+  // The entry is put together aside and appended at once.
+  char entree[128];
+  if (id.size() + nom.size() + 24 + fin_entree_trace.size() <= sizeof entree) {
+    char* p = entree;
+    const auto poser = [&p](std::string_view texte) {
+      std::memcpy(p, texte.data(), texte.size());
+      p += texte.size();
+    };
+    poser(id);
+    *p++ = '#';
+    poser(nom);
+    *p++ = '*';
+    p = std::to_chars(p, p + 24, longueur_entiere(longueur)).ptr;
+    poser(fin_entree_trace);
+    t.append(entree, static_cast<std::size_t>(p - entree));
+  } else {
+    t += id;
+    t += '#';
+    t += nom;
+    t += '*';
+    ajouter_nombre(t, longueur_entiere(longueur));
+    t += fin_entree_trace;
+  }
   ranger_trace(etat);
 }
 
