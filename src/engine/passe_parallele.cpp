@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,7 +45,12 @@ std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
     }
   };
   std::vector<std::thread> autres;
-  for (std::size_t f = 1; f < fils; ++f) autres.emplace_back(travailler);
+  try {
+    for (std::size_t f = 1; f < fils; ++f) autres.emplace_back(travailler);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the tasks are shared by those there are,
+    // this one included.
+  }
   travailler();
   for (auto& fil : autres) fil.join();
   return premier_echec.load();
