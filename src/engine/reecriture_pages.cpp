@@ -155,14 +155,28 @@ BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& re
                                      std::size_t curseur) {
   // Built in a text kept per thread: no allocation per span.
   thread_local std::string motif;
-  motif = est_id_lien(rec.id_span) ? "<a id=\"" : "<span id=\"";
-  motif += rec.id_span;
-  motif += '"';
+  motif.clear();
+  motif.append(est_id_lien(rec.id_span) ? std::string_view("<a id=\"") : "<span id=\"");
+  motif.append(rec.id_span);
+  motif.push_back('"');
   BaliseGeneree b;
   b.tete = motif.size();
   b.debut = chercher_sans_casse(page, motif, curseur);
   if (b.debut == std::string_view::npos) return b;
-  b.fin = trouver_fin_balise(page, b.debut + motif.size());
+  // The form the analysis writes, ' class="..."' and the ">", ends where
+  // the walk below would end it; any other form takes the walk.
+  constexpr std::string_view classe = " class=\"";
+  const std::size_t apres = b.debut + motif.size();
+  if (page.substr(apres, classe.size()) == classe) {
+    const std::size_t guillemet = page.find('"', apres + classe.size());
+    if (guillemet != std::string_view::npos && guillemet + 1 < page.size() &&
+        page[guillemet + 1] == '>') {
+      b.fin = guillemet + 1;
+      b.trouvee = true;
+      return b;
+    }
+  }
+  b.fin = trouver_fin_balise(page, apres);
   b.trouvee = b.fin != std::string_view::npos;
   return b;
 }
