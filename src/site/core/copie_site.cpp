@@ -66,16 +66,11 @@ std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canon
     std::string minuscule, nom;
     fs::file_type type;
   };
+  std::vector<EntreeDossier> lues;
+  if (!lister_entrees(dossier.native(), lues, erreur)) return {};
   std::vector<Listee> listees;
-  for (fs::directory_iterator it(dossier, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
-    const std::string& chemin = it->path().native();
-    std::string nom = chemin.substr(chemin.rfind('/') + 1);
-    std::error_code e;
-    const fs::file_type type = it->symlink_status(e).type();
-    if (e) continue;
-    listees.push_back({minuscules(nom), std::move(nom), type});
-  }
-  if (erreur) return {};
+  listees.reserve(lues.size());
+  for (EntreeDossier& lue : lues) listees.push_back({minuscules(lue.nom), std::move(lue.nom), lue.type});
   std::sort(listees.begin(), listees.end(), [](const Listee& a, const Listee& b) {
     return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);
   });

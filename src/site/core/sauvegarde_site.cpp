@@ -2,7 +2,6 @@
 // map, page rewrite, final style sheet, body rule.
 #include "site/core/sauvegarde_site.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -31,6 +30,7 @@
 #include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
+#include "site/core/textes_fichiers.h"
 #include "styles/familles.h"
 #include "styles/feuille_de_style.h"
 #include "styles/listes_styles.h"
@@ -239,35 +239,18 @@ void effacer_note_etape(const std::string& dossier_travail) {
 // Adds the files and folders below `dossier` to `chemins`, links left
 // out and not followed. False when a folder could not be read through.
 bool lister_etape(const std::string& dossier, std::vector<std::string>& chemins) {
-  DIR* flux = ::opendir(dossier.c_str());
-  if (flux == nullptr) return false;
+  std::vector<EntreeDossier> entrees;
+  std::error_code erreur;
+  if (!lister_entrees(dossier, entrees, erreur)) return false;
   bool lu = true;
   std::vector<std::string> sous_dossiers;
-  for (;;) {
-    errno = 0;
-    const dirent* entree = ::readdir(flux);
-    if (entree == nullptr) {
-      lu = lu && errno == 0;
-      break;
-    }
-    const std::string_view nom = entree->d_name;
-    if (nom == "." || nom == "..") continue;
-    std::string chemin = dossier;
-    chemin += '/';
-    chemin += nom;
-    unsigned char type = entree->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat infos;
-      if (::lstat(chemin.c_str(), &infos) != 0) {
-        lu = false;
-        continue;
-      }
-      type = S_ISDIR(infos.st_mode) ? DT_DIR : S_ISREG(infos.st_mode) ? DT_REG : DT_UNKNOWN;
-    }
-    if (type == DT_DIR) sous_dossiers.push_back(chemin);
-    if (type == DT_DIR || type == DT_REG) chemins.push_back(std::move(chemin));
+  for (const EntreeDossier& entree : entrees) {
+    if (entree.type == fs::file_type::none) lu = false;
+    if (entree.type != fs::file_type::regular && entree.type != fs::file_type::directory) continue;
+    std::string chemin = dossier + "/" + entree.nom;
+    if (entree.type == fs::file_type::directory) sous_dossiers.push_back(chemin);
+    chemins.push_back(std::move(chemin));
   }
-  ::closedir(flux);
   for (const std::string& sous : sous_dossiers) lu = lister_etape(sous, chemins) && lu;
   return lu;
 }

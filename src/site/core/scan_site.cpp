@@ -52,41 +52,42 @@ bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
                     std::vector<EntreeScan>& entrees) {
   entrees.clear();
   std::error_code erreur;
-  for (fs::directory_iterator it(dossier, erreur), fin; it != fin; it.increment(erreur)) {
-    if (erreur) return false;
-    const fs::directory_entry& entree = *it;
+  // The entries' own types as the listing gave them (no call where the file
+  // system tells it).
+  std::vector<EntreeDossier> lues;
+  if (!lister_entrees(dossier.native(), lues, erreur)) return false;
+  std::string chemin = dossier.native();
+  if (!chemin.ends_with('/')) chemin += '/';
+  const std::size_t longueur_dossier = chemin.size();
+  for (EntreeDossier& lue : lues) {
+    chemin.resize(longueur_dossier);
+    chemin += lue.nom;
     std::error_code e;
-    // The entry's own type as the listing gave it (no call where the file
-    // system tells it).
-    const bool lien = entree.is_symlink(e);
-    if (e) continue;
-    bool dossier = false;
+    const bool lien = lue.type == fs::file_type::symlink;
+    bool dossier_reel = false;
     if (lien) {
       // Only links that stay inside the site, and lead to a file, count.
-      const fs::path cible = fs::canonical(entree.path(), e);
+      const fs::path cible = fs::canonical(chemin, e);
       if (e || !est_dans(cible, racine_canonique)) continue;
       if (!fs::is_regular_file(fs::status(cible, e)) || e) continue;
     } else {
-      dossier = entree.is_directory(e);
-      if (e) continue;
-      if (!dossier && (!entree.is_regular_file(e) || e)) continue;  // pipes, sockets, devices
+      dossier_reel = lue.type == fs::file_type::directory;
+      if (!dossier_reel && lue.type != fs::file_type::regular) continue;  // pipes, sockets, devices
     }
     EntreeScan ajout;
-    const std::string& chemin = entree.path().native();
-    ajout.nom = chemin.substr(chemin.rfind('/') + 1);
+    ajout.nom = std::move(lue.nom);
     ajout.minuscule = minuscules(ajout.nom);
-    if (dossier) {
+    if (dossier_reel) {
       ajout.dossier = true;
     } else {
       // Size and date in one call.
       struct stat infos;
-      if (::stat(entree.path().c_str(), &infos) != 0) continue;
+      if (::stat(chemin.c_str(), &infos) != 0) continue;
       ajout.taille = static_cast<std::int64_t>(infos.st_size);
       ajout.date = static_cast<std::int64_t>(infos.st_mtim.tv_sec);
     }
     entrees.push_back(std::move(ajout));
   }
-  if (erreur) return false;
   // Name order: case ignored, then case kept (as the copy).
   std::sort(entrees.begin(), entrees.end(), [](const EntreeScan& a, const EntreeScan& b) {
     return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);

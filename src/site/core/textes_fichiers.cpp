@@ -1,6 +1,11 @@
 // Size texts of files ("N Ko").
 #include "site/core/textes_fichiers.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <QFileInfo>
 
 namespace cassora {
@@ -19,6 +24,55 @@ QString taille_fichier_ko(const QString& chemin, const QLocale& locale) {
   const QFileInfo info(chemin);
   const bool lisible = info.exists() && !info.isDir() && info.isReadable();
   return texte_taille_ko(lisible ? info.size() : 0, locale);
+}
+
+bool lister_entrees(const std::string& dossier, std::vector<EntreeDossier>& entrees,
+                    std::error_code& erreur) {
+  namespace fs = std::filesystem;
+  entrees.clear();
+  erreur.clear();
+  DIR* flux = ::opendir(dossier.c_str());
+  if (flux == nullptr) {
+    erreur = std::error_code(errno, std::generic_category());
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entree = ::readdir(flux);
+    if (entree == nullptr) {
+      if (errno != 0) erreur = std::error_code(errno, std::generic_category());
+      break;
+    }
+    const std::string_view nom = entree->d_name;
+    if (nom == "." || nom == "..") continue;
+    fs::file_type type = fs::file_type::unknown;
+    switch (entree->d_type) {
+      case DT_REG: type = fs::file_type::regular; break;
+      case DT_DIR: type = fs::file_type::directory; break;
+      case DT_LNK: type = fs::file_type::symlink; break;
+      case DT_FIFO: type = fs::file_type::fifo; break;
+      case DT_SOCK: type = fs::file_type::socket; break;
+      case DT_CHR: type = fs::file_type::character; break;
+      case DT_BLK: type = fs::file_type::block; break;
+      default: {
+        // A file system that does not tell: the entry itself is asked.
+        struct stat infos;
+        const std::string chemin = dossier + "/" + std::string(nom);
+        if (::lstat(chemin.c_str(), &infos) != 0) {
+          type = fs::file_type::none;
+          break;
+        }
+        type = S_ISREG(infos.st_mode)    ? fs::file_type::regular
+               : S_ISDIR(infos.st_mode)  ? fs::file_type::directory
+               : S_ISLNK(infos.st_mode)  ? fs::file_type::symlink
+                                         : fs::file_type::unknown;
+        break;
+      }
+    }
+    entrees.push_back({std::string(nom), type});
+  }
+  ::closedir(flux);
+  return !erreur;
 }
 
 }  // namespace cassora

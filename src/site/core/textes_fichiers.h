@@ -6,15 +6,21 @@
 //   0 byte -> "1 Ko", 999 -> "1 Ko", 1000 -> "2 Ko", 999999 -> "1,000 Ko"
 //
 // The rule is exact in whole numbers: size / 1000 (integer division) + 1.
+//
+// Also what the site scan, the copy and the save share of a folder's
+// listing: its entries with their own types, and their name order.
 #pragma once
 
 #include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace cassora {
 
@@ -50,6 +56,20 @@ class TextesListe {
   std::map<std::int64_t, std::string> tailles_;
   std::map<std::int64_t, std::string> dates_;
 };
+
+// One entry of a folder as the listing gives it: its name, and its own type
+// (a link is a link, not what it leads to).
+struct EntreeDossier {
+  std::string nom;
+  std::filesystem::file_type type = std::filesystem::file_type::unknown;
+};
+
+// The entries of a folder for the site scan and the copy, "." and ".." left
+// out, in the order the system gives them; the type comes from the listing
+// where the file system tells it (`none` when it cannot be read). False,
+// with the error, when the folder cannot be read through.
+bool lister_entrees(const std::string& dossier, std::vector<EntreeDossier>& entrees,
+                    std::error_code& erreur);
 
 // The name order of a folder's entries in the site scan and the copy: case
 // ignored (each name given with its lower case), then case kept.
