@@ -89,8 +89,9 @@ struct EtatBalayage {
   // (pop them and put them in front of sortie_courante); the next store
   // grows the list again.
   std::vector<std::string> morceaux_sortie;
-  // Last answer of normaliser_balise: texte_a the normalised tag, texte_b its
-  // lower-case name ("/p" for an end tag).
+  // Of the last tag normalised: texte_b its lower-case name ("/p" for an end
+  // tag); texte_a the normalised tag, or scratch where the tag was
+  // normalised in place (normaliser_jeton).
   fiche_deux_textes balise_normalisee;
 
   // ---- Set by the page pass

@@ -187,21 +187,15 @@ void surveiller_references(EtatBalayage& etat, int numero_page, std::string& t, 
 
 void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
                        fiche_deux_textes& resultat) {
-  std::string& t = resultat.texte_a;
-  std::string& nom = resultat.texte_b;
-  // Most tags of a page are already in the regular form.
-  if (const std::size_t fin_nom = fin_nom_forme_reguliere(balise); fin_nom != 0) {
-    t.assign(balise.data(), balise.size());
-    nom.assign(balise.data() + 1, fin_nom - 1);
-  } else if (!normaliser_forme(balise, t, nom)) {
-    return;
-  }
-  surveiller_references(etat, numero_page, t, nom);
+  std::string jeton(balise);
+  normaliser_jeton(etat, jeton, numero_page, resultat);
+  resultat.texte_a = std::move(jeton);
 }
 
 void normaliser_jeton(EtatBalayage& etat, std::string& jeton, int numero_page,
                       fiche_deux_textes& travail) {
   std::string& nom = travail.texte_b;
+  // Most tags of a page are already in the regular form.
   if (const std::size_t fin_nom = fin_nom_forme_reguliere(jeton); fin_nom != 0) {
     nom.clear();
     nom.append(jeton.data() + 1, fin_nom - 1);

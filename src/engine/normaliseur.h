@@ -22,8 +22,7 @@ namespace cassora {
 // etat.copie_apercu_requise when the tag refers outside the site.
 fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page);
 
-// The same, written into `resultat`, whose texts keep their buffers from one
-// tag to the next. `balise` must not lie in `resultat`.
+// The same, written into `resultat`.
 void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
                        fiche_deux_textes& resultat);
 

@@ -108,29 +108,25 @@ void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_
                           double longueur) {
   std::string& t = etat.trace_elements;
   const std::string_view nom = cle.starts_with('.') ? cle.substr(1) : cle;
-  // The entry is put together aside and appended at once.
-  char entree[128];
-  if (id.size() + nom.size() + 24 + fin_entree_trace.size() <= sizeof entree) {
-    char* p = entree;
-    const auto poser = [&p](std::string_view texte) {
-      std::memcpy(p, texte.data(), texte.size());
-      p += texte.size();
-    };
-    poser(id);
-    *p++ = '#';
-    poser(nom);
-    *p++ = '*';
-    p = std::to_chars(p, p + 24, longueur_entiere(longueur)).ptr;
-    poser(fin_entree_trace);
-    t.append(entree, static_cast<std::size_t>(p - entree));
-  } else {
-    t += id;
-    t += '#';
-    t += nom;
-    t += '*';
-    ajouter_nombre(t, longueur_entiere(longueur));
-    t += fin_entree_trace;
-  }
+  char nombre[24];
+  const std::string_view longueur_texte(
+      nombre, static_cast<std::size_t>(
+                  std::to_chars(nombre, nombre + sizeof nombre, longueur_entiere(longueur)).ptr -
+                  nombre));
+  // The entry is written into the trace's room at once.
+  const std::size_t avant = t.size();
+  t.resize(avant + id.size() + nom.size() + longueur_texte.size() + fin_entree_trace.size() + 2);
+  char* p = t.data() + avant;
+  const auto poser = [&p](std::string_view texte) {
+    std::memcpy(p, texte.data(), texte.size());
+    p += texte.size();
+  };
+  poser(id);
+  *p++ = '#';
+  poser(nom);
+  *p++ = '*';
+  poser(longueur_texte);
+  poser(fin_entree_trace);
   ranger_trace(etat);
 }
 

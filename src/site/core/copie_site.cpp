@@ -24,17 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// True when `chemin` is `racine` or lies below it (both canonical).
-bool est_dans(const fs::path& chemin, const fs::path& racine) {
-  auto r = racine.begin();
-  auto c = chemin.begin();
-  for (; r != racine.end(); ++r, ++c) {
-    if (r->empty()) continue;  // a trailing separator
-    if (c == chemin.end() || *c != *r) return false;
-  }
-  return true;
-}
-
 // A folder path below the site root, "" for the root itself, and a name in
 // it. Paths are kept as plain texts: a listing of many files makes no
 // path object per file.
@@ -45,63 +34,6 @@ std::string joindre(const std::string& dossier, std::string_view nom) {
   if (!dossier.empty() && dossier.back() != '/') chemin += '/';
   chemin += nom;
   return chemin;
-}
-
-// One entry of a folder worth copying.
-struct Entree {
-  std::string nom;   // its name in the folder
-  fs::path cible;    // canonical target: for a link, or for a folder
-  bool dossier = false;
-  bool lien = false;
-};
-
-// The entries of a folder worth copying, in name order (case ignored, then
-// case kept). Links that leave the site or lead nowhere, and special files,
-// are left out.
-std::vector<Entree> lister(const fs::path& dossier, const fs::path& racine_canonique,
-                           std::error_code& erreur) {
-  // The listing gives each entry's type (no call per entry where the file
-  // system tells it).
-  struct Listee {
-    std::string minuscule, nom;
-    fs::file_type type;
-  };
-  std::vector<EntreeDossier> lues;
-  if (!lister_entrees(dossier.native(), lues, erreur)) return {};
-  std::vector<Listee> listees;
-  listees.reserve(lues.size());
-  for (EntreeDossier& lue : lues) listees.push_back({minuscules(lue.nom), std::move(lue.nom), lue.type});
-  std::sort(listees.begin(), listees.end(), [](const Listee& a, const Listee& b) {
-    return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);
-  });
-
-  std::vector<Entree> entrees;
-  entrees.reserve(listees.size());
-  for (Listee& listee : listees) {
-    std::error_code e;
-    fs::file_type type = listee.type;
-    const bool lien = type == fs::file_type::symlink;
-    fs::path cible;
-    if (lien) {
-      cible = fs::canonical(dossier / listee.nom, e);
-      if (e || !est_dans(cible, racine_canonique)) continue;
-      type = fs::status(cible, e).type();
-      if (e) continue;
-    }
-    // A link to a folder of the site leads to a folder the listing meets
-    // under its own name anyway: it is not followed. Below the canonical
-    // root, reached without following a link, a path that is not itself a
-    // link is already canonical.
-    if (type == fs::file_type::directory) {
-      if (!lien) {
-        cible = dossier / listee.nom;
-        entrees.push_back({std::move(listee.nom), std::move(cible), true, false});
-      }
-    } else if (type == fs::file_type::regular) {
-      entrees.push_back({std::move(listee.nom), std::move(cible), false, lien});
-    }
-  }
-  return entrees;
 }
 
 // The file's date as the file table shows it (local time).
@@ -240,15 +172,17 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   std::deque<std::string> a_lister;
   std::vector<std::string> dossiers;  // in listing order, root excluded
   std::set<fs::path> vus{racine};
-  std::vector<std::pair<std::string, std::vector<Entree>>> fichiers_par_dossier;
+  std::vector<std::pair<std::string, std::vector<EntreeSite>>> fichiers_par_dossier;
 
   const auto parcourir = [&](const std::string& relatif) -> bool {
-    std::vector<Entree> entrees = lister(racine / relatif, racine, erreur);
-    if (erreur) return false;
-    std::vector<Entree> fichiers;
-    for (Entree& entree : entrees) {
+    std::vector<EntreeSite> entrees;
+    if (!lister_dossier_site(racine / relatif, racine, entrees, erreur)) return false;
+    std::vector<EntreeSite> fichiers;
+    for (EntreeSite& entree : entrees) {
       if (entree.dossier) {
-        if (!vus.insert(entree.cible).second) continue;  // met before: a loop
+        // Below the canonical root, reached without following a link, a
+        // folder's path is already canonical.
+        if (!vus.insert(racine / relatif / entree.nom).second) continue;  // met before: a loop
         dossiers.push_back(joindre(relatif, entree.nom));
         a_lister.push_back(dossiers.back());
       } else {
@@ -291,7 +225,7 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     for (const auto& fichier : fichiers) {
       CopieFichier copie;
       copie.nom = joindre(relatif, fichier.nom);
-      copie.source = fichier.lien ? fichier.cible.native() : joindre(racine_texte, copie.nom);
+      copie.source = fichier.cible.empty() ? joindre(racine_texte, copie.nom) : fichier.cible.native();
       copie.cible = joindre(travail_texte, copie.nom);
       copies.push_back(std::move(copie));
     }

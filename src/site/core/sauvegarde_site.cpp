@@ -59,16 +59,6 @@ ResultatSauvegarde echec(const std::string& fichier, const std::error_code& erre
   return echec(fichier, raison_systeme(erreur.value()), false);
 }
 
-// `interieur` is `exterieur` or lies below it (canonical forms).
-bool est_dans(const fs::path& interieur, const fs::path& exterieur) {
-  auto i = interieur.begin();
-  for (auto e = exterieur.begin(); e != exterieur.end(); ++e, ++i) {
-    if (e->empty()) continue;  // a final '/'
-    if (i == interieur.end() || *i != *e) return false;
-  }
-  return true;
-}
-
 // What the saved site leaves out of the work folder and of an earlier save:
 // relative paths ('/', normalised, no final '/'), each a file or a whole
 // folder. Names that would leave the folder are passed over.

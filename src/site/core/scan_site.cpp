@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// True when `chemin` is `racine` or lies below it (both canonical).
-bool est_dans(const fs::path& chemin, const fs::path& racine) {
-  auto r = racine.begin();
-  auto c = chemin.begin();
-  for (; r != racine.end(); ++r, ++c) {
-    if (r->empty()) continue;
-    if (c == chemin.end() || *c != *r) return false;
-  }
-  return true;
-}
-
 // Length of a path as the user reads it (characters, not bytes).
 std::int32_t longueur_affichee(const std::string& chemin) {
   return static_cast<std::int32_t>(QFile::decodeName(QByteArray::fromStdString(chemin)).size());
@@ -47,51 +36,33 @@ struct EntreeScan {
   std::int64_t date = 0;    // last modification, seconds since the epoch (files)
 };
 
-// The entries of a folder, in name order; false when it cannot be listed.
+// The entries of a folder, in name order, with the files' sizes and dates;
+// false when it cannot be listed.
 bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
                     std::vector<EntreeScan>& entrees) {
   entrees.clear();
   std::error_code erreur;
-  // The entries' own types as the listing gave them (no call where the file
-  // system tells it).
-  std::vector<EntreeDossier> lues;
-  if (!lister_entrees(dossier.native(), lues, erreur)) return false;
+  std::vector<EntreeSite> listees;
+  if (!lister_dossier_site(dossier, racine_canonique, listees, erreur)) return false;
   std::string chemin = dossier.native();
   if (!chemin.ends_with('/')) chemin += '/';
   const std::size_t longueur_dossier = chemin.size();
-  for (EntreeDossier& lue : lues) {
-    chemin.resize(longueur_dossier);
-    chemin += lue.nom;
-    std::error_code e;
-    const bool lien = lue.type == fs::file_type::symlink;
-    bool dossier_reel = false;
-    if (lien) {
-      // Only links that stay inside the site, and lead to a file, count.
-      const fs::path cible = fs::canonical(chemin, e);
-      if (e || !est_dans(cible, racine_canonique)) continue;
-      if (!fs::is_regular_file(fs::status(cible, e)) || e) continue;
-    } else {
-      dossier_reel = lue.type == fs::file_type::directory;
-      if (!dossier_reel && lue.type != fs::file_type::regular) continue;  // pipes, sockets, devices
-    }
+  for (EntreeSite& listee : listees) {
     EntreeScan ajout;
-    ajout.nom = std::move(lue.nom);
-    ajout.minuscule = minuscules(ajout.nom);
-    if (dossier_reel) {
-      ajout.dossier = true;
-    } else {
-      // Size and date in one call.
+    if (!listee.dossier) {
+      // Size and date in one call (a link's are its target's).
+      chemin.resize(longueur_dossier);
+      chemin += listee.nom;
       struct stat infos;
       if (::stat(chemin.c_str(), &infos) != 0) continue;
       ajout.taille = static_cast<std::int64_t>(infos.st_size);
       ajout.date = static_cast<std::int64_t>(infos.st_mtim.tv_sec);
     }
+    ajout.minuscule = std::move(listee.minuscule);
+    ajout.nom = std::move(listee.nom);
+    ajout.dossier = listee.dossier;
     entrees.push_back(std::move(ajout));
   }
-  // Name order: case ignored, then case kept (as the copy).
-  std::sort(entrees.begin(), entrees.end(), [](const EntreeScan& a, const EntreeScan& b) {
-    return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);
-  });
   return true;
 }
 

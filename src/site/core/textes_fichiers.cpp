@@ -4,9 +4,12 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <QFileInfo>
+
+#include "styles/outils_texte.h"
 
 namespace cassora {
 
@@ -73,6 +76,45 @@ bool lister_entrees(const std::string& dossier, std::vector<EntreeDossier>& entr
   }
   ::closedir(flux);
   return !erreur;
+}
+
+bool est_dans(const std::filesystem::path& chemin, const std::filesystem::path& racine) {
+  auto c = chemin.begin();
+  for (auto r = racine.begin(); r != racine.end(); ++r, ++c) {
+    if (r->empty()) continue;  // a final separator
+    if (c == chemin.end() || *c != *r) return false;
+  }
+  return true;
+}
+
+bool lister_dossier_site(const std::filesystem::path& dossier,
+                         const std::filesystem::path& racine_canonique,
+                         std::vector<EntreeSite>& entrees, std::error_code& erreur) {
+  namespace fs = std::filesystem;
+  entrees.clear();
+  std::vector<EntreeDossier> lues;
+  if (!lister_entrees(dossier.native(), lues, erreur)) return false;
+  entrees.reserve(lues.size());
+  for (EntreeDossier& lue : lues) {
+    EntreeSite entree;
+    if (lue.type == fs::file_type::symlink) {
+      std::error_code e;
+      entree.cible = fs::canonical(dossier / lue.nom, e);
+      if (e || !est_dans(entree.cible, racine_canonique)) continue;
+      if (!fs::is_regular_file(fs::status(entree.cible, e)) || e) continue;
+    } else if (lue.type == fs::file_type::directory) {
+      entree.dossier = true;
+    } else if (lue.type != fs::file_type::regular) {
+      continue;
+    }
+    entree.minuscule = minuscules(lue.nom);
+    entree.nom = std::move(lue.nom);
+    entrees.push_back(std::move(entree));
+  }
+  std::sort(entrees.begin(), entrees.end(), [](const EntreeSite& a, const EntreeSite& b) {
+    return avant_dans_liste(a.minuscule, a.nom, b.minuscule, b.nom);
+  });
+  return true;
 }
 
 }  // namespace cassora

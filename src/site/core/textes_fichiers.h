@@ -71,6 +71,28 @@ struct EntreeDossier {
 bool lister_entrees(const std::string& dossier, std::vector<EntreeDossier>& entrees,
                     std::error_code& erreur);
 
+// True when `chemin` is `racine` or lies below it (both canonical; a final
+// separator on `racine` counts for nothing).
+bool est_dans(const std::filesystem::path& chemin, const std::filesystem::path& racine);
+
+// One entry of a site folder worth listing (the site scan, the copy).
+struct EntreeSite {
+  std::string minuscule;  // its name in lower case, for the name order
+  std::string nom;        // its name in the folder
+  bool dossier = false;   // a real folder
+  std::filesystem::path cible;  // a link's canonical target; empty otherwise
+};
+
+// The entries of a folder of the site worth listing, in name order: real
+// folders, files, and links that stay inside the site and lead to a file.
+// Links that leave the site or lead nowhere are left out; so are links to
+// folders (the folder is met under its own name anyway) and special files
+// (pipes, sockets, devices: opening one could block). False, with the
+// error, when the folder cannot be read through.
+bool lister_dossier_site(const std::filesystem::path& dossier,
+                         const std::filesystem::path& racine_canonique,
+                         std::vector<EntreeSite>& entrees, std::error_code& erreur);
+
 // The name order of a folder's entries in the site scan and the copy: case
 // ignored (each name given with its lower case), then case kept.
 inline bool avant_dans_liste(std::string_view minuscule_a, std::string_view nom_a,
