@@ -6,7 +6,7 @@
 #include "engine/balise.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "app/core/preferences.h"
 #include "engine/attributs_balise.h"
@@ -470,13 +470,17 @@ enum class GenreBalise {
 
 // The handler's kind of every name it knows; any other name is "autre".
 // Built once; no name belongs to two kinds.
-using TableGenres = std::unordered_map<std::string_view, GenreBalise, hachage_cle>;
+struct TableGenres {
+  IndexCles noms;
+  std::vector<GenreBalise> genres;  // by name number
+};
 
 const TableGenres& genres_balises() {
   static const TableGenres genres = [] {
     TableGenres table;
     const auto ajouter = [&table](std::string_view nom, GenreBalise genre) {
-      table.emplace(nom, genre);
+      table.noms.ajouter(std::string(nom));
+      table.genres.push_back(genre);
     };
     ajouter("/applet", GenreBalise::fin_applet);
     ajouter("/object", GenreBalise::fin_object);
@@ -514,9 +518,9 @@ const TableGenres& genres_balises() {
 }
 
 GenreBalise genre_balise(std::string_view nom) {
-  const auto& genres = genres_balises();
-  const auto trouve = genres.find(nom);
-  return trouve == genres.end() ? GenreBalise::autre : trouve->second;
+  const TableGenres& table = genres_balises();
+  const std::size_t numero = table.noms.numero(nom);
+  return numero == 0 ? GenreBalise::autre : table.genres[numero - 1];
 }
 
 }  // namespace

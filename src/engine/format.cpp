@@ -204,10 +204,7 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 
 // ---- Registries -----------------------------------------------------------
 
-std::size_t RegistreSelecteurs::indice(std::string_view cle) const {
-  const auto it = dico_.find(cle);
-  return it == dico_.end() ? 0 : it->second;
-}
+std::size_t RegistreSelecteurs::indice(std::string_view cle) const { return index_.numero(cle); }
 
 const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
   const std::size_t i = indice(cle);
@@ -220,12 +217,11 @@ std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format
     return i;
   }
   formats_.push_back(std::move(fiche));
-  dico_.emplace(cle, formats_.size());
-  return formats_.size();
+  return index_.ajouter(cle);
 }
 
 void RegistreSelecteurs::vider() {
-  dico_.clear();
+  index_.vider();
   formats_.clear();
 }
 

@@ -108,14 +108,14 @@ class RegistreSelecteurs {
   // replaced, a new one gets the next index. Answers the index.
   std::size_t enregistrer(const std::string& cle, fiche_format fiche);
   std::size_t taille() const noexcept { return formats_.size(); }
+  // The key of an index from 1 to taille().
+  const std::string& cle(std::size_t indice) const { return index_.cle(indice); }
   bool contient(std::string_view cle) const { return indice(cle) != 0; }
-  // The keys with their indexes, in registration order.
-  const table_cles<std::size_t>& cles() const noexcept { return dico_; }
   void vider();
   bool operator==(const RegistreSelecteurs&) const = default;
 
  private:
-  table_cles<std::size_t> dico_;
+  IndexCles index_;  // key number = record index
   std::vector<fiche_format> formats_;
 };
 

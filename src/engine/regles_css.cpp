@@ -276,8 +276,8 @@ bool classe_gardee(const EtatReglesCss& regles, std::string_view cle) {
 void garder_classe(EtatReglesCss& regles, EtatFormat& etat, const std::string& classe) {
   if (!regles.classes_gardees.insert(classe).second) return;
   for (RegistreSelecteurs* registre : {&etat.selecteurs_classes, &etat.selecteurs_liens}) {
-    for (const auto& [cle, indice] : registre->cles())
-      if (classe_de_cle(cle) == classe) registre->fiche(indice).drapeau_format = false;
+    for (std::size_t indice = 1; indice <= registre->taille(); ++indice)
+      if (classe_de_cle(registre->cle(indice)) == classe) registre->fiche(indice).drapeau_format = false;
   }
 }
 

@@ -7,12 +7,14 @@
 // matter.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <tsl/ordered_map.h>
 
@@ -61,5 +63,62 @@ using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle>;
 // Insertion-ordered table of exact keys, looked up by string_view.
 template <class Valeur>
 using table_cles = tsl::ordered_map<std::string, Valeur, hachage_cle, std::equal_to<>>;
+
+// Exact keys numbered 1, 2, ... in the order they were added, with a
+// look-up that costs one hash and, most often, one comparison: for tables
+// read on every tag of a page and rarely added to. Nothing is removed but
+// by emptying the whole index.
+class IndexCles {
+ public:
+  // The key's number; 0 when the index does not hold it.
+  std::size_t numero(std::string_view cle) const noexcept {
+    if (cases_.empty()) return 0;
+    const std::uint64_t h = hachage_cle{}(cle);
+    const std::size_t masque = cases_.size() - 1;
+    const auto empreinte = static_cast<std::uint32_t>(h >> 32);
+    for (std::size_t i = h & masque;; i = (i + 1) & masque) {
+      const Case c = cases_[i];
+      if (c.numero == 0) return 0;
+      if (c.empreinte == empreinte && cles_[c.numero - 1] == cle) return c.numero;
+    }
+  }
+  // Adds a key the index does not hold; answers its number.
+  std::size_t ajouter(std::string cle) {
+    cles_.push_back(std::move(cle));
+    if (cles_.size() * 2 > cases_.size()) {
+      // At most half full, so that a look-up for a missing key stops soon.
+      std::vector<Case> anciennes(std::max<std::size_t>(16, cases_.size() * 2));
+      cases_.swap(anciennes);
+      for (std::size_t n = 1; n <= cles_.size(); ++n) placer(n);
+    } else {
+      placer(cles_.size());
+    }
+    return cles_.size();
+  }
+  // The key of a number from 1 to taille().
+  const std::string& cle(std::size_t numero) const { return cles_.at(numero - 1); }
+  std::size_t taille() const noexcept { return cles_.size(); }
+  void vider() noexcept {
+    cles_.clear();
+    cases_.clear();
+  }
+  bool operator==(const IndexCles& autre) const { return cles_ == autre.cles_; }
+
+ private:
+  struct Case {
+    std::uint32_t empreinte = 0;  // the hash's high half
+    std::uint32_t numero = 0;     // 0: an empty case
+  };
+  void placer(std::size_t numero) {
+    const std::uint64_t h = hachage_cle{}(cles_[numero - 1]);
+    const std::size_t masque = cases_.size() - 1;
+    std::size_t i = h & masque;
+    while (cases_[i].numero != 0) i = (i + 1) & masque;
+    cases_[i] = {static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(numero)};
+  }
+
+  std::vector<std::string> cles_;
+  std::vector<Case> cases_;  // a power of two of them
+};
 
 }  // namespace cassora

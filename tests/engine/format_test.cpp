@@ -219,13 +219,14 @@ TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
   EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 0u);
   EXPECT_EQ(etat.selecteurs_balises.trouver("blink"), nullptr);
   EXPECT_EQ(etat.selecteurs_balises.taille(), 56u);
-  EXPECT_EQ(etat.selecteurs_balises.cles().size(), 56u);
+  EXPECT_EQ(etat.selecteurs_balises.indice(""), 0u);
 }
 
 TEST_F(EtatFormatPage, BuiltInRecordsInRegistrationOrder) {
   std::vector<std::string> cles;
-  for (const auto& [cle, indice] : etat.selecteurs_balises.cles()) {
-    EXPECT_EQ(indice, cles.size() + 1);
+  for (std::size_t indice = 1; indice <= etat.selecteurs_balises.taille(); ++indice) {
+    const std::string& cle = etat.selecteurs_balises.cle(indice);
+    EXPECT_EQ(etat.selecteurs_balises.indice(cle), indice);
     EXPECT_EQ(etat.selecteurs_balises.fiche(indice).selecteur, cle);
     cles.push_back(cle);
   }

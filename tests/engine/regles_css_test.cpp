@@ -45,11 +45,12 @@ class ReglesCssTest : public ::testing::Test {
     EtatFormat neuf;
     reinitialiser_format_page(neuf);
     const auto& f = etat_format();
-    for (const auto& [cle, i] : f.selecteurs_balises.cles())
-      if (!neuf.selecteurs_balises.contient(cle)) cles.push_back(cle);
+    for (std::size_t i = 1; i <= f.selecteurs_balises.taille(); ++i)
+      if (!neuf.selecteurs_balises.contient(f.selecteurs_balises.cle(i)))
+        cles.push_back(f.selecteurs_balises.cle(i));
     for (const auto* r :
          {&f.selecteurs_id, &f.selecteurs_classes, &f.selecteurs_contextuels, &f.selecteurs_liens})
-      for (const auto& [cle, i] : r->cles()) cles.push_back(cle);
+      for (std::size_t i = 1; i <= r->taille(); ++i) cles.push_back(r->cle(i));
     return cles;
   }
 };

@@ -1,0 +1,48 @@
+#include "styles/dictionnaire.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+
+namespace cassora {
+namespace {
+
+// The index against a plain map, over keys that share long prefixes, differ
+// in one byte or in length, and are added while the table grows many times.
+TEST(IndexCles, NumbersKeysInTheOrderTheyCameAndFindsNothingElse) {
+  std::mt19937 alea(7);
+  IndexCles index;
+  std::map<std::string, std::size_t> attendu;
+  const auto cle_au_hasard = [&alea] {
+    static const std::string prefixes[] = {"", "td.", "#menu ", "a:hover.x", "/"};
+    std::string cle = prefixes[alea() % 5];
+    const std::size_t longueur = alea() % 20;
+    for (std::size_t i = 0; i < longueur; ++i) cle += static_cast<char>('a' + alea() % 3);
+    return cle;
+  };
+  for (int tour = 0; tour < 20000; ++tour) {
+    const std::string cle = cle_au_hasard();
+    const auto trouve = attendu.find(cle);
+    const std::size_t attendu_numero = trouve == attendu.end() ? 0 : trouve->second;
+    ASSERT_EQ(index.numero(cle), attendu_numero) << cle;
+    if (attendu_numero == 0 && alea() % 2 == 0) {
+      ASSERT_EQ(index.ajouter(cle), attendu.size() + 1) << cle;
+      attendu.emplace(cle, attendu.size() + 1);
+    }
+  }
+  ASSERT_EQ(index.taille(), attendu.size());
+  for (const auto& [cle, numero] : attendu) {
+    EXPECT_EQ(index.numero(cle), numero) << cle;
+    EXPECT_EQ(index.cle(numero), cle);
+  }
+  index.vider();
+  EXPECT_EQ(index.taille(), 0u);
+  EXPECT_EQ(index.numero(attendu.begin()->first), 0u);
+  EXPECT_EQ(index.ajouter("x"), 1u);
+  EXPECT_EQ(index.numero("x"), 1u);
+}
+
+}  // namespace
+}  // namespace cassora
