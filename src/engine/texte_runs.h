@@ -34,7 +34,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/balayage.h"
@@ -105,7 +104,7 @@ struct ContexteRun {
   std::string* styles_de_page = nullptr;
   // Keys already recorded in that list during this pass, lower-cased: a run
   // of a known style does not search the list again.
-  std::unordered_set<std::string, hachage_cle, std::equal_to<>> styles_notes;
+  IndexCles styles_notes;
   // The page links the program's own style sheet.
   bool page_deja_traitee = false;
   // The page has shown its html, head, /head and body tags: runs count.

@@ -399,16 +399,19 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
   if (chercher_sans_casse(styles_de_page, entree) == std::string::npos) styles_de_page += entree;
 }
 
-void ajouter_style_page(std::string& styles_de_page,
-                        std::unordered_set<std::string, hachage_cle, std::equal_to<>>& cles_notees,
+void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees,
                         std::string_view cle) {
-  // A key met before is found without building a string.
-  thread_local std::string minuscule;
-  minuscule.clear();
-  minuscule.append(cle);
-  for (char& c : minuscule) c = minuscule_ascii(c);
-  if (cles_notees.contains(std::string_view(minuscule))) return;
-  cles_notees.insert(minuscule);
+  // A key met before is found without building a string; keys are most
+  // often lower-case already.
+  const bool capitale = std::any_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (!capitale) {
+    if (cles_notees.numero(cle) != 0) return;
+    cles_notees.ajouter(std::string(cle));
+  } else {
+    std::string minuscule = minuscules(cle);
+    if (cles_notees.numero(minuscule) != 0) return;
+    cles_notees.ajouter(std::move(minuscule));
+  }
   styles_de_page += cle;
   styles_de_page += '*';
 }

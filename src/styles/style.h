@@ -30,7 +30,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "styles/dictionnaire.h"
@@ -323,7 +322,7 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle);
 // keys lower-cased (the caller starts both empty), so a page of many styles
 // costs one look-up per run, not a search through its list.
 void ajouter_style_page(std::string& styles_de_page,
-                        std::unordered_set<std::string, hachage_cle, std::equal_to<>>& cles_notees,
+                        IndexCles& cles_notees,
                         std::string_view cle);
 
 // True when "." + the class name is a key of dico_styles.
