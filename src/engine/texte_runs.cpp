@@ -389,8 +389,9 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
     ecrire_span_lien_interne(*contexte.styles, etat, balayage, format);
     return;
   }
-  RunAStyler run;
+  RunAStyler& run = contexte.run;
   run.dans_lien = format.dans_lien;
+  run.defauts = nullptr;
   fiche_format* champs = &format.format_texte;
   std::optional<fiche_format> compose;  // the record the link styling composed
   if (run.dans_lien) {
@@ -404,9 +405,12 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   run.passe_apercu = balayage.passe_apercu;
   run.signature_body = contexte.signature_body;
   const RegistreSelecteurs& classes = format.selecteurs_classes;
-  run.est_selecteur_classe = [&classes](const std::string& selecteur) {
-    return classes.contient(selecteur);
-  };
+  if (contexte.classes_du_run != &classes) {
+    run.est_selecteur_classe = [&classes](const std::string& selecteur) {
+      return classes.contient(selecteur);
+    };
+    contexte.classes_du_run = &classes;
+  }
   const std::string cle =
       trouver_ou_creer_style(*contexte.styles, run, champs_run(*champs), contexte.signature);
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);

@@ -116,6 +116,10 @@ struct ContexteRun {
   // Scratch text of the style lookup (the run's signature), kept so that its
   // buffer serves again from run to run.
   std::string signature;
+  // The lookup's description of the run in hand, kept from run to run: its
+  // class-selector test is made once for the registry it reads.
+  RunAStyler run;
+  const RegistreSelecteurs* classes_du_run = nullptr;
 };
 
 // A run is invisible when it is empty or only blanks, tabs, line breaks,

@@ -94,6 +94,15 @@ void minuscules_sur_place(char* texte, std::size_t taille) noexcept {
     mot = minuscules_mot(mot);
     std::memcpy(texte + i, &mot, 8);
   }
+  if (i < taille && taille >= 8) {
+    // The last, partial word: the last eight bytes, some of them lowered
+    // already, which lowering leaves as they are.
+    std::uint64_t mot;
+    std::memcpy(&mot, texte + taille - 8, 8);
+    mot = minuscules_mot(mot);
+    std::memcpy(texte + taille - 8, &mot, 8);
+    return;
+  }
   for (; i < taille; ++i) texte[i] = minuscule_ascii(texte[i]);
 }
 
