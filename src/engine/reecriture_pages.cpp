@@ -153,15 +153,29 @@ struct BaliseGeneree {
 
 BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& rec,
                                      std::size_t curseur) {
-  // Built in a text kept per thread: no allocation per span.
-  thread_local std::string motif;
-  motif.clear();
-  motif.append(est_id_lien(rec.id_span) ? std::string_view("<a id=\"") : "<span id=\"");
-  motif.append(rec.id_span);
-  motif.push_back('"');
+  // Put together on the stack (a text only for an id too long for it).
+  const std::string_view tete = est_id_lien(rec.id_span) ? "<a id=\"" : "<span id=\"";
+  const std::string_view id = rec.id_span;
+  const std::size_t taille = tete.size() + id.size() + 1;
+  char tampon[80];
+  std::string long_motif;
+  char* ecrit = tampon;
+  if (taille > sizeof tampon) {
+    long_motif.resize(taille);
+    ecrit = long_motif.data();
+  }
+  std::memcpy(ecrit, tete.data(), tete.size());
+  std::memcpy(ecrit + tete.size(), id.data(), id.size());
+  ecrit[taille - 1] = '"';
+  const std::string_view motif(ecrit, taille);
   BaliseGeneree b;
   b.tete = motif.size();
-  b.debut = chercher_sans_casse(page, motif, curseur);
+  // A generated id holds a "_", rare in a page: the search goes from one
+  // to the next instead of from "<" to "<".
+  const std::size_t souligne = id.find('_');
+  b.debut = souligne == std::string_view::npos
+                ? chercher_sans_casse(page, motif, curseur)
+                : chercher_sans_casse_par(page, motif, curseur, tete.size() + souligne);
   if (b.debut == std::string_view::npos) return b;
   // The form the analysis writes, ' class="..."' and the ">", ends where
   // the walk below would end it; any other form takes the walk.

@@ -51,6 +51,25 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
   return std::string::npos;
 }
 
+std::size_t chercher_sans_casse_par(std::string_view texte, std::string_view motif,
+                                    std::size_t depart, std::size_t ancre) noexcept {
+  if (ancre >= motif.size() || minuscule_ascii(motif[ancre]) != majuscule_ascii(motif[ancre]))
+    return chercher_sans_casse(texte, motif, depart);
+  if (depart > texte.size() || motif.size() > texte.size() - depart) return std::string::npos;
+  // An occurrence at i holds the anchor at i + ancre: the anchors met in
+  // order give the occurrences in order.
+  const char* const base = texte.data();
+  const std::size_t dernier = texte.size() - motif.size() + ancre;  // last anchor place
+  for (std::size_t j = depart + ancre; j <= dernier;) {
+    const void* trouve = std::memchr(base + j, motif[ancre], dernier + 1 - j);
+    if (trouve == nullptr) break;
+    j = static_cast<std::size_t>(static_cast<const char*>(trouve) - base);
+    if (egal_sans_casse(texte.substr(j - ancre, motif.size()), motif)) return j - ancre;
+    ++j;
+  }
+  return std::string::npos;
+}
+
 bool egal_sans_casse(std::string_view a, std::string_view b) noexcept {
   const std::size_t n = a.size();
   if (n != b.size()) return false;

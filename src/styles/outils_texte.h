@@ -51,6 +51,11 @@ std::string majuscules(std::string_view texte);
 // absent. An empty motif is found at depart (when depart <= size).
 std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
                                 std::size_t depart = 0) noexcept;
+// The same answer, found through the byte at `ancre` in the motif, which
+// must have no case: only the places where that byte stands are tried, so a
+// byte rare in the text makes the search jump from candidate to candidate.
+std::size_t chercher_sans_casse_par(std::string_view texte, std::string_view motif,
+                                    std::size_t depart, std::size_t ancre) noexcept;
 
 bool egal_sans_casse(std::string_view a, std::string_view b) noexcept;
 bool commence_par_sans_casse(std::string_view texte, std::string_view prefixe) noexcept;

@@ -93,6 +93,35 @@ TEST(OutilsTexte, CaseInsensitiveEqualityFollowsThePlainRule) {
   EXPECT_TRUE(egal_sans_casse("<SPAN ID=\"S12\">", "<span id=\"s12\">"));
 }
 
+// The anchored search against the plain one: random texts over a few
+// bytes, motifs cut from them or changed in case, every anchor place (those
+// with a case take the plain search), every start.
+TEST(OutilsTexte, AnchoredSearchFindsWhatThePlainSearchFinds) {
+  std::mt19937 hasard(36);
+  const std::string octets = "<sSpP_ \"=aA1";
+  for (int essai = 0; essai < 20000; ++essai) {
+    std::string texte(hasard() % 40, ' ');
+    for (char& c : texte) c = octets[hasard() % octets.size()];
+    std::string motif;
+    if (!texte.empty() && hasard() % 4 != 0) {
+      const std::size_t debut = hasard() % texte.size();
+      motif = texte.substr(debut, 1 + hasard() % 8);
+    } else {
+      motif.assign(1 + hasard() % 4, ' ');
+      for (char& c : motif) c = octets[hasard() % octets.size()];
+    }
+    for (char& c : motif)
+      if (hasard() % 3 == 0) c = c >= 'a' && c <= 'z' ? c - 32 : c >= 'A' && c <= 'Z' ? c + 32 : c;
+    const std::size_t depart = hasard() % (texte.size() + 2);
+    for (std::size_t ancre = 0; ancre <= motif.size(); ++ancre)
+      ASSERT_EQ(chercher_sans_casse_par(texte, motif, depart, ancre),
+                chercher_sans_casse(texte, motif, depart))
+          << texte << " / " << motif << " from " << depart << " anchor " << ancre;
+  }
+  EXPECT_EQ(chercher_sans_casse_par("<SPAN id=\"l_1lf\"><span id=\"l_2lf\">", "<span id=\"l_2lf\"", 0, 11),
+            17u);
+}
+
 TEST(OutilsTexte, TrimsBlanksOnly) {
   EXPECT_EQ(rogner("  a b  "), "a b");
   EXPECT_EQ(rogner("\t a \n"), "\t a \n");
