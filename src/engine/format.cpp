@@ -147,8 +147,8 @@ bool egales(const std::string& a, const std::string& b) noexcept {
 
 }  // namespace
 
-// copier_fiche names every field: a field added to the record must be added
-// there too.
+// copier_fiche and vider_fiche name every field: a field added to the
+// record must be added there too.
 static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
 
 void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
@@ -166,6 +166,14 @@ void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
   copier(vers.decoration, depuis.decoration);
   copier(vers.etats_lien, depuis.etats_lien);
   copier(vers.taille_police, depuis.taille_police);
+}
+
+void vider_fiche(fiche_format& fiche) {
+  fiche.drapeau_format = false;
+  for (std::string* champ : {&fiche.selecteur, &fiche.famille_police, &fiche.couleur_texte,
+                             &fiche.couleur_fond, &fiche.graisse, &fiche.style_police,
+                             &fiche.decoration, &fiche.etats_lien, &fiche.taille_police})
+    champ->clear();
 }
 
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {

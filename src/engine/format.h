@@ -224,6 +224,8 @@ void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
 
 // Makes `vers` equal to `depuis`, writing only the fields that differ.
 void copier_fiche(fiche_format& vers, const fiche_format& depuis);
+// Makes the record equal to a new one, its fields keeping their room.
+void vider_fiche(fiche_format& fiche);
 
 // Field-by-field merge: the specific record's set values win, except the
 // background inside a table, which comes from the base record. Flag,

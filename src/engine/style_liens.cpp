@@ -61,7 +61,7 @@ void fusionner_etats(fiche_format& page, const ListeEtats& par) {
 }  // namespace
 
 void vider_format_lien_courant(EtatFormat& etat) {
-  etat.format_lien_courant = fiche_format{};
+  vider_fiche(etat.format_lien_courant);  // the fields keep their room
   for (const numero_propriete n : proprietes_lien) pile_lien(etat, n).clear();
 }
 

@@ -213,6 +213,8 @@ TEST(CopieFiche, EveryFieldEndsEqualWhateverItsLength) {
     copier_fiche(vers, depuis);
     ASSERT_EQ(vers, depuis) << valeur;
   }
+  vider_fiche(vers);
+  EXPECT_EQ(vers, fiche_format{});
 }
 
 TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
