@@ -12,6 +12,7 @@
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/passe_parallele.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/textes_fichiers.h"
 #include "styles/outils_texte.h"
@@ -37,26 +38,34 @@ struct EntreeScan {
 };
 
 // The entries of a folder, in name order, with the files' sizes and dates;
-// false when it cannot be listed.
+// false when it cannot be listed. A file whose size and date cannot be read
+// is left out.
 bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
                     std::vector<EntreeScan>& entrees) {
   entrees.clear();
   std::error_code erreur;
   std::vector<EntreeSite> listees;
   if (!lister_dossier_site(dossier, racine_canonique, listees, erreur)) return false;
-  std::string chemin = dossier.native();
-  if (!chemin.ends_with('/')) chemin += '/';
-  const std::size_t longueur_dossier = chemin.size();
-  for (EntreeSite& listee : listees) {
+  std::string prefixe = dossier.native();
+  if (!prefixe.ends_with('/')) prefixe += '/';
+  // Size and date in one call per file (a link's are its target's), on
+  // several threads for a large folder: each call waits on the system.
+  std::vector<struct stat> infos(listees.size());
+  std::vector<char> lues(listees.size(), 0);
+  executer_en_parallele(listees.size(), 512, [&](std::size_t i) {
+    if (listees[i].dossier) return true;
+    const std::string chemin = prefixe + listees[i].nom;
+    lues[i] = ::stat(chemin.c_str(), &infos[i]) == 0;
+    return true;
+  });
+  entrees.reserve(listees.size());
+  for (std::size_t i = 0; i < listees.size(); ++i) {
+    EntreeSite& listee = listees[i];
     EntreeScan ajout;
     if (!listee.dossier) {
-      // Size and date in one call (a link's are its target's).
-      chemin.resize(longueur_dossier);
-      chemin += listee.nom;
-      struct stat infos;
-      if (::stat(chemin.c_str(), &infos) != 0) continue;
-      ajout.taille = static_cast<std::int64_t>(infos.st_size);
-      ajout.date = static_cast<std::int64_t>(infos.st_mtim.tv_sec);
+      if (!lues[i]) continue;
+      ajout.taille = static_cast<std::int64_t>(infos[i].st_size);
+      ajout.date = static_cast<std::int64_t>(infos[i].st_mtim.tv_sec);
     }
     ajout.minuscule = std::move(listee.minuscule);
     ajout.nom = std::move(listee.nom);
