@@ -42,31 +42,43 @@ std::string texte_date(const struct stat& infos) {
   return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
 }
 
-// One file of the site to copy, and how its copy went.
+// One file of the site to copy, and how its copy went. Its paths are put
+// together by the thread that copies it.
 struct CopieFichier {
-  std::string source;  // canonical
-  std::string nom;     // relative to the site root
-  std::string cible;   // in the work folder
+  std::string nom;   // relative to the site root
+  std::string lien;  // a link's canonical target; empty for a plain file
   struct stat infos {};
   std::error_code erreur;
 };
 
-void copier_un(CopieFichier& copie) {
-  copier_fichier(copie.source, copie.cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
-  if (copie.erreur == std::errc::permission_denied && fs::exists(copie.cible)) {
+// The two roots of a copy, canonical.
+struct RacinesCopie {
+  std::string site;
+  std::string travail;
+  std::string source(const CopieFichier& copie) const {
+    return copie.lien.empty() ? joindre(site, copie.nom) : copie.lien;
+  }
+  std::string cible(const CopieFichier& copie) const { return joindre(travail, copie.nom); }
+};
+
+void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
+  const std::string source = racines.source(copie);
+  const std::string cible = racines.cible(copie);
+  copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
+  if (copie.erreur == std::errc::permission_denied && fs::exists(cible)) {
     // A copy left read-only by an earlier run must take the new one.
-    fs::permissions(copie.cible, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::add, copie.erreur);
+    fs::permissions(cible, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                    copie.erreur);
     if (!copie.erreur)
-      copier_fichier(copie.source, copie.cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
+      copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
   }
 }
 
 // Copies the files with one thread per core (this one alone for a few
 // files). Once a file failed, the files after it are not started.
-void copier_fichiers(std::vector<CopieFichier>& copies) {
-  executer_en_parallele(copies.size(), 16, [&copies](std::size_t i) {
-    copier_un(copies[i]);
+void copier_fichiers(std::vector<CopieFichier>& copies, const RacinesCopie& racines) {
+  executer_en_parallele(copies.size(), 16, [&copies, &racines](std::size_t i) {
+    copier_un(copies[i], racines);
     return !copies[i].erreur;
   });
 }
@@ -218,24 +230,25 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     }
   }
   // The files, in listing order, copied by several threads at once.
-  const std::string racine_texte = racine.native();
-  const std::string travail_texte = travail.native();
+  const RacinesCopie racines{racine.native(), travail.native()};
+  std::size_t nombre = 0;
+  for (const auto& dossier : fichiers_par_dossier) nombre += dossier.second.size();
   std::vector<CopieFichier> copies;
+  copies.reserve(nombre);
   for (const auto& [relatif, fichiers] : fichiers_par_dossier)
     for (const auto& fichier : fichiers) {
-      CopieFichier copie;
+      CopieFichier& copie = copies.emplace_back();
       copie.nom = joindre(relatif, fichier.nom);
-      copie.source = fichier.cible.empty() ? joindre(racine_texte, copie.nom) : fichier.cible.native();
-      copie.cible = joindre(travail_texte, copie.nom);
-      copies.push_back(std::move(copie));
+      if (!fichier.cible.empty()) copie.lien = fichier.cible.native();
     }
-  copier_fichiers(copies);
+  copier_fichiers(copies, racines);
 
   // The first failure in listing order is the one reported.
   TextesListe textes;
+  resultat.fichiers.reserve(copies.size());
   for (const CopieFichier& copie : copies) {
     if (copie.erreur) {
-      resultat.erreur = copie.cible;
+      resultat.erreur = racines.cible(copie);
       resultat.code_erreur = copie.erreur.value();
       return resultat;
     }
