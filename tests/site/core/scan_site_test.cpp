@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -125,6 +127,31 @@ TEST_F(ScanSite, ListsSubFoldersBreadthFirstAndRootFilesLast) {
   EXPECT_EQ(table[3].profondeur_dossier, 0);
   EXPECT_EQ(table[3].taille_fichier, "1 Ko");
   EXPECT_TRUE(etat_scan_site().liste_fichiers_site.empty());
+}
+
+// A folder large enough for its sizes and dates to be read on several
+// threads keeps every file, in name order, with its own size.
+TEST_F(ScanSite, LargeFolderKeepsItsOrderAndSizes) {
+  constexpr int nombre = 1500;
+  std::int64_t total = 0;
+  for (int i = nombre - 1; i >= 0; --i) {
+    char nom[16];
+    std::snprintf(nom, sizeof nom, "f%04d.htm", i);
+    const std::string texte(static_cast<std::size_t>(i % 7) * 100, 'x');
+    ecrire(site_ / nom, texte);
+    total += static_cast<std::int64_t>(texte.size());
+  }
+  ASSERT_TRUE(scanner_site());
+  const EtatScanSite& scan = etat_scan_site();
+  ASSERT_EQ(scan.liste_fichiers_site.size(), static_cast<std::size_t>(nombre));
+  EXPECT_EQ(scan.nombre_pages, nombre);
+  EXPECT_EQ(scan.taille_site, total);
+  EXPECT_EQ(scan.liste_fichiers_site.front().chemin_relatif, "f0000.htm");
+  EXPECT_EQ(scan.liste_fichiers_site.back().chemin_relatif, "f1499.htm");
+  EXPECT_TRUE(std::is_sorted(scan.liste_fichiers_site.begin(), scan.liste_fichiers_site.end(),
+                             [](const FichierSite& a, const FichierSite& b) {
+                               return a.chemin_relatif < b.chemin_relatif;
+                             }));
 }
 
 TEST_F(ScanSite, SkipsLinksThatLeaveTheSiteAndNeverLoops) {
