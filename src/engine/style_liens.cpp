@@ -35,21 +35,6 @@ void remplir(Liste& liste, const std::array<std::size_t, 4>& entrees, const std:
   for (const std::size_t i : entrees) liste[i] = valeur;
 }
 
-// The entries of a link-state list, kept with a copy of the last list split
-// on this thread: a page's own link record seldom changes, and its list is
-// split once rather than for every link run.
-const VuesEtats& vues_etats_lien_retenues(std::string_view liste) {
-  thread_local std::string retenue;
-  thread_local VuesEtats vues{};
-  thread_local bool decoupee = false;
-  if (!decoupee || liste != retenue) {
-    retenue.assign(liste);
-    vues = vues_etats_lien(retenue);
-    decoupee = true;
-  }
-  return vues;
-}
-
 // Each set entry of `par` replaces the same entry of the page's list.
 void fusionner_etats(fiche_format& page, const ListeEtats& par) {
   ListeEtats etats = decouper_etats_lien(page.etats_lien);
@@ -155,7 +140,10 @@ fiche_format composer_style_lien(const EtatFormat& format) {
           texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse);
   remplir(liste, entrees_style,
           texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police);
-  const VuesEtats& etats_page = vues_etats_lien_retenues(page.etats_lien);
+  // A page's own link record seldom changes: its list is split once on
+  // each thread rather than for every link run.
+  thread_local DecoupeEtatsLien decoupe_page;
+  const VuesEtats& etats_page = decoupe_page.vues(page.etats_lien);
   for (std::size_t i = 0; i < nombre_etats_lien; ++i) {
     if (!etats_page[i].empty()) {
       liste[i] = etats_page[i];

@@ -350,7 +350,9 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   const ref_style s = styles.dico_styles.trouver(etat.style_lien_courant);
   if (!s) return;
   const fiche_format& r = format.format_lien_courant;
-  const auto etats = vues_etats_lien(s->CUMULGISC);
+  // The runs of one link, and links of one style, read the same list.
+  thread_local DecoupeEtatsLien decoupe_style;
+  const auto& etats = decoupe_style.vues(s->CUMULGISC);
 
   std::string declarations;
   const auto comparer = [&](std::string_view propriete, const std::string& valeur,

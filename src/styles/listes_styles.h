@@ -49,6 +49,26 @@ std::array<std::string, nombre_etats_lien> decouper_etats_lien(std::string_view 
 // The same values as views into the list, which must outlive them.
 std::array<std::string_view, nombre_etats_lien> vues_etats_lien(std::string_view liste) noexcept;
 
+// A list that is split again and again: its values are kept with a copy of
+// its text, and split anew only when the text changes. The views hold
+// until the next call.
+class DecoupeEtatsLien {
+ public:
+  const std::array<std::string_view, nombre_etats_lien>& vues(std::string_view liste) {
+    if (!faite_ || liste != liste_) {
+      liste_.assign(liste);
+      vues_ = vues_etats_lien(liste_);
+      faite_ = true;
+    }
+    return vues_;
+  }
+
+ private:
+  std::string liste_;
+  std::array<std::string_view, nombre_etats_lien> vues_{};
+  bool faite_ = false;
+};
+
 // The 16 values joined again, each followed by the marker.
 std::string joindre_etats_lien(const std::array<std::string, nombre_etats_lien>& valeurs);
 // The same, written over `liste`.
