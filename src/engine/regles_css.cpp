@@ -277,7 +277,8 @@ void garder_classe(EtatReglesCss& regles, EtatFormat& etat, const std::string& c
   if (!regles.classes_gardees.insert(classe).second) return;
   for (RegistreSelecteurs* registre : {&etat.selecteurs_classes, &etat.selecteurs_liens}) {
     for (std::size_t indice = 1; indice <= registre->taille(); ++indice)
-      if (classe_de_cle(registre->cle(indice)) == classe) registre->fiche(indice).drapeau_format = false;
+      if (classe_de_cle(registre->cle(indice)) == classe)
+        registre->fiche(indice).drapeau_format = false;
   }
 }
 

@@ -412,7 +412,8 @@ void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees,
                         std::string_view cle) {
   // A key met before is found without building a string; keys are most
   // often lower-case already.
-  const bool capitale = std::any_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  const bool capitale =
+      std::any_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
   if (!capitale) {
     if (cles_notees.numero(cle) != 0) return;
     cles_notees.ajouter(std::string(cle));
