@@ -6,9 +6,10 @@
 //   4. a value beginning "http:" marks the page for a preview copy, and in
 //      the preview scan is neutralised.
 // A tag already in that form (most tags of a page) is let through without
-// passes 1 to 3. Values keep their bytes and their letter case. A value that holds a double
-// quote is never put in double quotes (that would cut it short and break
-// the page's scripts): it keeps, or gets, apostrophes instead.
+// passes 1 to 3. Values keep their bytes and their letter case. A value
+// that holds a double quote is never put in double quotes (that would cut
+// it short and break the page's scripts): it keeps, or gets, apostrophes
+// instead.
 //
 // Positions are 0-based offsets into the tag being rewritten.
 #include "engine/normaliseur.h"

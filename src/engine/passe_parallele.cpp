@@ -447,7 +447,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
       verrou.lock();
     }
   }
-  const ResultatPage* r = e.resultats[n].get();
+  ResultatPage* r = e.resultats[n].get();
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
       cles_toujours_absentes(e.projet.styles, r->differee.styles)) {
     e.echecs_d_entree = 0;
@@ -460,7 +460,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     }
     if (ajoutees == 1) e.reveil.notify_one();
     if (ajoutees > 1) e.reveil.notify_all();
-    return &e.resultats[n]->differee;
+    return &r->differee;
   }
   // The pages after it were analysed against a state this page may change.
   const bool entree = numero == e.depart;

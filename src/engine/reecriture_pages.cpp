@@ -143,7 +143,8 @@ bool balises_equilibrees(std::string_view texte) {
 
 // A record's generated start tag, searched from `curseur`: where its "<"
 // and its ">" are, and how long its "<span id="..."" or "<a id="..."" head
-// is. `trouvee` is false when the tag or its end is missing.
+// is (`lien`: the record is a link's, its tag an "a"). `trouvee` is false
+// when the tag or its end is missing.
 struct BaliseGeneree {
   bool trouvee = false;
   std::size_t debut = 0;
@@ -151,10 +152,10 @@ struct BaliseGeneree {
   std::size_t tete = 0;
 };
 
-BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& rec,
+BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& rec, bool lien,
                                      std::size_t curseur) {
   // Put together on the stack (a text only for an id too long for it).
-  const std::string_view tete = est_id_lien(rec.id_span) ? "<a id=\"" : "<span id=\"";
+  const std::string_view tete = lien ? "<a id=\"" : "<span id=\"";
   const std::string_view id = rec.id_span;
   const std::size_t taille = tete.size() + id.size() + 1;
   char tampon[80];
@@ -236,11 +237,12 @@ std::vector<fiche_span> fusions_bien_imbriquees(const ProjetAnalyse& projet, std
   std::vector<std::size_t> debuts(spans.size()), fermetures(spans.size());
   std::size_t curseur = 0;
   for (std::size_t k = 0; k < spans.size(); ++k) {
-    const BaliseGeneree balise = trouver_balise_generee(page, spans[k], curseur);
+    const bool lien = est_id_lien(spans[k].id_span);
+    const BaliseGeneree balise = trouver_balise_generee(page, spans[k], lien, curseur);
     if (!balise.trouvee) return retenus;
     debuts[k] = balise.debut;
     curseur = balise.fin + 1;
-    if (est_id_lien(spans[k].id_span)) continue;
+    if (lien) continue;
     fermetures[k] = chercher_sans_casse(page, "</span>", curseur);
     if (fermetures[k] == std::string_view::npos) return retenus;
     if (spans[k].supprimer_fermeture || classes.de(projet, spans[k].style_span).principal)
@@ -801,7 +803,7 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
   bool complet = true;
   for (const fiche_span& rec : fusions ? retenus : spans) {
     const bool lien = est_id_lien(rec.id_span);
-    const BaliseGeneree generee = trouver_balise_generee(page, rec, curseur);
+    const BaliseGeneree generee = trouver_balise_generee(page, rec, lien, curseur);
     if (!generee.trouvee) {
       complet = false;
       break;

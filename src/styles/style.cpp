@@ -87,20 +87,19 @@ namespace {
 // each byte of a word, the top bit marks an ASCII capital and becomes the
 // 0x20 bit. Other bytes are left as they are.
 void minuscules_sur_place(char* texte, std::size_t taille) noexcept {
-  std::size_t i = 0;
-  for (; i + 8 <= taille; i += 8) {
+  const auto baisser_mot = [texte](std::size_t i) {
     std::uint64_t mot;
     std::memcpy(&mot, texte + i, 8);
     mot = minuscules_mot(mot);
     std::memcpy(texte + i, &mot, 8);
-  }
-  if (i < taille && taille >= 8) {
-    // The last, partial word: the last eight bytes, some of them lowered
-    // already, which lowering leaves as they are.
-    std::uint64_t mot;
-    std::memcpy(&mot, texte + taille - 8, 8);
-    mot = minuscules_mot(mot);
-    std::memcpy(texte + taille - 8, &mot, 8);
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= taille; i += 8) baisser_mot(i);
+  if (i == taille) return;
+  // The last, partial word: the last eight bytes, some of them lowered
+  // already, which lowering leaves as they are.
+  if (taille >= 8) {
+    baisser_mot(taille - 8);
     return;
   }
   for (; i < taille; ++i) texte[i] = minuscule_ascii(texte[i]);
@@ -412,16 +411,14 @@ void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees,
                         std::string_view cle) {
   // A key met before is found without building a string; keys are most
   // often lower-case already.
-  const bool capitale =
-      std::any_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-  if (!capitale) {
-    if (cles_notees.numero(cle) != 0) return;
-    cles_notees.ajouter(std::string(cle));
-  } else {
-    std::string minuscule = minuscules(cle);
-    if (cles_notees.numero(minuscule) != 0) return;
-    cles_notees.ajouter(std::move(minuscule));
+  std::string minuscule;
+  std::string_view notee = cle;
+  if (std::any_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    minuscule = minuscules(cle);
+    notee = minuscule;
   }
+  if (cles_notees.numero(notee) != 0) return;
+  cles_notees.ajouter(std::string(notee));
   styles_de_page += cle;
   styles_de_page += '*';
 }

@@ -30,7 +30,6 @@ std::int32_t longueur_affichee(const std::string& chemin) {
 
 // One entry of a folder worth listing.
 struct EntreeScan {
-  std::string minuscule;    // its name in lower case, for the name order
   std::string nom;          // file name as on disk
   bool dossier = false;     // a real folder (links to folders are not followed)
   std::int64_t taille = 0;  // bytes (files)
@@ -67,7 +66,6 @@ bool lister_dossier(const fs::path& dossier, const fs::path& racine_canonique,
       ajout.taille = static_cast<std::int64_t>(infos[i].st_size);
       ajout.date = static_cast<std::int64_t>(infos[i].st_mtim.tv_sec);
     }
-    ajout.minuscule = std::move(listee.minuscule);
     ajout.nom = std::move(listee.nom);
     ajout.dossier = listee.dossier;
     entrees.push_back(std::move(ajout));

@@ -1,4 +1,5 @@
-// Size texts of files ("N Ko").
+// Size texts of files ("N Ko"), and the listing of a folder the site scan,
+// the copy and the save share.
 #include "site/core/textes_fichiers.h"
 
 #include <dirent.h>

@@ -64,10 +64,10 @@ struct EntreeDossier {
   std::filesystem::file_type type = std::filesystem::file_type::unknown;
 };
 
-// The entries of a folder for the site scan and the copy, "." and ".." left
-// out, in the order the system gives them; the type comes from the listing
-// where the file system tells it (`none` when it cannot be read). False,
-// with the error, when the folder cannot be read through.
+// The entries of a folder for the site scan, the copy and the save, "." and
+// ".." left out, in the order the system gives them; the type comes from
+// the listing where the file system tells it (`none` when it cannot be
+// read). False, with the error, when the folder cannot be read through.
 bool lister_entrees(const std::string& dossier, std::vector<EntreeDossier>& entrees,
                     std::error_code& erreur);
 
