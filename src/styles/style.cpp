@@ -306,13 +306,14 @@ std::string remplacer_cles_provisoires(std::string_view texte,
 
 void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
                   bool au_volume) {
-  auto it = differes.rang_credit.find(cle);
-  if (it == differes.rang_credit.end()) {
-    it = differes.rang_credit.emplace(std::string(cle), differes.credits.size()).first;
+  // A key's number in the index is its entry's rank plus one.
+  std::size_t numero = differes.rang_credit.numero(cle);
+  if (numero == 0) {
+    numero = differes.rang_credit.ajouter(std::string(cle));
     differes.credits.push_back({std::string(cle), 0, false, nullptr, {}, {}});
     differes.dernier_contact.push_back(0);
   }
-  const std::size_t r = it->second;
+  const std::size_t r = numero - 1;
   differes.dernier_contact[r] = differes.contacts++;
   if (au_volume) differes.credits[r].longueurs.push_back(longueur);
 }
@@ -326,7 +327,7 @@ void resumer_operations(CreditsDifferes& differes) {
   differes.operations.reserve(differes.operations.size() + ordre.size());
   for (const std::size_t r : ordre) differes.operations.push_back(std::move(differes.credits[r]));
   differes.credits.clear();
-  differes.rang_credit.clear();
+  differes.rang_credit.vider();
   differes.dernier_contact.clear();
 }
 

@@ -29,7 +29,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "styles/dictionnaire.h"
@@ -156,10 +155,10 @@ struct CreditsDifferes {
   // whole summed form.
   std::vector<OperationDifferee> operations;
   // The credits as they come (noter_credit): one entry per key touched, with
-  // the lengths credited in order; each entry's rank by key, and the count
-  // of touches when it was last touched.
+  // the lengths credited in order; the keys numbered in the same order, and
+  // the count of touches when each entry was last touched.
   std::vector<OperationDifferee> credits;
-  std::unordered_map<std::string, std::size_t, hachage_cle, std::equal_to<>> rang_credit;
+  IndexCles rang_credit;
   std::vector<std::size_t> dernier_contact;
   std::size_t contacts = 0;
   // The page may create styles under provisional keys; otherwise a run
