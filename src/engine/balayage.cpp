@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/normaliseur.h"
 #include "styles/outils_texte.h"
@@ -26,6 +27,9 @@ struct Balayeur {
   std::size_t debut = 0;            // front of the working text (first byte not cut)
   std::size_t fin = 0;              // end of the pieces read so far
   double dernier_pourcentage = 0;   // percentage last shown
+  // The piece the progress was last worked out for: the share cannot move
+  // before the next piece is read.
+  std::size_t morceau_suivi = std::numeric_limits<std::size_t>::max();
 
   std::string_view texte_travail() const { return page.substr(debut, fin - debut); }
 };
@@ -126,6 +130,8 @@ void emettre_jeton(EtatBalayage& etat, const Balayeur& b, GenreJeton genre,
 // Refreshes the page's progress display when the share of pieces read has
 // moved on by more than the step since the last refresh.
 void suivre_progression(EtatBalayage& etat, Balayeur& b, GestionnaireJetons& gestionnaire) {
+  if (b.numero_morceau == b.morceau_suivi) return;
+  b.morceau_suivi = b.numero_morceau;
   double p = static_cast<double>(b.numero_morceau) / static_cast<double>(b.nombre_morceaux) * 100.0;
   if (p - b.dernier_pourcentage <= etat.pas_progression) return;
   p = std::min(p, 100.0);
