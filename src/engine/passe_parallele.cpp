@@ -241,6 +241,11 @@ struct PassePages::Etat {
   int limite = 0;                // workers take pages below it
   int en_cours = 0;              // pages taken by a worker and not finished
   int tables_copiees = 0;        // workers whose page table is made
+  // What the run waits for on `pret`, so that a worker wakes it only then
+  // (waking it for every page finished out of its order costs a switch of
+  // threads each time): a page (-1: none), or the workers to stop.
+  int page_attendue = -1;
+  bool arret_attendu = false;
 
   // The run's side only.
   std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
@@ -307,12 +312,14 @@ void PassePages::Etat::boucle(int k) {
       if (resultats[n]) resultats[n]->differee.a_refaire = true;
       ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
     }
+    bool reveiller = false;
     {
       std::lock_guard verrou(mutex);
       prets[n] = 1;
       --en_cours;
+      reveiller = numero == page_attendue || (arret_attendu && en_cours == 0);
     }
-    pret.notify_all();
+    if (reveiller) pret.notify_all();
   }
 }
 
@@ -360,7 +367,9 @@ void PassePages::Etat::rafraichir_instantane() {
 void PassePages::Etat::arreter() {
   std::unique_lock verrou(mutex);
   en_marche = false;
+  arret_attendu = true;
   pret.wait(verrou, [this] { return en_cours == 0; });
+  arret_attendu = false;
 }
 
 // Drops the results from page `numero` on, putting back the text of every
@@ -435,6 +444,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   }
   {
     std::unique_lock verrou(e.mutex);
+    e.page_attendue = numero;
     while (!e.prets[n]) {
       if (!attente) {
         e.pret.wait(verrou, [&] { return e.prets[n] != 0; });
@@ -446,6 +456,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
       attente();
       verrou.lock();
     }
+    e.page_attendue = -1;
   }
   ResultatPage* r = e.resultats[n].get();
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
