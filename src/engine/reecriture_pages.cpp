@@ -616,11 +616,15 @@ class AtelierPages {
       }
       p->termine = true;
       if (!p->reussi) abandonner_apres(numero);
+      // The run takes every page ended at once: it is woken only when the
+      // first one comes.
+      bool premiere = false;
       {
         const std::lock_guard verrou(mutex_);
+        premiere = finies_.empty();
         finies_.push_back(std::move(p));
       }
-      signal_.notify_one();
+      if (premiere) signal_.notify_one();
     }
   }
 
