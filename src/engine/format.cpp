@@ -124,29 +124,6 @@ void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
   if (etat.dans_lien) appliquer_champs<true, proprietes_lien>(etat, etat.format_lien_courant, fiche);
 }
 
-namespace {
-
-// a == b; field values are short, and comparing them inline spares a call.
-bool egales(const std::string& a, const std::string& b) noexcept {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n == 0) return true;
-  const char* x = a.data();
-  const char* y = b.data();
-  if (n <= 8) return mot_court(x, n) == mot_court(y, n);
-  if (n <= 16) {
-    std::uint64_t x1, x2, y1, y2;
-    std::memcpy(&x1, x, 8);
-    std::memcpy(&x2, x + n - 8, 8);
-    std::memcpy(&y1, y, 8);
-    std::memcpy(&y2, y + n - 8, 8);
-    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
-  }
-  return std::memcmp(x, y, n) == 0;
-}
-
-}  // namespace
-
 // copier_fiche and vider_fiche name every field: a field added to the
 // record must be added there too.
 static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
@@ -154,7 +131,7 @@ static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::str
 void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
   // Most tags change no field: comparing is cheaper than copying them all.
   const auto copier = [](std::string& v, const std::string& d) {
-    if (!egales(v, d)) v = d;
+    if (!cles_egales(v, d)) v = d;
   };
   vers.drapeau_format = depuis.drapeau_format;
   copier(vers.selecteur, depuis.selecteur);

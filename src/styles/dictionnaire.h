@@ -34,6 +34,35 @@ inline std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
   return static_cast<std::uint64_t>(debut) << 32 | fin;
 }
 
+// a == b. Keys are mostly short (tag names, selectors, style names, field
+// values): up to 16 bytes they are compared inline, which costs less than
+// the library call.
+inline bool cles_egales(std::string_view a, std::string_view b) noexcept {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n == 0) return true;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (n <= 8) return mot_court(x, n) == mot_court(y, n);
+  if (n <= 16) {
+    std::uint64_t x1, x2, y1, y2;
+    std::memcpy(&x1, x, 8);
+    std::memcpy(&x2, x + n - 8, 8);
+    std::memcpy(&y1, y, 8);
+    std::memcpy(&y2, y + n - 8, 8);
+    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+  }
+  return std::memcmp(x, y, n) == 0;
+}
+
+// The equality of the program's tables, looked up with a string_view.
+struct egalite_cle {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    return cles_egales(a, b);
+  }
+};
+
 // Hash of a table keyed by strings that is looked up with a string_view: no
 // key string is built per look-up. The keys are short (tag names,
 // selectors, style names) or signatures of a hundred bytes: mixing them 8
@@ -56,13 +85,10 @@ struct hachage_cle {
   }
 };
 
-// The program's one table type (its hash does not bear on its order).
+// The program's one table type (its hash does not bear on its order),
+// looked up by string_view.
 template <class Valeur>
-using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle>;
-
-// Insertion-ordered table of exact keys, looked up by string_view.
-template <class Valeur>
-using table_cles = tsl::ordered_map<std::string, Valeur, hachage_cle, std::equal_to<>>;
+using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle, egalite_cle>;
 
 // Exact keys numbered 1, 2, ... in the order they were added, with a
 // look-up that costs one hash and, most often, one comparison: for tables
@@ -79,7 +105,7 @@ class IndexCles {
     for (std::size_t i = h & masque;; i = (i + 1) & masque) {
       const Case c = cases_[i];
       if (c.numero == 0) return 0;
-      if (c.empreinte == empreinte && cles_[c.numero - 1] == cle) return c.numero;
+      if (c.empreinte == empreinte && cles_egales(cles_[c.numero - 1], cle)) return c.numero;
     }
   }
   // Adds a key the index does not hold; answers its number.

@@ -56,7 +56,7 @@ struct EtatFamilles {
   std::size_t nombre_styles_distincts = 0;
   // Sibling's NOM without its dot -> master's NOM without its dot; filled at
   // save only, read by the save-time page rewrite.
-  table_cles<std::string> dico_styles_freres;
+  dictionnaire<std::string> dico_styles_freres;
   bool operator==(const EtatFamilles&) const = default;
 };
 

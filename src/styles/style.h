@@ -76,7 +76,9 @@ class RegistreStyles {
  private:
   struct EgaliteCle {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+      return cles_egales(a, b);
+    }
   };
   using Table = boost::multi_index_container<
       Entree, boost::multi_index::indexed_by<
