@@ -44,5 +44,25 @@ TEST(IndexCles, NumbersKeysInTheOrderTheyCameAndFindsNothingElse) {
   EXPECT_EQ(index.numero("x"), 1u);
 }
 
+// Keys compared inline by pieces must still differ at every byte: one
+// changed byte, at each place of keys of every length around the pieces'
+// sizes, makes them unequal; a copy in another buffer is equal.
+TEST(ClesEgales, EveryByteCountsWhateverTheLength) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string a;
+    for (std::size_t i = 0; i < n; ++i) a += static_cast<char>('a' + i % 26);
+    const std::string copie = a;
+    EXPECT_TRUE(cles_egales(a, copie)) << n;
+    EXPECT_FALSE(cles_egales(a, a + "x")) << n;
+    if (n > 0) EXPECT_FALSE(cles_egales(a, std::string_view(a).substr(0, n - 1))) << n;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string autre = a;
+      autre[i] = 'Z';
+      EXPECT_FALSE(cles_egales(a, autre)) << n << " at " << i;
+      EXPECT_FALSE(egalite_cle{}(autre, a)) << n << " at " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cassora
