@@ -134,9 +134,11 @@ bool repli_possible(std::string_view t) noexcept {
 }
 
 // Pass 4: the first value that begins with "http:" (either quote), or npos.
-// One walk over the "=" signs serves both quotes.
+// One walk over the "=" signs serves both quotes; a tag without a ":" (most
+// of them) holds no such value and is not walked.
 std::size_t reference_exterieure(std::string_view t) noexcept {
   constexpr std::string_view http = "http:";
+  if (t.find(':') == npos) return npos;
   for (std::size_t egal = t.find('='); egal != npos; egal = t.find('=', egal + 1)) {
     if (egal + 2 + http.size() > t.size()) break;
     const char quote = t[egal + 1];
