@@ -74,18 +74,12 @@ class RegistreStyles {
   };
 
  private:
-  struct EgaliteCle {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept {
-      return cles_egales(a, b);
-    }
-  };
   using Table = boost::multi_index_container<
       Entree, boost::multi_index::indexed_by<
                   boost::multi_index::sequenced<>,
                   boost::multi_index::hashed_unique<
                       boost::multi_index::member<Entree, std::string, &Entree::cle>, hachage_cle,
-                      EgaliteCle>>>;
+                      egalite_cle>>>;
   Table table_;
   std::vector<std::string>* absences_ = nullptr;
   void noter_absence(std::string_view cle) const {
