@@ -311,7 +311,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     if (jeton_change) positions = reperer_attributs(jeton);
     jeton_change = false;
     if (const std::size_t p = positions.classe; p != std::string::npos) {
-      const std::string c = extraire_valeur_attribut(jeton, p, false).texte_a;
+      const std::string c = valeur_attribut(jeton, p);
       etat.chemin_elements += '.';
       etat.chemin_elements += c;
       if (!etat.classe_lien_traitee) {
@@ -358,7 +358,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     etat.chemin_elements += marque_id;
     if (jeton_change) positions.id = chercher_attribut(jeton, "id");
     if (const std::size_t p = positions.id; p != std::string::npos) {
-      const std::string d = extraire_valeur_attribut(jeton, p, false).texte_a;
+      const std::string d = valeur_attribut(jeton, p);
       etat.chemin_elements += '#';
       etat.chemin_elements += d;
       if (!lien) {

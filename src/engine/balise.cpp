@@ -44,19 +44,45 @@ std::size_t chercher_attribut(std::string_view balise, std::string_view nom,
                                     [&](std::size_t i) { return attribut_en(balise, i, nom); });
 }
 
-std::string retirer_valeur_attribut(std::string& jeton, std::size_t debut, bool retirer) {
-  const std::size_t q1 = jeton.find('"', debut);
-  if (q1 == std::string::npos) return {};
-  const std::size_t q2 = jeton.find('"', q1 + 1);
-  if (q2 == std::string::npos) {
-    // Not closed: the value runs to the end of the tag, nothing is removed.
-    std::string_view valeur(jeton);
-    valeur.remove_prefix(q1 + 1);
+namespace {
+
+// Where the value of the attribute starting at `debut` stands: its opening
+// double quote and its closing one (npos when either is missing).
+struct GuillemetsValeur {
+  std::size_t ouvrant = std::string::npos;
+  std::size_t fermant = std::string::npos;
+};
+
+GuillemetsValeur guillemets_valeur(std::string_view jeton, std::size_t debut) noexcept {
+  GuillemetsValeur g;
+  g.ouvrant = jeton.find('"', debut);
+  if (g.ouvrant != std::string::npos) g.fermant = jeton.find('"', g.ouvrant + 1);
+  return g;
+}
+
+std::string valeur_entre(std::string_view jeton, GuillemetsValeur g) {
+  if (g.ouvrant == std::string::npos) return {};
+  std::string_view valeur = jeton.substr(g.ouvrant + 1);
+  if (g.fermant == std::string::npos) {
+    // Not closed: the value runs to the end of the tag.
     if (valeur.ends_with('>')) valeur.remove_suffix(1);
-    return minuscules(valeur);
+  } else {
+    valeur = valeur.substr(0, g.fermant - g.ouvrant - 1);
   }
-  std::string valeur = minuscules(std::string_view(jeton).substr(q1 + 1, q2 - q1 - 1));
-  if (retirer) jeton.erase(debut, q2 + 1 - debut);
+  return minuscules(valeur);
+}
+
+}  // namespace
+
+std::string valeur_attribut(std::string_view jeton, std::size_t debut) {
+  return valeur_entre(jeton, guillemets_valeur(jeton, debut));
+}
+
+std::string retirer_valeur_attribut(std::string& jeton, std::size_t debut, bool retirer) {
+  const GuillemetsValeur g = guillemets_valeur(jeton, debut);
+  std::string valeur = valeur_entre(jeton, g);
+  // Without a closing quote nothing is removed.
+  if (retirer && g.fermant != std::string::npos) jeton.erase(debut, g.fermant + 1 - debut);
   return valeur;
 }
 

@@ -145,6 +145,8 @@ fiche_deux_textes extraire_valeur_attribut(std::string_view balise, std::size_t 
 // The same on the tag itself: answers the value; with `retirer` the
 // attribute is taken out of `balise`.
 std::string retirer_valeur_attribut(std::string& balise, std::size_t debut, bool retirer);
+// The value alone (texte_a), without a copy of the tag.
+std::string valeur_attribut(std::string_view balise, std::size_t debut);
 
 // The head lines: the Content-Type meta with the given charset, the
 // generator meta (both closed by `fin`), the style-sheet link for a page at

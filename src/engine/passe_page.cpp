@@ -138,7 +138,9 @@ ServicesPage services_page_par_defaut() {
   s.traiter_balise = traiter_balise_par_defaut;
   s.lire_regles_css = [](ProjetAnalyse&, PageAnalyse&, const std::string& bloc) { return bloc; };
   s.reinitialiser_etat_page = reinitialiser_etat_page_par_defaut;
-  s.composer_style_lien = composer_style_lien;
+  s.composer_style_lien = [](const EtatFormat& format, fiche_format& resultat) {
+    composer_style_lien(format, resultat);
+  };
   s.signature_body = [](const PageAnalyse&) { return std::string(); };
   s.lire_ancienne_feuille = [](ProjetAnalyse&, PageAnalyse&) {};
   s.reinitialiser_regles_analyse = [](ProjetAnalyse&) {};
@@ -163,8 +165,8 @@ class GestionnairePage : public GestionnaireJetons {
       : projet_(projet), analyse_(analyse) {
     contexte_.styles = &projet.styles;
     contexte_.styles_de_page = &page.styles_de_page;
-    contexte_.composer_style_lien = [this] {
-      return services_page().composer_style_lien(analyse_.format);
+    contexte_.composer_style_lien = [this](fiche_format& resultat) {
+      services_page().composer_style_lien(analyse_.format, resultat);
     };
   }
 

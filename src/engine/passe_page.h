@@ -132,7 +132,8 @@ struct ServicesPage {
   std::function<void(ProjetAnalyse& projet, PageAnalyse& page)> reinitialiser_etat_page;
   // The formatting record of a run of link text. Default: the run's text
   // formatting with the page's link-state list.
-  std::function<fiche_format(const EtatFormat& format)> composer_style_lien;
+  // The record is written into `resultat`, which may hold an earlier one.
+  std::function<void(const EtatFormat& format, fiche_format& resultat)> composer_style_lien;
   // The main style's signature (the body's formatting on a page of a former
   // project). Default: empty.
   std::function<std::string(const PageAnalyse& page)> signature_body;

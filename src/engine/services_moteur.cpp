@@ -23,7 +23,9 @@ void installer_services_moteur() {
   s.reinitialiser_etat_page = [](ProjetAnalyse& projet, PageAnalyse& page) {
     reinitialiser_etat_page(projet, page);
   };
-  s.composer_style_lien = [](const EtatFormat& format) { return composer_style_lien(format); };
+  s.composer_style_lien = [](const EtatFormat& format, fiche_format& resultat) {
+    composer_style_lien(format, resultat);
+  };
   s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
   s.reinitialiser_regles_analyse = [](ProjetAnalyse& projet) {
     reinitialiser_regles_analyse(projet);

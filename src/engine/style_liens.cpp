@@ -89,7 +89,7 @@ void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   std::optional<fiche_format> regle_classe_lien;
   std::optional<fiche_format> regle_classe_texte;
   if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
-    const std::string classe = extraire_valeur_attribut(jeton, p, false).texte_a;
+    const std::string classe = valeur_attribut(jeton, p);
     if (existe_style(styles, classe)) {
       if (const ref_style s = styles.dico_styles.trouver("." + classe)) {
         fiche_format regle;
@@ -111,7 +111,7 @@ void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   // The link's id stays in the tag; an id rule is merged last.
   std::optional<fiche_format> regle_id;
   if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
-    const std::string id = extraire_valeur_attribut(jeton, p, false).texte_a;
+    const std::string id = valeur_attribut(jeton, p);
     if (const fiche_format* r = format.selecteurs_id.trouver("#" + id)) regle_id = *r;
   }
 
@@ -122,11 +122,17 @@ void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
 }
 
 fiche_format composer_style_lien(const EtatFormat& format) {
+  fiche_format resultat;
+  composer_style_lien(format, resultat);
+  return resultat;
+}
+
+void composer_style_lien(const EtatFormat& format, fiche_format& resultat) {
   const fiche_format& page = format.format_lien_page;
   const fiche_format& texte = format.format_texte;
   const fiche_format& courant = format.format_lien_courant;
 
-  fiche_format resultat;
+  vider_fiche(resultat);
   resultat.taille_police = page.taille_police.empty() ? texte.taille_police : page.taille_police;
   resultat.famille_police =
       page.famille_police.empty() ? texte.famille_police : page.famille_police;
@@ -162,7 +168,6 @@ fiche_format composer_style_lien(const EtatFormat& format) {
   remplir(liste, entrees_couleur, courant.couleur_texte);
 
   joindre_etats_lien(resultat.etats_lien, liste);
-  return resultat;
 }
 
 }  // namespace cassora

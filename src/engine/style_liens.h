@@ -55,6 +55,9 @@ void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle);
 // link formatting, the run's text formatting and the formatting set inside
 // the link.
 fiche_format composer_style_lien(const EtatFormat& etat);
+// The same written into `resultat`, whose fields keep their room: a record
+// kept from run to run composes every link run without allocating.
+void composer_style_lien(const EtatFormat& etat, fiche_format& resultat);
 
 // Empties format_lien_courant's value fields and the link value stacks.
 void vider_format_lien_courant(EtatFormat& etat);

@@ -226,14 +226,13 @@ void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage) {
   etat.position_balise_lien = debut_queue_sortie(balayage) + balayage.sortie_courante.size() + p;
 }
 
-std::string reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage) {
-  static const std::string nul = "NULL";
+bool reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage, std::string& balise) {
   const std::size_t position = etat.position_balise_lien;
-  if (position == std::string::npos) return nul;
+  if (position == std::string::npos) return false;
   std::string& queue = balayage.sortie_courante;
   auto& morceaux = balayage.morceaux_sortie;
   std::size_t debut_queue = debut_queue_sortie(balayage);
-  if (position >= debut_queue + queue.size()) return nul;
+  if (position >= debut_queue + queue.size()) return false;
 
   // Take back, from the end, the stored pieces down to the one that holds
   // the tag, and put them in front of the tail in one go.
@@ -254,10 +253,10 @@ std::string reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage) {
   }
 
   const std::size_t p = position - debut_queue;
-  if (queue.compare(p, 2, "<a") != 0) return nul;  // the output no longer holds it there
-  std::string balise = queue.substr(p);
+  if (queue.compare(p, 2, "<a") != 0) return false;  // the output no longer holds it there
+  balise.assign(queue, p);
   queue.resize(p);
-  return balise;
+  return true;
 }
 
 void renommer_id_lien(std::string& texte) {
@@ -309,8 +308,8 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     jeton.swap(marqueur);
   } else {
     etat.style_lien_courant = cle;
-    std::string balise = reprendre_balise_lien(etat, balayage);
-    if (balise == "NULL") return;  // the run stays as it is, without marker
+    std::string& balise = etat.tampon_balise_lien;
+    if (!reprendre_balise_lien(etat, balayage, balise)) return;  // the run stays without marker
     renommer_id_lien(balise);
     const std::string_view id = id_lettres("af");
     std::string& marqueur = etat.tampon_marqueur;
@@ -354,13 +353,21 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   thread_local DecoupeEtatsLien decoupe_style;
   const auto& etats = decoupe_style.vues(s->CUMULGISC);
 
-  std::string declarations;
+  // The span is built in the marker buffer, begun at the first declaration.
+  std::string& span = etat.tampon_marqueur;
+  bool ouvert = false;
   const auto comparer = [&](std::string_view propriete, const std::string& valeur,
                             std::string_view reference) {
     if (valeur.empty() || valeur == reference) return;
-    declarations += propriete;
-    declarations += valeur;
-    declarations += ';';
+    if (!ouvert) {
+      span.assign("<span id=\"LL");
+      ajouter_nombre(span, etat.compteur_ll);
+      span += "\" style=\"";
+      ouvert = true;
+    }
+    span += propriete;
+    span += valeur;
+    span += ';';
   };
   comparer("font-weight:", r.graisse, etats[0]);
   comparer("font-style:", r.style_police, etats[1]);
@@ -369,15 +376,10 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
   comparer("font-family:", r.famille_police, s->POLICE);
   comparer("background-color:", r.couleur_fond, s->COULEUR_BG);
   comparer("color:", r.couleur_texte, etats[14]);
-  if (declarations.empty()) return;  // the run shows in the link's style
-  declarations.pop_back();
+  if (!ouvert) return;  // the run shows in the link's style
+  span.pop_back();
 
   std::string& jeton = balayage.jeton_courant;
-  std::string& span = etat.tampon_marqueur;
-  span.assign("<span id=\"LL");
-  ajouter_nombre(span, etat.compteur_ll);
-  span += "\" style=\"";
-  span += declarations;
   span += "\">";
   span += jeton;
   if (!balayage.span_lien_interne) span += "</span>";
@@ -395,10 +397,12 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   run.dans_lien = format.dans_lien;
   run.defauts = nullptr;
   fiche_format* champs = &format.format_texte;
-  std::optional<fiche_format> compose;  // the record the link styling composed
   if (run.dans_lien) {
     // A link run's record is taken unchanged: format_texte is only read.
-    if (contexte.composer_style_lien) champs = &compose.emplace(contexte.composer_style_lien());
+    if (contexte.composer_style_lien) {
+      contexte.composer_style_lien(contexte.format_lien);
+      champs = &contexte.format_lien;
+    }
   } else {
     run.defauts = &format.defauts;
   }

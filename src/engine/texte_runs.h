@@ -84,6 +84,10 @@ struct EtatTexteRuns {
   // place; the two buffers then serve in turn, so that a marker costs no
   // allocation once they have grown. What it holds does not matter.
   std::string tampon_marqueur;
+  // The link tag a link marker takes back out of the output; kept so that
+  // its room serves every link. What it holds between two markers does not
+  // matter.
+  std::string tampon_balise_lien;
   // Offset, in the whole page output, of the start tag of the link now open
   // (noted when the tag goes out); npos when no link tag is noted. The link
   // marker takes the output back from there.
@@ -111,8 +115,12 @@ struct ContexteRun {
   bool structure_ouverte = false;
   // The main style's signature (signature_sans_lien form).
   std::string signature_body;
-  // The formatting record of a link run (the link styling's composition).
-  std::function<fiche_format()> composer_style_lien;
+  // Writes the formatting record of a link run (the link styling's
+  // composition) into the record given.
+  std::function<void(fiche_format& resultat)> composer_style_lien;
+  // The record a link run is composed into, kept so that its fields' room
+  // serves every link run.
+  fiche_format format_lien;
   // Scratch text of the style lookup (the run's signature), kept so that its
   // buffer serves again from run to run.
   std::string signature;
@@ -144,10 +152,11 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
 // (inside an open link) leaves it alone.
 void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage);
 
-// Takes the noted link tag back out of the output: answers the tag and
-// everything written after it, which the output loses; "NULL" when no tag
-// is noted or the output no longer holds it there.
-std::string reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage);
+// Takes the noted link tag back out of the output: `balise` receives the
+// tag and everything written after it, which the output loses. False when
+// no tag is noted or the output no longer holds it there: the output's
+// text is then unchanged.
+bool reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage, std::string& balise);
 
 // Inserts "1" before the "=" of the tag's own id attribute (the first one,
 // name compared case-insensitively, quoted values skipped), in the tag that

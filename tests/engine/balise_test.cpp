@@ -318,6 +318,12 @@ TEST_F(BaliseTest, ExtraireValeurAttribut) {
   etat_balayage().jeton_courant = "<font color=\"Red>";
   EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, 6, true),
             (fiche_deux_textes{"red", "<font color=\"Red>"}));
+  // The value alone, whatever shape the tag has.
+  for (const std::string_view balise :
+       {"<font color=\"Red\" class=\"x\">", "<font color=\"Red>", "<font color=Red>",
+        "<font color=\"\">", "<font color=\"R\"\"d\">"})
+    EXPECT_EQ(valeur_attribut(balise, 6), extraire_valeur_attribut(balise, 6, false).texte_a)
+        << balise;
 }
 
 TEST(ChercherAttribut, FindsOnlyWhereAnAttributeStarts) {

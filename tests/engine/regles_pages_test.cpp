@@ -30,7 +30,9 @@ class ReglesPages : public AnalyseTest {
       return cassora::lire_regles_css(projet, page, bloc);
     };
     s.reinitialiser_etat_page = cassora::reinitialiser_etat_page;
-    s.composer_style_lien = cassora::composer_style_lien;
+    s.composer_style_lien = [](const EtatFormat& format, fiche_format& resultat) {
+      cassora::composer_style_lien(format, resultat);
+    };
     s.signature_body = [](const PageAnalyse& page) { return page.attributs.signature_body; };
     s.lire_ancienne_feuille = cassora::lire_ancienne_feuille;
     s.reinitialiser_regles_analyse = cassora::reinitialiser_regles_analyse;

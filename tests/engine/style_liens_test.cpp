@@ -210,6 +210,21 @@ TEST_F(StyleLiens, LinkEndClearsTheLinkState) {
   EXPECT_EQ(etat_format().pile_lien_graisse, "");
 }
 
+// A page pass composes every link run into one record: what an earlier run
+// left in any of its fields must not show through.
+TEST_F(StyleLiens, ComposingOverAnEarlierRecordGivesTheFreshRecord) {
+  analyser("<a href=\"x.htm\"><b><font color=\"red\" face=\"Arial\">A");
+  ASSERT_TRUE(etat_format().dans_lien);
+  fiche_format gardee = fiche("#ABCDEF", "900", "99pt");
+  gardee.drapeau_format = true;
+  for (std::string* champ : {&gardee.selecteur, &gardee.famille_police, &gardee.couleur_fond,
+                             &gardee.style_police, &gardee.decoration, &gardee.etats_lien})
+    *champ = "une valeur bien plus longue que le tampon court d'un texte";
+  composer_style_lien(etat_format(), gardee);
+  EXPECT_EQ(gardee, composer_style_lien(etat_format()));
+  EXPECT_EQ(decouper_etats_lien(gardee.etats_lien)[0], "bold");
+}
+
 TEST(AppliquerRegleTexteLien, FillsTheFourEntriesOfEachValue) {
   EtatFormat& f = etat_format();
   reinitialiser_format_page(f);
