@@ -2,6 +2,7 @@
 #include "styles/listes_styles.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "styles/outils_texte.h"
 
@@ -67,8 +68,10 @@ void joindre_etats_lien(std::string& liste,
   liste.resize(taille);
   char* sortie = liste.data();
   for (const auto v : valeurs) {
-    sortie = std::copy(v.begin(), v.end(), sortie);
-    sortie = std::copy(marqueur_liste.begin(), marqueur_liste.end(), sortie);
+    copier_octets(sortie, v.data(), v.size());
+    sortie += v.size();
+    std::memcpy(sortie, marqueur_liste.data(), marqueur_liste.size());
+    sortie += marqueur_liste.size();
   }
 }
 

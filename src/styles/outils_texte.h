@@ -12,10 +12,12 @@
 //   rogner                       trim blanks (code 32) at both ends only
 //   remplacer_tout               exact replace of every occurrence
 //   est_blanc_html               space, tab, line feed, carriage return, form feed
+//   copier_octets                copy of a few bytes, inline
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,32 @@ constexpr char minuscule_ascii(char c) noexcept {
 }
 constexpr char majuscule_ascii(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Copies n bytes to a place that does not overlap them. Field values are
+// mostly a few bytes long: up to 16 they are moved inline, as two words
+// that may overlap each other, which costs less than the library call.
+inline void copier_octets(char* vers, const char* depuis, std::size_t n) noexcept {
+  if (n > 16) {
+    std::memcpy(vers, depuis, n);
+  } else if (n >= 8) {
+    std::uint64_t debut, fin;
+    std::memcpy(&debut, depuis, 8);
+    std::memcpy(&fin, depuis + n - 8, 8);
+    std::memcpy(vers, &debut, 8);
+    std::memcpy(vers + n - 8, &fin, 8);
+  } else if (n >= 4) {
+    std::uint32_t debut, fin;
+    std::memcpy(&debut, depuis, 4);
+    std::memcpy(&fin, depuis + n - 4, 4);
+    std::memcpy(vers, &debut, 4);
+    std::memcpy(vers + n - 4, &fin, 4);
+  } else if (n > 0) {
+    const char premier = depuis[0], milieu = depuis[n / 2], dernier = depuis[n - 1];
+    vers[0] = premier;
+    vers[n / 2] = milieu;
+    vers[n - 1] = dernier;
+  }
 }
 
 // Eight bytes read as one word, their ASCII capitals lowered (the other

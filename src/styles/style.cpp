@@ -181,8 +181,7 @@ void ecrire_signature(std::string& signature, const ChampsRun& f) {
   signature.resize(taille);
   char* sortie = signature.data();
   for (const std::string_view champ : champs) {
-    if (champ.empty()) continue;
-    std::memcpy(sortie, champ.data(), champ.size());
+    copier_octets(sortie, champ.data(), champ.size());
     sortie += champ.size();
   }
   minuscules_sur_place(signature.data(), taille);

@@ -122,6 +122,18 @@ TEST(OutilsTexte, AnchoredSearchFindsWhatThePlainSearchFinds) {
             17u);
 }
 
+// Every length the inline copy takes apart: each byte lands once, in its
+// place, and not one byte around the copy is touched.
+TEST(OutilsTexte, ShortCopyWritesExactlyTheBytesGiven) {
+  std::string source;
+  for (int i = 0; i < 40; ++i) source += static_cast<char>('a' + i % 26);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string cible(n + 16, '#');
+    copier_octets(cible.data() + 8, source.data(), n);
+    EXPECT_EQ(cible, std::string(8, '#') + source.substr(0, n) + std::string(8, '#')) << n;
+  }
+}
+
 TEST(OutilsTexte, TrimsBlanksOnly) {
   EXPECT_EQ(rogner("  a b  "), "a b");
   EXPECT_EQ(rogner("\t a \n"), "\t a \n");
