@@ -7,10 +7,10 @@
 #include "engine/texte_runs.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include "styles/listes_styles.h"
@@ -38,9 +38,15 @@ namespace {
 
 // Bytes that the visibility test may remove: the blank characters and the
 // letters of "&nbsp;" and "&#32;". A run holding any other byte is visible.
+constexpr auto octets_effacables = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("\b\t\n\r &#32;nbspNBSP"))
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
 constexpr bool peut_disparaitre(char c) noexcept {
-  constexpr std::string_view effacables = "\b\t\n\r &#32;nbspNBSP";
-  return effacables.find(c) != std::string_view::npos;
+  return octets_effacables[static_cast<unsigned char>(c)];
 }
 
 // Removes every occurrence of the motif, left to right in one pass (a motif
