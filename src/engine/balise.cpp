@@ -250,8 +250,9 @@ void fermer_presentation(PageAnalyse& page, std::string_view nom) {
   std::string& jeton = page.balayage.jeton_courant;
   jeton.clear();
   auto& pile = page.balise.pile_presentation;
-  const auto ouverte = std::find_if(pile.rbegin(), pile.rend(),
-                                    [nom](const auto& entree) { return entree.nom == nom; });
+  const auto ouverte = std::find_if(pile.rbegin(), pile.rend(), [nom](const auto& entree) {
+    return cles_egales(entree.nom, nom);
+  });
   if (ouverte == pile.rend()) return;
   if (ouverte->en_span) jeton = "</span>";
   pile.erase(std::next(ouverte).base());
@@ -643,7 +644,8 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
     case GenreBalise::bloc:
       analyse.texte_runs.apres_bloc = true;
       attributs.pile_spans.clear();
-      if (nom == "td" || nom == "tr" || nom == "th") format.fond_a_reinitialiser = true;
+      if (const std::string_view n = nom; n == "td" || n == "tr" || n == "th")
+        format.fond_a_reinitialiser = true;
       break;
     case GenreBalise::table:
       format.dans_table = true;

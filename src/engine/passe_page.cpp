@@ -186,7 +186,8 @@ class GestionnairePage : public GestionnaireJetons {
     // A link's start tag going out: note where, so that the marker of the
     // link's first run rewrites that very tag.
     const EtatBalayage& b = analyse_.balayage;
-    const std::string& nom = b.balise_normalisee.texte_b;
+    // Compared as a view: comparisons with a literal stay inline.
+    const std::string_view nom = b.balise_normalisee.texte_b;
     if (nom == "a" && analyse_.format.dans_lien) noter_balise_lien(analyse_.texte_runs, b);
     if (nom == "/a" && !analyse_.format.dans_lien)
       analyse_.texte_runs.position_balise_lien = std::string::npos;
