@@ -30,24 +30,27 @@ constexpr char majuscule_ascii(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Copies n bytes, from sizeof(Mot) to twice that, as two words that may
+// overlap each other.
+template <class Mot>
+inline void copier_deux_mots(char* vers, const char* depuis, std::size_t n) noexcept {
+  Mot debut, fin;
+  std::memcpy(&debut, depuis, sizeof(Mot));
+  std::memcpy(&fin, depuis + n - sizeof(Mot), sizeof(Mot));
+  std::memcpy(vers, &debut, sizeof(Mot));
+  std::memcpy(vers + n - sizeof(Mot), &fin, sizeof(Mot));
+}
+
 // Copies n bytes to a place that does not overlap them. Field values are
-// mostly a few bytes long: up to 16 they are moved inline, as two words
-// that may overlap each other, which costs less than the library call.
+// mostly a few bytes long: up to 16 they are moved inline, which costs less
+// than the library call.
 inline void copier_octets(char* vers, const char* depuis, std::size_t n) noexcept {
   if (n > 16) {
     std::memcpy(vers, depuis, n);
   } else if (n >= 8) {
-    std::uint64_t debut, fin;
-    std::memcpy(&debut, depuis, 8);
-    std::memcpy(&fin, depuis + n - 8, 8);
-    std::memcpy(vers, &debut, 8);
-    std::memcpy(vers + n - 8, &fin, 8);
+    copier_deux_mots<std::uint64_t>(vers, depuis, n);
   } else if (n >= 4) {
-    std::uint32_t debut, fin;
-    std::memcpy(&debut, depuis, 4);
-    std::memcpy(&fin, depuis + n - 4, 4);
-    std::memcpy(vers, &debut, 4);
-    std::memcpy(vers + n - 4, &fin, 4);
+    copier_deux_mots<std::uint32_t>(vers, depuis, n);
   } else if (n > 0) {
     const char premier = depuis[0], milieu = depuis[n / 2], dernier = depuis[n - 1];
     vers[0] = premier;
