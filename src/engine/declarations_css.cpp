@@ -75,7 +75,7 @@ struct Analyse {
   std::size_t insertion = 0;  // where extra declarations go (just after the opening character)
   bool retirer = false;       // absorbing mode
   int mode_lecture = 0;       // 1: the program's own sheet of a former project
-  fiche_format format;        // what was recognised
+  fiche_format format{};      // what was recognised
 };
 
 // The charset the parse reads font names in: the page's, except in the
@@ -279,8 +279,7 @@ void traiter_declarations_mso(Analyse& a, const ProprieteReconnue& nom) {
 fiche_declaration analyser_declarations(EtatValeursCss& valeurs_css, const PageAnalyse& page,
                                         std::string_view texte_declarations, bool retirer_reconnues,
                                         int mode_lecture, char caractere_ouvrant) {
-  Analyse a{valeurs_css, page};
-  a.texte = minuscules(texte_declarations);
+  Analyse a{.valeurs_css = valeurs_css, .page = page, .texte = minuscules(texte_declarations)};
   a.retirer = retirer_reconnues;
   a.mode_lecture = mode_lecture;
   if (caractere_ouvrant == '{' || caractere_ouvrant == '"') {

@@ -54,7 +54,9 @@ TEST(ClesEgales, EveryByteCountsWhateverTheLength) {
     const std::string copie = a;
     EXPECT_TRUE(cles_egales(a, copie)) << n;
     EXPECT_FALSE(cles_egales(a, a + "x")) << n;
-    if (n > 0) EXPECT_FALSE(cles_egales(a, std::string_view(a).substr(0, n - 1))) << n;
+    if (n > 0) {
+      EXPECT_FALSE(cles_egales(a, std::string_view(a).substr(0, n - 1))) << n;
+    }
     for (std::size_t i = 0; i < n; ++i) {
       std::string autre = a;
       autre[i] = 'Z';
