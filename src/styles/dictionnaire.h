@@ -18,14 +18,17 @@
 
 #include <tsl/ordered_map.h>
 
+#include "styles/outils_texte.h"
+
 namespace cassora {
 
 // The bytes at p, of a length from 1 to 8, packed for comparison.
 inline std::uint64_t mot_court(const char* p, std::size_t n) noexcept {
   std::uint32_t debut = 0, fin = 0;
   if (n >= 4) {
-    std::memcpy(&debut, p, 4);
-    std::memcpy(&fin, p + n - 4, 4);
+    const DeuxMots<std::uint32_t> mots = lire_deux_mots<std::uint32_t>(p, n);
+    debut = mots.debut;
+    fin = mots.fin;
   } else {
     debut = static_cast<unsigned char>(p[0]);
     fin = static_cast<std::uint32_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
@@ -45,12 +48,9 @@ inline bool cles_egales(std::string_view a, std::string_view b) noexcept {
   const char* y = b.data();
   if (n <= 8) return mot_court(x, n) == mot_court(y, n);
   if (n <= 16) {
-    std::uint64_t x1, x2, y1, y2;
-    std::memcpy(&x1, x, 8);
-    std::memcpy(&x2, x + n - 8, 8);
-    std::memcpy(&y1, y, 8);
-    std::memcpy(&y2, y + n - 8, 8);
-    return ((x1 ^ y1) | (x2 ^ y2)) == 0;
+    const DeuxMots<std::uint64_t> u = lire_deux_mots<std::uint64_t>(x, n);
+    const DeuxMots<std::uint64_t> v = lire_deux_mots<std::uint64_t>(y, n);
+    return ((u.debut ^ v.debut) | (u.fin ^ v.fin)) == 0;
   }
   return std::memcmp(x, y, n) == 0;
 }

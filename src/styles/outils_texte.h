@@ -30,15 +30,30 @@ constexpr char majuscule_ascii(char c) noexcept {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Copies n bytes, from sizeof(Mot) to twice that, as two words that may
-// overlap each other.
+// The first and the last sizeof(Mot) of n bytes, n from sizeof(Mot) to
+// twice that: together they hold every byte, overlapping when n is less
+// than two words. Short texts are compared and copied through them, inline,
+// which costs less than a library call.
+template <class Mot>
+struct DeuxMots {
+  Mot debut;
+  Mot fin;
+};
+
+template <class Mot>
+inline DeuxMots<Mot> lire_deux_mots(const char* p, std::size_t n) noexcept {
+  DeuxMots<Mot> mots;
+  std::memcpy(&mots.debut, p, sizeof(Mot));
+  std::memcpy(&mots.fin, p + n - sizeof(Mot), sizeof(Mot));
+  return mots;
+}
+
+// Copies n bytes, from sizeof(Mot) to twice that, as its two words.
 template <class Mot>
 inline void copier_deux_mots(char* vers, const char* depuis, std::size_t n) noexcept {
-  Mot debut, fin;
-  std::memcpy(&debut, depuis, sizeof(Mot));
-  std::memcpy(&fin, depuis + n - sizeof(Mot), sizeof(Mot));
-  std::memcpy(vers, &debut, sizeof(Mot));
-  std::memcpy(vers + n - sizeof(Mot), &fin, sizeof(Mot));
+  const DeuxMots<Mot> mots = lire_deux_mots<Mot>(depuis, n);
+  std::memcpy(vers, &mots.debut, sizeof(Mot));
+  std::memcpy(vers + n - sizeof(Mot), &mots.fin, sizeof(Mot));
 }
 
 // Copies n bytes to a place that does not overlap them. Field values are
