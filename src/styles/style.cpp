@@ -270,6 +270,22 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   return cle;
 }
 
+namespace {
+
+// The rank written in the digits of a provisional key; false when the text
+// is not a number of decimal digits.
+bool lire_rang(std::string_view chiffres, std::size_t& rang) {
+  if (chiffres.empty() || chiffres.size() > 18) return false;
+  rang = 0;
+  for (const char c : chiffres) {
+    if (c < '0' || c > '9') return false;
+    rang = rang * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string cle_provisoire(std::size_t n) {
   std::string cle = ".\x01";
   cle += std::to_string(n);
@@ -287,12 +303,7 @@ std::string remplacer_cles_provisoires(std::string_view texte,
     const std::size_t fin = texte.find('\x02', p + 1);
     if (fin == std::string_view::npos) break;
     std::size_t rang = 0;
-    bool chiffres = fin > p + 1;
-    for (std::size_t i = p + 1; i < fin && chiffres; ++i) {
-      chiffres = texte[i] >= '0' && texte[i] <= '9';
-      rang = rang * 10 + static_cast<std::size_t>(texte[i] - '0');
-    }
-    if (!chiffres || rang >= cles_reelles.size()) continue;
+    if (!lire_rang(texte.substr(p + 1, fin - p - 1), rang) || rang >= cles_reelles.size()) continue;
     resultat.append(texte, debut, p - debut);
     const std::string& reelle = cles_reelles[rang];
     resultat.append(reelle, reelle.starts_with('.') ? 1 : 0);
@@ -335,10 +346,10 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const TestSelecteurClasse& est_selecteur_classe) {
   std::vector<std::string> reelles;
   const auto reelle = [&reelles](const std::string& cle) -> const std::string& {
-    if (cle.size() > 2 && cle[1] == '\x01') {
-      const std::size_t rang = std::stoul(cle.substr(2, cle.size() - 3));
-      if (rang < reelles.size()) return reelles[rang];
-    }
+    std::size_t rang = 0;
+    if (cle.size() > 3 && cle.starts_with(".\x01") && cle.back() == '\x02' &&
+        lire_rang(std::string_view(cle).substr(2, cle.size() - 3), rang) && rang < reelles.size())
+      return reelles[rang];
     return cle;
   };
   for (const OperationDifferee& op : operations) {
@@ -407,8 +418,7 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
   if (chercher_sans_casse(styles_de_page, entree) == std::string::npos) styles_de_page += entree;
 }
 
-void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees,
-                        std::string_view cle) {
+void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std::string_view cle) {
   // A key met before is found without building a string; keys are most
   // often lower-case already.
   std::string minuscule;

@@ -50,6 +50,10 @@ class PasseParallele : public AnalyseTest {
     installer_services_moteur();
     etat_projet().dossier_site = site_.generic_string() + "/";
     etat_projet().dossier_travail = travail_.generic_string();
+    if (!ancienne_feuille_.empty()) {
+      etat_projet().ancien_projet = true;
+      etat_projet().chemin_ancienne_feuille = ancienne_feuille_;
+    }
     fs::remove_all(travail_);
     fs::create_directories(travail_ / "CSScassora");
     poser_pages(pages);
@@ -122,6 +126,7 @@ class PasseParallele : public AnalyseTest {
   Preferences preferences_;
   int prises_en_avance_ = 0;
   std::string page_cassee_;
+  std::string ancienne_feuille_;  // the former sheet, for a former project
 };
 
 std::string page_html(const std::string& tete, const std::string& corps) {
@@ -206,6 +211,36 @@ TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_TRUE(b.messages[0].contains(QString::fromStdString(page_cassee_)));
   EXPECT_EQ(b.fichiers.at(pages[45].first), pages[45].second);
+}
+
+// A former sheet whose class names hold the bytes that mark the styles a
+// page ahead of its turn creates: a name that only starts like a mark (it
+// once ended the run with an uncaught exception), and one that is the mark
+// of a page's third new style. Its styles are credited, and the pages' new
+// styles made, as on one thread.
+TEST_F(PasseParallele, FormerSheetClassesLikeWorkerMarksGiveWhatOneThreadGives) {
+  const fs::path feuille = site_ / "CSScassora/cassora.css";
+  const std::string declarations =
+      " {font-size: 12px; font-weight: normal; font-style: normal; text-decoration: none; "
+      "font-family: arial; color: ";
+  const std::string pas_une_marque = ".\x01x";
+  const std::string marque_du_troisieme = std::string(".\x01") + "2\x02";
+  ecrire_fichier(feuille, "body {font-family: Arial; font-size: 12px; color: #000000}\n" +
+                              pas_une_marque + declarations + "#FF0000}\n" +
+                              marque_du_troisieme + declarations + "#00FF00}\n");
+  ancienne_feuille_ = feuille.generic_string();
+  Pages pages;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    std::string neufs = "<font color=\"#" + std::to_string(100000 + i) + "\">neuf " + n + "</font>";
+    if (i == 20) neufs += " <font color=\"#ABCDE1\">un</font> <font color=\"#ABCDE2\">deux</font>";
+    pages.emplace_back("p" + n + ".htm",
+                       page_html("<link rel=stylesheet href=\"CSScassora/cassora.css\">",
+                                 "<p><font color=\"#FF0000\" face=Arial>rouge</font> "
+                                 "<font color=\"#00FF00\" face=Arial>vert</font> " +
+                                     neufs + "</p>"));
+  }
+  comparer(pages);
 }
 
 TEST_F(PasseParallele, HostileCorpusAsOneSiteGivesWhatOneThreadGives) {
