@@ -83,8 +83,10 @@ Chemins exclusions_sauvegarde(const OptionsSauvegarde& options) {
     ajouter_relatif(noms, nom);
   }
   ajouter_relatif(noms, options.nom_dossier_css + "/xw");
-  for (const auto& copie_apercu : decouper_liste_etoiles(etat_passe_page().liste_copies_apercu))
-    ajouter_relatif(noms, copie_apercu);
+  // Each page's record names its copy: the run's joined list cannot be
+  // split back where a page name holds its "**" separator.
+  for (const fiche_page& page : etat_pages().tableau_pages)
+    if (page.avec_copie_apercu) ajouter_relatif(noms, page.nom_copie_apercu);
   return noms;
 }
 

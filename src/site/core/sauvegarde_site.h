@@ -14,7 +14,7 @@
 //   1. copies the work folder into the staging folder, leaving out
 //   2. what only the program's views need: the scratch pages (ca1.htm,
 //      ca7.htm), the placeholder folder CSScassora/xw and every preview copy
-//      of the run (liste_copies_apercu of the page pass), and the pages
+//      of the run (each page record's nom_copie_apercu), and the pages
 //      that step 4 rewrites, since the rewrite creates them whole (with the
 //      permissions a copy would give them);
 //   3. maps family siblings to their masters (associer_freres_au_maitre);

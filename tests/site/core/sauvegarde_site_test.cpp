@@ -127,6 +127,29 @@ TEST_F(SauvegardeSite, SitePageNamedLikeAScratchPageIsKept) {
   EXPECT_FALSE(etape_restee(sortie));
 }
 
+// A page whose name holds "**" (a Linux name can) has its preview copy
+// left out like any other, and no file or folder whose name is a piece of
+// that name is left out with it.
+TEST_F(SauvegardeSite, PageNameHoldingStarsLeavesOutItsPreviewCopyAndNothingElse) {
+  const std::string avec_lien =
+      "<html><head><title>T</title></head><body><p><img src=\"images/logo.gif\"> "
+      "<a href=\"http://example.org/\">Dehors</a> <b>gras</b></p></body></html>";
+  ASSERT_TRUE(traiter({{"images/logo.gif", "GIF89a"},
+                       {"images**x.htm", avec_lien},
+                       {"xxw.htm", page_simple},
+                       {"index.htm", avec_lien}}));
+  ASSERT_TRUE(fs::exists(fs::path(etat_projet().dossier_travail) / "images**xxw.htm"));
+
+  const fs::path sortie = racine_ / "sortie";
+  const ResultatSauvegarde r = enregistrer_site(options(sortie));
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  EXPECT_EQ(lire_fichier(sortie / "images/logo.gif"), "GIF89a");
+  EXPECT_NE(lire_fichier(sortie / "xxw.htm").find("world"), std::string::npos);
+  EXPECT_NE(lire_fichier(sortie / "images**x.htm").find("Dehors"), std::string::npos);
+  EXPECT_FALSE(fs::exists(sortie / "images**xxw.htm"));
+  EXPECT_FALSE(fs::exists(sortie / "indexxw.htm"));
+}
+
 TEST_F(SauvegardeSite, OutputInsideTheSiteIsRefusedAndNothingIsWritten) {
   ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
   const auto avant = contenu_dossier(site_);
