@@ -408,6 +408,7 @@ struct PageEnCours {
   std::string chemin_sortie;
   std::string texte;                    // the rewritten text (when no Tidy runs)
   std::string avant_tidy;               // the rewritten text Tidy was given
+  std::set<std::string, std::less<>> nos_classes;  // the classes of its spans of ours
   bool a_ecrire = false;                // something is to be written
   int droits = -1;                      // the permissions it is created with (-1: none given)
   std::string fichier_tidy;             // the work-folder file Tidy converts
@@ -507,6 +508,10 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   }
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
+  for (const fiche_span& rec : fusion.spans_page) {
+    const ClassesFinales::Classe& finale = classes.de(projet, rec.style_span);
+    if (!est_id_lien(rec.id_span) && !finale.principal) p.nos_classes.insert(finale.nom);
+  }
   p.encodage = encodage_tidy(p.avant_tidy);
   if (options.chemin_tidy.isEmpty() || !tidy_present) {
     p.echoue = true;
@@ -526,7 +531,7 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
       p.echoue = true;
     } else if (!lire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
       p.echoue = true;
-    } else if (!page_tidy_plausible(p.avant_tidy, p.texte)) {
+    } else if (!page_tidy_plausible(p.avant_tidy, p.texte, p.nos_classes)) {
       p.echoue = true;
       p.erreur = texte_langue(texte_tidy_sans_page);
     } else {
@@ -536,6 +541,7 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
     std::error_code ignoree;
     std::filesystem::remove(p.fichier_tidy, ignoree);
     p.avant_tidy.clear();
+    p.nos_classes.clear();
   }
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur, p.droits))
     p.echoue = true;

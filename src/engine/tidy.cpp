@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -300,17 +301,84 @@ void AtelierTidy::abandonner_apres(int numero) {
 
 namespace {
 
-// Each class name of each span of the text, counted. Tidy wraps and
-// re-indents attributes (`<span class=\n"style2">`) and may add a class of
-// its own beside ours (`class="style1 c1"`), so the tag is read attribute
-// by attribute and the value name by name.
-std::map<std::string, int> classes_des_spans(std::string_view texte) {
+using Zones = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The stretches of the text inside a list box or a text area (an unclosed
+// one runs to the end): a browser reads their content as text, and Tidy
+// drops the tags it finds there.
+Zones champs_de_texte(std::string_view texte) {
+  Zones zones;
+  constexpr std::pair<std::string_view, std::string_view> elements[] = {
+      {"<select", "</select"}, {"<textarea", "</textarea"}};
+  for (const auto& [ouverture, fermeture] : elements) {
+    for (std::size_t p = chercher_sans_casse(texte, ouverture); p != std::string_view::npos;
+         p = chercher_sans_casse(texte, ouverture, p + ouverture.size())) {
+      const std::size_t apres = p + ouverture.size();
+      if (apres < texte.size() && !est_blanc_html(texte[apres]) && texte[apres] != '>') continue;
+      std::size_t fin = chercher_sans_casse(texte, fermeture, apres);
+      if (fin == std::string_view::npos) fin = texte.size();
+      zones.emplace_back(p, fin);
+      p = fin;
+    }
+  }
+  return zones;
+}
+
+// Whether the span whose content starts at `i` has nothing to show: up to
+// its end tag, through the tags nested in it, no text but blanks and
+// control bytes, and no image, line break, form field, object or comment.
+// Tidy drops such a span.
+bool span_vide(std::string_view texte, std::size_t i) {
+  static constexpr std::string_view contenus[] = {"img",    "br",     "hr",     "input",
+                                                  "object", "embed",  "iframe", "applet",
+                                                  "select", "textarea", "button"};
+  int profondeur = 1;
+  while (i < texte.size()) {
+    const std::size_t balise = texte.find('<', i);
+    if (balise == std::string_view::npos) return false;
+    for (std::size_t k = i; k < balise; ++k)
+      if (static_cast<unsigned char>(texte[k]) > ' ') return false;
+    const bool fermeture = balise + 1 < texte.size() && texte[balise + 1] == '/';
+    const std::size_t debut_nom = balise + (fermeture ? 2 : 1);
+    std::size_t fin_nom = debut_nom;
+    while (fin_nom < texte.size() && std::isalnum(static_cast<unsigned char>(texte[fin_nom])))
+      ++fin_nom;
+    if (fin_nom == debut_nom) return false;  // a comment, or a "<" of the text
+    const std::string nom = minuscules(texte.substr(debut_nom, fin_nom - debut_nom));
+    if (nom == "span") {
+      profondeur += fermeture ? -1 : 1;
+      if (profondeur == 0) return true;
+    } else if (!fermeture && std::find(std::begin(contenus), std::end(contenus), nom) !=
+                                 std::end(contenus)) {
+      return false;
+    }
+    const std::size_t fin = texte.find('>', fin_nom);
+    if (fin == std::string_view::npos) return false;
+    i = fin + 1;
+  }
+  return false;
+}
+
+// Each class name of each span of the text, counted; with `a_montrer`,
+// only the spans Tidy must keep: none inside a list box or a text area,
+// none with nothing to show, and none written inside an unclosed tag
+// ("<b<span ...>" is one tag to a browser and to Tidy). Tidy wraps and re-indents attributes (`<span
+// class=\n"style2">`) and may add a class of its own beside ours
+// (`class="style1 c1"`), so the tag is read attribute by attribute and the
+// value name by name.
+std::map<std::string, int> classes_des_spans(std::string_view texte, bool a_montrer) {
   std::map<std::string, int> classes;
+  const Zones hors = a_montrer ? champs_de_texte(texte) : Zones();
+  std::vector<std::string_view> classes_span;
   constexpr std::string_view ouverture = "<span";
   for (std::size_t p = chercher_sans_casse(texte, ouverture); p != std::string_view::npos;
        p = chercher_sans_casse(texte, ouverture, p + ouverture.size())) {
     std::size_t i = p + ouverture.size();
     if (i >= texte.size() || !est_blanc_html(texte[i])) continue;
+    if (std::any_of(hors.begin(), hors.end(),
+                    [p](const auto& zone) { return p > zone.first && p < zone.second; }))
+      continue;
+    classes_span.clear();
     while (i < texte.size() && texte[i] != '>') {
       while (i < texte.size() && (est_blanc_html(texte[i]) || texte[i] == '/')) ++i;
       const std::size_t debut_nom = i;
@@ -341,17 +409,26 @@ std::map<std::string, int> classes_des_spans(std::string_view texte) {
           while (k < valeur.size() && est_blanc_html(valeur[k])) ++k;
           const std::size_t debut_classe = k;
           while (k < valeur.size() && !est_blanc_html(valeur[k])) ++k;
-          if (k > debut_classe) ++classes[std::string(valeur.substr(debut_classe, k - debut_classe))];
+          if (k > debut_classe) classes_span.push_back(valeur.substr(debut_classe, k - debut_classe));
         }
       }
     }
+    if (a_montrer) {
+      const std::size_t avant = p == 0 ? std::string_view::npos : texte.rfind('<', p - 1);
+      const std::size_t fin_avant = p == 0 ? std::string_view::npos : texte.rfind('>', p - 1);
+      const bool dans_balise = avant != std::string_view::npos &&
+                               (fin_avant == std::string_view::npos || fin_avant < avant);
+      if (dans_balise || span_vide(texte, i + 1)) continue;
+    }
+    for (const std::string_view classe : classes_span) ++classes[std::string(classe)];
   }
   return classes;
 }
 
 }  // namespace
 
-bool page_tidy_plausible(std::string_view avant, std::string_view apres) {
+bool page_tidy_plausible(std::string_view avant, std::string_view apres,
+                         const std::set<std::string, std::less<>>& nos_classes) {
   if (chercher_sans_casse(apres, "<html") == std::string_view::npos ||
       chercher_sans_casse(apres, "</html>") == std::string_view::npos)
     return false;
@@ -361,13 +438,15 @@ bool page_tidy_plausible(std::string_view avant, std::string_view apres) {
   if (chercher_sans_casse(avant, "/cassora.css") != std::string_view::npos &&
       chercher_sans_casse(apres, "/cassora.css") == std::string_view::npos)
     return false;
-  // Every span of the page went through: Tidy may re-indent them, never
-  // lose one. Spans Tidy adds of its own (clean-up classes) are not ours.
-  const auto attendues = classes_des_spans(avant);
-  const auto obtenues = classes_des_spans(apres);
+  // Every span of ours went through: Tidy may re-indent one or split it
+  // around a block, never lose one. Spans Tidy adds of its own (clean-up
+  // classes) are not ours.
+  const auto attendues = classes_des_spans(avant, true);
+  const auto obtenues = classes_des_spans(apres, false);
   for (const auto& [classe, nombre] : attendues) {
+    if (!nos_classes.contains(classe)) continue;
     const auto it = obtenues.find(classe);
-    if (it == obtenues.end() || it->second != nombre) return false;
+    if (it == obtenues.end() || it->second < nombre) return false;
   }
   return true;
 }

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace cassora {
@@ -96,9 +97,14 @@ class AtelierTidy {
 
 // Whether Tidy's result can stand for the page it was given: it is a page
 // (html, and a body or a frameset), it keeps the program's style-sheet link
-// when the page had it, and it holds as many spans of each class as the page
-// did. Anything else (garbage, a truncated file, an error report) is refused.
-bool page_tidy_plausible(std::string_view avant, std::string_view apres);
+// when the page had it, and it holds at least as many spans of each of the
+// program's classes (`nos_classes`) as the page did, leaving aside those
+// Tidy drops: spans with nothing to show, and spans inside a list box or a
+// text area, whose content is text only. Anything else (garbage, a
+// truncated file, an error report) is refused. The page's own spans are
+// Tidy's to mend: it drops empty ones and splits one around a block.
+bool page_tidy_plausible(std::string_view avant, std::string_view apres,
+                         const std::set<std::string, std::less<>>& nos_classes);
 
 // Puts the CDATA section Tidy wraps around a script or a style sheet behind
 // comment marks ("//<![CDATA[" ... "//]]>", "/*<![CDATA[*/" ... "/*]]>*/"),

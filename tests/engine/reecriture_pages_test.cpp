@@ -373,29 +373,47 @@ TEST(Tidy, CdataSectionsGoBehindCommentMarks) {
 }
 
 // What Tidy gives back is the page when every span of ours came through,
-// however Tidy wrapped its attributes or joined a class of its own to ours.
+// however Tidy wrapped its attributes, joined a class of its own to ours or
+// split a span around a block. The page's own spans (an empty one Tidy
+// drops, one it splits), and ours with nothing to show, in a list box or
+// inside an unclosed tag (Tidy drops them all) are not required; one
+// holding an image is.
 TEST(Tidy, ResultIsThePageWhenEverySpanCameThrough) {
   const std::string avant =
       "<html><head><link rel=\"stylesheet\" href=\"CSScassora/cassora.css\"/></head><body>"
       "<span class=\"style1\">a <span class=\"style2\">b</span></span>"
-      "<span class=\"style1\">c</span></body></html>";
+      "<span class=\"style1\">c</span><span class=\"vide\"></span>"
+      "<span class=\"note\">d<p>e</p></span>"
+      "<select><option><span class=\"style3\">f</span></option></select>"
+      "<span class=\"style3\"> <b></b></span><span class=\"style3\">\x01</span>"
+      "<b<span class=\"style3\">g</span><span class=\"style4\"><img src=\"a.gif\"></span>"
+      "</body></html>";
+  const std::set<std::string, std::less<>> nos_classes = {"style1", "style2", "style3", "style4"};
   const std::string tete = "<html>\n<head>\n<link rel=\"stylesheet\" href=\"CSScassora/cassora.css\" />\n</head>\n<body>\n";
+  const std::string image = "<span class=\"style4\"><img src=\"a.gif\" /></span>";
+  const std::string fin = "<select><option>f</option></select>\n</body>\n</html>\n";
   struct Cas {
     const char* nom;
     std::string corps;
     bool page;
+    bool image = true;  // the span around the image came through
   };
   const Cas cas[] = {
-      {"unchanged", "<span class=\"style1\">a <span class=\"style2\">b</span></span><span class=\"style1\">c</span>", true},
+      {"unchanged", "<span class=\"style1\">a <span class=\"style2\">b</span></span><span class=\"style1\">c</span><span class=\"vide\"></span><span class=\"note\">d<p>e</p></span>", true},
       {"attributes wrapped", "<span class=\"style1\">a <span class=\n  \"style2\">b</span></span> <span\nclass = 'style1'>c</span>", true},
       {"a class of Tidy's joined", "<span class=\"style1 c1\">a <span class=\"style2\">b</span></span><span class=\"c2 style1\">c</span>", true},
+      {"the page's own spans mended", "<span class=\"style1\">a <span class=\"style2\">b</span></span><span class=\"style1\">c</span><span class=\"note\">d</span><p><span class=\"note\">e</span></p>", true},
+      {"a span of ours split", "<span class=\"style1\">a</span><p><span class=\"style1\"><span class=\"style2\">b</span></span></p><span class=\"style1\">c</span>", true},
       {"a span lost", "<span class=\"style1\">a <span class=\"style2\">b</span></span>c", false},
       {"a class lost", "<span class=\"style1\">a <span>b</span></span><span class=\"style1\">c</span>", false},
+      {"an image's span lost", "<span class=\"style1\">a <span class=\"style2\">b</span></span><span class=\"style1\">c</span><img src=\"a.gif\" />", false, false},
       {"spans and a span-like tag", "<spanx class=\"style2\"></spanx><span class=\"style1\">a</span><span class=\"style1\">c</span>", false},
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(page_tidy_plausible(avant, tete + c.corps + "\n</body>\n</html>\n"), c.page) << c.nom;
-  EXPECT_FALSE(page_tidy_plausible(avant, "garbage")) << "no page at all";
+    EXPECT_EQ(page_tidy_plausible(avant, tete + c.corps + (c.image ? image : "") + fin, nos_classes),
+              c.page)
+        << c.nom;
+  EXPECT_FALSE(page_tidy_plausible(avant, "garbage", nos_classes)) << "no page at all";
 }
 
 

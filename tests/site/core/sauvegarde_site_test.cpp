@@ -150,6 +150,30 @@ TEST_F(SauvegardeSite, PageNameHoldingStarsLeavesOutItsPreviewCopyAndNothingElse
   EXPECT_FALSE(fs::exists(sortie / "indexxw.htm"));
 }
 
+// Pages Tidy mends as it converts them (an empty span of the page's own, a
+// span of the page's around paragraphs, a coloured entry of a list box,
+// whose tags a browser ignores) are saved as XHTML, with their text.
+TEST_F(SauvegardeSite, XhtmlSaveTakesWhatTidyMends) {
+  if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) GTEST_SKIP() << "no tidy";
+  const std::string tete = "<html><head><title>T</title></head><body>";
+  ASSERT_TRUE(traiter(
+      {{"vide.htm", tete + "<p>Un <span class=\"ancre\"></span> deux <b>gras</b></p></body></html>"},
+       {"blocs.htm", tete + "<span class=\"intro\"><p>Premier</p><p>Second <font color=red>rouge"
+                            "</font></p></span></body></html>"},
+       {"liste.htm", tete + "<form><select><option><font color=red>Choix</font></option>"
+                            "</select></form><p>Fin <i>penche</i></p></body></html>"}},
+      true));
+  const fs::path sortie = racine_ / "sortie";
+  const ResultatSauvegarde r = enregistrer_site(options(sortie));
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  for (const auto& [page, texte] : {std::pair{"vide.htm", "gras"}, std::pair{"blocs.htm", "rouge"},
+                                    std::pair{"liste.htm", "Choix"}}) {
+    const std::string saved = lire_fichier(sortie / page);
+    EXPECT_NE(saved.find("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0"), std::string::npos) << page;
+    EXPECT_NE(saved.find(texte), std::string::npos) << page;
+  }
+}
+
 TEST_F(SauvegardeSite, OutputInsideTheSiteIsRefusedAndNothingIsWritten) {
   ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
   const auto avant = contenu_dossier(site_);
