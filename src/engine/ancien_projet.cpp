@@ -5,6 +5,7 @@
 // record from the base values; `creer_` / `enregistrer_` add styles.
 #include "engine/ancien_projet.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -240,6 +241,27 @@ fiche_format completer_par_regles_base(const EtatAncienProjet& ancien, bool regl
   return complet;
 }
 
+namespace {
+
+// Whether `selecteur` is one class, "." and a CSS name: letters, digits,
+// "_", "-" and non-ASCII bytes, not starting with a digit nor with "-" and
+// a digit. A class the program names is one; a sheet edited by hand may
+// hold others (".a.b", ".x#y", ".1col"), which a style's key cannot stand
+// for: the class the pages would get from it matches no rule.
+bool classe_simple(std::string_view selecteur) {
+  if (selecteur.size() < 2 || selecteur.front() != '.') return false;
+  const std::string_view nom = selecteur.substr(1);
+  const auto car_nom = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || static_cast<unsigned char>(c) >= 0x80;
+  };
+  const auto chiffre = [](char c) { return c >= '0' && c <= '9'; };
+  if (!std::all_of(nom.begin(), nom.end(), car_nom) || chiffre(nom.front())) return false;
+  return !(nom.front() == '-' && (nom.size() == 1 || chiffre(nom[1])));
+}
+
+}  // namespace
+
 void creer_style_ancienne_regle(ProjetAnalyse& projet, PageAnalyse& page,
                                 std::string_view selecteur_brut, fiche_format& format_declare) {
   const std::string selecteur = minuscules(selecteur_brut);
@@ -248,7 +270,7 @@ void creer_style_ancienne_regle(ProjetAnalyse& projet, PageAnalyse& page,
   if (selecteur.find(' ') != npos) return;
   const std::size_t deux_points = selecteur.find(':');
   if (deux_points == npos) {
-    if (selecteur.size() > 1 && selecteur.front() == '.') {
+    if (classe_simple(selecteur)) {
       creer_style_classe(projet, selecteur, format_declare);
     } else if (selecteur == "body") {
       creer_style_body(projet, page.format, format_declare);
@@ -256,7 +278,7 @@ void creer_style_ancienne_regle(ProjetAnalyse& projet, PageAnalyse& page,
     return;
   }
   const std::string cle = selecteur.substr(0, deux_points);
-  if (cle.size() < 2 || cle.front() != '.') return;  // "a:hover" is no style of the program
+  if (!classe_simple(cle)) return;  // "a:hover" is no style of the program
   creer_style_lien(projet, cle, std::string_view(selecteur).substr(deux_points + 1),
                    format_declare);
 }

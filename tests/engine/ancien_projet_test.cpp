@@ -179,6 +179,16 @@ TEST_F(AncienProjetTest, SelectorsThatAreNoStylesMakeNothing) {
       "#cassora {text-align: center}\r\n#cassora img {border: 0;}\r\na:hover {color: red}\r\n"
       ".x p {color: red}\r\n@media print { .style7 {color: red} }");
   EXPECT_TRUE(etat_styles().dico_styles.empty());
+
+  // A sheet edited by hand: only a rule of one class with a CSS name makes
+  // a style. Any other would give the pages a class that matches no rule.
+  lire_texte_ancienne_feuille(
+      projet_analyse_programme(), page_analyse_programme(),
+      ".a**b {color: red}\n.e#f {color: red}\n.a.b {color: red}\n.1col {color: red}\n"
+      ".-2 {color: red}\n.\x01x {color: red}\n.q\"r {color: red}\n.s*t:hover {color: red}\n"
+      ".mon-nom {color: red}\n._x2 {color: red}\n.-y {color: red}\n.caf\xC3\xA9 {color: red}\n"
+      ".lien:hover {color: red}");
+  EXPECT_EQ(ordre(), (std::vector<std::string>{".mon-nom", "._x2", ".-y", ".caf\xC3\xA9", ".lien"}));
 }
 
 TEST_F(AncienProjetTest, RepeatedClassRuleLetsItsOwnDeclarationsWin) {

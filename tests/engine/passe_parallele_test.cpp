@@ -213,21 +213,20 @@ TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
   EXPECT_EQ(b.fichiers.at(pages[45].first), pages[45].second);
 }
 
-// A former sheet whose class names hold the bytes that mark the styles a
-// page ahead of its turn creates: a name that only starts like a mark (it
-// once ended the run with an uncaught exception), and one that is the mark
-// of a page's third new style. Its styles are credited, and the pages' new
-// styles made, as on one thread.
-TEST_F(PasseParallele, FormerSheetClassesLikeWorkerMarksGiveWhatOneThreadGives) {
+// A former project: its sheet's styles are credited and the pages' new
+// styles made as on one thread, also where the sheet, edited by hand,
+// holds class names like the marks of a worker's new styles or holding the
+// "*" of the page records (such rules make no style).
+TEST_F(PasseParallele, FormerProjectGivesWhatOneThreadGives) {
   const fs::path feuille = site_ / "CSScassora/cassora.css";
   const std::string declarations =
       " {font-size: 12px; font-weight: normal; font-style: normal; text-decoration: none; "
       "font-family: arial; color: ";
-  const std::string pas_une_marque = ".\x01x";
-  const std::string marque_du_troisieme = std::string(".\x01") + "2\x02";
-  ecrire_fichier(feuille, "body {font-family: Arial; font-size: 12px; color: #000000}\n" +
-                              pas_une_marque + declarations + "#FF0000}\n" +
-                              marque_du_troisieme + declarations + "#00FF00}\n");
+  ecrire_fichier(feuille, "body {font-family: Arial; font-size: 12px; color: #000000}\n"
+                          ".style1" + declarations + "#FF0000}\n"
+                          ".\x01x" + declarations + "#00FF00}\n" +
+                          std::string(".\x01") + "2\x02" + declarations + "#0000FF}\n"
+                          ".a**b" + declarations + "#FFFF00}\n");
   ancienne_feuille_ = feuille.generic_string();
   Pages pages;
   for (int i = 0; i < 40; ++i) {
@@ -237,7 +236,8 @@ TEST_F(PasseParallele, FormerSheetClassesLikeWorkerMarksGiveWhatOneThreadGives) 
     pages.emplace_back("p" + n + ".htm",
                        page_html("<link rel=stylesheet href=\"CSScassora/cassora.css\">",
                                  "<p><font color=\"#FF0000\" face=Arial>rouge</font> "
-                                 "<font color=\"#00FF00\" face=Arial>vert</font> " +
+                                 "<font color=\"#00FF00\" face=Arial>vert</font> "
+                                 "<font color=\"#FFFF00\" face=Arial>jaune</font> " +
                                      neufs + "</p>"));
   }
   comparer(pages);

@@ -346,6 +346,31 @@ TEST_F(RegistreTest, UnknownFontsOfUsedStyles) {
   EXPECT_EQ(inconnues.at("wingdings"), "wingdings");
 }
 
+// Replaying a page's operations maps only well-formed marks of its new
+// styles to the names they get; any other key, however it starts, is
+// credited as it stands.
+TEST_F(RegistreTest, ReplayMapsOnlyTheMarksOfThePagesNewStyles) {
+  auto existant = std::make_shared<style>();
+  existant->NOM = ".\x01x";
+  etat_styles().dico_styles.ajouter_a_la_fin(existant->NOM, existant);
+  auto cree = std::make_shared<style>();
+  cree->NOM = cle_provisoire(0);
+  const std::vector<OperationDifferee> operations = {
+      {cle_provisoire(0), 0, false, cree, "signature", {}},
+      {cle_provisoire(0), 0, true, nullptr, "", {5}},
+      {".\x01x", 0, true, nullptr, "", {3}},
+      {".\x01", 0, true, nullptr, "", {7}},
+      {cle_provisoire(9), 0, true, nullptr, "", {11}},
+  };
+  std::vector<std::string> reelles;
+  ASSERT_NO_THROW(reelles = rejouer_operations(etat_styles(), operations,
+                                               [](const std::string&) { return false; }));
+  ASSERT_EQ(reelles.size(), 1u);
+  EXPECT_EQ(fiche(reelles[0]).VOLUMEOCTETS, 5);
+  EXPECT_EQ(fiche(".\x01x").VOLUMEOCTETS, 3);
+  EXPECT_EQ(ordre(), (std::vector<std::string>{reelles[0], ".\x01x"}));
+}
+
 TEST(RegistreStyles, AddingAnExistingKeyReplacesAndMovesToTheEnd) {
   RegistreStyles r;
   auto un = std::make_shared<style>();
