@@ -26,6 +26,7 @@ void reinitialiser_etat_texte_runs(EtatTexteRuns& etat) {
   etat.apres_bloc = true;
   etat.lien_deja_marque = false;
   etat.style_lien_courant.clear();
+  etat.premier_run_lien_forme = false;
   etat.compteur_ll = 0;
   etat.trace_elements.clear();
   etat.blocs_trace.clear();
@@ -314,6 +315,12 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     jeton.swap(marqueur);
   } else {
     etat.style_lien_courant = cle;
+    const fiche_format& interne = format.format_lien_courant;
+    etat.premier_run_lien_forme =
+        !interne.graisse.empty() || !interne.style_police.empty() ||
+        !interne.decoration.empty() || !interne.couleur_texte.empty() ||
+        !interne.taille_police.empty() || !interne.famille_police.empty() ||
+        !interne.couleur_fond.empty();
     std::string& balise = etat.tampon_balise_lien;
     if (!reprendre_balise_lien(etat, balayage, balise)) return;  // the run stays without marker
     renommer_id_lien(balise);
@@ -349,20 +356,35 @@ ChampsRun champs_run(fiche_format& f) {
 }
 
 // A later run of a link already marked: an inner span with the declarations
-// in which the formatting set inside the link differs from the link's style.
-void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, EtatBalayage& balayage,
+// in which the run differs from the link's style. When the first run had
+// formatting set inside the link (a font around the first words only), the
+// run is compared as the link would show it if the run were its first, so
+// that a value the first run set and this run does not is declared back to
+// the link's own; otherwise what is set inside the link at this run is
+// compared (empty: as the link).
+void ecrire_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, EtatBalayage& balayage,
                               const EtatFormat& format) {
-  const ref_style s = styles.dico_styles.trouver(etat.style_lien_courant);
+  const ref_style s = contexte.styles->dico_styles.trouver(etat.style_lien_courant);
   if (!s) return;
-  const fiche_format& r = format.format_lien_courant;
   // The runs of one link, and links of one style, read the same list.
   thread_local DecoupeEtatsLien decoupe_style;
   const auto& etats = decoupe_style.vues(s->CUMULGISC);
 
+  const fiche_format* r = &format.format_lien_courant;
+  std::array<std::string_view, 4> etat_run = {r->graisse, r->style_police, r->decoration,
+                                              r->couleur_texte};
+  if (etat.premier_run_lien_forme && contexte.composer_style_lien) {
+    contexte.composer_style_lien(contexte.format_lien);
+    r = &contexte.format_lien;
+    thread_local DecoupeEtatsLien decoupe_run;
+    const auto& etats_run = decoupe_run.vues(r->etats_lien);
+    etat_run = {etats_run[0], etats_run[1], etats_run[2], etats_run[14]};
+  }
+
   // The span is built in the marker buffer, begun at the first declaration.
   std::string& span = etat.tampon_marqueur;
   bool ouvert = false;
-  const auto comparer = [&](std::string_view propriete, const std::string& valeur,
+  const auto comparer = [&](std::string_view propriete, std::string_view valeur,
                             std::string_view reference) {
     if (valeur.empty() || valeur == reference) return;
     if (!ouvert) {
@@ -375,13 +397,13 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
     span += valeur;
     span += ';';
   };
-  comparer("font-weight:", r.graisse, etats[0]);
-  comparer("font-style:", r.style_police, etats[1]);
-  comparer("text-decoration:", r.decoration, etats[2]);
-  comparer("font-size:", r.taille_police, s->T640);
-  comparer("font-family:", r.famille_police, s->POLICE);
-  comparer("background-color:", r.couleur_fond, s->COULEUR_BG);
-  comparer("color:", r.couleur_texte, etats[14]);
+  comparer("font-weight:", etat_run[0], etats[0]);
+  comparer("font-style:", etat_run[1], etats[1]);
+  comparer("text-decoration:", etat_run[2], etats[2]);
+  comparer("font-size:", r->taille_police, s->T640);
+  comparer("font-family:", r->famille_police, s->POLICE);
+  comparer("background-color:", r->couleur_fond, s->COULEUR_BG);
+  comparer("color:", etat_run[3], etats[14]);
   if (!ouvert) return;  // the run shows in the link's style
   span.pop_back();
 
@@ -396,7 +418,7 @@ void ecrire_span_lien_interne(const EtatStyles& styles, EtatTexteRuns& etat, Eta
 void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                   ContexteRun& contexte) {
   if (etat.lien_deja_marque) {
-    ecrire_span_lien_interne(*contexte.styles, etat, balayage, format);
+    ecrire_span_lien_interne(contexte, etat, balayage, format);
     return;
   }
   RunAStyler& run = contexte.run;

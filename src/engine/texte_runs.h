@@ -73,6 +73,9 @@ struct EtatTexteRuns {
   bool lien_deja_marque = false;
   // Key of the style of the current link's first run.
   std::string style_lien_courant;
+  // The first run had formatting set inside the link (its style holds it):
+  // a later run is then compared as the link composed for it.
+  bool premier_run_lien_forme = false;
   // Inner link spans written in the page; also the number of the next one.
   std::int32_t compteur_ll = 0;
   // The tail of the page's span trace; after assembler_trace, the whole

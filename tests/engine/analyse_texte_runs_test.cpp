@@ -183,6 +183,17 @@ TEST_F(TexteRuns, LaterLinkRunsGetAnInnerSpanOnlyWhenTheyDiffer) {
   EXPECT_EQ(page(0).nombre_balises_texte, 1);
 }
 
+// What the first run set inside the link shapes the link's style; a later
+// run without it shows the link's own value, which its inner span restates.
+TEST_F(TexteRuns, LaterLinkRunWithoutTheFirstRunsFormattingTakesTheLinksOwnBack) {
+  const std::string ecrite =
+      analyser(page_body("<p><a href=\"x.htm\"><b>Un</b> deux <b>trois</b></a></p>"));
+  EXPECT_NE(ecrite.find("<a id=\"l_0af\" class=\"style1\" href=\"x.htm\"><b>Un</b>"
+                        "<span id=\"LL0\" style=\"font-weight:normal\"> deux </span><b>trois</b></a>"),
+            std::string::npos)
+      << ecrite;
+}
+
 TEST_F(TexteRuns, LaterLinkRunInAColourSetInsideTheLinkGetsThatColour) {
   services_page().reinitialiser_etat_page = [](ProjetAnalyse&, PageAnalyse&) {
     services_page_par_defaut().reinitialiser_etat_page(projet_analyse_programme(),

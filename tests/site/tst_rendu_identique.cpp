@@ -135,6 +135,8 @@ const CasLien cas_liens[] = {
      "<body><p>Voir <a href=\"b.htm\"><font color=\"#CC0000\">rouge</font></a>.</p></body>"},
     {"font_colour_later_run", "",
      "<body><p><a href=\"b.htm\">Un <font color=\"#CC0000\">rouge</font></a>.</p></body>"},
+    {"font_colour_first_run_only", "",
+     "<body><p><a href=\"b.htm\"><font color=\"#CC0000\">rouge</font> puis bleu</a>.</p></body>"},
     {"font_colour_around", "",
      "<body><p><font color=\"#CC0000\">Voir <a href=\"b.htm\">bleu</a></font></p></body>"},
     {"image_link_body_colours", "",
