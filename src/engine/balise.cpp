@@ -419,6 +419,7 @@ void traiter_fin_lien(PageAnalyse& page) {
   vider_format_lien_courant(format);
   format.dans_lien = false;
   page.texte_runs.lien_deja_marque = false;
+  page.texte_runs.elements_texte_dans_lien = 0;
   liens.lien_dans_span_classe = false;
 }
 
@@ -615,6 +616,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
       page.fin_frameset_vue = true;
       break;
     case GenreBalise::lien:
+      analyse.texte_runs.elements_texte_dans_lien = 0;
       traiter_lien(projet.styles, analyse);
       break;
     case GenreBalise::fin_lien:
@@ -668,6 +670,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
     case GenreBalise::autre:
       break;
   }
+  if (format.dans_lien) suivre_element_texte_dans_lien(analyse.texte_runs, nom);
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);
 }

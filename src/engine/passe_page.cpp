@@ -105,13 +105,16 @@ void traiter_balise_par_defaut(ProjetAnalyse& projet, PageAnalyse& page, int num
   if (nom == "/table") f.dans_table = false;
   if (nom == "a") {
     f.format_lien_courant = fiche_format{};
+    t.elements_texte_dans_lien = 0;
     if (chercher_sans_casse(b.jeton_courant, "href=\"") != std::string::npos) f.dans_lien = true;
   }
   if (nom == "/a") {
     f.format_lien_courant = fiche_format{};
     f.dans_lien = false;
     t.lien_deja_marque = false;
+    t.elements_texte_dans_lien = 0;
   }
+  if (f.dans_lien) suivre_element_texte_dans_lien(t, nom);
   if (nom == "link" &&
       chercher_sans_casse(b.jeton_courant, projet.projet.nom_dossier_css + "/cassora.css") !=
           std::string::npos)

@@ -15,6 +15,7 @@
 
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
+#include "styles/regle_body.h"
 #include "styles/style.h"
 
 namespace cassora {
@@ -27,6 +28,7 @@ void reinitialiser_etat_texte_runs(EtatTexteRuns& etat) {
   etat.lien_deja_marque = false;
   etat.style_lien_courant.clear();
   etat.premier_run_lien_forme = false;
+  etat.elements_texte_dans_lien = 0;
   etat.compteur_ll = 0;
   etat.trace_elements.clear();
   etat.blocs_trace.clear();
@@ -355,17 +357,27 @@ ChampsRun champs_run(fiche_format& f) {
           f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
 }
 
-// A later run of a link already marked: an inner span with the declarations
-// in which the run differs from the link's style. When the first run had
-// formatting set inside the link (a font around the first words only), the
-// run is compared as the link would show it if the run were its first, so
-// that a value the first run set and this run does not is declared back to
-// the link's own; otherwise what is set inside the link at this run is
-// compared (empty: as the link).
-void ecrire_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, EtatBalayage& balayage,
-                              const EtatFormat& format) {
+// The start tag of an inner span of the current link's run, built into
+// `span`; false when the run needs none.
+//
+// A later run is declared where it differs from the link's style. When the
+// first run had formatting set inside the link (a font around the first
+// words only), the run is compared as the link would show it if the run
+// were its first, so that a value the first run set and this run does not
+// is declared back to the link's own; otherwise what is set inside the link
+// at this run is compared (empty: as the link).
+//
+// Inside a text element opened within the link (strong, em, code, ...), the
+// run also restates the link's weight, style, size, family and colour: the
+// saved sheet's body rule names those elements and would give their text
+// the main style's look instead of the link's. The first run, whose values
+// are the link style's own, then gets a span too.
+bool ouvrir_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, const EtatFormat& format,
+                              bool premier_run, std::string& span) {
+  const bool dans_element = etat.elements_texte_dans_lien > 0;
+  if (premier_run && !dans_element) return false;
   const ref_style s = contexte.styles->dico_styles.trouver(etat.style_lien_courant);
-  if (!s) return;
+  if (!s) return false;
   // The runs of one link, and links of one style, read the same list.
   thread_local DecoupeEtatsLien decoupe_style;
   const auto& etats = decoupe_style.vues(s->CUMULGISC);
@@ -373,7 +385,7 @@ void ecrire_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, EtatBa
   const fiche_format* r = &format.format_lien_courant;
   std::array<std::string_view, 4> etat_run = {r->graisse, r->style_police, r->decoration,
                                               r->couleur_texte};
-  if (etat.premier_run_lien_forme && contexte.composer_style_lien) {
+  if (!premier_run && etat.premier_run_lien_forme && contexte.composer_style_lien) {
     contexte.composer_style_lien(contexte.format_lien);
     r = &contexte.format_lien;
     thread_local DecoupeEtatsLien decoupe_run;
@@ -381,12 +393,12 @@ void ecrire_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, EtatBa
     etat_run = {etats_run[0], etats_run[1], etats_run[2], etats_run[14]};
   }
 
-  // The span is built in the marker buffer, begun at the first declaration.
-  std::string& span = etat.tampon_marqueur;
+  // The span is begun at the first declaration.
   bool ouvert = false;
   const auto comparer = [&](std::string_view propriete, std::string_view valeur,
-                            std::string_view reference) {
-    if (valeur.empty() || valeur == reference) return;
+                            std::string_view reference, bool restater) {
+    if (valeur.empty() && restater) valeur = reference;
+    if (valeur.empty() || (valeur == reference && !restater)) return;
     if (!ouvert) {
       span.assign("<span id=\"LL");
       ajouter_nombre(span, etat.compteur_ll);
@@ -394,31 +406,41 @@ void ecrire_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, EtatBa
       ouvert = true;
     }
     span += propriete;
-    span += valeur;
+    // The value sits in a double-quoted attribute: a quoted font name keeps
+    // its quotes as single ones.
+    for (const char c : valeur) span += c == '"' ? '\'' : c;
     span += ';';
   };
-  comparer("font-weight:", etat_run[0], etats[0]);
-  comparer("font-style:", etat_run[1], etats[1]);
-  comparer("text-decoration:", etat_run[2], etats[2]);
-  comparer("font-size:", r->taille_police, s->T640);
-  comparer("font-family:", r->famille_police, s->POLICE);
-  comparer("background-color:", r->couleur_fond, s->COULEUR_BG);
-  comparer("color:", etat_run[3], etats[14]);
-  if (!ouvert) return;  // the run shows in the link's style
+  comparer("font-weight:", etat_run[0], etats[0], dans_element);
+  comparer("font-style:", etat_run[1], etats[1], dans_element);
+  comparer("text-decoration:", etat_run[2], etats[2], false);
+  comparer("font-size:", r->taille_police, s->T640, dans_element);
+  comparer("font-family:", r->famille_police, s->POLICE, dans_element);
+  comparer("background-color:", r->couleur_fond, s->COULEUR_BG, false);
+  comparer("color:", etat_run[3], etats[14], dans_element);
+  if (!ouvert) return false;  // the run shows in the link's style
   span.pop_back();
-
-  std::string& jeton = balayage.jeton_courant;
   span += "\">";
-  span += jeton;
-  if (!balayage.span_lien_interne) span += "</span>";
-  jeton.swap(span);
   ++etat.compteur_ll;
+  return true;
+}
+
+// Puts the run at the end of the token (its last `longueur` bytes) inside
+// an inner link span, when the run needs one. A left-over inner span of an
+// earlier run, which the scan dropped, leaves its end tag to close it.
+void entourer_run_lien(ContexteRun& contexte, EtatTexteRuns& etat, EtatBalayage& balayage,
+                       const EtatFormat& format, bool premier_run, std::size_t longueur) {
+  std::string& span = etat.tampon_marqueur;
+  if (!ouvrir_span_lien_interne(contexte, etat, format, premier_run, span)) return;
+  std::string& jeton = balayage.jeton_courant;
+  jeton.insert(jeton.size() - std::min(longueur, jeton.size()), span);
+  if (!balayage.span_lien_interne) jeton += "</span>";
 }
 
 void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                   ContexteRun& contexte) {
   if (etat.lien_deja_marque) {
-    ecrire_span_lien_interne(contexte, etat, balayage, format);
+    entourer_run_lien(contexte, etat, balayage, format, false, balayage.jeton_courant.size());
     return;
   }
   RunAStyler& run = contexte.run;
@@ -448,10 +470,26 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   const std::string cle =
       trouver_ou_creer_style(*contexte.styles, run, champs_run(*champs), contexte.signature);
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
+  const std::size_t longueur_run = balayage.jeton_courant.size();
   ecrire_marqueur_span(etat, balayage, format, cle);
+  if (run.dans_lien && etat.lien_deja_marque && etat.elements_texte_dans_lien > 0)
+    entourer_run_lien(contexte, etat, balayage, format, true, longueur_run);
 }
 
 }  // namespace
+
+void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom) {
+  const bool fin = nom.starts_with('/');
+  if (fin) nom.remove_prefix(1);
+  // The text elements' names have 2 to 7 letters; most tags met in a link
+  // (b, i, font, img, span) are no text element.
+  if (nom.size() < 2 || nom.size() > 7 || nom == "font" || nom == "span" || nom == "img") return;
+  if (std::find(elements_texte.begin(), elements_texte.end(), nom) == elements_texte.end()) return;
+  if (!fin)
+    ++etat.elements_texte_dans_lien;
+  else if (etat.elements_texte_dans_lien > 0)
+    --etat.elements_texte_dans_lien;
+}
 
 void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                    ContexteRun& contexte) {

@@ -76,6 +76,9 @@ struct EtatTexteRuns {
   // The first run had formatting set inside the link (its style holds it):
   // a later run is then compared as the link composed for it.
   bool premier_run_lien_forme = false;
+  // Text elements (those the saved sheet's body rule names) opened inside
+  // the current link and not closed yet.
+  std::int32_t elements_texte_dans_lien = 0;
   // Inner link spans written in the page; also the number of the next one.
   std::int32_t compteur_ll = 0;
   // The tail of the page's span trace; after assembler_trace, the whole
@@ -140,6 +143,10 @@ bool texte_visible(std::string_view run) noexcept;
 // The run in jeton_courant: when it is visible and counts, credits it to its
 // style and rewrites it with its marker. Invisible runs and runs before the
 // page's structure tags are left unchanged.
+// A tag met inside a link: counts the text elements it opens or closes
+// (`nom`: the lower-case tag name, "/" first for an end tag).
+void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom);
+
 void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                    ContexteRun& contexte);
 

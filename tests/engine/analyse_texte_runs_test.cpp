@@ -126,9 +126,11 @@ TEST_P(TagsBeginningWithA, BeforeTheLinkTextStayIntact) {
   const std::string balise = "<" + nom + " title=\"t\">";
   const std::string ecrite =
       analyser(page_body("<p><a href=\"x.htm\">" + balise + "Lien</" + nom + "></a></p>"));
-  EXPECT_NE(ecrite.find("<a id=\"l_0af\" class=\"style1\" href=\"x.htm\">" + balise + "Lien"),
+  // (address, a text element, also gets an inner span around the text.)
+  EXPECT_NE(ecrite.find("<a id=\"l_0af\" class=\"style1\" href=\"x.htm\">" + balise),
             std::string::npos)
       << ecrite;
+  EXPECT_NE(ecrite.find("Lien", ecrite.find(balise)), std::string::npos) << ecrite;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TagsBeginningWithA,
@@ -194,6 +196,27 @@ TEST_F(TexteRuns, LaterLinkRunWithoutTheFirstRunsFormattingTakesTheLinksOwnBack)
       << ecrite;
 }
 
+// The saved sheet's body rule names the text elements (strong, em, code,
+// ...): text in one opened inside a link restates the link's look, from its
+// first run on. One around the link changes nothing.
+TEST_F(TexteRuns, LinkRunInATextElementOfTheLinkRestatesTheLinksLook) {
+  const std::string ecrite = analyser(page_body(
+      "<p><a href=\"x.htm\"><strong>Un</strong> deux <em>trois</em></a> "
+      "<strong><a href=\"y.htm\">quatre</a></strong></p>"));
+  EXPECT_NE(ecrite.find("<strong><span id=\"LL0\" style=\"font-weight:bold;font-style:normal;"
+                        "font-size:12pt;font-family:'times new roman';color:#0000FF\">Un</span>"
+                        "</strong><span id=\"LL1\" style=\"font-weight:normal\"> deux </span>"
+                        "<em><span id=\"LL2\" style=\"font-weight:normal;font-style:italic;"
+                        "font-size:12pt;font-family:'times new roman';color:#0000FF\">trois</span>"
+                        "</em></a>"),
+            std::string::npos)
+      << ecrite;
+  EXPECT_NE(ecrite.find("<strong><a id=\"l_1af\" class=\"style1\" href=\"y.htm\">quatre</a>"
+                        "</strong>"),
+            std::string::npos)
+      << ecrite;
+}
+
 TEST_F(TexteRuns, LaterLinkRunInAColourSetInsideTheLinkGetsThatColour) {
   services_page().reinitialiser_etat_page = [](ProjetAnalyse&, PageAnalyse&) {
     services_page_par_defaut().reinitialiser_etat_page(projet_analyse_programme(),
@@ -208,7 +231,10 @@ TEST_F(TexteRuns, LaterLinkRunInAColourSetInsideTheLinkGetsThatColour) {
   };
   const std::string ecrite =
       analyser(page_body("<p><a href=\"x.htm\">Un <em>deux</em> trois</a></p>"));
-  EXPECT_NE(ecrite.find("Un <em><span id=\"LL0\" style=\"color:#CC0000\">deux</span></em> trois</a>"),
+  // em is a text element: its run restates the link's look besides.
+  EXPECT_NE(ecrite.find("Un <em><span id=\"LL0\" style=\"font-weight:normal;font-style:normal;"
+                        "font-size:12pt;font-family:'times new roman';color:#CC0000\">deux</span>"
+                        "</em> trois</a>"),
             std::string::npos)
       << ecrite;
 }

@@ -137,6 +137,10 @@ const CasLien cas_liens[] = {
      "<body><p><a href=\"b.htm\">Un <font color=\"#CC0000\">rouge</font></a>.</p></body>"},
     {"font_colour_first_run_only", "",
      "<body><p><a href=\"b.htm\"><font color=\"#CC0000\">rouge</font> puis bleu</a>.</p></body>"},
+    {"text_elements_inside", "",
+     "<body><p>Voir <a href=\"b.htm\"><strong>fort</strong></a>, <a href=\"c.htm\">lien <em>"
+     "penche</em> fin</a> et <a href=\"d.htm\"><code>code</code> <small>petit</small></a>.</p>"
+     "</body>"},
     {"font_colour_around", "",
      "<body><p><font color=\"#CC0000\">Voir <a href=\"b.htm\">bleu</a></font></p></body>"},
     {"image_link_body_colours", "",
