@@ -140,13 +140,13 @@ struct ContexteRun {
 // backspaces, "&nbsp;" (any case) and "&#32;".
 bool texte_visible(std::string_view run) noexcept;
 
-// The run in jeton_courant: when it is visible and counts, credits it to its
-// style and rewrites it with its marker. Invisible runs and runs before the
-// page's structure tags are left unchanged.
 // A tag met inside a link: counts the text elements it opens or closes
 // (`nom`: the lower-case tag name, "/" first for an end tag).
 void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom);
 
+// The run in jeton_courant: when it is visible and counts, credits it to its
+// style and rewrites it with its marker. Invisible runs and runs before the
+// page's structure tags are left unchanged.
 void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                    ContexteRun& contexte);
 

@@ -327,13 +327,15 @@ Zones champs_de_texte(std::string_view texte) {
 // Whether the span whose content starts at `i` has nothing to show: up to
 // its end tag, through the tags nested in it, no text but blanks and
 // control bytes, and no image, line break, form field, object or comment.
-// Tidy drops such a span.
+// Tidy drops such a span. The search stops after a few hundred tags (the
+// span then counts as showing something), so that spans nested without end
+// cost no more than a line each.
 bool span_vide(std::string_view texte, std::size_t i) {
   static constexpr std::string_view contenus[] = {"img",    "br",     "hr",     "input",
                                                   "object", "embed",  "iframe", "applet",
                                                   "select", "textarea", "button"};
   int profondeur = 1;
-  while (i < texte.size()) {
+  for (int balises = 0; i < texte.size() && balises < 256; ++balises) {
     const std::size_t balise = texte.find('<', i);
     if (balise == std::string_view::npos) return false;
     for (std::size_t k = i; k < balise; ++k)
@@ -344,12 +346,13 @@ bool span_vide(std::string_view texte, std::size_t i) {
     while (fin_nom < texte.size() && std::isalnum(static_cast<unsigned char>(texte[fin_nom])))
       ++fin_nom;
     if (fin_nom == debut_nom) return false;  // a comment, or a "<" of the text
-    const std::string nom = minuscules(texte.substr(debut_nom, fin_nom - debut_nom));
-    if (nom == "span") {
+    const std::string_view nom = texte.substr(debut_nom, fin_nom - debut_nom);
+    if (egal_sans_casse(nom, "span")) {
       profondeur += fermeture ? -1 : 1;
       if (profondeur == 0) return true;
-    } else if (!fermeture && std::find(std::begin(contenus), std::end(contenus), nom) !=
-                                 std::end(contenus)) {
+    } else if (!fermeture &&
+               std::any_of(std::begin(contenus), std::end(contenus),
+                           [nom](std::string_view c) { return egal_sans_casse(nom, c); })) {
       return false;
     }
     const std::size_t fin = texte.find('>', fin_nom);
@@ -362,10 +365,10 @@ bool span_vide(std::string_view texte, std::size_t i) {
 // Each class name of each span of the text, counted; with `a_montrer`,
 // only the spans Tidy must keep: none inside a list box or a text area,
 // none with nothing to show, and none written inside an unclosed tag
-// ("<b<span ...>" is one tag to a browser and to Tidy). Tidy wraps and re-indents attributes (`<span
-// class=\n"style2">`) and may add a class of its own beside ours
-// (`class="style1 c1"`), so the tag is read attribute by attribute and the
-// value name by name.
+// ("<b<span ...>" is one tag to a browser and to Tidy). Tidy wraps and
+// re-indents attributes (`<span class=\n"style2">`) and may add a class of
+// its own beside ours (`class="style1 c1"`), so the tag is read attribute
+// by attribute and the value name by name.
 std::map<std::string, int> classes_des_spans(std::string_view texte, bool a_montrer) {
   std::map<std::string, int> classes;
   const Zones hors = a_montrer ? champs_de_texte(texte) : Zones();
