@@ -210,6 +210,7 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
 void oublier_feuilles_liees(ProjetAnalyse& projet) {
   projet.feuilles_liees.feuilles.clear();
   projet.regles_css.classes_gardees.clear();
+  projet.regles_css.classes_des_pages.clear();
 }
 
 }  // namespace cassora

@@ -117,6 +117,7 @@ bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
          sa.cle_style_principal == sb.cle_style_principal &&
          sa.volume_total == sb.volume_total && a.familles == b.familles &&
          a.regles_css.classes_gardees == b.regles_css.classes_gardees &&
+         a.regles_css.classes_des_pages == b.regles_css.classes_des_pages &&
          a.feuilles_liees == b.feuilles_liees && a.ancien_projet == b.ancien_projet &&
          a.substitution.dico_images_substitution == b.substitution.dico_images_substitution &&
          page_a.format.selecteurs_classes == page_b.format.selecteurs_classes;

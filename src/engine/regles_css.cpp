@@ -659,7 +659,19 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
   RegistreSelecteurs& registre = registre_du_genre(format, genre);
   const std::string cle_fermeture = "/" + nom;
   fiche_format regle;
-  if (const fiche_format* connue = registre.trouver(nom)) regle = *connue;
+  const fiche_format* connue = registre.trouver(nom);
+  // The class registry lasts for the run, but an earlier page's rule for a
+  // class does not hold on this one: the page's first rule for the class
+  // replaces it, and its later ones add up, as in CSS. Records the program
+  // put there itself (its former styles) are completed as before.
+  if (genre == GenreSelecteur::classe) {
+    auto& lues = format.classes_lues_page;
+    if (std::find(lues.begin(), lues.end(), nom) == lues.end()) {
+      lues.push_back(nom);
+      if (!regles.classes_des_pages.insert(nom).second) connue = nullptr;
+    }
+  }
+  if (connue) regle = *connue;
   fiche_format fermeture;
   if (element) {
     if (const fiche_format* connue = registre.trouver(cle_fermeture)) fermeture = *connue;

@@ -82,6 +82,9 @@ struct EtatReglesCss {
   // (which makes the tag handling strip the class attribute). Kept for the
   // analysis run, emptied with the linked sheets (oublier_feuilles_liees).
   std::unordered_set<std::string> classes_gardees;
+  // Class keys that some page's rule has registered in this run. Emptied
+  // with the linked sheets.
+  std::unordered_set<std::string> classes_des_pages;
 };
 
 struct ProjetAnalyse;

@@ -74,6 +74,25 @@ TEST_F(ReglesPages, StyleBlockRulesStyleTheRunsAndLeaveTheBlockRebuilt) {
   EXPECT_FALSE(style_de_couleur("#FF0000").empty());
 }
 
+// Pages that each define the same class in their own block (as web editors
+// wrote ".style1" page by page): a page's rules replace an earlier page's
+// for that class, and add up within the page, as in CSS.
+TEST_F(ReglesPages, EachPagesOwnRuleForAClassHoldsOnThatPage) {
+  poser_pages(
+      {{"a.htm", html("<style>.s1 {color: #FF0000; font-weight: bold}</style>",
+                      "<p><span class=\"s1\">rouge gras</span></p>")},
+       {"b.htm", html("<style>.s1 {color: #0000FF} .s1 {font-style: italic}</style>",
+                      "<p><span class=\"s1\">bleu penche</span></p>")}});
+  ASSERT_TRUE(analyser_site(projet_analyse_programme(), page_analyse_programme()));
+  const std::string rouge = style_de_couleur("#FF0000");
+  const std::string bleu = style_de_couleur("#0000FF");
+  ASSERT_FALSE(rouge.empty());
+  ASSERT_FALSE(bleu.empty());
+  EXPECT_EQ(etat_styles().dico_styles.trouver(rouge)->GRAS, "bold");
+  EXPECT_EQ(etat_styles().dico_styles.trouver(bleu)->GRAS, "normal");
+  EXPECT_EQ(etat_styles().dico_styles.trouver(bleu)->ITALIQUE, "italic");
+}
+
 TEST_F(ReglesPages, UnmodelledRuleKeepsItsClassOnThePage) {
   poser_pages({{"index.htm", html("<style>.b {color: blue} .b > i {margin: 0}</style>",
                                   "<p class=\"b\">Hi <i>there</i></p>")}});
