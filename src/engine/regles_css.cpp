@@ -239,10 +239,6 @@ bool est_pseudo_classe_lien(std::string_view nom) noexcept {
          pseudo_classes_lien.end();
 }
 
-bool est_element_texte(std::string_view nom) noexcept {
-  return std::find(elements_texte.begin(), elements_texte.end(), nom) != elements_texte.end();
-}
-
 // ---- Classes that must stay on the page's tags ----------------------------
 
 // The class names (lower case, without the dot) that a selector names.

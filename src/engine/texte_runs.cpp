@@ -484,7 +484,7 @@ void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom) {
   // The text elements' names have 2 to 7 letters; most tags met in a link
   // (b, i, font, img, span) are no text element.
   if (nom.size() < 2 || nom.size() > 7 || nom == "font" || nom == "span" || nom == "img") return;
-  if (std::find(elements_texte.begin(), elements_texte.end(), nom) == elements_texte.end()) return;
+  if (!est_element_texte(nom)) return;
   if (!fin)
     ++etat.elements_texte_dans_lien;
   else if (etat.elements_texte_dans_lien > 0)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ namespace cassora {
 inline constexpr std::array<std::string_view, 24> elements_texte = {
     "td",   "th", "caption", "h1",  "h2",    "h3",  "h4",   "h5",  "h6", "ins",  "address", "dfn",
     "cite", "em", "strong",  "big", "small", "pre", "samp", "kbd", "tt", "code", "listing", "var"};
+
+// Whether `nom` (lower case) is one of the text elements.
+inline bool est_element_texte(std::string_view nom) noexcept {
+  return std::find(elements_texte.begin(), elements_texte.end(), nom) != elements_texte.end();
+}
 
 // "body" and the text elements, with the final blank the body rule keeps
 // before its " {" (two blanks in all).
