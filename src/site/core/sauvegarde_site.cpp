@@ -24,7 +24,6 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
-#include "engine/passe_page.h"
 #include "engine/passe_parallele.h"
 #include "engine/reecriture_pages.h"
 #include "site/core/analyse_programme.h"
@@ -33,7 +32,6 @@
 #include "site/core/textes_fichiers.h"
 #include "styles/familles.h"
 #include "styles/feuille_de_style.h"
-#include "styles/listes_styles.h"
 #include "styles/regle_body.h"
 #include "styles/style.h"
 
