@@ -14,6 +14,7 @@
 #include "engine/passe_page.h"
 #include "engine/passe_parallele.h"
 #include "engine/projet_analyse.h"
+#include "engine/reecriture_pages.h"
 #include "engine/substitution_images.h"
 #include "engine/texte_runs.h"
 #include "styles/feuille_de_style.h"
@@ -45,11 +46,16 @@ int pourcentage_pages(std::int64_t pages_faites, std::int64_t nombre) noexcept {
   return static_cast<int>(quotient);
 }
 
-void fermer_projet_sur_erreur(EtatProjet& projet, const QString& objet_en_echec) {
+std::atomic<int>& erreur_ecriture_pages() {
+  static std::atomic<int> code{0};
+  return code;
+}
+
+void fermer_projet_sur_erreur(EtatProjet& projet, const QString& objet_en_echec, int numero_texte) {
   InterfaceFenetres& fenetres = fenetres_moteur();
   fenetres.definir_etat_occupe(false);
   fenetres.fermer_fenetre_traitement();
-  QString texte = texte_langue(928);
+  QString texte = texte_langue(numero_texte);
   if (!objet_en_echec.isEmpty()) texte += QLatin1Char('\n') + objet_en_echec;
   fenetres.afficher_message_modal(texte_fixe(id_fixe::nom_programme), texte, genre_message_ok);
   projet.echec_projet = true;
@@ -85,6 +91,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   EtatPages& pages = projet.pages;
   const std::int32_t nombre = pages.nombre_pages();
 
+  erreur_ecriture_pages() = 0;
   vider_registre_styles(projet.styles, texte_fixe(id_fixe::mot_style).toStdString());
   reinitialiser_analyse(projet, analyse);
   indexer_pages(pages);
@@ -144,7 +151,11 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   }
   if (en_echec >= 0) {
     const fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(en_echec)];
-    fermer_projet_sur_erreur(projet.projet, texte_langue(454) + depuis_octets(page.nom_page));
+    QString objet = texte_langue(454) + depuis_octets(page.nom_page);
+    // A page that could not be written says why (a full work disk).
+    if (const int code = erreur_ecriture_pages().load(); code != 0)
+      objet += QStringLiteral(": ") + raison_systeme(code);
+    fermer_projet_sur_erreur(projet.projet, objet);
     return false;
   }
 

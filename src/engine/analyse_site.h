@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -37,9 +38,15 @@ void indexer_pages(EtatPages& pages);
 // neighbour (3 pages: 33, 67, 100; 8 pages: 12, 25, 38, 50, ...).
 int pourcentage_pages(std::int64_t pages_faites, std::int64_t nombre) noexcept;
 
+// The system's error number (errno) of the last write of an analysed page
+// that failed in this run (0: none), for the message of the failed page.
+// Pages are written on several threads: any of their failures will do.
+std::atomic<int>& erreur_ecriture_pages();
+
 // The fatal exit of a processing step: busy state off, processing window
-// unloaded, the read/write error message (followed by what failed, when
-// given), the project marked failed and closed.
-void fermer_projet_sur_erreur(EtatProjet& projet, const QString& objet_en_echec);
+// unloaded, the message (text `texte`, by default the read/write error,
+// followed by what failed, when given), the project marked failed and
+// closed.
+void fermer_projet_sur_erreur(EtatProjet& projet, const QString& objet_en_echec, int texte = 928);
 
 }  // namespace cassora

@@ -32,6 +32,7 @@ namespace code_rapport {
 constexpr int resume = 1;           // the summary row, after the last page (name "code2")
 constexpr int feuille_absente = 2;  // a style sheet linked by the page is missing
 constexpr int exclue = 3;           // the page fails the structure check
+constexpr int lien_exclu = 4;       // a symbolic link leaving the site (or leading nowhere), not followed
 constexpr int modifiee = 7;         // a page of a former project that received new styles
 constexpr int nouvelle = 8;         // a page processed for the first time
 constexpr int non_modifiee = 9;     // a page of a former project without new styles
@@ -57,7 +58,8 @@ class InterfaceFenetres {
   // Adds one row to the report list, then selects it and scrolls it into
   // view. `nom`: the page's name, or "code2" for the summary; `code`: one of
   // code_rapport; `taille`: the page's size text; `extra`: the reference of a
-  // missing style sheet (code 2), " " otherwise.
+  // missing style sheet (code 2), the target of a link not followed (code
+  // 4), " " otherwise.
   virtual void ajouter_ligne_rapport(const std::string& nom, int code, const std::string& taille,
                                      const std::string& extra) = 0;
   // The program's modal message box (kind "1": OK only, else Yes / No);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "app/core/textes.h"
+#include "engine/analyse_site.h"
 #include "engine/balayage.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/fichiers_octets.h"
@@ -433,7 +434,9 @@ bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& 
   // save writes its own pages and syncs only those.
   const std::vector<std::string_view> vues(morceaux.begin(), morceaux.end());
   int code = 0;
-  return ecrire_morceaux_octets(chemin, vues, code, 0666, false, false);
+  if (ecrire_morceaux_octets(chemin, vues, code, 0666, false, false)) return true;
+  erreur_ecriture_pages() = code;
+  return false;
 }
 
 bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page,

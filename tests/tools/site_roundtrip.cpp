@@ -13,12 +13,19 @@
 // Exits with 0 on success; on a failure prints the message on stderr and
 // exits with 1 (2 for a wrong command line).
 //
-// The site folder is never written; give a new or empty work folder (files
-// left there by an earlier run stay, and preview copies then take longer
-// names). The site is scanned first, as the site window's Next scans it: a
+// The site folder is never written. The work folder must be new or empty
+// (it is created when missing): a used one would leak an earlier run's
+// files into the saved site. The run holds it for its whole length, and a
+// second run with the same work folder is refused (exit 2) while the first
+// runs, as any run is with a work folder that is not empty. The site is
+// scanned first, as the site window's Next scans it: a
 // site whose root holds the program's style sheet (CSScassora/cassora.css)
 // is processed as a former project; one with such a sheet in a sub-folder is
 // refused.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QString>
@@ -33,6 +40,7 @@
 #include "site/core/pages.h"
 #include "site/core/sauvegarde_site.h"
 #include "site/core/scan_site.h"
+#include "site/core/textes_fichiers.h"
 #include "site/core/traitement_site.h"
 
 namespace {
@@ -84,6 +92,31 @@ int main(int argc, char** argv) {
   if (erreur || !fs::is_directory(site)) {
     std::cerr << "not a folder: " << argv[1] << '\n';
     return 2;
+  }
+
+  // The work folder is this run's alone: locked (the lock goes with the
+  // process), then found empty. One inside the site (or around it) is not
+  // even created: the processing refuses the two folders and says why.
+  const fs::path site_reel = fs::weakly_canonical(site, erreur);
+  const fs::path travail_reel = fs::weakly_canonical(travail, erreur);
+  erreur.clear();
+  int verrou_travail = -1;
+  if (!est_dans(travail_reel, site_reel) && !est_dans(site_reel, travail_reel)) {
+    fs::create_directories(travail, erreur);
+    verrou_travail = ::open(travail.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (erreur || verrou_travail < 0) {
+      std::cerr << "cannot create the work folder: " << argv[2] << '\n';
+      return 2;
+    }
+    if (::flock(verrou_travail, LOCK_EX | LOCK_NB) != 0) {
+      std::cerr << "the work folder is in use by another run: " << argv[2] << '\n';
+      return 2;
+    }
+    if (fs::directory_iterator(travail, erreur) != fs::directory_iterator() || erreur) {
+      std::cerr << "the work folder is not empty (give a new or empty folder): " << argv[2]
+                << '\n';
+      return 2;
+    }
   }
 
   EtatProjet& projet = etat_projet();

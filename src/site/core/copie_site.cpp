@@ -49,6 +49,7 @@ struct CopieFichier {
   std::string lien;  // a link's canonical target; empty for a plain file
   struct stat infos {};
   std::error_code erreur;
+  bool lecture_en_echec = false;  // the source could not be read
 };
 
 // The two roots of a copy, canonical.
@@ -64,13 +65,16 @@ struct RacinesCopie {
 void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
   const std::string source = racines.source(copie);
   const std::string cible = racines.cible(copie);
-  copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
-  if (copie.erreur == std::errc::permission_denied && fs::exists(cible)) {
+  copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos,
+                 &copie.lecture_en_echec);
+  if (copie.erreur == std::errc::permission_denied && !copie.lecture_en_echec &&
+      fs::exists(cible)) {
     // A copy left read-only by an earlier run must take the new one.
     fs::permissions(cible, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
                     copie.erreur);
     if (!copie.erreur)
-      copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos);
+      copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos,
+                     &copie.lecture_en_echec);
   }
 }
 
@@ -86,9 +90,11 @@ void copier_fichiers(std::vector<CopieFichier>& copies, const RacinesCopie& raci
 }  // namespace
 
 bool copier_fichier(const std::string& source, const std::string& cible, std::error_code& erreur,
-                    unsigned droits_ajoutes, struct stat* infos_source) {
-  const auto echec = [&erreur](int numero) {
+                    unsigned droits_ajoutes, struct stat* infos_source, bool* lecture_en_echec) {
+  bool lecture = true;
+  const auto echec = [&erreur, &lecture, lecture_en_echec](int numero) {
     erreur = std::error_code(numero, std::generic_category());
+    if (lecture_en_echec) *lecture_en_echec = lecture;
     return false;
   };
   const int entree = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -99,6 +105,7 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
     ::close(entree);
     return echec(e);
   }
+  lecture = false;
   const mode_t droits = (infos.st_mode & 07777) | droits_ajoutes;
   const int sortie = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, droits);
   if (sortie < 0) {
@@ -116,10 +123,14 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
     const ssize_t fait = ::copy_file_range(entree, nullptr, sortie, nullptr, 1 << 30, 0);
     if (fait < 0 && errno == EINTR) continue;
     if (fait < 0) {
-      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         par_lectures = true;
-      else
+      } else {
         e = errno;
+        // Which side failed: the source is tried with a read of its own.
+        char octet;
+        lecture = e == EIO && ::pread(entree, &octet, 1, copie) < 0;
+      }
       break;
     }
     // Nothing copied from a file that has bytes: a file system whose sizes
@@ -137,7 +148,10 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
   while (e == 0 && par_lectures) {
     const ssize_t lu = ::read(entree, tampon, sizeof tampon);
     if (lu < 0 && errno == EINTR) continue;
-    if (lu < 0) e = errno;
+    if (lu < 0) {
+      e = errno;
+      lecture = true;
+    }
     if (lu <= 0) break;
     for (ssize_t fait = 0; fait < lu && e == 0;) {
       const ssize_t ecrit = ::write(sortie, tampon + fait, static_cast<std::size_t>(lu - fait));
@@ -150,6 +164,10 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
   }
   ::close(entree);
   if (::fchmod(sortie, droits) != 0 && e == 0) e = errno;
+  // The copy keeps the source's modification time: tools that send a site
+  // by date send only what changed.
+  const struct timespec temps[2] = {{0, UTIME_OMIT}, infos.st_mtim};
+  if (e == 0) ::futimens(sortie, temps);
   if (::close(sortie) != 0 && e == 0) e = errno;
   if (e != 0) return echec(e);
   if (infos_source) *infos_source = infos;
@@ -163,13 +181,16 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   const fs::path racine = fs::canonical(fs::path(dossier_site), erreur);
   if (erreur || !fs::is_directory(racine, erreur)) {
     resultat.erreur = dossier_site;
+    resultat.code_erreur = erreur ? erreur.value() : ENOTDIR;
     return resultat;
   }
   // The folders are compared before anything is created: a work folder
   // inside the site must not even be made there.
   const fs::path travail = fs::weakly_canonical(fs::path(dossier_travail), erreur);
   if (erreur || est_dans(travail, racine) || est_dans(racine, travail)) {
-    resultat.erreur = dossier_site + " / " + dossier_travail;
+    resultat.erreur = dossier_site;
+    resultat.code_erreur = erreur.value();
+    resultat.dossiers_meles = !erreur;
     return resultat;
   }
   fs::create_directories(travail, erreur);
@@ -188,7 +209,16 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
 
   const auto parcourir = [&](const std::string& relatif) -> bool {
     std::vector<EntreeSite> entrees;
-    if (!lister_dossier_site(racine / relatif, racine, entrees, erreur)) return false;
+    std::vector<std::string> liens;
+    if (!lister_dossier_site(racine / relatif, racine, entrees, erreur, &liens)) return false;
+    std::sort(liens.begin(), liens.end(), [](const std::string& a, const std::string& b) {
+      return avant_dans_liste(minuscules(a), a, minuscules(b), b);
+    });
+    for (const std::string& lien : liens) {
+      std::error_code e;
+      const fs::path chemin = racine / relatif / lien;
+      resultat.liens_exclus.push_back({joindre(relatif, lien), fs::read_symlink(chemin, e).string()});
+    }
     std::vector<EntreeSite> fichiers;
     for (EntreeSite& entree : entrees) {
       if (entree.dossier) {
@@ -207,6 +237,7 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
 
   if (!parcourir(std::string())) {
     resultat.erreur = dossier_site;
+    resultat.code_erreur = erreur.value();
     return resultat;
   }
   auto racine_fichiers = std::move(fichiers_par_dossier.back());
@@ -215,7 +246,8 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     const std::string relatif = a_lister.front();
     a_lister.pop_front();
     if (!parcourir(relatif)) {
-      resultat.erreur = (racine / relatif).string();
+      resultat.erreur = joindre(dossier_site, relatif);
+      resultat.code_erreur = erreur.value();
       return resultat;
     }
   }
@@ -224,7 +256,7 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   for (const auto& dossier : dossiers) {
     fs::create_directories(travail / dossier, erreur);
     if (erreur) {
-      resultat.erreur = (travail / dossier).string();
+      resultat.erreur = dossier_travail;
       resultat.code_erreur = erreur.value();
       return resultat;
     }
@@ -248,7 +280,10 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   resultat.fichiers.reserve(copies.size());
   for (const CopieFichier& copie : copies) {
     if (copie.erreur) {
-      resultat.erreur = racines.cible(copie);
+      // The site's file that could not be read, or the work folder that
+      // could not take its copy: never the work copy, which the user does
+      // not know.
+      resultat.erreur = copie.lecture_en_echec ? joindre(dossier_site, copie.nom) : dossier_travail;
       resultat.code_erreur = copie.erreur.value();
       return resultat;
     }

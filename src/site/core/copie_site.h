@@ -8,13 +8,14 @@
 // then case kept), so that the order never depends on the file system.
 //
 // Symbolic links: a link whose target lies outside the site folder, or
-// cannot be resolved, is left out; a link to a file of the site is copied as
+// cannot be resolved, is left out (and listed, for the report); a link to a file of the site is copied as
 // a file; a link to a folder of the site is not followed (that folder is
 // copied under its own name, and a link back to a parent cannot loop). Entries that are neither
 // files nor folders (pipes, sockets, devices) are left out: opening one could block.
 //
 // Existing files of the work folder are overwritten; copies are made
-// writable by their owner, whatever the site's own permissions.
+// writable by their owner, whatever the site's own permissions, and keep
+// their modification time.
 #pragma once
 
 #include <sys/stat.h>
@@ -28,25 +29,41 @@
 
 namespace cassora {
 
+// A symbolic link of the site that the copy does not follow: it leaves the
+// site or leads nowhere.
+struct LienExclu {
+  std::string nom;    // the link's path relative to the site root
+  std::string cible;  // what the link points to, as it is written
+};
+
 // Outcome of a copy.
 struct ResultatCopie {
   bool reussi = false;
-  // What failed, for the message (a path, or why the folders were refused).
+  // What failed, for the message: the site's file or folder that could not
+  // be read, or the work folder that could not be written.
   std::string erreur;
   // The system's error number (errno) of what failed; 0 when none applies.
   int code_erreur = 0;
+  // The two folders were refused: one lies inside the other.
+  bool dossiers_meles = false;
   // Every file copied, in listing order, path relative to the site root.
   std::vector<FichierSite> fichiers;
+  // The links left out, in listing order.
+  std::vector<LienExclu> liens_exclus;
   explicit operator bool() const noexcept { return reussi; }
 };
 
-// Copies one file's bytes and permissions (plus `droits_ajoutes`) over
-// `cible` (created or replaced), by plain reads and writes so that the error
-// is the system's own (a full disk is "no space", never a vague input/output
-// error). False with `erreur` set on failure; on success `infos_source`,
-// when given, receives the source's status (size, date) as it was copied.
+// Copies one file's bytes, permissions (plus `droits_ajoutes`) and
+// modification time over `cible` (created or replaced), by plain reads and
+// writes so that the error is the system's own (a full disk is "no space",
+// never a vague input/output error). False with `erreur` set on failure,
+// and `lecture_en_echec`, when given, true when the source could not be
+// read (false when the copy could not be written); on success
+// `infos_source`, when given, receives the source's status (size, date) as
+// it was copied.
 bool copier_fichier(const std::string& source, const std::string& cible, std::error_code& erreur,
-                    unsigned droits_ajoutes = 0, struct stat* infos_source = nullptr);
+                    unsigned droits_ajoutes = 0, struct stat* infos_source = nullptr,
+                    bool* lecture_en_echec = nullptr);
 
 // Copies the site folder into the work folder (created when missing). The
 // two folders must be distinct and neither may lie inside the other: the

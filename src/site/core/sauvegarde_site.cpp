@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -99,14 +103,22 @@ Chemins pages_reecrites(const OptionsSauvegarde& options) {
   return noms;
 }
 
+// Where a step of the save failed: the relative path of what could not be
+// read, or nothing read (the staging folder could not be written).
+struct EchecEtape {
+  bool lecture = false;
+  std::string relatif;
+};
+
 // Fills the staging folder from the work folder: folders, files (made
-// writable by their owner, as the work copy makes them), a link to a file
-// of the work folder as a file. What `exclus` names is left out, and so are
-// the pages of `reecrites`, which the rewrite creates. `prefixe` is the
-// relative path of `source` ("" or ending in '/').
+// writable by their owner, as the work copy makes them, with their
+// modification time), a link to a file of the work folder as a file. What
+// `exclus` names is left out, and so are the pages of `reecrites`, which
+// the rewrite creates. `prefixe` is the relative path of `source` ("" or
+// ending in '/').
 bool copier_travail(const fs::path& source, const fs::path& cible, const std::string& prefixe,
                     const fs::path& racine, const Chemins& exclus, const Chemins& reecrites,
-                    std::string& chemin_echec, std::error_code& erreur) {
+                    EchecEtape& echec_etape, std::error_code& erreur) {
   for (fs::directory_iterator it(source, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
     const std::string nom = it->path().filename().string();
     const std::string relatif = prefixe + nom;
@@ -123,21 +135,22 @@ bool copier_travail(const fs::path& source, const fs::path& cible, const std::st
       if (e || !est_dans(de, racine) || !fs::is_regular_file(de, e)) continue;
       type = fs::file_type::regular;
     }
+    bool lecture = false;
     if (type == fs::file_type::directory) {
       fs::create_directory(vers, erreur);
       if (!erreur && !copier_travail(de, vers, relatif + "/", racine, exclus, reecrites,
-                                     chemin_echec, erreur))
+                                     echec_etape, erreur))
         return false;
     } else if (type == fs::file_type::regular) {
-      copier_fichier(de, vers, erreur, S_IRUSR | S_IWUSR);
+      copier_fichier(de, vers, erreur, S_IRUSR | S_IWUSR, nullptr, &lecture);
     }
     if (erreur) {
-      chemin_echec = vers.string();
+      echec_etape = {lecture, relatif};
       return false;
     }
   }
   if (erreur) {
-    chemin_echec = source.string();
+    echec_etape = {true, prefixe.empty() ? std::string() : prefixe.substr(0, prefixe.size() - 1)};
     return false;
   }
   return true;
@@ -150,7 +163,7 @@ bool copier_travail(const fs::path& source, const fs::path& cible, const std::st
 // is never written through them), copies elsewhere.
 bool garder_ancienne_sauvegarde(const fs::path& ancienne, const fs::path& cible,
                                 const std::string& prefixe, const Chemins& exclus,
-                                std::string& chemin_echec, std::error_code& erreur) {
+                                EchecEtape& echec_etape, std::error_code& erreur) {
   for (fs::directory_iterator it(ancienne, erreur), fin; !erreur && it != fin;
        it.increment(erreur)) {
     const fs::path de = it->path();
@@ -160,38 +173,66 @@ bool garder_ancienne_sauvegarde(const fs::path& ancienne, const fs::path& cible,
     const fs::path vers = cible / nom;
     const fs::file_type type = it->symlink_status(erreur).type();
     if (erreur) break;
+    bool lecture = false;
     struct stat present;
     const bool existe = ::lstat(vers.c_str(), &present) == 0;
     if (type == fs::file_type::directory) {
       if (existe && !S_ISDIR(present.st_mode)) continue;  // the new save's file stands there
       if (!existe) fs::create_directory(vers, de, erreur);
       if (!erreur &&
-          !garder_ancienne_sauvegarde(de, vers, relatif + "/", exclus, chemin_echec, erreur))
+          !garder_ancienne_sauvegarde(de, vers, relatif + "/", exclus, echec_etape, erreur))
         return false;
     } else if (existe) {
       continue;
     } else if (type == fs::file_type::symlink) {
       fs::copy_symlink(de, vers, erreur);
     } else if (type == fs::file_type::regular) {
-      if (::link(de.c_str(), vers.c_str()) != 0) copier_fichier(de, vers, erreur);
+      if (::link(de.c_str(), vers.c_str()) != 0)
+        copier_fichier(de, vers, erreur, 0, nullptr, &lecture);
     }
     if (erreur) {
-      chemin_echec = vers.string();
+      echec_etape = {lecture, relatif};
       return false;
     }
   }
   if (erreur) {
-    chemin_echec = ancienne.string();
+    echec_etape = {true, prefixe.empty() ? std::string() : prefixe.substr(0, prefixe.size() - 1)};
     return false;
   }
   return true;
 }
 
+// The name of the output folder whose staging folder is named `nom`
+// (".<name>.<process>-<random>.cassora-enregistrement", or the single
+// ".<name>.cassora-enregistrement" of earlier versions, either perhaps
+// followed by ".ancien"); nothing when `nom` is no staging folder's.
+std::optional<std::string> sortie_de_etape(std::string nom) {
+  if (nom.ends_with(".ancien")) nom.resize(nom.size() - std::string_view(".ancien").size());
+  if (!nom.starts_with('.') || !nom.ends_with(suffixe_dossier_etape)) return std::nullopt;
+  nom = nom.substr(1, nom.size() - 1 - suffixe_dossier_etape.size());
+  const std::size_t point = nom.rfind('.');
+  if (point != std::string::npos) {
+    // The save's own part: digits, '-', eight hexadecimal digits.
+    const std::string propre = nom.substr(point + 1);
+    const std::size_t tiret = propre.find('-');
+    const auto chiffres = [](std::string_view t, bool hexa) {
+      return !t.empty() && std::all_of(t.begin(), t.end(), [hexa](char c) {
+        return (c >= '0' && c <= '9') || (hexa && c >= 'a' && c <= 'f');
+      });
+    };
+    if (tiret != std::string::npos && propre.size() == tiret + 9 &&
+        chiffres(std::string_view(propre).substr(0, tiret), false) &&
+        chiffres(std::string_view(propre).substr(tiret + 1), true))
+      nom.resize(point);
+  }
+  if (nom.empty()) return std::nullopt;
+  return nom;
+}
+
 // Whether a path names a staging folder of this program (by its name) that
 // is a real folder of this user's: only such a folder is ever removed.
 bool est_dossier_etape(const fs::path& chemin) {
-  const std::string nom = chemin.filename().string();
-  if (!nom.starts_with('.') || !nom.ends_with(suffixe_dossier_etape)) return false;
+  if (!sortie_de_etape(chemin.filename().string())) return false;
   struct stat infos;
   return ::lstat(chemin.c_str(), &infos) == 0 && S_ISDIR(infos.st_mode) &&
          infos.st_uid == ::geteuid();
@@ -341,10 +382,28 @@ void retirer_enregistrement_abandonne(const std::string& dossier_travail) {
   std::string chemin((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
   note.close();
   if (!chemin.empty() && fs::path(chemin).is_absolute()) {
-    retirer_dossier_etape(chemin);
-    retirer_dossier_etape(chemin + ".ancien");
+    // Only when no save into that output folder runs: the staging folder
+    // could be another instance's, under a name this one once used.
+    const fs::path etape(chemin);
+    const std::optional<std::string> nom = sortie_de_etape(etape.filename().string());
+    if (nom) {
+      QLockFile verrou(QFile::decodeName(QByteArray::fromStdString(
+          chemin_verrou_sortie((etape.parent_path() / *nom).string()))));
+      verrou.setStaleLockTime(0);
+      // A save that runs keeps its folder and its note.
+      if (!verrou.tryLock(0)) return;
+      retirer_dossier_etape(etape);
+      retirer_dossier_etape(chemin + ".ancien");
+    }
   }
   effacer_note_etape(dossier_travail);
+}
+
+std::string chemin_verrou_sortie(const std::string& dossier_sortie) {
+  const fs::path sortie(dossier_sortie);
+  return (sortie.parent_path() /
+          ("." + sortie.filename().string() + std::string(suffixe_verrou_sortie)))
+      .string();
 }
 
 OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie) {
@@ -364,21 +423,51 @@ OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie) {
 
 namespace {
 
+// The path of a relative name in a folder given with or without a final '/'.
+std::string dans_dossier(const std::string& dossier, const std::string& relatif) {
+  if (relatif.empty()) return dossier;
+  return dossier.ends_with('/') ? dossier + relatif : dossier + "/" + relatif;
+}
+
+// Whether a reason says that the output could not take what was written
+// (rather than that something could not be read or made).
+bool ecriture_refusee(const QString& raison) {
+  for (const int code : {ENOSPC, EDQUOT, EROFS, EFBIG, EIO})
+    if (raison == raison_systeme(code)) return true;
+  return false;
+}
+
+// The file or folder a failed step names, one the user knows: a work-folder
+// file that could not be read by its name in the site (the program's own
+// files by their work path), anything that could not be written as the
+// output folder.
+std::string fichier_connu(const OptionsSauvegarde& options, const fs::path& sortie,
+                          const EchecEtape& echec_etape) {
+  if (!echec_etape.lecture) return sortie.string();
+  const std::string site = dans_dossier(options.dossier_site, echec_etape.relatif);
+  std::error_code e;
+  if (!options.dossier_site.empty() && !echec_etape.relatif.empty() &&
+      fs::exists(fs::symlink_status(site, e)))
+    return site;
+  return dans_dossier(options.dossier_travail, echec_etape.relatif);
+}
+
 // The save proper, into the staging folder `etape` (created, empty).
 ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::path& sortie,
                                  bool sortie_existe, const fs::path& etape) {
   auto& fenetres = fenetres_moteur();
   std::error_code erreur;
-  std::string chemin_echec;
+  EchecEtape echec_etape;
 
   // 1. The work folder, without what only the views need (2.) and without
   // the pages the rewrite creates.
   const Chemins exclus = exclusions_sauvegarde(options);
   if (options.dossier_travail.empty()) return echec(options.dossier_travail, QString(), false);
   const fs::path travail = fs::weakly_canonical(fs::path(options.dossier_travail), erreur);
-  if (erreur || !copier_travail(travail, etape, std::string(), travail, exclus,
-                                pages_reecrites(options), chemin_echec, erreur))
-    return echec(chemin_echec.empty() ? options.dossier_travail : chemin_echec, erreur);
+  if (erreur) return echec(options.dossier_travail, erreur);
+  if (!copier_travail(travail, etape, std::string(), travail, exclus, pages_reecrites(options),
+                      echec_etape, erreur))
+    return echec(fichier_connu(options, sortie, echec_etape), erreur);
   fenetres.laisser_passer_evenements();
 
   // 3. Siblings to their masters, then 4. the pages.
@@ -396,34 +485,99 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
         options.dossier_travail + "/" + options.nom_dossier_css + "/xw/tidy";
   const ResultatReecriture pages = post_traiter_pages(projet_analyse_programme(), reecriture);
   if (!pages) {
-    // The message names the page where the user will look for it: in the
-    // destination, not in the staging folder that is about to go.
-    std::string fichier = pages.fichier_en_echec;
-    if (fichier.starts_with(etape.generic_string() + "/"))
-      fichier = sortie.generic_string() + fichier.substr(etape.generic_string().size());
-    return echec(fichier, pages.erreur, etat_projet().echec_projet);
+    // The message names the page where the user knows it: the site's page
+    // (a page that could not be read, or that Tidy failed on), or the
+    // output folder that could not take it; never the staging folder that
+    // is about to go, nor the work copy.
+    const std::string& fichier = pages.fichier_en_echec;
+    const std::string prefixe_etape = etape.generic_string() + "/";
+    std::optional<std::string> page;
+    if (fichier.starts_with(prefixe_etape))
+      page = fichier.substr(prefixe_etape.size());
+    else
+      for (const fiche_page& fiche : etat_pages().tableau_pages)
+        if (fiche.chemin_travail == fichier) page = fiche.nom_page;
+    std::string nomme = fichier;
+    if (ecriture_refusee(pages.erreur) && (fichier.starts_with(prefixe_etape) || !page))
+      nomme = fichier.starts_with(prefixe_etape) ? sortie.string() : options.dossier_travail;
+    else if (page)
+      nomme = fichier_connu(options, sortie, {true, *page});
+    return echec(nomme, pages.erreur, etat_projet().echec_projet);
   }
 
-  // 5. The final sheet and the body rule.
+  // 5. The final sheet and the body rule: a failure to write them is the
+  // output folder's.
   const QString dossier = QFile::decodeName(QByteArray::fromStdString(etape.generic_string()));
   const QString nom_css = QString::fromStdString(options.nom_dossier_css);
   const ResultatEcriture feuille = ecrire_feuille_de_style(etat_styles(), etat_familles(),
                                                            FormeFeuille::finale, dossier, nom_css);
-  if (!feuille)
-    return echec((sortie / options.nom_dossier_css / "cassora.css").string(), feuille.erreur, false);
+  if (!feuille) return echec(sortie.string(), feuille.erreur, false);
   if (!etat_styles().cle_style_principal.empty()) {
     const ResultatEcriture body = reecrire_regle_body(etat_styles(), dossier, nom_css);
-    if (!body)
-      return echec((sortie / options.nom_dossier_css / "cassora.css").string(), body.erreur, false);
+    if (!body) return echec(sortie.string(), body.erreur, false);
   }
   // 6. Last, so that nothing is written through its links: what only the
   // earlier save holds is kept.
-  if (sortie_existe && !garder_ancienne_sauvegarde(sortie, etape, std::string(), exclus,
-                                                   chemin_echec, erreur))
-    return echec(chemin_echec, erreur);
+  if (sortie_existe &&
+      !garder_ancienne_sauvegarde(sortie, etape, std::string(), exclus, echec_etape, erreur))
+    return echec(echec_etape.lecture ? dans_dossier(sortie.string(), echec_etape.relatif)
+                                     : sortie.string(),
+                 erreur);
   ResultatSauvegarde r;
   r.reussi = true;
   return r;
+}
+
+// Removes what saves into `sortie` killed half-way left beside it. Only
+// while the output folder's lock is held: no other save into it runs.
+void retirer_etapes_abandonnees(const fs::path& sortie) {
+  std::vector<EntreeDossier> entrees;
+  std::error_code erreur;
+  if (!lister_entrees(sortie.parent_path().string(), entrees, erreur)) return;
+  const std::string nom = sortie.filename().string();
+  for (const EntreeDossier& entree : entrees)
+    if (entree.type == fs::file_type::directory && sortie_de_etape(entree.nom) == nom)
+      retirer_dossier_etape(sortie.parent_path() / entree.nom);
+}
+
+// Creates a staging folder of a name of its own beside `sortie`.
+std::optional<fs::path> creer_etape(const fs::path& sortie, std::error_code& erreur) {
+  std::random_device hasard;
+  for (int essai = 0; essai < 100; ++essai) {
+    char propre[32];
+    std::snprintf(propre, sizeof propre, "%ld-%08x", static_cast<long>(::getpid()),
+                  static_cast<unsigned>(hasard()));
+    const fs::path etape = sortie.parent_path() / ("." + sortie.filename().string() + "." +
+                                                   propre + std::string(suffixe_dossier_etape));
+    if (::mkdir(etape.c_str(), 0777) == 0) return etape;
+    if (errno != EEXIST) {
+      erreur = std::error_code(errno, std::generic_category());
+      return std::nullopt;
+    }
+  }
+  erreur = std::make_error_code(std::errc::file_exists);
+  return std::nullopt;
+}
+
+// Why an existing output folder cannot be replaced, or 0: read-only by its
+// mode bits (whoever runs the save), or the root of a file system of its
+// own (the staging folder beside it could never take its place).
+int refus_sortie(const fs::path& sortie) {
+  struct stat infos, parent;
+  if (::stat(sortie.c_str(), &infos) != 0) return 0;
+  if ((infos.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+      (infos.st_uid == ::geteuid() && (infos.st_mode & S_IWUSR) == 0))
+    return texte_sortie_lecture_seule;
+  if (::stat(sortie.parent_path().c_str(), &parent) == 0 && parent.st_dev != infos.st_dev)
+    return texte_sortie_montage;
+  // A folder mounted on itself, or a part of the same device mounted
+  // elsewhere, keeps its device number.
+  const QStorageInfo volume(QFile::decodeName(QByteArray::fromStdString(sortie.string())));
+  if (volume.isValid() &&
+      QDir::cleanPath(volume.rootPath()) ==
+          QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(sortie.string()))))
+    return texte_sortie_montage;
+  return 0;
 }
 
 }  // namespace
@@ -433,13 +587,10 @@ ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
   if (options.dossier_sortie.empty()) return echec(options.dossier_sortie, {}, false);
   const fs::path sortie = fs::weakly_canonical(fs::path(options.dossier_sortie), erreur);
   if (erreur || sortie.filename().empty()) return echec(options.dossier_sortie, erreur);
-  const fs::path etape =
-      sortie.parent_path() / ("." + sortie.filename().string() + std::string(suffixe_dossier_etape));
   for (const std::string& autre : {options.dossier_site, options.dossier_travail}) {
     if (autre.empty()) continue;
     const fs::path dossier = fs::weakly_canonical(fs::path(autre), erreur);
-    if (!erreur && (est_dans(sortie, dossier) || est_dans(dossier, sortie) ||
-                    est_dans(etape, dossier) || est_dans(dossier, etape)))
+    if (!erreur && (est_dans(sortie, dossier) || est_dans(dossier, sortie)))
       return echec(options.dossier_sortie, texte_langue(texte_dossiers_meles), false);
   }
   // Tidy is looked for before anything is written.
@@ -448,20 +599,36 @@ ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
     return echec(options.chemin_tidy.isEmpty() ? std::string("tidy")
                                                : options.chemin_tidy.toStdString(),
                  texte_langue(texte_tidy_absent), false);
+
+  // The output folder is this save's until it ends: another save into it
+  // (another instance, the command-line tool) is refused, and so is this
+  // one while another runs.
+  QLockFile verrou(QFile::decodeName(QByteArray::fromStdString(chemin_verrou_sortie(sortie.string()))));
+  verrou.setStaleLockTime(0);
+  if (!verrou.tryLock(0)) {
+    if (verrou.error() == QLockFile::LockFailedError)
+      return echec(sortie.string(), texte_langue(texte_sortie_occupee), false);
+    const int code = ::access(sortie.parent_path().c_str(), W_OK) != 0 ? errno : EACCES;
+    return echec(sortie.string(), raison_systeme(code), false);
+  }
+
   const fs::file_status etat_sortie = fs::symlink_status(sortie, erreur);
   const bool sortie_existe = etat_sortie.type() != fs::file_type::not_found;
   if (sortie_existe && !fs::is_directory(fs::status(sortie, erreur)))
     return echec(sortie.string(), std::make_error_code(std::errc::not_a_directory));
+  if (sortie_existe)
+    if (const int refus = refus_sortie(sortie); refus != 0)
+      return echec(sortie.string(), texte_langue(refus), false);
   fenetres_moteur().laisser_passer_evenements();
 
   // Everything is written into a staging folder beside the destination (the
   // same file system), which takes the destination's place only once every
   // step succeeded: a failure at any step leaves an earlier save as it was.
-  retirer_dossier_etape(etape);
-  retirer_dossier_etape(etape.string() + ".ancien");
+  retirer_etapes_abandonnees(sortie);
   erreur.clear();
-  if (fs::exists(etape, erreur) || !fs::create_directory(etape, erreur))
-    return echec(etape.string(), erreur ? erreur : std::make_error_code(std::errc::file_exists));
+  const std::optional<fs::path> cree = creer_etape(sortie, erreur);
+  if (!cree) return echec(sortie.string(), erreur);
+  const fs::path& etape = *cree;
   ecrire_note_etape(options.dossier_travail, etape);
   ResultatSauvegarde r;
   try {

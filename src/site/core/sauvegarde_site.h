@@ -1,17 +1,33 @@
 // The save of a processed site, without its windows.
 //
 // The save is staged: everything is written into a new folder beside the
-// output folder (".<name>.cassora-enregistrement", on the same file system),
-// which takes the output folder's place in one step only when every step
-// below succeeded. A save that fails at any step leaves the output folder
-// exactly as it was (an earlier save in it stays byte for byte), and the
-// staging folder is removed. A save killed half-way leaves at most the
-// staging folder, named in a note of the work folder: the next save into the
-// same folder, or the next start, removes it.
+// output folder (".<name>.<process>-<random>.cassora-enregistrement", on the
+// same file system, a name of its own for each save), which takes the
+// output folder's place in one step only when every step below succeeded.
+// A save that fails at any step leaves the output folder exactly as it was
+// (an earlier save in it stays byte for byte), and the staging folder is
+// removed.
+//
+// A save owns its output folder while it runs: it holds a lock file beside
+// it (".<name>.cassora-verrou"); a second save into the same folder, from
+// this program or another, is refused at once with a message and writes
+// nothing. A lock whose process is gone counts for nothing. A save killed
+// half-way leaves at most its staging folder, named in a note of the work
+// folder: the next save into the same folder (once it holds the lock), or
+// the next start (when no save holds that lock), removes it; a staging
+// folder is never removed while the save that made it runs.
+//
+// The output folder is refused before anything is written when it is
+// read-only (by its mode bits: the super-user ignores them, but a save
+// replaces the folder and would carry the mode over) or a mount point (the
+// staging folder beside it lies on another file system and could never
+// take its place).
 //
 // `enregistrer_site` does every step of the save command that is not a
 // window, in this order:
-//   1. copies the work folder into the staging folder, leaving out
+//   1. copies the work folder into the staging folder (each file keeps its
+//      modification time; the pages step 4 rewrites take the save's),
+//      leaving out
 //   2. what only the program's views need: the scratch pages (ca1.htm,
 //      ca7.htm), the placeholder folder CSScassora/xw and every preview copy
 //      of the run (each page record's nom_copie_apercu), and the pages
@@ -88,7 +104,10 @@ struct ResultatSauvegarde {
   bool reussi = false;
   // On failure: the read/write error text (the project was not saved and
   // stays open), a line break, then the file or folder that failed and why,
-  // in the interface language where the program has words for it.
+  // in the interface language where the program has words for it. The file
+  // is one the user knows: the site's file that could not be read, or the
+  // output folder that could not be written (never the staging folder nor
+  // the work copy).
   QString message;
   // On failure: the file or folder that failed (a path, '/' separators).
   std::string fichier_en_echec;
@@ -106,6 +125,16 @@ OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie);
 
 // The end of a staging folder's name.
 inline constexpr std::string_view suffixe_dossier_etape = ".cassora-enregistrement";
+// The end of the name of the lock file beside the output folder.
+inline constexpr std::string_view suffixe_verrou_sortie = ".cassora-verrou";
+
+// Interface texts of the save's refusals (number without the language).
+inline constexpr int texte_sortie_occupee = 735;        // "Another save is writing into this folder"
+inline constexpr int texte_sortie_lecture_seule = 736;  // "The output folder is read-only"
+inline constexpr int texte_sortie_montage = 737;        // "The output folder is a mount point ..."
+
+// The lock file of an output folder (a path without a final '/').
+std::string chemin_verrou_sortie(const std::string& dossier_sortie);
 
 // Saves the project into options.dossier_sortie (steps above).
 ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options);

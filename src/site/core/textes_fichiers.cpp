@@ -90,7 +90,8 @@ bool est_dans(const std::filesystem::path& chemin, const std::filesystem::path& 
 
 bool lister_dossier_site(const std::filesystem::path& dossier,
                          const std::filesystem::path& racine_canonique,
-                         std::vector<EntreeSite>& entrees, std::error_code& erreur) {
+                         std::vector<EntreeSite>& entrees, std::error_code& erreur,
+                         std::vector<std::string>* liens_exclus) {
   namespace fs = std::filesystem;
   entrees.clear();
   std::vector<EntreeDossier> lues;
@@ -101,7 +102,10 @@ bool lister_dossier_site(const std::filesystem::path& dossier,
     if (lue.type == fs::file_type::symlink) {
       std::error_code e;
       entree.cible = fs::canonical(dossier / lue.nom, e);
-      if (e || !est_dans(entree.cible, racine_canonique)) continue;
+      if (e || !est_dans(entree.cible, racine_canonique)) {
+        if (liens_exclus) liens_exclus->push_back(lue.nom);
+        continue;
+      }
       if (!fs::is_regular_file(fs::status(entree.cible, e)) || e) continue;
     } else if (lue.type == fs::file_type::directory) {
       entree.dossier = true;

@@ -88,10 +88,13 @@ struct EntreeSite {
 // Links that leave the site or lead nowhere are left out; so are links to
 // folders (the folder is met under its own name anyway) and special files
 // (pipes, sockets, devices: opening one could block). False, with the
-// error, when the folder cannot be read through.
+// error, when the folder cannot be read through. `liens_exclus`, when
+// given, receives the names of the links left out because they leave the
+// site or lead nowhere.
 bool lister_dossier_site(const std::filesystem::path& dossier,
                          const std::filesystem::path& racine_canonique,
-                         std::vector<EntreeSite>& entrees, std::error_code& erreur);
+                         std::vector<EntreeSite>& entrees, std::error_code& erreur,
+                         std::vector<std::string>* liens_exclus = nullptr);
 
 // The name order of a folder's entries in the site scan and the copy: case
 // ignored (each name given with its lower case), then case kept.

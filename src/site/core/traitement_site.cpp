@@ -1,11 +1,13 @@
 // The processing of an opened site. See traitement_site.h.
 #include "site/core/traitement_site.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "app/core/dossier_travail.h"
 #include "engine/analyse_site.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/reecriture_pages.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
@@ -38,10 +40,17 @@ bool copier_et_analyser_site() {
     copie.erreur = projet.dossier_site;
   }
   if (!copie) {
-    fermer_projet_sur_erreur(etat_projet(),
-                             QFile::decodeName(QByteArray::fromStdString(copie.erreur)));
+    // The site's file or the work folder, and the system's reason; a site
+    // folder that holds the work folder (or lies in it) says so.
+    QString objet = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(copie.erreur)));
+    if (copie.code_erreur != 0) objet += QStringLiteral(": ") + raison_systeme(copie.code_erreur);
+    fermer_projet_sur_erreur(etat_projet(), objet,
+                             copie.dossiers_meles ? texte_dossier_travail_dans_site : 928);
     return false;
   }
+  // The links the copy did not follow are reported like missing files.
+  for (const LienExclu& lien : copie.liens_exclus)
+    fenetres.ajouter_ligne_rapport(lien.nom, code_rapport::lien_exclu, " ", lien.cible);
   avancer_copie(50);
   // The scratch pages move aside from site pages of their names; the blank
   // page is written again under its name.

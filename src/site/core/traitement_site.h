@@ -8,6 +8,9 @@
 
 namespace cassora {
 
+// The message of a site folder that holds the work folder, or lies in it.
+inline constexpr int texte_dossier_travail_dans_site = 738;
+
 // True when the site was copied and analysed. On a failure everything is
 // already handled: busy state off, processing window unloaded, the read /
 // write error message naming what failed, the project marked failed and

@@ -9,10 +9,15 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -243,12 +248,43 @@ bool processus_vivant(pid_t pid) {
   return etat != "Z";
 }
 
-enum class Faute { tidy_echoue, tidy_bloque, tidy_dechets, tidy_absent, disque_plein, lecture_seule };
+// Runs `action` as an ordinary user where the test runs as the super-user
+// (who reads any file whatever its mode): everything below `racine` is
+// given to that user first, and taken back after.
+template <typename Action>
+void en_utilisateur_ordinaire(const fs::path& racine, Action action) {
+  if (::geteuid() != 0) {
+    action();
+    return;
+  }
+  constexpr uid_t personne = 65534;
+  const auto donner = [&racine](uid_t uid) {
+    ::lchown(racine.c_str(), uid, uid);
+    for (const auto& e : fs::recursive_directory_iterator(racine))
+      ::lchown(e.path().c_str(), uid, uid);
+  };
+  donner(personne);
+  ASSERT_EQ(::setegid(personne), 0);
+  ASSERT_EQ(::seteuid(personne), 0);
+  action();
+  ASSERT_EQ(::seteuid(0), 0);
+  ASSERT_EQ(::setegid(0), 0);
+  donner(0);
+}
+
+enum class Faute {
+  tidy_echoue, tidy_bloque, tidy_dechets, tidy_absent, disque_plein, lecture_seule,
+  image_illisible, sortie_en_lecture_seule, sortie_montee, sortie_montee_sur_elle
+};
+
+// What the message must name besides the reason.
+enum class Nomme { rien, sortie, image_du_site, page_du_site };
 
 struct CasFaute {
   const char* nom;
   Faute faute;
   int raison;  // the interface text the message must hold
+  Nomme nomme = Nomme::rien;
 };
 
 class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInterface<CasFaute> {
@@ -266,6 +302,10 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
                      cas.faute == Faute::tidy_dechets || cas.faute == Faute::tidy_absent;
   fs::path volume = racine_ / "volume";
   fs::create_directories(volume);
+  const bool montage = cas.faute == Faute::disque_plein || cas.faute == Faute::lecture_seule ||
+                       cas.faute == Faute::sortie_montee ||
+                       cas.faute == Faute::sortie_montee_sur_elle;
+  if (montage && !montages_prives()) GTEST_SKIP() << "no private mount table here";
   if (cas.faute == Faute::disque_plein || cas.faute == Faute::lecture_seule) {
     if (!montages_prives()) GTEST_SKIP() << "no private mount table here";
     // Room for one save, not for two.
@@ -307,17 +347,69 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
     case Faute::lecture_seule:
       ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
       break;
+    case Faute::image_illisible:
+      fs::permissions(travail_ / "image.gif", fs::perms::none);
+      break;
+    case Faute::sortie_en_lecture_seule:
+      fs::permissions(sortie, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec);
+      break;
+    case Faute::sortie_montee: {
+      // A file system of its own holding the earlier save.
+      const fs::path copie = racine_ / "copie_sortie";
+      fs::copy(sortie, copie, fs::copy_options::recursive);
+      ASSERT_EQ(::mount("tmpfs", sortie.c_str(), "tmpfs", 0, "size=1m"), 0);
+      montage_ = sortie.string();
+      fs::copy(copie, sortie, fs::copy_options::recursive);
+      break;
+    }
+    case Faute::sortie_montee_sur_elle:
+      ASSERT_EQ(::mount(sortie.c_str(), sortie.c_str(), nullptr, MS_BIND, nullptr), 0);
+      montage_ = sortie.string();
+      break;
   }
+  const auto droits_avant = fs::status(sortie).permissions();
   // The work folder changed since the first save, as an edit changes it.
   ecrire_fichier(travail_ / "nouveau.gif", std::string(8 * 1024, 'N'));
 
-  const ResultatSauvegarde r = enregistrer_site(o);
+  ResultatSauvegarde r;
+  if (cas.faute == Faute::image_illisible)
+    en_utilisateur_ordinaire(racine_, [&] { r = enregistrer_site(o); });
+  else
+    r = enregistrer_site(o);
   EXPECT_FALSE(r.reussi);
   EXPECT_TRUE(r.message.startsWith(texte_langue(texte_sauvegarde_echouee))) << r.message.toStdString();
   EXPECT_TRUE(r.message.contains(texte_langue(cas.raison))) << r.message.toStdString();
   EXPECT_FALSE(r.message.contains(QStringLiteral("End of this project")));
+  // The file named is one the user knows, never the staging folder or the
+  // work copy.
+  const auto natif = [](const fs::path& chemin) {
+    return QDir::toNativeSeparators(QString::fromStdString(chemin.string()));
+  };
+  EXPECT_FALSE(r.message.contains(QString::fromLatin1(suffixe_dossier_etape.data(),
+                                                      suffixe_dossier_etape.size())))
+      << r.message.toStdString();
+  EXPECT_FALSE(r.message.contains(natif(travail_))) << r.message.toStdString();
+  switch (cas.nomme) {
+    case Nomme::rien:
+      break;
+    case Nomme::sortie:
+      EXPECT_TRUE(r.message.contains(natif(sortie) + QStringLiteral(": "))) << r.message.toStdString();
+      break;
+    case Nomme::image_du_site:
+      EXPECT_TRUE(r.message.contains(natif(site_ / "image.gif"))) << r.message.toStdString();
+      break;
+    case Nomme::page_du_site:
+      EXPECT_TRUE(r.message.contains(natif(site_ / "index.htm")) ||
+                  r.message.contains(natif(site_ / "sous" / "page.htm")))
+          << r.message.toStdString();
+      break;
+  }
   EXPECT_EQ(contenu_dossier(sortie), avant);
+  EXPECT_EQ(fs::status(sortie).permissions(), droits_avant);
   EXPECT_FALSE(etape_restee(sortie));
+  for (const auto& e : fs::directory_iterator(sortie.parent_path()))
+    EXPECT_FALSE(e.path().filename().string().ends_with(suffixe_verrou_sortie)) << e.path();
   EXPECT_FALSE(fs::exists(travail_ / "CSScassora" / "xw" / "tidy" / "page0.htm"));
   if (cas.faute == Faute::tidy_bloque) {
     std::ifstream f(pid_enfant);
@@ -331,12 +423,269 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, FautesSauvegarde,
-    ::testing::Values(CasFaute{"TidyFails", Faute::tidy_echoue, texte_tidy_code},
-                      CasFaute{"TidyHangs", Faute::tidy_bloque, texte_tidy_delai},
-                      CasFaute{"TidyWritesGarbage", Faute::tidy_dechets, texte_tidy_sans_page},
-                      CasFaute{"TidyMissing", Faute::tidy_absent, texte_tidy_absent},
-                      CasFaute{"DiskFull", Faute::disque_plein, texte_disque_plein},
-                      CasFaute{"ReadOnlyOutput", Faute::lecture_seule, texte_lecture_seule}),
+    ::testing::Values(
+        CasFaute{"TidyFails", Faute::tidy_echoue, texte_tidy_code, Nomme::page_du_site},
+        CasFaute{"TidyHangs", Faute::tidy_bloque, texte_tidy_delai, Nomme::page_du_site},
+        CasFaute{"TidyWritesGarbage", Faute::tidy_dechets, texte_tidy_sans_page,
+                 Nomme::page_du_site},
+        CasFaute{"TidyMissing", Faute::tidy_absent, texte_tidy_absent},
+        CasFaute{"DiskFull", Faute::disque_plein, texte_disque_plein, Nomme::sortie},
+        CasFaute{"ReadOnlyOutput", Faute::lecture_seule, texte_lecture_seule, Nomme::sortie},
+        CasFaute{"UnreadableImage", Faute::image_illisible, texte_permission,
+                 Nomme::image_du_site},
+        CasFaute{"ReadOnlyOutputFolder", Faute::sortie_en_lecture_seule,
+                 texte_sortie_lecture_seule, Nomme::sortie},
+        CasFaute{"OutputFolderIsAMountPoint", Faute::sortie_montee, texte_sortie_montage,
+                 Nomme::sortie},
+        CasFaute{"OutputFolderIsBoundOnItself", Faute::sortie_montee_sur_elle,
+                 texte_sortie_montage, Nomme::sortie}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// ---- One save at a time into one output folder ---------------------------------
+
+// Windows that run `pendant` once, the first time the save yields after
+// its staging folder was made.
+class FenetresPendantSauvegarde : public FenetresSilencieuses {
+ public:
+  FenetresPendantSauvegarde(fs::path sortie, std::function<void()> pendant)
+      : sortie_(std::move(sortie)), pendant_(std::move(pendant)) {}
+  void laisser_passer_evenements() override {
+    if (pendant_ && etape_restee(sortie_)) std::exchange(pendant_, nullptr)();
+  }
+
+ private:
+  fs::path sortie_;
+  std::function<void()> pendant_;
+};
+
+// Exit codes of the second save, run by another process.
+enum SecondeSauvegarde { refusee = 10, reussie, autre_echec, etape_retiree };
+
+// A second save into the output folder while a first one runs (another
+// process: another instance or the command-line tool) is refused at once
+// with a message and writes nothing; the start-up clean-up of that process
+// leaves the running save's staging folder alone; the first save ends as if
+// alone.
+TEST_F(SauvegardeSite, SecondSaveIntoTheSameFolderIsRefusedWhileTheFirstRuns) {
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}, {"sous/page.htm", page_simple},
+                       {"image.gif", "GIF89a"}}));
+  const fs::path sortie = racine_ / "sortie";
+  const fs::path seule = racine_ / "seule";
+  ASSERT_TRUE(enregistrer_site(options(seule)).reussi);
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  ecrire_fichier(sortie / "notes.txt", "kept");
+
+  int code_second = -1;
+  QString message_second;
+  FenetresPendantSauvegarde fenetres(sortie, [&] {
+    const fs::path message = racine_ / "message.txt";
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      const ResultatSauvegarde r = enregistrer_site(options(sortie));
+      std::ofstream(message) << r.message.toStdString();
+      int code = r.reussi ? reussie : r.message.contains(texte_langue(texte_sortie_occupee))
+                                          ? refusee : autre_echec;
+      // The next start of that process: the note names the running save's
+      // staging folder, which must stay.
+      retirer_enregistrement_abandonne(travail_.string());
+      if (!etape_restee(sortie)) code = etape_retiree;
+      ::_exit(code);
+    }
+    int etat = 0;
+    ::waitpid(enfant, &etat, 0);
+    code_second = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+    message_second = QString::fromStdString(lire_fichier(message));
+  });
+  const ResultatSauvegarde r = [&] {
+    InstallationFenetres installation(fenetres);
+    return enregistrer_site(options(sortie));
+  }();
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  EXPECT_EQ(code_second, refusee) << message_second.toStdString();
+  EXPECT_TRUE(message_second.contains(QDir::toNativeSeparators(QString::fromStdString(sortie.string()))))
+      << message_second.toStdString();
+  auto attendu = contenu_dossier(seule);
+  attendu["notes.txt"] = "kept";
+  EXPECT_EQ(contenu_dossier(sortie), attendu);
+  EXPECT_FALSE(etape_restee(sortie));
+  EXPECT_FALSE(fs::exists(chemin_verrou_sortie(sortie.string())));
+}
+
+// A lock left by a save whose process is gone counts for nothing, and the
+// staging folder that save left goes at the next save.
+TEST_F(SauvegardeSite, LockAndStagingOfAKilledSaveDoNotStopTheNextSave) {
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
+  const fs::path sortie = racine_ / "sortie";
+  const pid_t enfant = ::fork();
+  if (enfant == 0) {
+    QLockFile verrou(QString::fromStdString(chemin_verrou_sortie(sortie.string())));
+    verrou.setStaleLockTime(0);
+    const bool pris = verrou.tryLock(0);
+    ecrire_fichier(racine_ / (".sortie." + std::to_string(::getpid()) + "-0badcafe" +
+                              std::string(suffixe_dossier_etape)) / "index.htm",
+                   "half written");
+    ::_exit(pris ? 0 : 1);  // killed: the lock file stays
+  }
+  int etat = 0;
+  ::waitpid(enfant, &etat, 0);
+  ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+  ASSERT_TRUE(fs::exists(chemin_verrou_sortie(sortie.string())));
+  ASSERT_TRUE(etape_restee(sortie));
+  // Another output's staging folder whose name starts the same stays.
+  const fs::path autre = racine_ / (".sortie.b.1-0badcafe" + std::string(suffixe_dossier_etape));
+  fs::create_directories(autre);
+
+  const ResultatSauvegarde r = enregistrer_site(options(sortie));
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  EXPECT_NE(lire_fichier(sortie / "index.htm").find("Hello"), std::string::npos);
+  EXPECT_TRUE(fs::exists(autre));
+  fs::remove(autre);
+  EXPECT_FALSE(etape_restee(sortie));
+}
+
+// Every file the save copies keeps its modification time, in a new save
+// and over an earlier one; the pages the save rewrites take its own time.
+TEST_F(SauvegardeSite, CopiedFilesKeepTheirModificationTime) {
+  ecrire_fichier(racine_ / "site" / "images" / "logo.gif", "GIF89a");
+  ecrire_fichier(racine_ / "site" / "fichier.pdf", "%PDF");
+  ecrire_fichier(racine_ / "site" / "vide.htm", "<html><body></body></html>");
+  const auto autrefois = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const char* nom : {"images/logo.gif", "fichier.pdf"})
+    fs::last_write_time(racine_ / "site" / nom, autrefois);
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
+  fs::last_write_time(site_ / "index.htm", autrefois);
+  const fs::path sortie = racine_ / "sortie";
+  for (int fois = 0; fois < 2; ++fois) {
+    SCOPED_TRACE(fois == 0 ? "new folder" : "over an earlier save");
+    const auto debut = fs::file_time_type::clock::now() - std::chrono::seconds(5);
+    ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+    for (const char* nom : {"images/logo.gif", "fichier.pdf"})
+      EXPECT_EQ(fs::last_write_time(sortie / nom), autrefois) << nom;
+    EXPECT_GE(fs::last_write_time(sortie / "index.htm"), debut);
+  }
+}
+
+// ---- The processing: messages that name the site's file and the cause ---------
+
+// Symbolic links that leave the site (or lead nowhere) are not followed, and
+// each is reported as a row, like a missing file.
+TEST_F(SauvegardeSite, LinksLeavingTheSiteAreReportedAndNotFollowed) {
+  ecrire_fichier(racine_ / "partage" / "photo.jpg", "JPEG");
+  ecrire_fichier(racine_ / "dehors.htm", page_simple);
+  fs::create_directories(racine_ / "site" / "sous");
+  fs::create_directory_symlink("../partage", racine_ / "site" / "images");
+  fs::create_symlink("../../dehors.htm", racine_ / "site" / "sous" / "lien.htm");
+  fs::create_symlink("absent.gif", racine_ / "site" / "casse.gif");
+  fs::create_symlink("index.htm", racine_ / "site" / "accueil.htm");
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
+
+  using Ligne = FenetresEnregistreuses::LigneRapport;
+  std::vector<Ligne> liens;
+  for (const Ligne& ligne : fenetres_.rapports)
+    if (ligne.code == code_rapport::lien_exclu) liens.push_back(ligne);
+  EXPECT_EQ(liens, (std::vector<Ligne>{{"casse.gif", code_rapport::lien_exclu, " ", "absent.gif"},
+                                       {"images", code_rapport::lien_exclu, " ", "../partage"},
+                                       {"sous/lien.htm", code_rapport::lien_exclu, " ",
+                                        "../../dehors.htm"}}));
+  const fs::path sortie = racine_ / "sortie";
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  EXPECT_FALSE(fs::exists(sortie / "images"));
+  EXPECT_FALSE(fs::exists(sortie / "sous" / "lien.htm"));
+  EXPECT_TRUE(fs::exists(sortie / "accueil.htm"));
+}
+
+enum class FauteTraitement {
+  page_illisible, disque_travail_plein, disque_travail_plein_en_analyse, travail_dans_site
+};
+
+struct CasTraitement {
+  const char* nom;
+  FauteTraitement faute;
+  int texte;   // the message's first text
+  int raison;  // the reason it must hold (0: none)
+};
+
+class FautesTraitement : public SauvegardeSite,
+                         public ::testing::WithParamInterface<CasTraitement> {
+ protected:
+  void TearDown() override {
+    if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
+    SauvegardeSite::TearDown();
+  }
+  std::string montage_;
+};
+
+// A processing that fails names the site's file or the work folder, with
+// the system's reason, or says what is wrong with the folders; never the
+// work copy.
+TEST_P(FautesTraitement, TheMessageNamesTheSiteFileAndTheCause) {
+  const CasTraitement& cas = GetParam();
+  std::map<std::string, std::string> site{{"index.htm", page_simple},
+                                          {"links.htm", page_simple},
+                                          {"image.gif", std::string(150 * 1024, 'G')}};
+  fs::path nomme;
+  bool traite = true;
+  switch (cas.faute) {
+    case FauteTraitement::page_illisible:
+      for (const auto& [nom, texte] : site) ecrire_fichier(racine_ / "site" / nom, texte);
+      fs::permissions(racine_ / "site" / "links.htm", fs::perms::none);
+      en_utilisateur_ordinaire(racine_, [&] { traite = traiter({}); });
+      nomme = site_ / "links.htm";
+      break;
+    case FauteTraitement::disque_travail_plein:
+      if (!montages_prives()) GTEST_SKIP() << "no private mount table here";
+      if (::mount("tmpfs", travail_.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+      montage_ = travail_.string();
+      traite = traiter(site);
+      nomme = travail_;
+      break;
+    case FauteTraitement::disque_travail_plein_en_analyse: {
+      // Room for the copy, not for the analysed page (its runs get ids).
+      if (!montages_prives()) GTEST_SKIP() << "no private mount table here";
+      if (::mount("tmpfs", travail_.c_str(), "tmpfs", 0, "size=96k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+      montage_ = travail_.string();
+      std::string page = "<html><head><title>T</title></head><body>";
+      while (page.size() < 40 * 1024) page += "<p><b>a</b> <i>b</i> <u>c</u></p>\n";
+      traite = traiter({{"links.htm", page + "</body></html>"}});
+      nomme = "links.htm";
+      break;
+    }
+    case FauteTraitement::travail_dans_site:
+      // The site folder opened is the one that holds the work folder.
+      for (const auto& [nom, texte] : site) ecrire_fichier(racine_ / nom, texte);
+      site_ = racine_;
+      etat_projet().dossier_site = racine_.generic_string() + "/";
+      traite = copier_et_analyser_site();
+      nomme = racine_;
+      break;
+  }
+  EXPECT_FALSE(traite);
+  ASSERT_EQ(fenetres_.messages.size(), 1u);
+  const QString& message = fenetres_.messages[0];
+  EXPECT_TRUE(message.startsWith(texte_langue(cas.texte))) << message.toStdString();
+  if (cas.raison != 0) {
+    EXPECT_TRUE(message.contains(texte_langue(cas.raison))) << message.toStdString();
+  }
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(QString::fromStdString(nomme.string()))))
+      << message.toStdString();
+  if (cas.faute != FauteTraitement::travail_dans_site) {
+    EXPECT_FALSE(message.contains(QString::fromStdString((travail_ / "links.htm").string())))
+        << message.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FautesTraitement,
+    ::testing::Values(
+        CasTraitement{"UnreadablePage", FauteTraitement::page_illisible, 928, texte_permission},
+        CasTraitement{"WorkDiskFull", FauteTraitement::disque_travail_plein, 928,
+                      texte_disque_plein},
+        CasTraitement{"WorkDiskFullWhileAnalysing", FauteTraitement::disque_travail_plein_en_analyse,
+                      928, texte_disque_plein},
+        CasTraitement{"WorkFolderInsideTheSite", FauteTraitement::travail_dans_site,
+                      texte_dossier_travail_dans_site, 0}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(SauvegardeSite, StagingLeftByAKilledSaveGoesAtTheNextSaveAndStart) {
