@@ -6,6 +6,8 @@
 // Each test gives start-up a program folder and a temporary folder of its own
 // (never the real ones), a fake Tidy beside the program, a volume and a
 // display of its choosing.
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -178,6 +180,37 @@ class TestDemarrage : public QObject {
                                                     QStringLiteral("CSScassora/xw/")}));
     fermer_programme();
     QCOMPARE(contenu(m_temp->path()), std::set<QString>{});
+  }
+
+  // A work folder of another user under the former common name, as their
+  // running or crashed program leaves it, stops nobody: the program starts
+  // over a folder of its own name and leaves theirs as it was.
+  void start_beside_another_users_work_folder() {
+    if (::geteuid() != 0) QSKIP("only root can give a folder to another user");
+    const QString leur = m_temp->path() + QStringLiteral("/tempcassora");
+    QVERIFY(QDir().mkpath(leur + QStringLiteral("/site")));
+    QFile page(leur + QStringLiteral("/site/page.htm"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("theirs");
+    page.close();
+    for (const QString& chemin : {leur, leur + QStringLiteral("/site"), page.fileName()})
+      QCOMPARE(::chown(QFile::encodeName(chemin).constData(), 65534, 65534), 0);
+    QVERIFY(QFile::setPermissions(leur, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QVERIFY(demarrer_programme(m_env));
+    QVERIFY(m_repondeur->vus.isEmpty());
+    QVERIFY(menu_general() && menu_general()->isVisible());
+    QCOMPARE(etat_demarrage().dossier_travail, travail());
+    QVERIFY(travail() != leur);
+    QCOMPARE(contenu(travail()), (std::set<QString>{QStringLiteral("CSScassora/"),
+                                                    QStringLiteral("CSScassora/cassora.png"),
+                                                    QStringLiteral("CSScassora/xw/")}));
+    fermer_programme();
+    QCOMPARE(contenu(m_temp->path()),
+             (std::set<QString>{QStringLiteral("tempcassora/"), QStringLiteral("tempcassora/site/"),
+                                QStringLiteral("tempcassora/site/page.htm")}));
+    QCOMPARE(QFileInfo(leur).ownerId(), uint(65534));
+    QCOMPARE(lire(page.fileName()), QByteArray("theirs"));
   }
 
   void failed_check_ends_with_its_message_data() {
@@ -380,7 +413,7 @@ class TestDemarrage : public QObject {
   };
 
   QString programme(const QString& relatif) const { return m_programme->path() + u'/' + relatif; }
-  QString travail() const { return m_temp->path() + QStringLiteral("/tempcassora"); }
+  QString travail() const { return m_temp->path() + u'/' + nom_dossier_travail_utilisateur(); }
 
   QTemporaryDir m_reglages;
   std::unique_ptr<QTemporaryDir> m_programme;

@@ -2,10 +2,10 @@
 // work folder and its scratch page names, and a few switches read by the
 // folder trees.
 //
-// Paths use '/' and carry no closing '/'. The work folder is `tempcassora`
-// in the system's temporary folder; it is empty (not set) until start-up has
-// checked and created it, and every work-folder service does nothing while it
-// is empty.
+// Paths use '/' and carry no closing '/'. The work folder is the user's own
+// `tempcassora-<user name>` in the system's temporary folder; it is empty
+// (not set) until start-up has checked and created it, and every
+// work-folder service does nothing while it is empty.
 #pragma once
 
 #include <QString>
@@ -16,8 +16,8 @@ struct EtatDemarrage {
   // The folder of the executable: the img folder, the help files and a
   // bundled Tidy are looked up there.
   QString dossier_programme;
-  // The work folder, `tempcassora` in the temporary folder; empty until
-  // start-up has made sure it is the user's own real folder.
+  // The work folder, `tempcassora-<user name>` in the temporary folder;
+  // empty until start-up has made sure it is the user's own real folder.
   QString dossier_travail;
   // The styles window's inspector page, "ca7.htm" in the work folder.
   QString chemin_page_inspecteur;

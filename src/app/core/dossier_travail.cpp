@@ -5,6 +5,7 @@
 // system's own encoding (QFile::encodeName).
 #include "app/core/dossier_travail.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
@@ -64,9 +67,35 @@ bool creer_dossier_travail(const QString& dossier) {
 
 }  // namespace
 
+QString nom_dossier_travail_de(const QString& nom_utilisateur, uid_t utilisateur) {
+  const auto admis = [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'.' || u == u'_' || u == u'-';
+  };
+  const bool nom_sur = !nom_utilisateur.isEmpty() && nom_utilisateur.size() <= 64 &&
+                       std::all_of(nom_utilisateur.begin(), nom_utilisateur.end(), admis);
+  return nom_dossier_travail + u'-' +
+         (nom_sur ? nom_utilisateur : QString::number(static_cast<qulonglong>(utilisateur)));
+}
+
+QString nom_dossier_travail_utilisateur() {
+  const uid_t utilisateur = ::geteuid();
+  QString nom;
+  long taille = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> tampon(static_cast<std::size_t>(taille > 0 ? taille : 16384));
+  struct passwd fiche {};
+  struct passwd* trouvee = nullptr;
+  if (::getpwuid_r(utilisateur, &fiche, tampon.data(), tampon.size(), &trouvee) == 0 && trouvee &&
+      trouvee->pw_name)
+    nom = QString::fromLocal8Bit(trouvee->pw_name);
+  return nom_dossier_travail_de(nom, utilisateur);
+}
+
 QString chemin_dossier_travail(const QString& dossier_temporaire) {
-  if (dossier_temporaire.endsWith(u'/')) return dossier_temporaire + nom_dossier_travail;
-  return dossier_temporaire + u'/' + nom_dossier_travail;
+  const QString nom = nom_dossier_travail_utilisateur();
+  if (dossier_temporaire.endsWith(u'/')) return dossier_temporaire + nom;
+  return dossier_temporaire + u'/' + nom;
 }
 
 bool dossier_inscriptible(const QString& dossier) {

@@ -1,8 +1,10 @@
 // The work folder and the file-system helpers that start-up and the other
 // parts of the program share.
 //
-// The work folder `tempcassora` lives in the system's temporary folder, which
-// other users may share: it must be this user's own real folder. A symbolic
+// The work folder lives in the system's temporary folder, which other users
+// may share: each user has one of their own name, `tempcassora-` and the
+// user's login name, so that a folder another user left there never stops
+// this user's start. It must be this user's own real folder: a symbolic
 // link or a folder owned by someone else is never emptied, followed or
 // written into; start-up refuses to run with one (`definir_dossier_travail`),
 // and the services below leave it alone. The folder itself is made readable by
@@ -24,13 +26,24 @@
 
 namespace cassora {
 
-// The work folder's name, and the scratch pages' names inside it.
+// The stem of the work folder's name, and the scratch pages' names inside it.
 inline constexpr QLatin1String nom_dossier_travail("tempcassora");
 inline constexpr QLatin1String nom_page_vierge("ca1.htm");
 inline constexpr QLatin1String nom_page_inspecteur("ca7.htm");
 
-// The work folder's path inside a temporary folder: "tempcassora" appended,
-// with a '/' between them unless the temporary folder's path ends with one.
+// The work folder's name for a user: "tempcassora-" and the login name, or
+// "tempcassora-" and the user's number when the name is empty, longer than 64
+// characters, or holds anything but ASCII letters, digits, '.', '_' and '-'
+// (a name from the user database never shapes a path unchecked).
+QString nom_dossier_travail_de(const QString& nom_utilisateur, uid_t utilisateur);
+
+// The work folder's name for the user running the program (the effective
+// user, whose ownership the checks below test).
+QString nom_dossier_travail_utilisateur();
+
+// The work folder's path inside a temporary folder: the user's work folder
+// name appended, with a '/' between them unless the temporary folder's path
+// ends with one.
 QString chemin_dossier_travail(const QString& dossier_temporaire);
 
 // Whether a file can be created, written and deleted in `dossier`. The test

@@ -73,9 +73,9 @@ struct EtatProjet {
   // Root folder of the site being opened, ending with "/". Never written:
   // linked style sheets are read below it.
   std::string dossier_site;
-  // The work folder ("tempcassora" in the temporary folder), without a final
-  // "/": the copy of the site, the analysed pages, the preview copies and
-  // the preview style sheet are written below it.
+  // The work folder ("tempcassora-<user name>" in the temporary folder),
+  // without a final "/": the copy of the site, the analysed pages, the
+  // preview copies and the preview style sheet are written below it.
   std::string dossier_travail;
   // Name of the style-sheet folder (string-table text 107), the same in the
   // work folder and in the saved site.

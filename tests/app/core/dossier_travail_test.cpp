@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/demarrage_etat.h"
 
@@ -76,7 +77,7 @@ class DossierTravail : public ::testing::Test {
   }
 
   QString racine() const { return temp_.path(); }
-  QString travail() const { return temp_.path() + QStringLiteral("/tempcassora"); }
+  QString travail() const { return temp_.path() + u'/' + nom_dossier_travail_utilisateur(); }
   QString badge_source() const { return programme_.path() + QStringLiteral("/img/cassora.png"); }
 
   QTemporaryDir temp_;
@@ -85,10 +86,38 @@ class DossierTravail : public ::testing::Test {
 
 // ---- Place of the work folder ----------------------------------------------
 
+TEST(CheminDossierTravail, EachUserHasAFolderOfTheirName) {
+  struct Cas {
+    const char16_t* nom;
+    uid_t uid;
+    const char16_t* attendu;
+  };
+  const Cas cas[] = {
+      {u"alice", 1000, u"tempcassora-alice"},
+      {u"Bob.Smith_2-x", 1001, u"tempcassora-Bob.Smith_2-x"},
+      {u"", 1002, u"tempcassora-1002"},                  // no name in the user database
+      {u"a/b", 1003, u"tempcassora-1003"},               // a name that would leave the folder
+      {u"..", 1004, u"tempcassora-.."},                  // harmless after the stem
+      {u"jos\u00e9", 1005, u"tempcassora-1005"},        // not ASCII
+      {u"two words", 1006, u"tempcassora-1006"},
+      {u"x\ny", 1007, u"tempcassora-1007"},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(nom_dossier_travail_de(QString::fromUtf16(c.nom), c.uid), QString::fromUtf16(c.attendu))
+        << QString::fromUtf16(c.nom).toStdString();
+  EXPECT_EQ(nom_dossier_travail_de(QString(65, u'a'), 1008), QStringLiteral("tempcassora-1008"));
+  EXPECT_EQ(nom_dossier_travail_de(QString(64, u'a'), 1009),
+            QStringLiteral("tempcassora-") + QString(64, u'a'));
+  // The running user's: the stem and something of their own.
+  EXPECT_TRUE(nom_dossier_travail_utilisateur().startsWith(QStringLiteral("tempcassora-")));
+  EXPECT_GT(nom_dossier_travail_utilisateur().size(), 12);
+}
+
 TEST(CheminDossierTravail, NoDoubledSlashBeforeTheName) {
-  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/tmp")), QStringLiteral("/tmp/tempcassora"));
-  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/tmp/")), QStringLiteral("/tmp/tempcassora"));
-  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/")), QStringLiteral("/tempcassora"));
+  const QString nom = nom_dossier_travail_utilisateur();
+  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/tmp")), QStringLiteral("/tmp/") + nom);
+  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/tmp/")), QStringLiteral("/tmp/") + nom);
+  EXPECT_EQ(chemin_dossier_travail(QStringLiteral("/")), QStringLiteral("/") + nom);
 }
 
 // ---- Write test of the temporary folder ------------------------------------
@@ -173,7 +202,8 @@ TEST_F(DossierTravail, SetUpCreatesAPrivateWorkFolder) {
   EXPECT_TRUE(dossier_a_soi(travail()));
   EXPECT_EQ(droits(travail()), mode_t{0700});
   // Nothing else was left in the temporary folder.
-  EXPECT_EQ(contenu(racine()), (std::set<std::string>{"tempcassora/"}));
+  EXPECT_EQ(contenu(racine()),
+            (std::set<std::string>{(nom_dossier_travail_utilisateur() + u'/').toStdString()}));
 }
 
 TEST_F(DossierTravail, SetUpWithASlashEndedTemporaryFolder) {
@@ -212,6 +242,44 @@ TEST_F(DossierTravail, SetUpRefusesAnotherUsersFolder) {
   ASSERT_EQ(::chown(QFile::encodeName(travail()).constData(), 65534, 65534), 0);
   EXPECT_FALSE(definir_dossier_travail(racine()));
   EXPECT_EQ(lire(travail() + QStringLiteral("/leur.txt")), QByteArray("theirs"));
+}
+
+// What another user leaves in the shared temporary folder, their running or
+// crashed program's work folder under the former common name or under their
+// own name, stops nobody else: this user's folder is set up beside it, and
+// theirs is neither emptied nor entered.
+TEST_F(DossierTravail, SetUpPassesOverWhatOtherUsersLeft) {
+  const QString commun = racine() + QStringLiteral("/tempcassora");
+  const QString victime = racine() + QStringLiteral("/victime");
+  ecrire(victime + QStringLiteral("/precieux.txt"), "precious");
+  std::vector<QString> etrangers;
+  if (est_root()) {
+    ecrire(commun + QStringLiteral("/leur.txt"), "theirs");
+    const QString autre = racine() + QStringLiteral("/tempcassora-nobody");
+    ecrire(autre + QStringLiteral("/leur.txt"), "theirs");
+    for (const QString& d : {commun, autre}) {
+      ASSERT_EQ(::chown(QFile::encodeName(d).constData(), 65534, 65534), 0);
+      ::chmod(QFile::encodeName(d).constData(), 0700);
+      etrangers.push_back(d);
+    }
+  } else {
+    // Without root no folder can be given away: a link at the common name,
+    // which the common name's checks refused, stands for it.
+    ASSERT_TRUE(QFile::link(victime, commun));
+  }
+
+  ASSERT_TRUE(definir_dossier_travail(racine()));
+  EXPECT_EQ(etat_demarrage().dossier_travail, travail());
+  EXPECT_NE(travail(), commun);
+  EXPECT_TRUE(dossier_a_soi(travail()));
+  preparer_dossier_travail();
+  supprimer_dossier_travail();
+  EXPECT_FALSE(QFileInfo::exists(travail()));
+  for (const QString& d : etrangers) {
+    EXPECT_TRUE(dossier_appartient_a(d, 65534)) << d.toStdString();
+    EXPECT_EQ(lire(d + QStringLiteral("/leur.txt")), QByteArray("theirs"));
+  }
+  EXPECT_EQ(contenu(victime), (std::set<std::string>{"precieux.txt"}));
 }
 
 TEST_F(DossierTravail, SetUpKeepsAnOwnFolderLeftByAnEarlierRun) {
