@@ -6,8 +6,11 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
+
+#include "mainwindow/fenetre_principale.h"
 
 namespace cassora {
 
@@ -25,6 +28,7 @@ struct CommandeMenu {
 // One open modal dialog and the windows it disabled.
 struct NiveauModal {
   const QObject* cle;                          // the dialog, by address (it may be gone)
+  QPointer<QWidget> dialogue;                  // the dialog while it lives
   std::vector<QPointer<QWidget>> desactivees;  // what its opening disabled
   std::vector<CommandeMenu> menus;             // their menus' commands as they were
   QMetaObject::Connection surveillance;        // its destruction closes the level
@@ -92,6 +96,38 @@ void fermer_niveau(const QObject* cle) {
       m.commande->setEnabled(m.active);
 }
 
+// A shown window of the program that may own the dialog.
+bool proprietaire_possible(const QWidget* w, const QWidget* dialogue) {
+  return w && w != dialogue && w->isWindow() && w->isVisible() && !est_ancetre(dialogue, w);
+}
+
+}  // namespace
+
+QWidget* proprietaire_dialogue(const QWidget* dialogue) {
+  const auto& pile = pile_modale();
+  for (auto it = pile.rbegin(); it != pile.rend(); ++it)
+    if (proprietaire_possible(it->dialogue, dialogue)) return it->dialogue;
+  if (QWidget* principale = menu_general(); proprietaire_possible(principale, dialogue))
+    return principale;
+  if (QWidget* active = QApplication::activeWindow(); proprietaire_possible(active, dialogue))
+    return active;
+  return nullptr;
+}
+
+namespace {
+
+// The window manager keeps a window above the one it is transient for: the
+// dialog is made transient for its owner before it is first shown. A dialog
+// with a parent widget is tied to its parent's window by Qt itself.
+void attacher_au_proprietaire(QWidget* dialogue) {
+  if (dialogue->parentWidget()) return;
+  QWidget* proprietaire = proprietaire_dialogue(dialogue);
+  if (!proprietaire) return;
+  dialogue->winId();  // the dialog's own window, made now
+  if (QWindow* fenetre = dialogue->windowHandle())
+    fenetre->setTransientParent(proprietaire->windowHandle());
+}
+
 }  // namespace
 
 void rendre_fenetre_modale(QWidget* fenetre, bool on) {
@@ -107,8 +143,9 @@ void rendre_fenetre_modale(QWidget* fenetre, bool on) {
     std::erase_if(niveau.desactivees,
                   [fenetre](const QPointer<QWidget>& w) { return w == fenetre; });
   fenetre->setEnabled(true);
+  attacher_au_proprietaire(fenetre);
 
-  NiveauModal niveau{fenetre, {}, {}, {}};
+  NiveauModal niveau{fenetre, fenetre, {}, {}, {}};
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->parentWidget()) continue;  // reached through its parent
     const auto type = w->windowType();

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <optional>
 
 #include "app/demarrage.h"
@@ -23,7 +24,8 @@
 namespace cassora::test {
 
 // Answers every message box of the program as soon as it shows (its first
-// visible button), and notes its text.
+// visible button), and notes its text and the name of the window it is
+// transient for (empty when none).
 class Repondeur : public QObject {
  public:
   Repondeur() {
@@ -32,6 +34,7 @@ class Repondeur : public QObject {
     m_minuteur.start();
   }
   QStringList vus;
+  QStringList proprietaires;
 
  private:
   void regarder() {
@@ -39,6 +42,11 @@ class Repondeur : public QObject {
       if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
       const auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
       vus << (label ? label->text() : QString());
+      const QWindow* proprietaire = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+      QString nom;
+      for (QWidget* autre : QApplication::topLevelWidgets())
+        if (proprietaire && autre->windowHandle() == proprietaire) nom = autre->objectName();
+      proprietaires << nom;
       for (const char* nom : {"Command1", "Command2"}) {
         auto* bouton = w->findChild<QPushButton*>(QString::fromLatin1(nom));
         if (bouton && bouton->isVisible()) {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -132,6 +133,45 @@ class TestFenetreModale : public QObject {
     rendre_fenetre_modale(&dialogue, false);
     QVERIFY(nouvelle.isEnabled());
     QVERIFY(principale.isEnabled());
+  }
+
+  // A dialog is transient for the window it belongs to (the window manager
+  // keeps it above that window): the window that was active when no dialog
+  // was open, else the innermost dialog still shown.
+  void a_dialog_is_owned_by_the_window_that_opened_it() {
+    QWidget principale;
+    principale.show();
+    principale.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principale));
+    QWidget options(nullptr, Qt::Dialog), pipette(nullptr, Qt::Dialog),
+        message(nullptr, Qt::Dialog);
+
+    rendre_fenetre_modale(&options, true);
+    options.show();
+    rendre_fenetre_modale(&pipette, true);
+    pipette.show();
+    QVERIFY(options.windowHandle() && pipette.windowHandle());
+    QCOMPARE(options.windowHandle()->transientParent(), principale.windowHandle());
+    QCOMPARE(pipette.windowHandle()->transientParent(), options.windowHandle());
+    QCOMPARE(proprietaire_dialogue(&message), &pipette);
+
+    // The inner dialog closed: the next one belongs to the outer dialog.
+    rendre_fenetre_modale(&pipette, false);
+    pipette.hide();
+    rendre_fenetre_modale(&message, true);
+    message.show();
+    QCOMPARE(message.windowHandle()->transientParent(), options.windowHandle());
+    rendre_fenetre_modale(&message, false);
+    rendre_fenetre_modale(&options, false);
+  }
+
+  void a_dialog_with_no_window_shown_has_no_owner() {
+    QWidget dialogue(nullptr, Qt::Dialog);
+    rendre_fenetre_modale(&dialogue, true);
+    QCOMPARE(proprietaire_dialogue(&dialogue), nullptr);
+    dialogue.show();
+    QCOMPARE(dialogue.windowHandle()->transientParent(), nullptr);
+    rendre_fenetre_modale(&dialogue, false);
   }
 };
 

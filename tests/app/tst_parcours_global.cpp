@@ -25,18 +25,22 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <QtTest>
 #include <map>
 #include <memory>
 
+#include "app/apropos.h"
+#include "app/configuration.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
 #include "app/demarrage.h"
 #include "app/programme_essai.h"
 #include "app/services_programme.h"
 #include "editors/changer_nom_style.h"
+#include "editors/composeur_polices.h"
 #include "editors/core/annulation.h"
 #include "editors/editeur_proprietes.h"
 #include "editors/liste_annulation.h"
@@ -136,6 +140,12 @@ class TstParcoursGlobal : public QObject {
       QCOMPARE(QString::fromStdString(s->COULEUR), QString::fromLatin1(couleur));
       QCOMPARE(QString::fromStdString(s->T640), QString::fromLatin1(taille));
     }
+  }
+
+  // The window `dialogue` is transient for: the window manager keeps it above.
+  static QWindow* proprietaire(QWidget* dialogue) {
+    return dialogue && dialogue->windowHandle() ? dialogue->windowHandle()->transientParent()
+                                                : nullptr;
   }
 
   // Clicks a one-button toolbar's button as the user does.
@@ -322,6 +332,7 @@ class TstParcoursGlobal : public QObject {
     QTest::mouseClick(bouton, Qt::LeftButton);
     Picolor* picolor = fenetre_picolor();
     QVERIFY(picolor);
+    QCOMPARE(proprietaire(picolor), menu_general()->windowHandle());
     ControlesPicolor& pc = picolor->controles();
     pc.VScroll1[0]->setValue(0);
     pc.VScroll1[1]->setValue(128);
@@ -352,6 +363,7 @@ class TstParcoursGlobal : public QObject {
     p().edission[0]->trigger();
     ListeAnnulation* liste = fenetre_liste_annulation();
     QVERIFY(liste);
+    QCOMPARE(proprietaire(liste), menu_general()->windowHandle());
     QCOMPARE(liste->liste()->topLevelItemCount(), 2);
     liste->trouveritem(1);
     liste->ListView1_ItemClick(1);
@@ -430,6 +442,67 @@ class TstParcoursGlobal : public QObject {
     QVERIFY2(m_repondeur->vus.isEmpty(), qPrintable(m_repondeur->vus.join('|')));
   }
 
+  // Every dialog is transient for the window it belongs to, so that a click
+  // on the disabled window behind never hides it: the main window, or the
+  // dialog that opened it.
+  void everyDialogBelongsToItsWindow() {
+    QWindow* principale = menu_general()->windowHandle();
+    QVERIFY(principale);
+
+    p().mnua_proposde->trigger();
+    QVERIFY(fenetre_a_propos());
+    QCOMPARE(proprietaire(fenetre_a_propos()), principale);
+    fenetre_a_propos()->close();
+    QTRY_VERIFY(fenetre_a_propos() == nullptr);
+
+    p().konfigurassion->trigger();
+    Configuration* options = fenetre_configuration();
+    QVERIFY(options);
+    QCOMPARE(proprietaire(options), principale);
+    auto* couleur = options->findChild<QToolButton*>(QStringLiteral("Toolbar1(0)"));
+    QVERIFY(couleur);
+    QTest::mouseClick(couleur, Qt::LeftButton);  // the picker over the options
+    QVERIFY(fenetre_picolor());
+    QCOMPARE(proprietaire(fenetre_picolor()), options->windowHandle());
+    fenetre_picolor()->close();
+    QTRY_VERIFY(fenetre_picolor() == nullptr);
+    options->close();
+    QTRY_VERIFY(fenetre_configuration() == nullptr);
+
+    afficher_composeur_polices();
+    QVERIFY(fenetre_composeur_polices());
+    QCOMPARE(proprietaire(fenetre_composeur_polices()), principale);
+    fenetre_composeur_polices()->close();
+    QTRY_VERIFY(fenetre_composeur_polices() == nullptr);
+
+    p().fusionner->trigger();
+    Fusion* fusion = fenetre_fusion();
+    QVERIFY(fusion);
+    QCOMPARE(proprietaire(fusion), principale);
+    fusion->controles().Option1[0]->click();  // the text colour: the picker over the dialog
+    QVERIFY(fenetre_picolor());
+    QCOMPARE(proprietaire(fenetre_picolor()), fusion->windowHandle());
+    fenetre_picolor()->close();
+    QTRY_VERIFY(fenetre_picolor() == nullptr);
+    QVERIFY(fusion->isEnabled());
+    fusion->close();
+    QTRY_VERIFY(fenetre_fusion() == nullptr);
+
+    // A message box belongs to the dialog that raised it.
+    p().mnu_enregistrersous->trigger();
+    EnregistreSous* enregistrer = fenetre_enregistre_sous();
+    QVERIFY(enregistrer);
+    QCOMPARE(proprietaire(enregistrer), principale);
+    enregistrer->Text3()->setText(QStringLiteral("a:b"));  // refused with a message
+    QTRY_COMPARE(m_repondeur->vus.size(), 1);
+    QCOMPARE(m_repondeur->proprietaires, QStringList({QStringLiteral("enregistre_sous")}));
+    m_repondeur->vus.clear();
+    m_repondeur->proprietaires.clear();
+    QTest::mouseClick(enregistrer->Command1(), Qt::LeftButton);
+    QTRY_VERIFY(fenetre_enregistre_sous() == nullptr);
+    QVERIFY(menu_general()->isEnabled());
+  }
+
   void standardiseDialogOk() {
     const std::size_t avant = historique_du_mode(mode::liste).size();
     p().fusionner->trigger();
@@ -455,6 +528,7 @@ class TstParcoursGlobal : public QObject {
     cliquer_barre(fenetres_outils().styles.Toolbar2[10]);
     ChangerNomStyle* dialogue = fenetre_changer_nom_style();
     QVERIFY(dialogue);
+    QCOMPARE(proprietaire(dialogue), menu_general()->windowHandle());
     dialogue->Text1()->setText(QStringLiteral("vertgrand"));
     QTest::mouseClick(dialogue->Command1(), Qt::LeftButton);
     QTRY_VERIFY(fenetre_changer_nom_style() == nullptr);
