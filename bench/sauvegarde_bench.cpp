@@ -7,19 +7,18 @@
 // 2000) for a larger one. Every iteration starts from a fresh engine: the
 // pages are written back into the work folder, analysed and the output
 // folder emptied (none of it timed), then the site is saved. The XHTML case
-// needs the `tidy` program on the PATH and is skipped without it.
+// runs the Tidy worker of this build.
 //
 // BM_XhtmlContreTidy: the whole XHTML save of a processed site (the generated
 // site of the road benchmark, 1,000 pages unless CASSORA_BENCH_PAGES says
-// otherwise) side by side, in the same run, with `tidy` run page by page,
-// one after the other, with the same options on the pages the save gives
-// it. Counter "ratio": the page-by-page runs' time over the save's (goal: 4
-// at least); "tidy_ms": the page-by-page runs; "plafond": the page-by-page
-// runs' time over that of the same runs started as many at a time as the
-// save starts them, with nothing else to do. The save cannot beat that
-// ceiling: where process start-up does not scale with the cores (some
-// virtual machines) or other work shares them, it is the ceiling to read
-// the ratio against.
+// otherwise) side by side, in the same run, with the same save with XHTML
+// off and with the `tidy` program run page by page, one after the other,
+// with the same options on the pages the save gives it. Counters: "ratio",
+// the page-by-page runs' time over the XHTML save's (goal: 8 at least; 0
+// when `tidy` is not on the PATH, that reference is then skipped);
+// "contre_html", the XHTML save's time over the plain save's (goal: 1.5 at
+// most); "tidy_ms", "xhtml_ms" and "html_ms" the times themselves. The
+// ratios are printed too.
 #include <benchmark/benchmark.h>
 
 #include <QStandardPaths>
@@ -32,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <thread>
 
@@ -56,13 +56,7 @@ void BM_SauvegardeSite(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
   const bool xhtml = state.range(1) != 0;
   OptionsSauvegarde options;
-  if (xhtml) {
-    options.chemin_tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (options.chemin_tidy.isEmpty()) {
-      state.SkipWithError("skipped: tidy is not on the PATH");
-      return;
-    }
-  }
+  if (xhtml) options.chemin_tidy = QStringLiteral(CASSORA_POSTE_TIDY);
   const bench::SiteGenere& site = bench::site_genere(nombre, 16);
   const fs::path racine = fs::path(site.dossier.path().toStdString());
   const fs::path travail = racine / "sauvegarde" / "tempcassora";
@@ -129,7 +123,8 @@ double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const f
     fs::copy_file(fichiers[i], copie, fs::copy_options::overwrite_existing);
     std::ifstream f(copie, std::ios::binary);
     const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    runs.emplace_back(QString::fromStdString(copie.string()), encodage_tidy(texte));
+    runs.emplace_back(QString::fromStdString(copie.string()),
+                      QString::fromStdString(encodage_tidy(texte).tidy));
   }
   std::atomic<std::size_t> suivant{0};
   std::atomic<bool> echec{false};
@@ -151,13 +146,9 @@ double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const f
 void BM_XhtmlContreTidy(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
   const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-  if (tidy.isEmpty()) {
-    state.SkipWithError("skipped: tidy is not on the PATH");
-    return;
-  }
   const fs::path& site = bench::site_sur_disque(nombre, 16);
   const fs::path scratch = site.parent_path() / "xhtml";
-  double total_save = 0, total_tidy = 0, total_seuls = 0;
+  double total_xhtml = 0, total_html = 0, total_tidy = 0;
   for (auto _ : state) {
     fs::remove_all(scratch);
     bench::vider_moteur();
@@ -169,44 +160,57 @@ void BM_XhtmlContreTidy(benchmark::State& state) {
       state.SkipWithError("the processing failed");
       break;
     }
-    // The pages Tidy is given: those of a plain save.
+    // The plain save: the reference of the XHTML save, and the pages the
+    // `tidy` program is given.
     OptionsSauvegarde options = options_sauvegarde_projet((scratch / "html").generic_string());
     options.convertir_xhtml = false;
+    QElapsedTimer chrono;
+    chrono.start();
     if (!enregistrer_site(options)) {
       state.SkipWithError("the plain save failed");
       break;
     }
-    const double tidy_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "tidy", 1);
-    // The same runs, as many at a time as the save makes, and nothing else:
-    // how far this machine lets runs of a program go side by side.
-    const double seuls_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "seuls",
-                                                  std::max(1, QThread::idealThreadCount()));
-    if (tidy_ms < 0 || seuls_ms < 0) {
-      state.SkipWithError("a page-by-page tidy run failed");
-      break;
-    }
+    const double html_ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+
     options.dossier_sortie = (scratch / "xhtml").generic_string();
     options.convertir_xhtml = true;
-    options.chemin_tidy = tidy;
-    QElapsedTimer chrono;
-    chrono.start();
+    options.chemin_tidy = QStringLiteral(CASSORA_POSTE_TIDY);
+    chrono.restart();
     const ResultatSauvegarde resultat = enregistrer_site(options);
-    const double save_ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    const double xhtml_ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
     if (!resultat) {
       state.SkipWithError(("the save failed: " + resultat.message.toStdString()).c_str());
       break;
     }
-    state.SetIterationTime(save_ms / 1000.0);
-    total_save += save_ms;
+    double tidy_ms = 0;
+    if (!tidy.isEmpty()) {
+      tidy_ms = tidy_page_par_page_ms(tidy, scratch / "html", scratch / "tidy", 1);
+      if (tidy_ms < 0) {
+        state.SkipWithError("a page-by-page tidy run failed");
+        break;
+      }
+    }
+    state.SetIterationTime(xhtml_ms / 1000.0);
+    total_xhtml += xhtml_ms;
+    total_html += html_ms;
     total_tidy += tidy_ms;
-    total_seuls += seuls_ms;
   }
   fs::remove_all(scratch);
   bench::vider_moteur();
   services_page() = services_page_par_defaut();
-  state.counters["tidy_ms"] = total_tidy / static_cast<double>(state.iterations());
-  state.counters["ratio"] = total_save > 0 ? total_tidy / total_save : 0;
-  state.counters["plafond"] = total_seuls > 0 ? total_tidy / total_seuls : 0;
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["xhtml_ms"] = total_xhtml / n;
+  state.counters["html_ms"] = total_html / n;
+  state.counters["tidy_ms"] = total_tidy / n;
+  state.counters["ratio"] = total_xhtml > 0 ? total_tidy / total_xhtml : 0;
+  state.counters["contre_html"] = total_html > 0 ? total_xhtml / total_html : 0;
+  if (tidy.isEmpty())
+    std::printf("XHTML save: `tidy` is not on the PATH, the page-by-page reference is skipped\n");
+  else
+    std::printf("XHTML save vs tidy page by page: %.1fx faster (goal: 8x at least)\n",
+                total_xhtml > 0 ? total_tidy / total_xhtml : 0.0);
+  std::printf("XHTML save vs plain save: %.2fx the time (goal: 1.5x at most)\n",
+              total_html > 0 ? total_xhtml / total_html : 0.0);
 }
 
 const int enregistrement = [] {

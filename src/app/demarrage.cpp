@@ -75,8 +75,8 @@ AffichageEcran affichage_ecran_principal() {
 }
 
 EnvironnementDemarrage environnement_systeme() {
-  return {QCoreApplication::applicationDirPath(), QDir::tempPath(), qEnvironmentVariable("PATH"),
-          volume_du_dossier, affichage_ecran_principal};
+  return {QCoreApplication::applicationDirPath(), QDir::tempPath(), volume_du_dossier,
+          affichage_ecran_principal};
 }
 
 bool demarrer_programme() { return demarrer_programme(environnement_systeme()); }
@@ -116,7 +116,7 @@ bool demarrer_programme(const EnvironnementDemarrage& environnement) {
     return false;
   }
   // From here on a failed check deletes the work folder it leaves behind.
-  etat.chemin_tidy = trouver_outil_tidy(etat.dossier_programme, environnement.chemins_executables);
+  etat.chemin_tidy = trouver_outil_tidy(etat.dossier_programme);
   if (etat.chemin_tidy.isEmpty()) {
     supprimer_dossier_travail();
     annoncer_fin(message_demarrage::tidy());

@@ -39,8 +39,6 @@ struct EnvironnementDemarrage {
   QString dossier_programme;
   // The system's temporary folder: the work folder and the instance lock go there.
   QString dossier_temporaire;
-  // The PATH value, where Tidy is looked for when it is not beside the program.
-  QString chemins_executables;
   // Reads the volume that holds a folder (the program folder's disk check).
   std::function<std::optional<VolumeDuDossier>(const QString&)> lire_volume;
   // Reads the display; also used by every later display check.

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -411,8 +412,7 @@ struct PageEnCours {
   std::set<std::string, std::less<>> nos_classes;  // the classes of its spans of ours
   bool a_ecrire = false;                // something is to be written
   int droits = -1;                      // the permissions it is created with (-1: none given)
-  std::string fichier_tidy;             // the work-folder file Tidy converts
-  QString encodage;                     // Tidy's encoding for the page
+  EncodageTidy encodage;                // how the page goes through Tidy
   bool en_tidy = false;                 // handed to Tidy
   QString erreur;                       // a failure found before the end
   bool echoue = false;
@@ -430,7 +430,7 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
 // project value is only read; the page's span merge is done in `fusion`.
 void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
                    PageEnCours& p, const OptionsReecriture& options,
-                   const std::string& dossier_tidy, bool tidy_present) {
+                   const std::string& /*dossier_tidy*/, bool tidy_present) {
   const auto& pages = projet.pages.tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -492,20 +492,6 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   p.a_ecrire = true;
   if (!options.convertir_xhtml) return;
 
-  // Tidy's input has a plain name of ours in the work folder: nothing is
-  // written outside the work and output folders, and the page's own name,
-  // whatever its bytes, never reaches the command line.
-  if (dossier_tidy.empty()) {
-    p.echoue = true;
-    p.erreur = raison_systeme(ENOENT);
-    return;
-  }
-  p.fichier_tidy = dossier_tidy + "/page" + std::to_string(p.numero) + ".htm";
-  if (!ecrire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
-    p.echoue = true;
-    p.chemin_sortie = p.fichier_tidy;
-    return;
-  }
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
   for (const fiche_span& rec : fusion.spans_page) {
@@ -521,15 +507,15 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   p.en_tidy = true;
 }
 
-// Takes the page's Tidy result (`fin`: how its run ended) and writes the
-// page, one of `nombre_pages`. False when the page failed. Its progress
+// Takes the page's Tidy result (`fin`: how its run ended; its page is taken
+// out) and writes the page, one of `nombre_pages`. False when the page failed. Its progress
 // stays in its journal. It touches nothing but the page and its files, so
 // a Tidy worker may do it.
-bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
+bool terminer_page(PageEnCours& p, FinTidy& fin, int nombre_pages) {
+  if (fin.sans_memoire) throw std::bad_alloc();
   if (!p.echoue && p.en_tidy) {
+    p.texte = std::move(fin.page);
     if (!verifier_fin_tidy(fin, p.erreur)) {
-      p.echoue = true;
-    } else if (!lire_fichier(p.fichier_tidy, p.texte, p.erreur)) {
       p.echoue = true;
     } else if (!page_tidy_plausible(p.avant_tidy, p.texte, p.nos_classes)) {
       p.echoue = true;
@@ -538,8 +524,6 @@ bool terminer_page(PageEnCours& p, const FinTidy& fin, int nombre_pages) {
       retirer_declaration_xml(p.texte);
       proteger_cdata(p.texte);
     }
-    std::error_code ignoree;
-    std::filesystem::remove(p.fichier_tidy, ignoree);
     p.avant_tidy.clear();
     p.nos_classes.clear();
   }
@@ -615,7 +599,8 @@ class AtelierPages {
       p->numero = numero;
       try {
         preparer_page(projet_, fusion, classes, *p, options_, std::string(), false);
-        p->reussi = terminer_page(*p, FinTidy{}, nombre_pages);
+        FinTidy sans_tidy;
+        p->reussi = terminer_page(*p, sans_tidy, nombre_pages);
       } catch (...) {
         echec_sans_memoire(projet_, options_, *p);
         fusion = EtatFusion{};
@@ -682,7 +667,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
          it = a_montrer.erase(it), ++a_montrer_ensuite)
       it->second.rejouer();
   };
-  const auto finir = [&](PageEnCours& p, const FinTidy& fin_tidy) {
+  const auto finir = [&](PageEnCours& p, FinTidy&& fin_tidy) {
     const bool reussi = p.termine ? p.reussi : terminer_page(p, fin_tidy, nombre_pages);
     if (!reussi && p.numero < premier_echec) {
       premier_echec = p.numero;
@@ -700,7 +685,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
   if (atelier_html) {
     // Every page before the first failing one ends, and that one too.
     while (a_montrer_ensuite < std::min(fin, premier_echec)) {
-      for (const auto& p : atelier_html->recevoir(100)) finir(*p, FinTidy{});
+      for (const auto& p : atelier_html->recevoir(100)) finir(*p, FinTidy());
       fenetres_moteur().laisser_passer_evenements();
     }
     atelier_html.reset();
@@ -715,9 +700,9 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
         if (p->en_tidy && !p->echoue) {
           // The result is read, checked and written by the worker (the page
           // is only this worker's until its end is handed back).
-          atelier->confier(p->numero, p->fichier_tidy, p->encodage,
+          atelier->confier(p->numero, p->avant_tidy, p->encodage,
                            [p, echec_connu, nombre_pages, &projet,
-                            &options](const FinTidy& fin_tidy) {
+                            &options](FinTidy& fin_tidy) {
                              if (p->numero > echec_connu->load()) return;
                              try {
                                p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
@@ -728,7 +713,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
                            });
           en_tidy.emplace(p->numero, std::move(p));
         } else {
-          finir(*p, FinTidy{});
+          finir(*p, FinTidy());
         }
       }
       // Pages after a failure are of no use any more.
@@ -739,7 +724,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
       if (atelier->recevoir(numero, fin_tidy, 100)) {
         const auto it = en_tidy.find(numero);
         if (it != en_tidy.end()) {
-          finir(*it->second, fin_tidy);
+          finir(*it->second, std::move(fin_tidy));
           en_tidy.erase(it);
         }
       }

@@ -20,11 +20,10 @@
 // not rewrite is copied as it is. A generated tag that cannot be found makes
 // the page fail (a page left half rewritten is never counted as done).
 //
-// With XHTML on, Tidy runs for several pages at once (one run per core by
-// default, each started from a worker thread): each page is rewritten into a
-// file of the work folder that Tidy converts (nothing is written outside the
-// work and output folders), and is finished and written into the output
-// folder as soon as its run ends, whatever its rank. The progress rows show
+// With XHTML on, Tidy runs for several pages at once (one Tidy worker
+// process per core by default, engine/tidy.h): each rewritten page is handed
+// to a worker and is finished and written into the output folder as soon as
+// its run ends, whatever its rank. The progress rows show
 // the pages in page order, and the first failing page in page order is the
 // one reported, as one page at a time would report it.
 //
@@ -51,8 +50,8 @@ struct OptionsReecriture {
   std::string dossier_sortie;       // the output folder, without a final '/'
   bool lien_badge_autorise = true;  // keep the badge block
   bool convertir_xhtml = false;     // run HTML Tidy on every rewritten page
-  QString chemin_tidy;              // the Tidy program
-  // Where Tidy's inputs are written; empty: "CSScassora/xw/tidy" in the
+  QString chemin_tidy;              // the Tidy worker (cassora-tidy)
+  // A scratch folder of the XHTML pass; empty: "CSScassora/xw/tidy" in the
   // work folder. Emptied before and removed after the pass.
   std::string dossier_tidy;
   int delai_tidy_ms = 60000;        // time-out of one Tidy run

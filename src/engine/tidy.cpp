@@ -3,16 +3,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -23,53 +26,30 @@
 #include <thread>
 
 #include "app/core/textes.h"
+#include "engine/conversion_charset.h"
+#include "engine/options_tidy.h"
 #include "engine/reecriture_pages.h"
 #include "styles/outils_texte.h"
 
 namespace cassora {
 
 QStringList options_tidy(const QString& encodage) {
-  return {
-      QStringLiteral("--output-xhtml"),        QStringLiteral("true"),
-      QStringLiteral("--doctype"),             QStringLiteral("transitional"),
-      QStringLiteral("--char-encoding"),       encodage,
-      QStringLiteral("--drop-proprietary-attributes"), QStringLiteral("true"),
-      QStringLiteral("--alt-text"),            QStringLiteral("img"),
-      QStringLiteral("--enclose-text"),        QStringLiteral("true"),
-      QStringLiteral("--enclose-block-text"),  QStringLiteral("true"),
-      QStringLiteral("--force-output"),        QStringLiteral("true"),
-      QStringLiteral("--word-2000"),           QStringLiteral("false"),
-      QStringLiteral("--add-xml-decl"),        QStringLiteral("no"),
-      QStringLiteral("--break-before-br"),     QStringLiteral("no"),
-      QStringLiteral("--clean"),               QStringLiteral("yes"),
-      QStringLiteral("--drop-empty-paras"),    QStringLiteral("no"),
-      QStringLiteral("--fix-backslash"),       QStringLiteral("yes"),
-      QStringLiteral("--fix-bad-comments"),    QStringLiteral("yes"),
-      QStringLiteral("--omit-optional-tags"),  QStringLiteral("no"),
-      QStringLiteral("--indent"),              QStringLiteral("yes"),
-      QStringLiteral("--indent-spaces"),       QStringLiteral("2"),
-      QStringLiteral("--input-xml"),           QStringLiteral("no"),
-      QStringLiteral("--join-classes"),        QStringLiteral("yes"),
-      QStringLiteral("--logical-emphasis"),    QStringLiteral("yes"),
-      QStringLiteral("--markup"),              QStringLiteral("yes"),
-      QStringLiteral("--output-xml"),          QStringLiteral("no"),
-      QStringLiteral("--quiet"),               QStringLiteral("yes"),
-      QStringLiteral("--tidy-mark"),           QStringLiteral("no"),
-      QStringLiteral("--uppercase-attributes"), QStringLiteral("no"),
-      QStringLiteral("--uppercase-tags"),      QStringLiteral("no"),
-      QStringLiteral("--wrap"),                QStringLiteral("100"),
-      QStringLiteral("--wrap-asp"),            QStringLiteral("yes"),
-      QStringLiteral("--wrap-attributes"),     QStringLiteral("yes"),
-      QStringLiteral("--wrap-jste"),           QStringLiteral("yes"),
-      QStringLiteral("--wrap-php"),            QStringLiteral("yes"),
-      QStringLiteral("--write-back"),          QStringLiteral("yes"),
-  };
+  QStringList liste;
+  for (const auto& [nom, valeur] : liste_options_tidy) {
+    liste << QStringLiteral("--") + QString::fromLatin1(nom.data(), static_cast<qsizetype>(nom.size()));
+    liste << (nom == "char-encoding"
+                  ? encodage
+                  : QString::fromLatin1(valeur.data(), static_cast<qsizetype>(valeur.size())));
+  }
+  liste << QStringLiteral("--output-encoding") << encodage;
+  liste << QStringLiteral("--write-back") << QStringLiteral("yes");
+  return liste;
 }
 
 namespace {
 
 // The charset named by the first Content-Type or charset meta before the
-// end of the head; empty when none.
+// end of the head, as written; empty when none.
 std::string charset_declare(std::string_view page) {
   std::size_t fin_tete = chercher_sans_casse(page, "</head");
   if (fin_tete == std::string_view::npos) fin_tete = page.size();
@@ -84,21 +64,219 @@ std::string charset_declare(std::string_view page) {
     while (!valeur.empty() && (valeur.front() == '"' || valeur.front() == '\'' ||
                                valeur.front() == ' '))
       valeur.remove_prefix(1);
-    return minuscules(valeur.substr(0, valeur.find_first_of("\"'; />")));
+    return std::string(valeur.substr(0, valeur.find_first_of("\"'; />")));
   }
   return {};
 }
 
 }  // namespace
 
-QString encodage_tidy(std::string_view page) {
-  std::string charset = charset_declare(page);
+EncodageTidy encodage_tidy(std::string_view page) {
+  EncodageTidy e;
+  e.charset = charset_declare(page);
+  std::string charset = minuscules(e.charset);
   if (charset.empty() && page.starts_with("\xEF\xBB\xBF")) charset = "utf-8";
   if (charset.empty() || charset == "iso-8859-1" || charset == "iso8859-1" ||
-      charset == "latin1" || charset == "iso_8859-1" || charset == "l1")
-    return QStringLiteral("latin1");
-  if (charset == "utf-8" || charset == "utf8") return QStringLiteral("utf8");
-  return QStringLiteral("raw");
+      charset == "latin1" || charset == "iso_8859-1" || charset == "l1") {
+    e.tidy = "win1252";
+    e.latin1 = true;
+  } else if (charset == "windows-1252" || charset == "cp1252" || charset == "x-cp1252") {
+    e.tidy = "win1252";
+  } else if (charset == "utf-8" || charset == "utf8") {
+    e.tidy = "utf8";
+  } else {
+    e.conversion = charset_systeme(charset);
+    e.tidy = e.conversion.empty() ? "raw" : "utf8";
+  }
+  return e;
+}
+
+namespace {
+
+bool est_echappe(std::string_view nom) {
+  static constexpr std::string_view noms[] = {"style", "bgcolor", "text",       "link", "vlink",
+                                              "alink", "face",    "background", "color"};
+  return std::any_of(std::begin(noms), std::end(noms),
+                     [nom](std::string_view n) { return egal_sans_casse(nom, n); });
+}
+
+// The length of a character reference at `p` ('&') that stands for "<" or
+// ">" (named, decimal or hexadecimal, its ";" optional), with which in
+// `caractere`; 0 for anything else.
+std::size_t reference_chevron(std::string_view v, std::size_t p, char& caractere) {
+  std::size_t i = p + 1;
+  if (i < v.size() && v[i] == '#') {
+    ++i;
+    const bool hexa = i < v.size() && (v[i] == 'x' || v[i] == 'X');
+    if (hexa) ++i;
+    const std::size_t debut = i;
+    unsigned long valeur = 0;
+    while (i < v.size() && (hexa ? std::isxdigit(static_cast<unsigned char>(v[i]))
+                                 : std::isdigit(static_cast<unsigned char>(v[i])))) {
+      if (valeur < 0x110000)
+        valeur = valeur * (hexa ? 16 : 10) +
+                 static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(v[i]))
+                                                ? v[i] - '0'
+                                                : (std::tolower(static_cast<unsigned char>(v[i])) - 'a' + 10));
+      ++i;
+    }
+    if (i == debut || (valeur != '<' && valeur != '>')) return 0;
+    caractere = static_cast<char>(valeur);
+  } else {
+    if (i + 2 > v.size()) return 0;
+    const std::string_view nom = v.substr(i, 2);
+    if (egal_sans_casse(nom, "lt")) caractere = '<';
+    else if (egal_sans_casse(nom, "gt")) caractere = '>';
+    else return 0;
+    i += 2;
+  }
+  if (i < v.size() && v[i] == ';') ++i;
+  return i - p;
+}
+
+// The value with its "<" and ">" as CSS escapes; unchanged when it has none.
+bool echapper_valeur(std::string_view v, std::string& sortie) {
+  sortie.clear();
+  bool change = false;
+  for (std::size_t i = 0; i < v.size();) {
+    char c = v[i];
+    std::size_t longueur = 1;
+    if (c == '&') {
+      char chevron = 0;
+      const std::size_t n = reference_chevron(v, i, chevron);
+      if (n > 0) {
+        c = chevron;
+        longueur = n;
+      }
+    }
+    if (c == '<' || c == '>') {
+      sortie += c == '<' ? "\\00003c" : "\\00003e";
+      change = true;
+    } else {
+      sortie.append(v.substr(i, longueur));
+    }
+    i += longueur;
+  }
+  return change;
+}
+
+}  // namespace
+
+void neutraliser_styles(std::string& texte) {
+  static constexpr std::string_view textes_bruts[] = {"script", "style", "textarea", "title",
+                                                      "xmp"};
+  std::string echappee;
+  std::size_t i = 0;
+  while ((i = texte.find('<', i)) != std::string::npos) {
+    if (std::string_view(texte).substr(i, 4) == "<!--") {
+      const std::size_t fin = texte.find("-->", i + 4);
+      if (fin == std::string::npos) return;
+      i = fin + 3;
+      continue;
+    }
+    std::size_t k = i + 1;
+    if (k >= texte.size() || !std::isalpha(static_cast<unsigned char>(texte[k]))) {
+      i = k;
+      continue;
+    }
+    while (k < texte.size() && std::isalnum(static_cast<unsigned char>(texte[k]))) ++k;
+    const std::string nom_balise = minuscules(std::string_view(texte).substr(i + 1, k - i - 1));
+    // The attributes, up to the end of the tag.
+    while (k < texte.size() && texte[k] != '>') {
+      while (k < texte.size() && (est_blanc_html(texte[k]) || texte[k] == '/')) ++k;
+      const std::size_t debut_nom = k;
+      while (k < texte.size() && !est_blanc_html(texte[k]) && texte[k] != '=' && texte[k] != '>')
+        ++k;
+      const std::size_t fin_nom = k;
+      std::size_t j = k;
+      while (j < texte.size() && est_blanc_html(texte[j])) ++j;
+      if (j >= texte.size() || texte[j] != '=') {
+        if (k == debut_nom && k < texte.size() && texte[k] != '>') ++k;
+        continue;
+      }
+      k = j + 1;
+      while (k < texte.size() && est_blanc_html(texte[k])) ++k;
+      std::size_t debut_valeur = k, fin_valeur = k;
+      if (k < texte.size() && (texte[k] == '"' || texte[k] == '\'')) {
+        const std::size_t fin = texte.find(texte[k], k + 1);
+        if (fin == std::string::npos) return;
+        debut_valeur = k + 1;
+        fin_valeur = fin;
+        k = fin + 1;
+      } else {
+        while (k < texte.size() && !est_blanc_html(texte[k]) && texte[k] != '>') ++k;
+        fin_valeur = k;
+      }
+      if (!est_echappe(std::string_view(texte).substr(debut_nom, fin_nom - debut_nom))) continue;
+      if (!echapper_valeur(std::string_view(texte).substr(debut_valeur, fin_valeur - debut_valeur),
+                           echappee))
+        continue;
+      texte.replace(debut_valeur, fin_valeur - debut_valeur, echappee);
+      k += echappee.size() - (fin_valeur - debut_valeur);
+    }
+    i = k;
+    if (std::any_of(std::begin(textes_bruts), std::end(textes_bruts),
+                    [&](std::string_view n) { return n == nom_balise; })) {
+      const std::size_t fin = chercher_sans_casse(texte, "</" + nom_balise, i);
+      if (fin == std::string::npos) return;
+      i = fin + 2;
+    }
+  }
+}
+
+std::string texte_pour_tidy(EncodageTidy& encodage, std::string_view page) {
+  std::string texte(page);
+  neutraliser_styles(texte);
+  if (encodage.conversion.empty()) return texte;
+  std::string utf8;
+  if (vers_utf8(texte, encodage.conversion, utf8)) return utf8;
+  encodage.conversion.clear();
+  encodage.tidy = "raw";
+  return texte;
+}
+
+namespace {
+
+// Writes `vers` for the charset Tidy wrote (`de`) in the head's meta tags.
+void remplacer_charset_meta(std::string& texte, std::string_view de, std::string_view vers) {
+  std::size_t fin_tete = chercher_sans_casse(texte, "</head");
+  for (std::size_t p = chercher_sans_casse(texte, "<meta");
+       p != std::string::npos && (fin_tete == std::string::npos || p < fin_tete);
+       p = chercher_sans_casse(texte, "<meta", p + 5)) {
+    const std::size_t fin = texte.find('>', p);
+    if (fin == std::string::npos) return;
+    const std::size_t c = chercher_sans_casse(std::string_view(texte).substr(p, fin - p), "charset=");
+    if (c == std::string::npos) continue;
+    std::size_t v = p + c + 8;
+    if (v < fin && texte[v] == '"') ++v;
+    if (!egal_sans_casse(std::string_view(texte).substr(v, de.size()), de)) continue;
+    texte.replace(v, de.size(), vers);
+    if (fin_tete != std::string::npos) fin_tete = fin_tete + vers.size() - de.size();
+  }
+}
+
+}  // namespace
+
+bool texte_de_tidy(const EncodageTidy& encodage, std::string& sortie) {
+  if (!encodage.conversion.empty()) {
+    std::string page;
+    if (!depuis_utf8(sortie, charset_ecriture(encodage.conversion), page)) {
+      sortie.clear();
+      return false;
+    }
+    sortie = std::move(page);
+    remplacer_charset_meta(sortie, "utf-8", encodage.charset);
+  } else if (encodage.latin1 &&
+             std::none_of(sortie.begin(), sortie.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F;
+             })) {
+    // Without those bytes, the page reads the same in ISO-8859-1.
+    remplacer_charset_meta(sortie, "windows-1252", "iso-8859-1");
+    constexpr std::string_view xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+    if (sortie.starts_with(xml))
+      sortie.replace(0, xml.size(), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
+  }
+  return true;
 }
 
 namespace {
@@ -219,14 +397,163 @@ bool executer_tidy(const QString& programme, const QString& fichier, int delai_m
 
 // ---- The workers -------------------------------------------------------------
 
+namespace {
+
+// One worker process and its pipes; `pid` 0 when none runs.
+struct Poste {
+  pid_t pid = 0;
+  int entree = -1;  // its standard input, written here
+  int sortie = -1;  // its standard output, read here
+
+  // Starts the worker in a process group of its own; the errno value when
+  // it cannot be started, else 0.
+  int demarrer(const QByteArray& programme) {
+    int vers[2], depuis[2];
+    if (::pipe2(vers, O_CLOEXEC) != 0) return errno;
+    if (::pipe2(depuis, O_CLOEXEC) != 0) {
+      const int e = errno;
+      ::close(vers[0]);
+      ::close(vers[1]);
+      return e;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributs;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, vers[0], 0);
+    ::posix_spawn_file_actions_adddup2(&actions, depuis[1], 1);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ::posix_spawnattr_init(&attributs);
+    ::posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    ::posix_spawnattr_setpgroup(&attributs, 0);
+    sigset_t aucun;
+    sigemptyset(&aucun);
+    ::posix_spawnattr_setsigmask(&attributs, &aucun);
+    char* arguments[] = {const_cast<char*>(programme.constData()), nullptr};
+    const int e = ::posix_spawn(&pid, arguments[0], &actions, &attributs, arguments, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributs);
+    ::close(vers[0]);
+    ::close(depuis[1]);
+    if (e != 0) {
+      pid = 0;
+      ::close(vers[1]);
+      ::close(depuis[0]);
+      return e;
+    }
+    entree = vers[1];
+    sortie = depuis[0];
+    ::fcntl(entree, F_SETFL, ::fcntl(entree, F_GETFL) | O_NONBLOCK);
+    ::fcntl(sortie, F_SETFL, ::fcntl(sortie, F_GETFL) | O_NONBLOCK);
+    return 0;
+  }
+
+  // Ends the worker and its whole group; its status in `statut`.
+  void arreter(int& statut) {
+    if (pid == 0) return;
+    // The leader is not collected yet, so its group id is still its own.
+    ::kill(-pid, SIGKILL);
+    fermer();
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+    }
+    pid = 0;
+  }
+  void arreter() {
+    int statut = 0;
+    arreter(statut);
+  }
+  // Closes its input (it ends at the end of its input) and waits for it a
+  // moment; ends its group after that, or at once when it is stuck.
+  void terminer() {
+    if (pid == 0) return;
+    ::close(entree);
+    entree = -1;
+    // Its end is awaited without collecting it, so that its group id stays
+    // its own until the group is ended.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+      pollfd attente{fd, POLLIN, 0};
+      while (::poll(&attente, 1, 1000) < 0 && errno == EINTR) {
+      }
+      ::close(fd);
+    }
+    arreter();
+  }
+  void fermer() {
+    if (entree >= 0) ::close(entree);
+    if (sortie >= 0) ::close(sortie);
+    entree = sortie = -1;
+  }
+};
+
+// What became of an exchange with a worker.
+enum class Echange { fait, delai, mort };
+
+// Sends the request and reads the answer before `limite`.
+Echange echanger(Poste& poste, const std::string& entete, std::string_view page, int& statut_tidy,
+                 std::string& reponse, std::chrono::steady_clock::time_point limite) {
+  std::size_t envoye = 0;
+  const std::size_t a_envoyer = entete.size() + page.size();
+  std::string recu;
+  std::size_t attendu = std::string::npos;  // the answer's length, header included
+  char tampon[65536];
+  for (;;) {
+    if (attendu != std::string::npos && recu.size() >= attendu) break;
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limite - std::chrono::steady_clock::now()).count();
+    if (reste <= 0) return Echange::delai;
+    pollfd attente[2] = {{poste.sortie, POLLIN, 0}, {poste.entree, POLLOUT, 0}};
+    const int n = ::poll(attente, envoye < a_envoyer ? 2 : 1, static_cast<int>(std::min<std::int64_t>(reste, 1 << 30)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Echange::mort;
+    }
+    if (n == 0) continue;
+    if (envoye < a_envoyer && (attente[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const std::string_view morceau = envoye < entete.size()
+                                           ? std::string_view(entete).substr(envoye)
+                                           : page.substr(envoye - entete.size());
+      const ssize_t ecrit = ::write(poste.entree, morceau.data(), morceau.size());
+      if (ecrit < 0 && errno != EAGAIN && errno != EINTR) return Echange::mort;
+      if (ecrit > 0) envoye += static_cast<std::size_t>(ecrit);
+    }
+    if (attente[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+      const ssize_t lu = ::read(poste.sortie, tampon, sizeof tampon);
+      if (lu == 0) return Echange::mort;
+      if (lu < 0) {
+        if (errno == EAGAIN || errno == EINTR) continue;
+        return Echange::mort;
+      }
+      recu.append(tampon, static_cast<std::size_t>(lu));
+      if (attendu == std::string::npos) {
+        const std::size_t ligne = recu.find('\n');
+        if (ligne == std::string::npos) {
+          if (recu.size() > 64) return Echange::mort;
+          continue;
+        }
+        long long taille = -1;
+        if (std::sscanf(recu.c_str(), "%d %lld", &statut_tidy, &taille) != 2 || taille < 0)
+          return Echange::mort;
+        recu.erase(0, ligne + 1);
+        attendu = static_cast<std::size_t>(taille);
+        recu.reserve(attendu);
+      }
+    }
+  }
+  if (envoye < a_envoyer || recu.size() != attendu) return Echange::mort;
+  reponse = std::move(recu);
+  return Echange::fait;
+}
+
+}  // namespace
+
 struct AtelierTidy::Etat {
   struct Tache {
     int numero = 0;
-    QString fichier;
-    QString encodage;
-    std::function<void(const FinTidy&)> ensuite;
+    std::string_view texte;
+    EncodageTidy encodage;
+    std::function<void(FinTidy&)> ensuite;
   };
-  QString programme;
+  QByteArray programme;
   int delai_ms = 0;
   std::mutex verrou;
   std::condition_variable travail;  // a run to do, or the end
@@ -237,27 +564,75 @@ struct AtelierTidy::Etat {
   bool arret = false;
   std::vector<std::thread> postes;
 
+  // One page through the thread's worker (started when none runs).
+  FinTidy convertir(Poste& poste, Tache& t) {
+    FinTidy fin;
+    if (poste.pid == 0) {
+      fin.erreur_demarrage = poste.demarrer(programme);
+      if (fin.erreur_demarrage != 0) return fin;
+    }
+    fin.demarre = true;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(delai_ms);
+    const std::string entree = texte_pour_tidy(t.encodage, t.texte);
+    const std::string entete = t.encodage.tidy + ' ' + std::to_string(entree.size()) + '\n';
+    int statut_tidy = 0;
+    switch (echanger(poste, entete, entree, statut_tidy, fin.page, limite)) {
+      case Echange::delai:
+        poste.arreter();
+        return fin;
+      case Echange::mort:
+        // A worker that died, or spoke out of turn: a crash.
+        poste.arreter();
+        fin.fini = true;
+        fin.plante = true;
+        return fin;
+      case Echange::fait:
+        break;
+    }
+    fin.fini = true;
+    // Tidy gave up: no page comes back, which the result check refuses.
+    fin.code = statut_tidy < 0 ? 2 : statut_tidy;
+    if (!texte_de_tidy(t.encodage, fin.page)) fin.page.clear();
+    return fin;
+  }
+
   void travailler() {
+    // A worker that died leaves its pipe broken: writing to it must fail,
+    // not end the program.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    Poste poste;
     std::unique_lock<std::mutex> l(verrou);
     for (;;) {
       travail.wait(l, [this] { return arret || !a_faire.empty(); });
-      if (a_faire.empty()) return;
+      if (a_faire.empty()) break;
       Tache t = std::move(a_faire.front());
       a_faire.pop_front();
       if (t.numero > limite) continue;
       l.unlock();
-      const FinTidy fin = lancer_tidy(programme, t.fichier, t.encodage, delai_ms);
+      FinTidy fin;
+      try {
+        fin = convertir(poste, t);
+      } catch (const std::bad_alloc&) {
+        poste.arreter();
+        fin = FinTidy();
+        fin.sans_memoire = true;
+      }
       if (t.ensuite) t.ensuite(fin);
       l.lock();
-      faites.emplace_back(t.numero, fin);
+      faites.emplace_back(t.numero, std::move(fin));
       rendu.notify_one();
     }
+    l.unlock();
+    poste.terminer();
   }
 };
 
 AtelierTidy::AtelierTidy(const QString& programme, int postes, int delai_ms)
     : etat_(std::make_unique<Etat>()) {
-  etat_->programme = programme;
+  etat_->programme = QFile::encodeName(programme);
   etat_->delai_ms = delai_ms;
   for (int i = 0; i < std::max(1, postes); ++i)
     etat_->postes.emplace_back([e = etat_.get()] { e->travailler(); });
@@ -273,12 +648,11 @@ AtelierTidy::~AtelierTidy() {
   for (std::thread& t : etat_->postes) t.join();
 }
 
-void AtelierTidy::confier(int numero, const std::string& fichier, const QString& encodage,
-                          std::function<void(const FinTidy&)> ensuite) {
+void AtelierTidy::confier(int numero, std::string_view texte, const EncodageTidy& encodage,
+                          std::function<void(FinTidy&)> ensuite) {
   {
     std::lock_guard<std::mutex> l(etat_->verrou);
-    etat_->a_faire.push_back({numero, QFile::decodeName(QByteArray::fromStdString(fichier)),
-                              encodage, std::move(ensuite)});
+    etat_->a_faire.push_back({numero, texte, encodage, std::move(ensuite)});
   }
   etat_->travail.notify_one();
 }
@@ -289,7 +663,7 @@ bool AtelierTidy::recevoir(int& numero, FinTidy& fin, int delai_ms) {
                              [this] { return !etat_->faites.empty(); }))
     return false;
   numero = etat_->faites.front().first;
-  fin = etat_->faites.front().second;
+  fin = std::move(etat_->faites.front().second);
   etat_->faites.pop_front();
   return true;
 }
@@ -297,6 +671,11 @@ bool AtelierTidy::recevoir(int& numero, FinTidy& fin, int delai_ms) {
 void AtelierTidy::abandonner_apres(int numero) {
   std::lock_guard<std::mutex> l(etat_->verrou);
   etat_->limite = std::min(etat_->limite, numero);
+}
+
+QString poste_tidy_dans(const QString& dossier) {
+  return QDir(dossier).filePath(
+      QString::fromLatin1(nom_poste_tidy.data(), static_cast<qsizetype>(nom_poste_tidy.size())));
 }
 
 namespace {
@@ -430,6 +809,47 @@ std::map<std::string, int> classes_des_spans(std::string_view texte, bool a_mont
 
 }  // namespace
 
+namespace {
+
+// Whether every style block Tidy's clean-up made holds its rules only: no
+// "<" between its CDATA marks, and its end where Tidy put it (a value that
+// held "</style" would end it early). Tidy's block opens with
+// "/*<![CDATA[*/" and a rule of its own ("body {" or "tag.cN {").
+bool styles_generes_sains(std::string_view texte) {
+  constexpr std::string_view ouverture = "/*<![CDATA[*/";
+  for (std::size_t p = chercher_sans_casse(texte, "<style"); p != std::string_view::npos;
+       p = chercher_sans_casse(texte, "<style", p + 6)) {
+    const std::size_t fin_balise = texte.find('>', p);
+    if (fin_balise == std::string_view::npos) return true;
+    std::size_t i = fin_balise + 1;
+    while (i < texte.size() && est_blanc_html(texte[i])) ++i;
+    if (texte.substr(i, ouverture.size()) != ouverture) continue;
+    i += ouverture.size();
+    while (i < texte.size() && est_blanc_html(texte[i])) ++i;
+    std::size_t j = i;
+    while (j < texte.size() && std::isalnum(static_cast<unsigned char>(texte[j]))) ++j;
+    const std::string_view element = texte.substr(i, j - i);
+    bool regle_de_tidy = false;
+    if (element == "body") {
+      regle_de_tidy = texte.substr(j, 2) == " {";
+    } else if (!element.empty() && texte.substr(j, 2) == ".c") {
+      std::size_t k = j + 2;
+      while (k < texte.size() && std::isdigit(static_cast<unsigned char>(texte[k]))) ++k;
+      regle_de_tidy = k > j + 2 && texte.substr(k, 2) == " {";
+    }
+    if (!regle_de_tidy) continue;
+    const std::size_t fin = chercher_sans_casse(texte, "</style", i);
+    if (fin == std::string_view::npos) return false;
+    std::string_view contenu = texte.substr(i, fin - i);
+    while (!contenu.empty() && est_blanc_html(contenu.back())) contenu.remove_suffix(1);
+    if (!contenu.ends_with("/*]]>*/")) return false;
+    if (contenu.find('<') != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool page_tidy_plausible(std::string_view avant, std::string_view apres,
                          const std::set<std::string, std::less<>>& nos_classes) {
   if (chercher_sans_casse(apres, "<html") == std::string_view::npos ||
@@ -438,6 +858,7 @@ bool page_tidy_plausible(std::string_view avant, std::string_view apres,
   if (chercher_sans_casse(apres, "<body") == std::string_view::npos &&
       chercher_sans_casse(apres, "<frameset") == std::string_view::npos)
     return false;
+  if (!styles_generes_sains(apres)) return false;
   if (chercher_sans_casse(avant, "/cassora.css") != std::string_view::npos &&
       chercher_sans_casse(apres, "/cassora.css") == std::string_view::npos)
     return false;

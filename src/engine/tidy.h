@@ -1,25 +1,30 @@
 // HTML Tidy: the conversion of a saved page to XHTML 1.0 Transitional.
 //
-// Tidy is an outside program (the Debian "tidy" package, or one beside the
-// executable); its path is given by the caller. It is started without a
-// shell, with an argument list, and rewrites the page file in place
-// (write-back). A run fails when the program cannot be started, crashes,
-// outlasts its time-out, reports a fatal exit code (above 2: 0 is clean,
-// 1 warnings, 2 errors with the output forced anyway), or leaves something
-// that is not the page (see page_tidy_plausible).
+// Tidy's library runs in worker processes of the program's own (the
+// "cassora-tidy" executable beside the program, see poste_tidy), never in
+// the program itself: the library keeps global tables, so it may not run on
+// two threads of one process. AtelierTidy starts the workers, one per
+// thread of its own, and hands them the pages; each worker converts one
+// page at a time in a fresh Tidy document with the program's options
+// (engine/options_tidy.h). A run fails when the worker cannot be started,
+// dies, outlasts its time-out, or gives back something that is not the page
+// (see page_tidy_plausible). A worker runs in a process group of its own:
+// on a time-out or a fault its whole group is ended and a fresh worker
+// takes the next pages; no worker outlives its AtelierTidy.
 //
-// Tidy runs in a process group of its own: a time-out ends the whole group,
-// so nothing it started keeps running. Runs are started from worker threads
-// (AtelierTidy): starting a program blocks the starting thread until the
-// program is loaded, which would otherwise hold up the pages.
+// Each page goes to Tidy in an encoding Tidy really reads (encodage_tidy):
+// a page declared ISO-8859-1 or not declared at all as windows-1252, as
+// browsers read it; UTF-8 as UTF-8; any other charset the system knows
+// converted to UTF-8 for Tidy and back to the page's charset after. The
+// saved page declares the charset its bytes are in.
 //
-// The character encoding is the page's own (encodage_tidy): Tidy reads and
-// writes the page's bytes in the charset the page declares, so the page
-// keeps the charset it declares and the bytes that go with it.
+// Before Tidy, the values Tidy's clean-up moves into a style block of the
+// head (style attributes, bgcolor, a font's face and colour...) have their
+// "<" and ">" written as CSS escapes (neutraliser_styles), so that text
+// escaped in the page can never end that block once Tidy decodes it.
 //
-// The options are the program's fixed choice. Two options of older Tidy
-// versions are gone from Tidy 5: "drop-font-tags" (left out: font tags are
-// kept, which was its value) and "hide-endtags" (now "omit-optional-tags").
+// The `tidy` program itself (lancer_tidy) is kept for comparisons with the
+// library's output.
 #pragma once
 
 #include <QString>
@@ -33,15 +38,45 @@
 
 namespace cassora {
 
-// The option list for a page in the given Tidy encoding, without the
+// The `tidy` program's argument list for a page in the given Tidy encoding
+// (the options of options_tidy.h, written back into the file), without the
 // program and the file.
 QStringList options_tidy(const QString& encodage = QStringLiteral("latin1"));
 
-// Tidy's name for the encoding of a page: "latin1" for a page that declares
-// ISO-8859-1 or nothing, "utf8" for UTF-8 (declared or by its byte-order
-// mark), "raw" (bytes passed through, the declaration kept) for any other
-// charset.
-QString encodage_tidy(std::string_view page);
+// How a page goes through Tidy.
+struct EncodageTidy {
+  std::string tidy = "raw";  // Tidy's encoding: "win1252", "utf8" or "raw"
+  std::string charset;       // the charset the page declares, as written; empty: none
+  // The system charset the page is converted from into UTF-8 for Tidy and
+  // back to after (conversion_charset.h); empty: the bytes go as they are.
+  std::string conversion;
+  // Declared ISO-8859-1 or not declared, read as windows-1252: given back
+  // declared "iso-8859-1" when no byte of 0x80-0x9F is left.
+  bool latin1 = false;
+};
+
+// The encoding of a page for Tidy: windows-1252 for a page that declares
+// ISO-8859-1, windows-1252 or nothing; UTF-8 for UTF-8 (declared or by its
+// byte-order mark); a conversion through UTF-8 for another charset the
+// system knows; "raw" (bytes passed through) for the rest.
+EncodageTidy encodage_tidy(std::string_view page);
+
+// The bytes Tidy is given for the page: its style values made safe
+// (neutraliser_styles) and, when asked, its text converted to UTF-8. A page
+// whose bytes are not valid in its charset goes as it is (`encodage`
+// becomes "raw").
+std::string texte_pour_tidy(EncodageTidy& encodage, std::string_view page);
+
+// Tidy's output made the saved page: converted back to the page's charset
+// and declaring it. False when it cannot be (then nothing is left).
+bool texte_de_tidy(const EncodageTidy& encodage, std::string& sortie);
+
+// Writes "<" and ">" (literal or as character references) in the values of
+// the attributes Tidy's clean-up moves into a style block (style, bgcolor,
+// text, link, vlink, alink, background, face, color) as the CSS escapes
+// "\00003c" and "\00003e", which read the same in CSS. The text of
+// comments, scripts, style blocks, text areas and titles is left alone.
+void neutraliser_styles(std::string& texte);
 
 // How a Tidy run ended.
 struct FinTidy {
@@ -50,6 +85,8 @@ struct FinTidy {
   bool fini = false;         // it ended within its time-out
   bool plante = false;       // it ended on a signal
   int code = 0;              // its exit code
+  std::string page;          // the converted page (a worker's run)
+  bool sans_memoire = false; // the page could not be handed over or taken back: no memory
 };
 
 // Runs Tidy on the file (an absolute path) in the given encoding, in a
@@ -62,18 +99,23 @@ FinTidy lancer_tidy(const QString& programme, const QString& fichier, const QStr
 // False with `erreur` when the run failed (see above).
 bool verifier_fin_tidy(const FinTidy& fin, QString& erreur);
 
-// Runs Tidy on the file and waits, at most `delai_ms` milliseconds. False
-// with `erreur` when the program is missing or the run failed.
+// Runs the `tidy` program on the file and waits, at most `delai_ms`
+// milliseconds. False with `erreur` when the program is missing or the run
+// failed.
 bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
                    QString& erreur, const QString& encodage = QStringLiteral("latin1"));
 
-// Tidy runs on worker threads, one run per worker at a time: files are
-// handed in numbered, and the ends of their runs collected as they come, in
-// any order. A file may come with the work to do on its result (`ensuite`,
-// run on the worker as soon as its run ends, before the end is handed
-// back), so that the caller's thread is not the one reading and checking
-// every result. The destructor drops what has not started and waits for the
-// runs under way (their time-out bounds the wait).
+// The Tidy workers: pages are handed in numbered, and the ends of their runs
+// collected as they come, in any order. `postes` threads each drive one
+// worker process (`programme`, the cassora-tidy executable), started with
+// the first page it takes. A page may come with the work to do on its
+// result (`ensuite`, run on the thread as soon as its run ends, before the
+// end is handed back; it may take the page out of the end), so that the
+// caller's thread is not the one checking and writing every result. A run
+// past `delai_ms`, or a worker that dies, fails the page; the worker's
+// process group is ended and the next page starts a fresh worker. The
+// destructor drops what has not started, waits for the runs under way
+// (their time-out bounds the wait) and ends every worker.
 class AtelierTidy {
  public:
   AtelierTidy(const QString& programme, int postes, int delai_ms);
@@ -81,8 +123,10 @@ class AtelierTidy {
   AtelierTidy(const AtelierTidy&) = delete;
   AtelierTidy& operator=(const AtelierTidy&) = delete;
 
-  void confier(int numero, const std::string& fichier, const QString& encodage,
-               std::function<void(const FinTidy&)> ensuite = {});
+  // The page's text (`texte`, as the engine wrote it) must stay valid until
+  // its end is handed back or it is dropped.
+  void confier(int numero, std::string_view texte, const EncodageTidy& encodage,
+               std::function<void(FinTidy&)> ensuite = {});
   // Sleeps until a run has ended or `delai_ms` has passed; true with the
   // run's number and end.
   bool recevoir(int& numero, FinTidy& fin, int delai_ms);
@@ -95,8 +139,13 @@ class AtelierTidy {
   std::unique_ptr<Etat> etat_;
 };
 
+// The worker executable in the given folder (the program's).
+QString poste_tidy_dans(const QString& dossier);
+
 // Whether Tidy's result can stand for the page it was given: it is a page
-// (html, and a body or a frameset), it keeps the program's style-sheet link
+// (html, and a body or a frameset), the style block Tidy's clean-up made
+// holds its rules only (no "<": a value that ends the block early is
+// refused), it keeps the program's style-sheet link
 // when the page had it, and it holds at least as many spans of each of the
 // program's classes (`nos_classes`) as the page did, leaving aside those
 // Tidy drops: spans with nothing to show, and spans inside a list box or a

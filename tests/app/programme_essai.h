@@ -100,7 +100,7 @@ inline QString demarrer_programme_essai(const QString& base, const QString& nom_
   const QString site = base + "/bureau/" + nom_site + u'/';
   if (!copier_dossier(QDir::cleanPath(donnees + "/../../resources/img"), programme + "/img") ||
       !QDir().mkpath(base + "/tmp") ||
-      !QFile::link(QStringLiteral("/usr/bin/tidy"), programme + "/tidy") ||
+      !QFile::link(QStringLiteral(CASSORA_POSTE_TIDY), programme + "/cassora-tidy") ||
       !copier_dossier(donnees + "/sites/" + nom_site, site))
     return {};
 

@@ -117,7 +117,7 @@ class TestDemarrage : public QObject {
           QFile::copy(dossier_img_livre() + u'/' + nom, programme(QStringLiteral("img/")) + nom),
           qPrintable(QString(nom)));
     }
-    QFile tidy(programme(QStringLiteral("tidy")));
+    QFile tidy(programme(QStringLiteral("cassora-tidy")));
     QVERIFY(tidy.open(QIODevice::WriteOnly));
     tidy.write("#!/bin/sh\nexit 0\n");
     tidy.close();
@@ -127,7 +127,6 @@ class TestDemarrage : public QObject {
     m_env = {};
     m_env.dossier_programme = m_programme->path();
     m_env.dossier_temporaire = m_temp->path();
-    m_env.chemins_executables = QString();
     // A fixed disk whatever the test machine's temporary folder is mounted on.
     m_env.lire_volume = [](const QString& dossier) {
       return std::optional<VolumeDuDossier>(
@@ -153,7 +152,7 @@ class TestDemarrage : public QObject {
     QVERIFY(menu_general()->isVisible());
 
     QCOMPARE(etat_demarrage().dossier_travail, travail());
-    QCOMPARE(etat_demarrage().chemin_tidy, programme(QStringLiteral("tidy")));
+    QCOMPARE(etat_demarrage().chemin_tidy, programme(QStringLiteral("cassora-tidy")));
     QCOMPARE(contenu(travail()), (std::set<QString>{QStringLiteral("CSScassora/"),
                                                     QStringLiteral("CSScassora/cassora.png"),
                                                     QStringLiteral("CSScassora/xw/")}));
@@ -277,7 +276,7 @@ class TestDemarrage : public QObject {
         break;
       }
       case Cas::sans_tidy:
-        QVERIFY(QFile::remove(programme(QStringLiteral("tidy"))));
+        QVERIFY(QFile::remove(programme(QStringLiteral("cassora-tidy"))));
         break;
       case Cas::ecran_640:
         m_affichage = {640, 32};
@@ -344,14 +343,24 @@ class TestDemarrage : public QObject {
     QCOMPARE(contenu(m_temp->path()), std::set<QString>{});
   }
 
-  void tidy_found_on_the_path() {
-    const QString systeme = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (systeme.isEmpty()) QSKIP("HTML Tidy is not installed on this machine");
-    QVERIFY(QFile::remove(programme(QStringLiteral("tidy"))));
-    m_env.chemins_executables = qEnvironmentVariable("PATH");
-    QVERIFY(demarrer_programme(m_env));
-    QCOMPARE(QFileInfo(etat_demarrage().chemin_tidy).canonicalFilePath(),
-             QFileInfo(systeme).canonicalFilePath());
+  // A `tidy` program on the PATH does not stand for the missing worker.
+  void tidy_on_the_path_is_not_the_worker() {
+    QVERIFY(QFile::remove(programme(QStringLiteral("cassora-tidy"))));
+    const QString avant = qEnvironmentVariable("PATH");
+    QFile tidy(programme(QStringLiteral("bin/tidy")));
+    QVERIFY(QDir().mkpath(programme(QStringLiteral("bin"))));
+    QVERIFY(tidy.open(QIODevice::WriteOnly));
+    tidy.write("#!/bin/sh\nexit 0\n");
+    tidy.close();
+    tidy.setPermissions(tidy.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    qputenv("PATH", (programme(QStringLiteral("bin")) + u':' + avant).toLocal8Bit());
+    const bool demarre = demarrer_programme(m_env);
+    qputenv("PATH", avant.toLocal8Bit());
+    QVERIFY(!demarre);
+    QCOMPARE(m_repondeur->vus.size(), 1);
+    QCOMPARE(m_repondeur->vus[0].texte, message_demarrage::tidy());
+    QVERIFY(etat_demarrage().chemin_tidy.isEmpty());
+    fermer_programme();
   }
 
   void mode_commands_reach_the_mode_switch() {

@@ -327,8 +327,7 @@ TEST_F(PassePagesTest, MissingTidyFailsThePageWhenXhtmlIsOn) {
 }
 
 TEST_F(PassePagesTest, TidyConvertsEveryPageToXhtmlInOrder) {
-  const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-  if (tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
+  const QString tidy = QStringLiteral(CASSORA_POSTE_TIDY);
   for (int i = 0; i < 6; ++i)
     ajouter_page("p" + std::to_string(i) + ".htm", page_simple, id_fixe::statut_nouveau,
                  entree("l_0bf", "style2"));

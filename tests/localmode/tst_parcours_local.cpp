@@ -252,7 +252,7 @@ void TestParcoursLocal::initTestCase() {
   const QString img = QDir::cleanPath(donnees() + "/../../resources/img");
   for (const QLatin1String nom : noms_images)
     QVERIFY2(QFile::copy(img + u'/' + nom, programme + "/img/" + nom), qPrintable(QString(nom)));
-  QFile tidy(programme + "/tidy");
+  QFile tidy(programme + "/cassora-tidy");
   QVERIFY(tidy.open(QIODevice::WriteOnly));
   tidy.write("#!/bin/sh\nexit 0\n");
   tidy.close();

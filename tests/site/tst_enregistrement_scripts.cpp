@@ -61,8 +61,7 @@ class TestEnregistrementScripts : public QObject {
 
  private slots:
   void scriptsRunAfterTheXhtmlSave() {
-    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (tidy.isEmpty()) QSKIP("HTML Tidy is not installed on this machine");
+    const QString tidy = QStringLiteral(CASSORA_POSTE_TIDY);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     namespace fs = std::filesystem;

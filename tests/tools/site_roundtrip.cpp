@@ -8,8 +8,8 @@
 //   page\t<name>\t<status>\t<markers>\t<preview copy>
 // With OUT_DIR, the site is then saved there by the save command's own code
 // (siblings to masters, page rewrite, final style sheet, body rule), with
-// XHTML conversion by HTML Tidy (found on PATH) when --xhtml is given and the
-// badge removed when --no-badge is; "saved\t<OUT_DIR>" ends the output.
+// XHTML conversion by HTML Tidy (the Tidy worker of this build) when
+// --xhtml is given and the badge removed when --no-badge is; "saved\t<OUT_DIR>" ends the output.
 // Exits with 0 on success; on a failure prints the message on stderr and
 // exits with 1 (2 for a wrong command line).
 //
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     while (options.dossier_sortie.size() > 1 && options.dossier_sortie.ends_with('/'))
       options.dossier_sortie.pop_back();
     options.lien_badge_autorise = !sans_badge;
-    options.chemin_tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    options.chemin_tidy = QStringLiteral(CASSORA_POSTE_TIDY);
     const ResultatSauvegarde resultat = enregistrer_site(options);
     if (!resultat) {
       std::cerr << resultat.message.toStdString() << '\n';

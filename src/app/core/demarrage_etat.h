@@ -23,8 +23,8 @@ struct EtatDemarrage {
   QString chemin_page_inspecteur;
   // The blank page, "ca1.htm" in the work folder.
   QString chemin_page_vierge;
-  // The HTML Tidy program found at start-up: beside the program, else on
-  // PATH. The save-time rewrite runs this file.
+  // The Tidy worker found at start-up beside the program (cassora-tidy).
+  // The XHTML save starts it.
   QString chemin_tidy;
   // The folder trees pick the older shell's names and icons when set; there
   // is no older shell here, so it stays false.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/core/textes.h"
+#include "engine/tidy.h"
 #include "site/core/racines_arbre.h"
 
 namespace cassora {
@@ -87,18 +88,10 @@ ResultatInstance verifier_instance_unique(const QString& dossier_temporaire) {
 
 void liberer_instance_unique() { verrou_instance().reset(); }
 
-QString trouver_outil_tidy(const QString& dossier_programme, const QString& chemins_executables) {
-  const QString nom = QStringLiteral("tidy");
-  if (!dossier_programme.isEmpty()) {
-    const QString a_cote = QDir(dossier_programme).filePath(nom);
-    if (est_executable(a_cote)) return a_cote;
-  }
-  for (const QString& dossier : chemins_executables.split(u':', Qt::SkipEmptyParts)) {
-    if (QDir::isRelativePath(dossier)) continue;
-    const QString candidat = QDir(dossier).filePath(nom);
-    if (est_executable(candidat)) return candidat;
-  }
-  return {};
+QString trouver_outil_tidy(const QString& dossier_programme) {
+  if (dossier_programme.isEmpty()) return {};
+  const QString a_cote = poste_tidy_dans(dossier_programme);
+  return est_executable(a_cote) ? a_cote : QString();
 }
 
 bool resolution_suffisante(int largeur, int bits_par_pixel) {

@@ -76,11 +76,9 @@ void liberer_instance_unique();
 
 // ---- HTML Tidy ---------------------------------------------------------------
 
-// The `tidy` program beside the program, else in the first folder of
-// `chemins_executables` (a PATH value, folders separated by ':') that holds
-// one; empty when there is none. Only executable files count, and relative
-// folders of the list are passed over.
-QString trouver_outil_tidy(const QString& dossier_programme, const QString& chemins_executables);
+// The Tidy worker (cassora-tidy) beside the program; empty when there is
+// none or it is not an executable file.
+QString trouver_outil_tidy(const QString& dossier_programme);
 
 // ---- Display ----------------------------------------------------------------
 

@@ -213,30 +213,18 @@ class OutilTidy : public ::testing::Test {
   QTemporaryDir racine_;
 };
 
-TEST_F(OutilTidy, BesideTheProgramComesFirst) {
-  ecrire(chemin("prog/tidy"), "#!/bin/sh\n", 0755);
-  ecrire(chemin("bin/tidy"), "#!/bin/sh\n", 0755);
-  EXPECT_EQ(trouver_outil_tidy(chemin("prog"), chemin("bin")), chemin("prog/tidy"));
-}
+// Only the program's own worker beside it counts: not a `tidy` program, not
+// one on the PATH, not a file that can't run, nor a folder of that name.
+TEST_F(OutilTidy, TheWorkerBesideTheProgramOnly) {
+  ecrire(chemin("prog/cassora-tidy"), "#!/bin/sh\n", 0755);
+  EXPECT_EQ(trouver_outil_tidy(chemin("prog")), chemin("prog/cassora-tidy"));
 
-TEST_F(OutilTidy, ThenTheFirstPathFolderThatHoldsOne) {
-  ecrire(chemin("prog/tidy"), "not a program", 0644);
-  ecrire(chemin("b2/tidy"), "#!/bin/sh\n", 0755);
-  ecrire(chemin("b3/tidy"), "#!/bin/sh\n", 0755);
-  QDir().mkpath(chemin("b1/tidy"));  // a folder named tidy is no program
-  const QString path = chemin("b1") + u':' + chemin("vide") + QStringLiteral("::") + chemin("b2") +
-                       u':' + chemin("b3");
-  EXPECT_EQ(trouver_outil_tidy(chemin("prog"), path), chemin("b2/tidy"));
-}
-
-TEST_F(OutilTidy, RelativePathFoldersAndEmptyListsFindNothing) {
-  ecrire(chemin("rel/tidy"), "#!/bin/sh\n", 0755);
-  const QString ancien = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(racine_.path()));
-  const QString trouve = trouver_outil_tidy(chemin("prog"), QStringLiteral("rel:."));
-  QDir::setCurrent(ancien);
-  EXPECT_TRUE(trouve.isEmpty()) << trouve.toStdString();
-  EXPECT_TRUE(trouver_outil_tidy(chemin("prog"), QString()).isEmpty());
+  ecrire(chemin("p2/tidy"), "#!/bin/sh\n", 0755);
+  ecrire(chemin("p3/cassora-tidy"), "not a program", 0644);
+  QDir().mkpath(chemin("p4/cassora-tidy"));
+  for (const char* dossier : {"p2", "p3", "p4", "absent"})
+    EXPECT_TRUE(trouver_outil_tidy(chemin(dossier)).isEmpty()) << dossier;
+  EXPECT_TRUE(trouver_outil_tidy(QString()).isEmpty());
 }
 
 // ---- Display --------------------------------------------------------------------------------

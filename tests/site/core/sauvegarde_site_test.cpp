@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <optional>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -65,7 +66,7 @@ class SauvegardeSite : public AnalyseTest {
     o.dossier_travail = etat_projet().dossier_travail;
     o.dossier_site = site_.generic_string();
     o.convertir_xhtml = etat_projet().convertir_xhtml;
-    o.chemin_tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    o.chemin_tidy = QStringLiteral(CASSORA_POSTE_TIDY);
     return o;
   }
   void TearDown() override {
@@ -100,7 +101,6 @@ TEST_F(SauvegardeSite, PageOutOfMemoryFailsTheSaveAndTheProgramGoesOn) {
   fichiers["p20x.htm"] = grande;
   for (const bool xhtml : {false, true}) {
     SCOPED_TRACE(xhtml ? "xhtml" : "html");
-    if (xhtml && QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) continue;
     fs::remove_all(racine_ / "site");
     ASSERT_TRUE(traiter(fichiers, xhtml));
     const fs::path sortie = racine_ / "sortie";
@@ -159,7 +159,6 @@ TEST_F(SauvegardeSite, PageNameHoldingStarsLeavesOutItsPreviewCopyAndNothingElse
 // span of the page's around paragraphs, a coloured entry of a list box,
 // whose tags a browser ignores) are saved as XHTML, with their text.
 TEST_F(SauvegardeSite, XhtmlSaveTakesWhatTidyMends) {
-  if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) GTEST_SKIP() << "no tidy";
   const std::string tete = "<html><head><title>T</title></head><body>";
   ASSERT_TRUE(traiter(
       {{"vide.htm", tete + "<p>Un <span class=\"ancre\"></span> deux <b>gras</b></p></body></html>"},
@@ -233,13 +232,33 @@ bool montages_prives() {
   return possible;
 }
 
-// A fake "tidy" program: a shell script.
-QString faux_tidy(const fs::path& dossier, const std::string& corps) {
-  const fs::path chemin = dossier / "tidy";
-  ecrire_fichier(chemin, "#!/bin/sh\n" + corps + "\n");
-  fs::permissions(chemin, fs::perms::owner_all);
-  return QString::fromStdString(chemin.string());
+// The page with a mark that makes the Tidy worker misbehave on purpose
+// (see poste_tidy) while CASSORA_TIDY_ESSAI names a folder.
+std::string page_marquee(const std::string& marque) {
+  std::string page = page_simple;
+  page.insert(page.find("<p>"), "<!--essai:" + marque + "-->");
+  return page;
 }
+
+// Sets CASSORA_TIDY_ESSAI for the workers started while it lives: each
+// records its process id (and the child a hanging one starts) in `dossier`.
+class EssaiTidy {
+ public:
+  explicit EssaiTidy(const fs::path& dossier) : dossier_(dossier) {
+    fs::create_directories(dossier_);
+    ::setenv("CASSORA_TIDY_ESSAI", dossier_.c_str(), 1);
+  }
+  ~EssaiTidy() { ::unsetenv("CASSORA_TIDY_ESSAI"); }
+  std::vector<pid_t> processus() const {
+    std::vector<pid_t> pids;
+    for (const auto& e : fs::directory_iterator(dossier_))
+      pids.push_back(static_cast<pid_t>(std::stol(e.path().filename().string())));
+    return pids;
+  }
+
+ private:
+  fs::path dossier_;
+};
 
 bool processus_vivant(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -273,8 +292,17 @@ void en_utilisateur_ordinaire(const fs::path& racine, Action action) {
 }
 
 enum class Faute {
-  tidy_echoue, tidy_bloque, tidy_dechets, tidy_absent, disque_plein, lecture_seule,
-  image_illisible, sortie_en_lecture_seule, sortie_montee, sortie_montee_sur_elle
+  tidy_plante,
+  tidy_bloque,
+  tidy_abandonne,
+  tidy_dechets,
+  tidy_absent,
+  disque_plein,
+  lecture_seule,
+  image_illisible,
+  sortie_en_lecture_seule,
+  sortie_montee,
+  sortie_montee_sur_elle
 };
 
 // What the message must name besides the reason.
@@ -298,8 +326,9 @@ class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInter
 
 TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
   const CasFaute& cas = GetParam();
-  const bool xhtml = cas.faute == Faute::tidy_echoue || cas.faute == Faute::tidy_bloque ||
-                     cas.faute == Faute::tidy_dechets || cas.faute == Faute::tidy_absent;
+  const bool xhtml = cas.faute == Faute::tidy_plante || cas.faute == Faute::tidy_bloque ||
+                     cas.faute == Faute::tidy_abandonne || cas.faute == Faute::tidy_dechets ||
+                     cas.faute == Faute::tidy_absent;
   fs::path volume = racine_ / "volume";
   fs::create_directories(volume);
   const bool montage = cas.faute == Faute::disque_plein || cas.faute == Faute::lecture_seule ||
@@ -313,36 +342,32 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
       GTEST_SKIP() << "tmpfs cannot be mounted here";
     montage_ = volume.string();
   }
-  std::map<std::string, std::string> site{{"index.htm", page_simple},
-                                          {"sous/page.htm", page_simple},
-                                          {"image.gif", std::string(150 * 1024, 'G')}};
+  // The worker's marks are plain comments to the first save.
+  std::string marque;
+  switch (cas.faute) {
+    case Faute::tidy_plante: marque = "plante"; break;
+    case Faute::tidy_bloque: marque = "bloque"; break;
+    case Faute::tidy_abandonne: marque = "abandon"; break;
+    case Faute::tidy_dechets: marque = "dechets"; break;
+    default: break;
+  }
+  std::map<std::string, std::string> site{
+      {"index.htm", marque.empty() ? std::string(page_simple) : page_marquee(marque)},
+      {"sous/page.htm", page_simple},
+      {"image.gif", std::string(150 * 1024, 'G')}};
   ASSERT_TRUE(traiter(site, xhtml));
   const fs::path sortie = volume / "sortie";
   OptionsSauvegarde o = options(sortie);
-  if (xhtml && o.chemin_tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
   const ResultatSauvegarde premier = enregistrer_site(o);
   ASSERT_TRUE(premier.reussi) << premier.message.toStdString();
   const auto avant = contenu_dossier(sortie);
 
   const fs::path outils = racine_ / "outils";
   fs::create_directories(outils);
-  const fs::path pid_enfant = racine_ / "enfant.pid";
   o.delai_tidy_ms = 1000;
   switch (cas.faute) {
-    case Faute::tidy_echoue:
-      o.chemin_tidy = faux_tidy(outils, "exit 3");
-      break;
-    case Faute::tidy_bloque:
-      // It starts a child of its own and waits: the time-out must end both.
-      o.chemin_tidy = faux_tidy(outils, "sleep 60 & echo $! > '" + pid_enfant.string() + "'\nwait");
-      break;
-    case Faute::tidy_dechets:
-      o.chemin_tidy = faux_tidy(outils, "for f; do :; done\nprintf 'garbage' > \"$f\"\nexit 0");
-      break;
     case Faute::tidy_absent:
       o.chemin_tidy = QString::fromStdString((outils / "absent").string());
-      break;
-    case Faute::disque_plein:
       break;
     case Faute::lecture_seule:
       ASSERT_EQ(::mount(nullptr, volume.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
@@ -367,11 +392,15 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
       ASSERT_EQ(::mount(sortie.c_str(), sortie.c_str(), nullptr, MS_BIND, nullptr), 0);
       montage_ = sortie.string();
       break;
+    default:
+      break;
   }
   const auto droits_avant = fs::status(sortie).permissions();
   // The work folder changed since the first save, as an edit changes it.
   ecrire_fichier(travail_ / "nouveau.gif", std::string(8 * 1024, 'N'));
 
+  std::optional<EssaiTidy> essai;
+  if (!marque.empty()) essai.emplace(racine_ / "processus");
   ResultatSauvegarde r;
   if (cas.faute == Faute::image_illisible)
     en_utilisateur_ordinaire(racine_, [&] { r = enregistrer_site(o); });
@@ -410,22 +439,26 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
   EXPECT_FALSE(etape_restee(sortie));
   for (const auto& e : fs::directory_iterator(sortie.parent_path()))
     EXPECT_FALSE(e.path().filename().string().ends_with(suffixe_verrou_sortie)) << e.path();
-  EXPECT_FALSE(fs::exists(travail_ / "CSScassora" / "xw" / "tidy" / "page0.htm"));
-  if (cas.faute == Faute::tidy_bloque) {
-    std::ifstream f(pid_enfant);
-    pid_t pid = 0;
-    ASSERT_TRUE(f >> pid);
-    for (int i = 0; i < 50 && processus_vivant(pid); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(processus_vivant(pid)) << "Tidy's child survived the time-out";
+  if (essai) {
+    // The page named is the one that failed; no worker, nor anything a
+    // worker started, outlives the save.
+    EXPECT_EQ(fs::path(r.fichier_en_echec).filename(), "index.htm") << r.fichier_en_echec;
+    const std::vector<pid_t> pids = essai->processus();
+    EXPECT_GE(pids.size(), cas.faute == Faute::tidy_bloque ? 2u : 1u);
+    for (const pid_t pid : pids) {
+      for (int i = 0; i < 50 && processus_vivant(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_FALSE(processus_vivant(pid)) << "process " << pid << " outlived the save";
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, FautesSauvegarde,
     ::testing::Values(
-        CasFaute{"TidyFails", Faute::tidy_echoue, texte_tidy_code, Nomme::page_du_site},
+        CasFaute{"TidyWorkerKilled", Faute::tidy_plante, texte_tidy_plante, Nomme::page_du_site},
         CasFaute{"TidyHangs", Faute::tidy_bloque, texte_tidy_delai, Nomme::page_du_site},
+        CasFaute{"TidyGivesUp", Faute::tidy_abandonne, texte_tidy_sans_page, Nomme::page_du_site},
         CasFaute{"TidyWritesGarbage", Faute::tidy_dechets, texte_tidy_sans_page,
                  Nomme::page_du_site},
         CasFaute{"TidyMissing", Faute::tidy_absent, texte_tidy_absent},
@@ -735,29 +768,29 @@ TEST_F(SauvegardeSite, EarlierSaveKeepsItsOwnFilesAndIsNeverWrittenThrough) {
 // comes in page order.
 TEST_F(SauvegardeSite, TidyRunsEndInAnyOrderAndTheFirstFailingPageIsReported) {
   std::map<std::string, std::string> site;
-  for (int i = 0; i < 6; ++i) site["p" + std::to_string(i) + ".htm"] = page_simple;
+  for (int i = 2; i < 6; ++i) site["p" + std::to_string(i) + ".htm"] = page_simple;
+  // The first page's run ends last and fails; the second fails at once.
+  site["p0.htm"] = page_marquee("attente=1000--><!--essai:abandon");
+  site["p1.htm"] = page_marquee("abandon");
   ASSERT_TRUE(traiter(site, true));
-  const fs::path outils = racine_ / "outils";
-  fs::create_directories(outils);
+  ASSERT_EQ(etat_pages().tableau_pages[0].nom_page, "p0.htm");
   OptionsSauvegarde o = options(racine_ / "sortie");
   o.processus_tidy = 4;
-  // The first page's run ends last and fails; the second fails at once.
-  o.chemin_tidy = faux_tidy(outils,
-                            "for f; do :; done\n"
-                            "case \"$f\" in */page0.htm) sleep 1; exit 3;; */page1.htm) exit 3;; esac\n"
-                            "exit 0");
-  const ResultatSauvegarde echoue = enregistrer_site(o);
-  EXPECT_FALSE(echoue.reussi);
-  EXPECT_TRUE(echoue.message.contains(texte_langue(texte_tidy_code)));
-  EXPECT_EQ(fs::path(echoue.fichier_en_echec).filename(),
-            fs::path(etat_pages().tableau_pages[0].nom_page).filename());
+  {
+    const EssaiTidy essai(racine_ / "processus");
+    const ResultatSauvegarde echoue = enregistrer_site(o);
+    EXPECT_FALSE(echoue.reussi);
+    EXPECT_TRUE(echoue.message.contains(texte_langue(texte_tidy_sans_page)));
+    EXPECT_EQ(fs::path(echoue.fichier_en_echec).filename(), "p0.htm");
+  }
 
   // The first page's run ends last, every run succeeds: every page is saved.
   etat_projet().echec_projet = false;
-  o.chemin_tidy = faux_tidy(outils,
-                            "for f; do :; done\n"
-                            "case \"$f\" in */page0.htm) sleep 1;; esac\n"
-                            "exit 0");
+  fs::remove_all(racine_ / "site");
+  site["p0.htm"] = page_marquee("attente=1000");
+  site["p1.htm"] = page_simple;
+  ASSERT_TRUE(traiter(site, true));
+  const EssaiTidy essai(racine_ / "processus2");
   const ResultatSauvegarde r = enregistrer_site(o);
   ASSERT_TRUE(r.reussi) << r.message.toStdString();
   for (const auto& [nom, texte] : site)
@@ -808,7 +841,6 @@ TEST_P(CharsetsSauvegarde, SavedPageReadsTheSameInTheCharsetItDeclares) {
       "</b></p></body></html>";
   ASSERT_TRUE(traiter({{"index.htm", page}}, xhtml));
   const OptionsSauvegarde o = options(racine_ / "sortie");
-  if (xhtml && o.chemin_tidy.isEmpty()) GTEST_SKIP() << "tidy is not installed";
   const ResultatSauvegarde r = enregistrer_site(o);
   ASSERT_TRUE(r.reussi) << r.message.toStdString();
 

@@ -1,0 +1,177 @@
+// The Tidy worker: converts pages to XHTML with HTML Tidy's library, one
+// page at a time, for the program's XHTML save.
+//
+// It reads requests from its standard input and writes each answer on its
+// standard output, in order:
+//   request: "<encoding> <size>\n" then the page's <size> bytes, the
+//            encoding being Tidy's name ("win1252", "utf8", "raw", ...);
+//   answer:  "<status> <size>\n" then the converted page's bytes, status
+//            being Tidy's (0 clean, 1 warnings, 2 errors with the output
+//            forced anyway), or "-1 0" when Tidy gave up on the page.
+// It ends at the end of its input, on a malformed request, or when the
+// process that started it ends. Each page goes through a fresh document
+// with the program's options, so nothing of one page (Tidy numbers its
+// clean-up classes per document) carries over to the next. Tidy's messages
+// are collected and dropped. One thread only: the library keeps global
+// tables.
+//
+// For the program's own tests only, when CASSORA_TIDY_ESSAI names a folder:
+// the worker writes an empty file named after its process id there, and a
+// page holding one of these marks misbehaves on purpose:
+//   "<!--essai:plante-->"  the worker kills itself (SIGKILL) mid-page;
+//   "<!--essai:bloque-->"  it starts a child (recorded too) and both wait
+//                          for ever;
+//   "<!--essai:abandon-->" it answers that Tidy gave up;
+//   "<!--essai:dechets-->" it answers with garbage;
+//   "<!--essai:attente=N-->" it waits N milliseconds first (then follows
+//                          the other marks, or converts the page).
+// Without the variable the marks are ordinary comments.
+#include <signal.h>
+#include <sys/prctl.h>
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/options_tidy.h"
+
+namespace {
+
+bool lire_tout(int fd, char* donnees, std::size_t taille) {
+  while (taille > 0) {
+    const ssize_t n = ::read(fd, donnees, taille);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    donnees += n;
+    taille -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ecrire_tout(int fd, const char* donnees, std::size_t taille) {
+  while (taille > 0) {
+    const ssize_t n = ::write(fd, donnees, taille);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    donnees += n;
+    taille -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The header line of a request, without its '\n'; false at the end of the
+// input or past a sane length.
+bool lire_ligne(std::string& ligne) {
+  ligne.clear();
+  char c = 0;
+  while (lire_tout(0, &c, 1)) {
+    if (c == '\n') return true;
+    if (ligne.size() > 64) return false;
+    ligne.push_back(c);
+  }
+  return false;
+}
+
+bool repondre(int statut, std::string_view page) {
+  const std::string entete = std::to_string(statut) + ' ' + std::to_string(page.size()) + '\n';
+  return ecrire_tout(1, entete.data(), entete.size()) && ecrire_tout(1, page.data(), page.size());
+}
+
+// Tidy's conversion of the page; the status as documented above.
+int convertir(const std::string& encodage, const std::string& page, std::string& sortie) {
+  sortie.clear();
+  TidyDoc doc = tidyCreate();
+  TidyBuffer messages;
+  tidyBufInit(&messages);
+  tidySetErrorBuffer(doc, &messages);
+  bool options_prises = true;
+  for (const auto& [nom, valeur] : cassora::liste_options_tidy) {
+    const std::string n(nom);
+    const std::string v = nom == "char-encoding" ? encodage : std::string(valeur);
+    if (!tidyOptParseValue(doc, n.c_str(), v.c_str())) options_prises = false;
+  }
+  if (!tidyOptParseValue(doc, "output-encoding", encodage.c_str())) options_prises = false;
+  int statut = -1;
+  if (options_prises) {
+    TidyBuffer entree;
+    tidyBufInit(&entree);
+    tidyBufAppend(&entree, const_cast<char*>(page.data()), static_cast<uint>(page.size()));
+    statut = tidyParseBuffer(doc, &entree);
+    if (statut >= 0) statut = tidyCleanAndRepair(doc);
+    if (statut >= 0) statut = tidyRunDiagnostics(doc);
+    if (statut >= 0) {
+      TidyBuffer resultat;
+      tidyBufInit(&resultat);
+      const int ecrit = tidySaveBuffer(doc, &resultat);
+      if (ecrit < 0) {
+        statut = -1;
+      } else if (resultat.bp != nullptr) {
+        sortie.assign(reinterpret_cast<const char*>(resultat.bp), resultat.size);
+      }
+      tidyBufFree(&resultat);
+      // The `tidy` program's exit code: errors, else warnings, else clean.
+      if (statut >= 0)
+        statut = tidyErrorCount(doc) + tidyAccessWarningCount(doc) > 0 ? 2
+                 : tidyWarningCount(doc) > 0                           ? 1
+                                                                       : 0;
+    }
+    tidyBufFree(&entree);
+  }
+  tidyRelease(doc);
+  tidyBufFree(&messages);
+  return statut < 0 ? -1 : statut;
+}
+
+// The test marks (see above); true when the page was answered here.
+bool essai(const char* dossier, const std::string& page) {
+  const std::size_t attente = page.find("<!--essai:attente=");
+  if (attente != std::string::npos)
+    ::usleep(static_cast<useconds_t>(std::atoi(page.c_str() + attente + 18)) * 1000);
+  if (page.find("<!--essai:plante-->") != std::string::npos) ::kill(::getpid(), SIGKILL);
+  if (page.find("<!--essai:bloque-->") != std::string::npos) {
+    if (::fork() == 0) {
+      const std::string fichier = std::string(dossier) + "/" + std::to_string(::getpid());
+      if (FILE* f = std::fopen(fichier.c_str(), "w")) std::fclose(f);
+    }
+    for (;;) ::pause();
+  }
+  if (page.find("<!--essai:abandon-->") != std::string::npos) return repondre(-1, {}), true;
+  if (page.find("<!--essai:dechets-->") != std::string::npos) return repondre(0, "garbage"), true;
+  return false;
+}
+
+}  // namespace
+
+int main() {
+  // Never outlives the program that started it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() == 1) return 1;
+  const char* dossier_essai = std::getenv("CASSORA_TIDY_ESSAI");
+  if (dossier_essai != nullptr && *dossier_essai != '\0') {
+    const std::string fichier = std::string(dossier_essai) + "/" + std::to_string(::getpid());
+    if (FILE* f = std::fopen(fichier.c_str(), "w")) std::fclose(f);
+  } else {
+    dossier_essai = nullptr;
+  }
+  std::string ligne, encodage, page, sortie;
+  while (lire_ligne(ligne)) {
+    const std::size_t espace = ligne.find(' ');
+    if (espace == std::string::npos || espace == 0) return 1;
+    encodage = ligne.substr(0, espace);
+    char* fin = nullptr;
+    const unsigned long long taille = std::strtoull(ligne.c_str() + espace + 1, &fin, 10);
+    if (fin == ligne.c_str() + espace + 1 || *fin != '\0' || taille > (1ull << 34)) return 1;
+    page.resize(static_cast<std::size_t>(taille));
+    if (!lire_tout(0, page.data(), page.size())) return 1;
+    if (dossier_essai != nullptr && essai(dossier_essai, page)) continue;
+    const int statut = convertir(encodage, page, sortie);
+    if (!repondre(statut, statut < 0 ? std::string_view() : std::string_view(sortie))) return 1;
+  }
+  return 0;
+}
