@@ -45,11 +45,15 @@ PlacementVivante placement_de_fenetre(const QWidget* fenetre) {
   return p;
 }
 
-void suivre_placement_fenetre(QWidget* fenetre, const QString& nom_fenetre) {
+void suivre_placement_fenetre(QWidget* fenetre, const QString& nom_fenetre,
+                              std::function<bool()> parquee) {
   if (!fenetre) return;
   QPointer<QWidget> garde(fenetre);
-  const int jeton =
-      inscrire_fenetre_vivante(nom_fenetre, [garde] { return placement_de_fenetre(garde); });
+  const int jeton = inscrire_fenetre_vivante(nom_fenetre, [garde, parquee] {
+    PlacementVivante p = placement_de_fenetre(garde);
+    p.parquee = parquee && parquee();
+    return p;
+  });
   QObject::connect(fenetre, &QObject::destroyed, [jeton] { retirer_fenetre_vivante(jeton); });
 }
 

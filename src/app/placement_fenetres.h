@@ -28,7 +28,9 @@ void placer_fenetre_enregistree(QWidget* fenetre, int index);
 PlacementVivante placement_de_fenetre(const QWidget* fenetre);
 
 // Registers `fenetre` under `nom_fenetre` with the save of the preferences
-// until it is destroyed.
-void suivre_placement_fenetre(QWidget* fenetre, const QString& nom_fenetre);
+// until it is destroyed. `parquee`, when given, tells whether the window is
+// parked off screen (the save then writes its place from before parking).
+void suivre_placement_fenetre(QWidget* fenetre, const QString& nom_fenetre,
+                              std::function<bool()> parquee = {});
 
 }  // namespace cassora

@@ -213,6 +213,12 @@ void afficher_taille_panneau(const std::string& valeur) {
     afficher_valeur_panneau(ligne_panneau::taille, copie);
     return;
   }
+  // A size that is no named size: the named-size list and combo keep no
+  // earlier style's value beside the one the box now shows.
+  QListWidget* nommees = c.ListView3[ligne_panneau::taille];
+  nommees->setCurrentItem(nullptr);
+  nommees->clearSelection();
+  c.Combo1[ligne_panneau::taille]->setEditText(QString());
   const std::optional<TailleDecoupee> taille = decouper_taille_panneau(valeur);
   if (!taille) return;
   // The number check runs on the number (with its messages).

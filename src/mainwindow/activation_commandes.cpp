@@ -27,6 +27,7 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "mainwindow/modes_travail.h"
 #include "site/core/analyse_programme.h"
 
 namespace cassora {
@@ -322,9 +323,12 @@ void verrouiller_onglets_modes(bool verrouiller) {
   if (!mode_de_travail_sur_site(etat_principal().mode_travail)) return;
   FenetrePrincipale* fenetre = menu_general();
   if (!fenetre) return;
+  etat_principal().onglets_verrouilles = verrouiller;
   for (int n = 2; n <= 5; ++n)
     allumer(fenetre->controles().Toolbar_tabstrip.bouton(n), !verrouiller);
   retirer_commandes_sans_service();
+  // A tab clicked while the page loaded is chosen now.
+  if (!verrouiller) relancer_changement_retenu();
 }
 
 void afficher_bandeau_trop_de_tags() {

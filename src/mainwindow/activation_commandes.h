@@ -72,7 +72,8 @@ void activer_annuler_retablir_selon_historique();
 void verrouiller_panneau_edition(bool verrouiller);
 
 // In modes 2, 3, 5 and 8 only: tab buttons 2 to 5 disabled (true) or enabled
-// while the preview loads a page.
+// while the preview loads a page. A tab clicked while they were locked is
+// chosen when they are unlocked (relancer_changement_retenu).
 void verrouiller_onglets_modes(bool verrouiller);
 
 // The WYSIWYG bar over the page pickers and the refresh commands, by whether

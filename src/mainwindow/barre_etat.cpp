@@ -2,10 +2,40 @@
 #include "mainwindow/barre_etat.h"
 
 #include <QLabel>
+#include <optional>
 
 #include "app/core/fiches_fenetres.h"
+#include "app/core/textes.h"
 
 namespace cassora {
+
+namespace {
+
+// Texts of the table that a panel begins with ("Web Pages : " and the page
+// count, "Sorted Blocks : " and the element count) or ends with (the tag
+// count and " Text <tags>").
+constexpr int textes_en_tete[] = {850, 851};
+constexpr int textes_en_fin[] = {287};
+
+// The text in the interface language, or nothing when it holds none of the
+// texts above in any language.
+std::optional<QString> traduire(const QString& texte) {
+  for (int langue = langue_francais; langue <= langue_espagnol; ++langue) {
+    for (int numero : textes_en_tete) {
+      const QString ancien = texte_fixe(langue * 1000 + numero);
+      if (!ancien.isEmpty() && texte.startsWith(ancien))
+        return texte_langue(numero) + texte.mid(ancien.size());
+    }
+    for (int numero : textes_en_fin) {
+      const QString ancien = texte_fixe(langue * 1000 + numero);
+      if (!ancien.isEmpty() && texte.endsWith(ancien))
+        return texte.chopped(ancien.size()) + texte_langue(numero);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 BarreEtat::BarreEtat(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StatusBar1"));
@@ -31,6 +61,11 @@ QString BarreEtat::texte_panneau(int n) const {
 
 void BarreEtat::definir_texte_panneau(int n, const QString& texte) {
   if (QLabel* label = panneau(n)) label->setText(texte);
+}
+
+void BarreEtat::traduire_panneaux() {
+  for (QLabel* label : m_panneaux)
+    if (const std::optional<QString> texte = traduire(label->text())) label->setText(*texte);
 }
 
 void BarreEtat::disposer_panneaux(const std::array<std::int32_t, nombre_panneaux>& largeurs) {

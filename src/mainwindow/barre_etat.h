@@ -28,6 +28,10 @@ class BarreEtat : public QWidget {
   void definir_texte_panneau(int n, const QString& texte);
   // The panel's label, for the few callers that need more than its text.
   QLabel* panneau(int n) const;
+  // After a change of the interface language: the texts of the table that
+  // the panels show (page and element counts, text tags of the page) are put
+  // in the new language, their numbers kept.
+  void traduire_panneaux();
 
   // Lays the panels out from the left with these widths (twips).
   void disposer_panneaux(const std::array<std::int32_t, nombre_panneaux>& largeurs);

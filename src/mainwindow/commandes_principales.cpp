@@ -21,6 +21,7 @@
 #include "app/message_modal.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
+#include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
 
 namespace cassora {
@@ -108,6 +109,7 @@ void FenetrePrincipale::connecter_commandes() {
   };
   relier_barre(c.Toolbar_des_menus, [this](int n) { Toolbar_des_menus_ButtonClick(n); });
   relier_barre(c.Toolbar_tabstrip, [this](int n) { Toolbar_tabstrip_ButtonClick(n); });
+  suivre_clics_onglets_verrouilles(c.Toolbar_tabstrip);
   relier_barre(c.Toolbar_resultat, [this](int n) { Mvisualis_Click(n - 1); });
 
   // ---- Page pickers and the WYSIWYG bar ----

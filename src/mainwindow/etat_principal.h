@@ -48,6 +48,9 @@ struct EtatPrincipal {
   // True while the three dockable windows are parked off screen for
   // Navigation mode: a band's resize then lays nothing out.
   bool fenetres_parquees = false;
+  // True while the preview loads a page and the mode tabs 2 to 5 are locked
+  // for it: a click on a locked tab waits for the load to end.
+  bool onglets_verrouilles = false;
   // The last clicked styles-list row, the last value picked in the property
   // editor and the last file clicked in the site window: a click equal to the
   // last one does nothing. Every mode switch empties them, so that the first

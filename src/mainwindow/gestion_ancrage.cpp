@@ -92,7 +92,7 @@ void inscrire_fenetre_ancrable(QWidget* fenetre, int numero) {
   if (f.etat_ancrage == ancrage::flottante || !fiche_par_defaut)
     deplacer_fenetre(fenetre, {f.gauche, f.haut, f.largeur, f.hauteur});
   suivre_redimension(fenetre, numero);
-  suivre_placement_fenetre(fenetre, nom);
+  suivre_placement_fenetre(fenetre, nom, [] { return etat_principal().fenetres_parquees; });
   placer_boutons_barre_titre(numero);
 }
 

@@ -32,7 +32,7 @@ namespace {
 // Size of an empty dock band, twips.
 constexpr std::int32_t bande_vide = 15;
 // Where a parked window goes, twips.
-constexpr std::int32_t hors_ecran = -10000;
+constexpr std::int32_t hors_ecran = position_parc;
 
 void appeler(const std::function<void()>& crochet) {
   if (crochet) crochet();
@@ -256,26 +256,30 @@ void selectionner_page_courante() {
 void parquer_fenetres_ancrables() {
   EtatPrincipal& etat = etat_principal();
   EtatFenetres& fenetres = etat_fenetres();
-  etat.fenetres_parquees = true;
-
   const std::array<QWidget*, 3> ancrables = fenetres_ancrables();
-  for (std::size_t i = 0; i < ancrables.size(); ++i) {
-    if (!ancrables[i]) continue;
-    fenetres.positions_parquees[2 * i] = borner_16_bits(pixels_en_twips(ancrables[i]->x()));
-    fenetres.positions_parquees[2 * i + 1] = borner_16_bits(pixels_en_twips(ancrables[i]->y()));
-  }
 
-  // The band sizes come from the records: the last record docked in a band
-  // gives its thickness.
-  std::int16_t hauteur_haute = 0;
-  std::int16_t largeur_gauche = 0;
-  for (int i = 0; i < nombre_fiches; ++i) {
-    const fiche_fenetre& fiche = fenetres.tableau_fenetres[i];
-    if (fiche.etat_ancrage == 1) hauteur_haute = fiche.hauteur;
-    if (fiche.etat_ancrage == 3) largeur_gauche = fiche.largeur;
+  // Navigation chosen again finds the windows off screen already: the places
+  // they came from stay the ones to bring them back to.
+  if (!etat.fenetres_parquees) {
+    for (std::size_t i = 0; i < ancrables.size(); ++i) {
+      if (!ancrables[i]) continue;
+      fenetres.positions_parquees[2 * i] = borner_16_bits(pixels_en_twips(ancrables[i]->x()));
+      fenetres.positions_parquees[2 * i + 1] = borner_16_bits(pixels_en_twips(ancrables[i]->y()));
+    }
+
+    // The band sizes come from the records: the last record docked in a band
+    // gives its thickness.
+    std::int16_t hauteur_haute = 0;
+    std::int16_t largeur_gauche = 0;
+    for (int i = 0; i < nombre_fiches; ++i) {
+      const fiche_fenetre& fiche = fenetres.tableau_fenetres[i];
+      if (fiche.etat_ancrage == 1) hauteur_haute = fiche.hauteur;
+      if (fiche.etat_ancrage == 3) largeur_gauche = fiche.largeur;
+    }
+    fenetres.positions_parquees[6] = hauteur_haute != 0 ? hauteur_haute : bande_vide;
+    fenetres.positions_parquees[7] = largeur_gauche != 0 ? largeur_gauche : bande_vide;
   }
-  fenetres.positions_parquees[6] = hauteur_haute != 0 ? hauteur_haute : bande_vide;
-  fenetres.positions_parquees[7] = largeur_gauche != 0 ? largeur_gauche : bande_vide;
+  etat.fenetres_parquees = true;
 
   FenetrePrincipale* fenetre = menu_general();
   if (fenetre) fenetre->definir_epaisseur_bande(0, bande_vide);

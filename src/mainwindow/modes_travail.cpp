@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 #include "app/core/demarrage_etat.h"
@@ -102,7 +105,9 @@ namespace {
 
 void executer_changement_mode(std::int16_t onglet);
 
-// The switch under way, and the tab asked for meanwhile (0: none).
+// The switch under way, and the tab asked for meanwhile (0: none): clicked
+// while a switch ran, or on a tab locked while the preview loaded a page. The
+// last one asked wins.
 struct FileChangementsMode {
   bool en_cours = false;
   std::int16_t en_attente = 0;
@@ -137,16 +142,20 @@ void changer_mode_travail(std::int16_t onglet) {
     file.en_attente = onglet;
     return;
   }
+  // This choice comes after any click still waiting for a page load.
+  file.en_attente = 0;
   file.en_cours = true;
   struct Fin {
-    ~Fin() { file_changements_mode() = FileChangementsMode{}; }
+    ~Fin() { file_changements_mode().en_cours = false; }
   } fin;
   executer_changement_mode(onglet);
   while (file.en_attente != 0) {
     const std::int16_t suivant = file.en_attente;
-    file.en_attente = 0;
     FenetrePrincipale* fenetre = menu_general();
     QAction* bouton = fenetre ? fenetre->controles().Toolbar_tabstrip.bouton(suivant) : nullptr;
+    // The page of the switch still loads: the tab waits for the load's end.
+    if (bouton && !bouton->isEnabled() && etat_principal().onglets_verrouilles) return;
+    file.en_attente = 0;
     if (bouton && bouton->isEnabled()) {
       executer_changement_mode(suivant);
     } else if (fenetre) {
@@ -154,6 +163,65 @@ void changer_mode_travail(std::int16_t onglet) {
       // mode in force shows pressed again.
       presser_onglet_du_mode(fenetre->controles());
     }
+  }
+}
+
+void retenir_onglet_verrouille(std::int16_t onglet) {
+  if (onglet < 2 || onglet > 5 || !etat_principal().onglets_verrouilles) return;
+  file_changements_mode().en_attente = onglet;
+}
+
+void relancer_changement_retenu() {
+  const FileChangementsMode& file = file_changements_mode();
+  // A switch under way takes the tab itself once its set-up is done.
+  if (file.en_attente == 0 || file.en_cours) return;
+  // Run from the event loop: the unlock comes from the end of a page load.
+  QTimer::singleShot(0, [] {
+    FileChangementsMode& attente = file_changements_mode();
+    const std::int16_t onglet = attente.en_attente;
+    if (onglet == 0 || attente.en_cours) return;
+    FenetrePrincipale* fenetre = menu_general();
+    QAction* bouton = fenetre ? fenetre->controles().Toolbar_tabstrip.bouton(onglet) : nullptr;
+    if (bouton && !bouton->isEnabled() && etat_principal().onglets_verrouilles) return;  // locked again
+    attente.en_attente = 0;
+    if (bouton && bouton->isEnabled()) changer_mode_travail(onglet);
+  });
+}
+
+// ---- Clicks on locked tabs ---------------------------------------------------------
+
+namespace {
+
+// Watches the tab buttons: a release of the left button over a tab locked
+// while the preview loads is kept for the end of the load (a disabled button
+// gives no click of its own).
+class ClicsOngletsVerrouilles : public QObject {
+ public:
+  ClicsOngletsVerrouilles(QObject* parent, std::int16_t onglet) : QObject(parent), m_onglet(onglet) {}
+
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    if (evenement->type() != QEvent::MouseButtonRelease) return false;
+    auto* bouton = qobject_cast<QWidget*>(objet);
+    const auto* souris = static_cast<QMouseEvent*>(evenement);
+    if (bouton && !bouton->isEnabled() && souris->button() == Qt::LeftButton &&
+        bouton->rect().contains(souris->position().toPoint()))
+      retenir_onglet_verrouille(m_onglet);
+    return false;
+  }
+
+ private:
+  std::int16_t m_onglet;
+};
+
+}  // namespace
+
+void suivre_clics_onglets_verrouilles(const BarreBoutons& onglets) {
+  if (!onglets.barre) return;
+  for (int n = 2; n <= 5; ++n) {
+    QAction* action = onglets.bouton(n);
+    QWidget* bouton = action ? onglets.barre->widgetForAction(action) : nullptr;
+    if (bouton)
+      bouton->installEventFilter(new ClicsOngletsVerrouilles(bouton, static_cast<std::int16_t>(n)));
   }
 }
 
@@ -269,6 +337,7 @@ void remettre_mode_sans_site() {
   const CrochetsModes& crochets = crochets_modes();
 
   c.mnu_opssion->setEnabled(false);
+  etat.onglets_verrouilles = false;
   c.Combo2->hide();
   c.Combo3->hide();
 

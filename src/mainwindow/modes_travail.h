@@ -27,6 +27,8 @@
 
 namespace cassora {
 
+struct BarreBoutons;
+
 // The mode switch, tab 1 to 5 (other values are ignored): presses the tab,
 // empties the last-clicked values, shows the start page when no page is shown,
 // sets the tabs and the Mode menu, leaves the page of Local mode (its open
@@ -41,7 +43,21 @@ namespace cassora {
 // events run) waits until the running one has finished and then runs, the
 // last one asked winning; it is dropped when the finished switch left its tab
 // disabled (the project closed meanwhile).
+// A click on a tab locked while the preview loads a page (verrouiller_onglets_modes)
+// is kept, and the switch to it runs once the load has ended.
 void changer_mode_travail(std::int16_t onglet);
+
+// Keeps tab 2 to 5, clicked while the tabs are locked for a page load, as the
+// tab to switch to (the last click wins). Nothing when they are not locked.
+void retenir_onglet_verrouille(std::int16_t onglet);
+
+// Called when the tabs are unlocked: the tab kept meanwhile is switched to,
+// from the event loop; a switch under way takes it itself when it ends.
+void relancer_changement_retenu();
+
+// Lets the tab buttons 2 to 5 of the mode tab strip report clicks made while
+// they are locked (retenir_onglet_verrouille). Called once by the main window.
+void suivre_clics_onglets_verrouilles(const BarreBoutons& onglets);
 
 // The set-ups, run by changer_mode_travail only.
 void installer_mode_ouverture();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/textes.h"
+#include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/menus_principaux.h"
@@ -75,6 +76,7 @@ void textes_fenetre_principale() {
 
   c.Combo2->setToolTip(texte_langue(158));
   c.Combo3->setToolTip(texte_langue(157));
+  if (c.StatusBar1) c.StatusBar1->traduire_panneaux();
 
   dimensionner_porte_barres(fenetre->bandeau());
   fenetre->appliquer_bandeau();

@@ -65,6 +65,8 @@ QVariant ModeleListeSite::data(const QModelIndex& index, int role) const {
   if (e == nullptr || index.column() < 0 || index.column() >= nombre_colonnes) return {};
   switch (role) {
     case Qt::DisplayRole:
+      // The size in the interface language's unit; sorting reads the record.
+      if (index.column() == colonne_taille) return taille_en_langue(e->taille);
       return texte(*e, index.column());
     case Qt::DecorationRole:
       return index.column() == colonne_nom ? QVariant(e->icone) : QVariant();

@@ -124,7 +124,7 @@ void ajouter_ligne(QTreeWidget* liste, const fiche_page& page, const QString& ty
   ligne->setText(0, nom);
   ligne->setToolTip(0, nom);  // whole, where the row shows it shortened
   ligne->setIcon(0, icone_statut(page.statut_page));
-  ligne->setText(1, QString::fromStdString(page.taille_fichier));
+  ligne->setText(1, taille_en_langue(QString::fromStdString(page.taille_fichier)));
   ligne->setText(2, type);
   ligne->setText(3, texte_statut_page(page.statut_page));
   liste->addTopLevelItem(ligne);

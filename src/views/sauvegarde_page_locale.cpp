@@ -59,8 +59,8 @@ void proposer_sauvegarde_page_locale() {
   ceder();
   EtatLocal& local = etat_local();
   if (local.page_locale_modifiee == -1) {
-    const QString question = QStringLiteral("Voulez vous sauvegarder les modifications de ") +
-                             page_affichee() + QStringLiteral(" ?");
+    const QString question =
+        texte_langue(numero_texte::question_page_locale).arg(page_affichee());
     const QString reponse = afficher_message_modal(texte_fixe(id_fixe::nom_programme), question, 4);
     local.page_locale_modifiee = 0;
     if (reponse == QStringLiteral("1")) {

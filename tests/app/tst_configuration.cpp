@@ -22,6 +22,7 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/services_principaux.h"
@@ -288,6 +289,11 @@ class TestConfiguration : public QObject {
     brancher_textes_outils(boutons);
     etat_principal().mode_travail = mode::liste;
     QAction* konfigurassion = m_principale->controles().konfigurassion;
+    BarreEtat* barre = m_principale->controles().StatusBar1;
+    barre->definir_texte_panneau(1, QStringLiteral("Save"));
+    barre->definir_texte_panneau(2, texte_langue(851) + QStringLiteral("12"));
+    barre->definir_texte_panneau(3, texte_langue(850) + QStringLiteral("3"));
+    barre->definir_texte_panneau(4, QStringLiteral("532") + texte_langue(287));
 
     Configuration* f = ouvrir();
     choisir(controle<QComboBox>(f, "Combo1"), QStringLiteral("Deutsch"));
@@ -297,6 +303,11 @@ class TestConfiguration : public QObject {
     QCOMPARE(konfigurassion->text(), QStringLiteral("Konfiguration..."));
     QCOMPARE(m_principale->controles().Toolbar_tabstrip.bouton(2)->toolTip(), texte_langue(942));
     QCOMPARE(m_journal, QStringList({"styles", "edition", "pages", "liste"}));
+    // The status bar's counts in the new language, a hint left as it is.
+    QCOMPARE(barre->texte_panneau(1), QStringLiteral("Save"));
+    QCOMPARE(barre->texte_panneau(2), QStringLiteral("Sortierte Blöcke : 12"));
+    QCOMPARE(barre->texte_panneau(3), QStringLiteral("Webseiten : 3"));
+    QCOMPARE(barre->texte_panneau(4), QStringLiteral("532 Text-<Tags>"));
   }
 
   void picking_the_language_in_force_still_retexts() {

@@ -87,6 +87,7 @@ class TestEditeurProprietes : public QObject {
   void fillShowsEveryRowOfAStyle();
   void fillShowsASize_data();
   void fillShowsASize();
+  void fillAfterANamedSizeHighlightsNoNamedSize();
   void fillWithASizeCriterionLeavesTheOtherRows();
   void fillInLocalModePrefersThePageStyle();
   void fillFromAnUnknownClassShowsAnEmptyStyle();
@@ -448,6 +449,24 @@ void TestEditeurProprietes::fillShowsASize() {
     QCOMPARE(c().ListView3[3]->currentItem()->text(), liste);
     QCOMPARE(c().Combo1[3]->currentText(), liste);
   }
+}
+
+// A style of a numbered size after one of a named size: the named-size list
+// and combo keep nothing of the earlier style beside the new size.
+void TestEditeurProprietes::fillAfterANamedSizeHighlightsNoNamedSize() {
+  ajouter_style(".style1", "x-large", "bold");
+  ajouter_style(".style2", "12pt", "bold");
+  remplir_panneau_depuis_style({"style1"});
+  QCOMPARE(c().ListView3[3]->currentItem()->text(), QStringLiteral("x-large"));
+  remplir_panneau_depuis_style({"style2"});
+  QCOMPARE(c().Label3->text(), QStringLiteral("12pt"));
+  QVERIFY(!c().ListView3[3]->currentItem());
+  QVERIFY(c().ListView3[3]->selectedItems().isEmpty());
+  QCOMPARE(c().Combo1[3]->currentText(), QString());
+  // The named size again is highlighted again.
+  remplir_panneau_depuis_style({"style1"});
+  QCOMPARE(c().ListView3[3]->currentItem()->text(), QStringLiteral("x-large"));
+  QCOMPARE(c().Combo1[3]->currentText(), QStringLiteral("x-large"));
 }
 
 void TestEditeurProprietes::fillWithASizeCriterionLeavesTheOtherRows() {

@@ -163,7 +163,7 @@ TEST_F(IndiceBarre, TableOfPlacesAndTexts) {
   const CasIndice cas[] = {
       {BarrePrincipale::tabstrip, 0.2, QStringLiteral("Open and process a web site")},
       {BarrePrincipale::tabstrip, 1.0, QStringLiteral("Global by List Mode")},
-      {BarrePrincipale::tabstrip, 3.5, QStringLiteral("Locale Mode")},
+      {BarrePrincipale::tabstrip, 3.5, QStringLiteral("Local Mode")},
       {BarrePrincipale::tabstrip, 4.99, QStringLiteral("Navigation Mode")},
       {BarrePrincipale::des_menus, 0.5, QStringLiteral("Save")},
       {BarrePrincipale::des_menus, 2.5, QStringLiteral("Redo")},

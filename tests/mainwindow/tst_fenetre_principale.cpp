@@ -305,7 +305,7 @@ class TestFenetrePrincipale : public QObject {
              (QStringList{"Save", "Undo", "Redo", "Help", "Tutorial on/off"}));
     QCOMPARE(infobulles(c().Toolbar_tabstrip),
              (QStringList{"Open and process a web site", "Global by List Mode", "Global Hover Mode",
-                          "Locale Mode", "Navigation Mode"}));
+                          "Local Mode", "Navigation Mode"}));
     QCOMPARE(infobulles(c().Toolbar_resultat),
              (QStringList{"Previous page", "Start Page", "Next page", "Refresh"}));
     QCOMPARE(c().Combo2->toolTip(), QStringLiteral("Web Pages without Frame"));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/ancien_projet.h"
 #include "engine/texte_runs.h"
 #include "fenetres_factices.h"
+#include "mainwindow/activation_commandes.h"
 #include "mainwindow/barre_etat.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
@@ -502,9 +504,16 @@ class TestModesTravail : public QObject {
     passer_par_traitement(5);
     QCOMPARE(etat_fenetres().positions_parquees[6], std::int16_t{15});
     QCOMPARE(etat_fenetres().positions_parquees[7], std::int16_t{15});
-    // Navigation again parks again: the off-screen places are saved.
+    // Navigation again keeps the places the windows came from, and they come
+    // back there.
+    const auto places = etat_fenetres().positions_parquees;
     changer_mode_travail(5);
-    QCOMPARE(etat_fenetres().positions_parquees[0], std::int16_t{-10005});
+    QCOMPARE(etat_fenetres().positions_parquees, places);
+    QCOMPARE(m_outils->edition->pos(), QPoint(-667, -667));
+    changer_mode_travail(2);
+    QCOMPARE(m_outils->edition->pos(),
+             QPoint(twips_en_pixels(places[0]), twips_en_pixels(places[1])));
+    QVERIFY(m_outils->edition->x() > -600);
   }
 
   // ---- The no-site state ----
@@ -687,6 +696,57 @@ class TestModesTravail : public QObject {
     QCOMPARE(etat_principal().mode_travail, mode::ouverture);
     QVERIFY(!c().Toolbar_tabstrip.bouton(2)->isChecked());
     QVERIFY(c().Toolbar_tabstrip.bouton(1)->isChecked());
+  }
+
+  // Tabs clicked while the preview loads a page (the tabs locked for it) are
+  // not lost: the last one clicked is switched to when the load ends, also
+  // when the load is the one a switch started and outlasts it.
+  void tab_clicked_while_a_page_loads_wins_at_the_end_of_the_load() {
+    ouvrir();
+    services_fenetre_principale().aiguiller_changement_mode = [](std::int16_t n, std::int16_t) {
+      changer_mode_travail(n);
+    };
+    passer_par_traitement(2);
+    auto cliquer = [this](int n) {
+      QWidget* bouton = c().Toolbar_tabstrip.barre->widgetForAction(c().Toolbar_tabstrip.bouton(n));
+      QVERIFY(bouton);
+      QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+    };
+
+    // Five clicks while a page loads: the last wins once it has loaded.
+    verrouiller_onglets_modes(true);
+    for (int n : {5, 3, 4, 5, 3}) {
+      cliquer(n);
+      QTest::qWait(20);
+    }
+    QCOMPARE(etat_principal().mode_travail, mode::liste);
+    verrouiller_onglets_modes(false);
+    QTRY_COMPARE(etat_principal().mode_travail, mode::survol);
+    QVERIFY(c().Toolbar_tabstrip.bouton(3)->isChecked());
+
+    // Local shows its page, which is still loading when the switch ends; the
+    // tab clicked meanwhile waits for the load.
+    crochets_modes().afficher_page_navigateur = [this, &cliquer](const QString&) {
+      verrouiller_onglets_modes(true);
+      cliquer(5);
+      return std::int16_t{-1};
+    };
+    changer_mode_travail(4);
+    QCOMPARE(etat_principal().mode_travail, mode::local);
+    crochets_modes().afficher_page_navigateur = {};
+    QTest::qWait(20);
+    QCOMPARE(etat_principal().mode_travail, mode::local);
+    verrouiller_onglets_modes(false);
+    QTRY_COMPARE(etat_principal().mode_travail, mode::navigation);
+
+    // A click on an unlocked tab is a plain click; none is kept for later.
+    QTest::qWait(20);
+    cliquer(2);
+    QCOMPARE(etat_principal().mode_travail, mode::liste);
+    verrouiller_onglets_modes(true);
+    verrouiller_onglets_modes(false);
+    QTest::qWait(20);
+    QCOMPARE(etat_principal().mode_travail, mode::liste);
   }
 
   void display_check_offers_to_save_unsaved_work_data() {

@@ -33,6 +33,20 @@ void TestOutilsListes::fontCallbackAddsTheLowerCasedName_data() {
                               << "arial";
   QTest::newRow("non-ASCII") << QString::fromUtf8("Ärial Ünicode")
                              << QString::fromUtf8("ärial ünicode");
+  // Names a browser knows: the foundry the database adds goes, the generic
+  // family takes its CSS spelling.
+  QTest::newRow("foundry") << "Nimbus Sans [URW]"
+                           << "nimbus sans";
+  QTest::newRow("foundry, several words") << "Nimbus Mono PS [UKWN]"
+                                         << "nimbus mono ps";
+  QTest::newRow("bracket inside") << "Foo [Bar] Baz"
+                                  << "foo [bar] baz";
+  QTest::newRow("generic sans serif") << "Sans Serif"
+                                      << "sans-serif";
+  QTest::newRow("generic serif") << "Serif"
+                                 << "serif";
+  QTest::newRow("generic monospace") << "Monospace"
+                                     << "monospace";
 }
 
 void TestOutilsListes::fontCallbackAddsTheLowerCasedName() {
@@ -46,9 +60,16 @@ void TestOutilsListes::fontCallbackAddsTheLowerCasedName() {
 void TestOutilsListes::enumerationCallsTheCallbackForEveryFamily() {
   QStringList liste;
   enumerer_polices_installees(liste);
-  const QStringList familles = QFontDatabase::families();
-  QCOMPARE(liste.size(), familles.size());
-  for (int i = 0; i < familles.size(); ++i) QCOMPARE(liste.at(i), familles.at(i).toLower());
+  // Every family once under its CSS name, in the database's order.
+  QStringList attendu;
+  for (const QString& famille : QFontDatabase::families())
+    if (!attendu.contains(nom_famille_css(famille))) attendu << nom_famille_css(famille);
+  QCOMPARE(liste, attendu);
+  QVERIFY(!liste.isEmpty());
+  for (const QString& nom : liste) {
+    QVERIFY2(!nom.endsWith(u']'), qPrintable(nom));
+    QVERIFY2(nom != u"sans serif", qPrintable(nom));
+  }
 }
 
 void TestOutilsListes::bitmapIsStretchedOverTheWholeImage() {

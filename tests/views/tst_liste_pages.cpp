@@ -205,7 +205,8 @@ class TestListePages : public QObject {
     remplir_liste_toutes_pages();
     QCOMPARE(textes_colonne(liste()), (QStringList{"a.htm", "B.htm"}));
     QCOMPARE(textes_colonne(liste(), 3), (QStringList{"New", "Not modified"}));
-    QCOMPARE(textes_colonne(liste(), 1), (QStringList{"1 Ko", "1 Ko"}));
+    // The size in the interface language's unit.
+    QCOMPARE(textes_colonne(liste(), 1), (QStringList{"1 KB", "1 KB"}));
     QVERIFY(!liste()->topLevelItem(0)->text(2).isEmpty());
     QCOMPARE(liste()->topLevelItem(0)->text(2), liste()->topLevelItem(0)->text(2).toLower());
     QCOMPARE(c().StatusBar1->texte_panneau(3), QStringLiteral("Web Pages : 2"));

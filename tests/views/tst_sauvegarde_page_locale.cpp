@@ -148,8 +148,7 @@ class TestSauvegardePageLocale : public QObject {
     remplir_historiques();
     repondre(&m_questions, true);
     proposer_sauvegarde_page_locale();
-    QCOMPARE(m_questions,
-             QStringList{QStringLiteral("Voulez vous sauvegarder les modifications de a.htm ?")});
+    QCOMPARE(m_questions, QStringList{QStringLiteral("Do you want to save the changes to a.htm?")});
     QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(0));
     QCOMPARE(m_journal, (QStringList{"activer_couleur_surlignage -1", "ecrire_page_locale",
                                      "mettre_a_jour_volumes_styles", "reinitialiser_liste_styles_locale",
@@ -197,16 +196,27 @@ class TestSauvegardePageLocale : public QObject {
     QCOMPARE(m_questions.size(), 1);
   }
 
-  void the_question_is_french_in_every_language() {
+  // In the interface language; a name holding "%2" or "%1" is shown as it is.
+  void the_question_is_in_the_interface_language() {
     for (std::int16_t langue = 1; langue <= 5; ++langue) {
       langue_interface = langue;
       etat_local().page_locale_modifiee = -1;
       repondre(&m_questions, false);
       proposer_sauvegarde_page_locale();
     }
-    QCOMPARE(m_questions.size(), 5);
-    for (const QString& q : m_questions)
-      QCOMPARE(q, QStringLiteral("Voulez vous sauvegarder les modifications de a.htm ?"));
+    langue_interface = langue_anglais;
+    QCOMPARE(m_questions,
+             (QStringList{QStringLiteral("Voulez vous sauvegarder les modifications de a.htm ?"),
+                          QStringLiteral("Do you want to save the changes to a.htm?"),
+                          QStringLiteral("Möchten Sie die Änderungen an a.htm speichern?"),
+                          QStringLiteral("Salvare le modifiche apportate a a.htm?"),
+                          QStringLiteral("¿Desea guardar los cambios de a.htm?")}));
+    m_questions.clear();
+    etat_principal().page_courante = QStringLiteral("x%2%1.htm");
+    etat_local().page_locale_modifiee = -1;
+    repondre(&m_questions, false);
+    proposer_sauvegarde_page_locale();
+    QCOMPARE(m_questions, QStringList{QStringLiteral("Do you want to save the changes to x%2%1.htm?")});
   }
 
   void site_save_saves_a_changed_page_without_asking() {

@@ -36,6 +36,15 @@ constexpr std::int32_t twips_en_pixels(std::int32_t twips) {
                     : -((-twips + twips_par_pixel / 2) / twips_par_pixel);
 }
 
+// Left and Top of the dockable windows parked off screen for Navigation mode.
+inline constexpr std::int32_t position_parc = -10000;
+
+// Whether a Left or Top read from a window is the park position: the move
+// there goes through whole pixels, so the window holds it rounded (-10005).
+constexpr bool est_position_parc(std::int32_t twips) {
+  return twips > position_parc - twips_par_pixel && twips < position_parc + twips_par_pixel;
+}
+
 // Bounds a 32-bit value to the stored 16-bit range.
 constexpr std::int16_t borner_16_bits(std::int32_t valeur) {
   return static_cast<std::int16_t>(valeur < -32768 ? -32768 : valeur > 32767 ? 32767 : valeur);
@@ -114,8 +123,9 @@ struct EtatFenetres {
   // record, so that the stores the move triggers leave the record intact.
   bool placement_en_cours = false;
   // Written by the dock manager when it parks the tool windows off screen for
-  // Navigation mode: elements 0, 2 and 4 are the Left, in twips, that
-  // editionflottant, special_cassora and listviewflottant had before parking.
+  // Navigation mode: elements 0 and 1, 2 and 3, 4 and 5 are the Left and Top,
+  // in twips, that editionflottant, special_cassora and listviewflottant had
+  // before parking.
   std::array<std::int16_t, 8> positions_parquees{};
 };
 
@@ -140,7 +150,7 @@ struct PlacementVivante {
   bool minimisee = false;
   bool agrandie = false;
   // A dockable tool window moved off screen for Navigation mode: the save
-  // writes the Left it had before (positions_parquees).
+  // writes the place it had before (positions_parquees).
   bool parquee = false;
   std::int32_t gauche = 0;
   std::int32_t haut = 0;

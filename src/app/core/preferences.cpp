@@ -30,7 +30,8 @@ constexpr std::array<QStringView, 11> limites_permises = {u"0",    u"1000", u"20
 constexpr std::array<int, nombre_fiches> position_masque = {0, 1, 2, 5,  3,  4, 6,
                                                             7, 8, 9, 10, 11, 12};
 
-// Where each dockable window's pre-park Left sits in positions_parquees.
+// Where each dockable window's pre-park Left sits in positions_parquees (its
+// Top follows).
 int element_parque(int index) {
   switch (index) {
     case index_fenetre::editionflottant:
@@ -352,11 +353,17 @@ void sauver_preferences() {
     f.largeur = borner_16_bits(vivante->largeur);
     f.hauteur = borner_16_bits(vivante->hauteur);
     f.agrandie = vivante->agrandie ? 1 : 0;
-    memoriser_fiche_fenetre(f);
 
-    // A parked tool window is written with the Left it had before parking.
-    const bool parquee = vivante->parquee || vivante->gauche == -10000 || vivante->haut == -10000;
-    if (est_fenetre_ancrable(i) && parquee) f.gauche = etat.positions_parquees[element_parque(i)];
+    // A parked tool window keeps the place it had before parking, in the
+    // text and in the table: the park position is no place to come back to.
+    const bool parquee = vivante->parquee || est_position_parc(vivante->gauche) ||
+                         est_position_parc(vivante->haut);
+    if (est_fenetre_ancrable(i) && parquee) {
+      const int element = element_parque(i);
+      f.gauche = etat.positions_parquees[element];
+      f.haut = etat.positions_parquees[element + 1];
+    }
+    memoriser_fiche_fenetre(f);
 
     const QString texte = texte_de_fiche(nom_fiche(i), f) + fin_champ;
     valeur += texte;

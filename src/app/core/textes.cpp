@@ -53,4 +53,20 @@ QString texte_langue(int numero) {
 
 bool texte_existe(int id) { return table().count(id) != 0; }
 
+QString taille_en_langue(const QString& taille) {
+  static constexpr struct {
+    QStringView unite;
+    int numero;
+  } unites[] = {{u" Ko", numero_texte::unite_ko},
+                {u" Mo", numero_texte::unite_mo},
+                {u" Go", numero_texte::unite_go}};
+  for (const auto& u : unites) {
+    if (!taille.endsWith(u.unite)) continue;
+    const QString unite = texte_langue(u.numero);
+    if (unite.isEmpty()) return taille;
+    return taille.chopped(u.unite.size() - 1) + unite;
+  }
+  return taille;
+}
+
 }  // namespace cassora

@@ -37,6 +37,19 @@ QString texte_fixe(int id);
 // Whether the table holds this id (for the table's own checks).
 bool texte_existe(int id);
 
+// A size text of the program ("13 Ko", "1,5 Mo", "2 Go": the records hold
+// the French units) with its unit in the interface language ("13 KB" in
+// English). Any other text is returned as it is.
+QString taille_en_langue(const QString& taille);
+
+// The text numbers used by the windows of several subsystems.
+namespace numero_texte {
+constexpr int question_page_locale = 701;  // "Do you want to save the changes to %1?"
+constexpr int unite_ko = 706;              // "KB"
+constexpr int unite_mo = 707;              // "MB"
+constexpr int unite_go = 709;              // "GB"
+}  // namespace numero_texte
+
 // Ids fetched without the offset.
 namespace id_fixe {
 constexpr int nom_programme = 106;          // "Cassora"

@@ -343,22 +343,41 @@ TEST_F(SauverPreferences, MaximisedStateAndDockFieldsOfTheRecord) {
       << valeur.toStdString();
 }
 
-TEST_F(SauverPreferences, ParkedToolWindowKeepsItsLeftFromBeforeParking) {
+// A parked tool window is written, and kept in the table, at the Left and Top
+// it had before parking: whether the window says it is parked or only stands
+// at the park position, exact or as the move through pixels left it.
+TEST_F(SauverPreferences, ParkedToolWindowKeepsItsPlaceFromBeforeParking) {
   charger_preferences();
-  etat_fenetres().positions_parquees = {1234, 0, 2222, 0, 3333, 0, 0, 0};
+  etat_fenetres().positions_parquees = {1234, 567, 2222, 890, 3333, 4444, 0, 0};
   PlacementVivante parquee = visible(-10000, -10000, 3735, 6525);
   parquee.parquee = true;
   fenetre("editionflottant", parquee);
-  fenetre("special_cassora", parquee);
+  fenetre("special_cassora", visible(-10005, -10005, 3735, 6525));
+  fenetre("listviewflottant", visible(pixels_en_twips(twips_en_pixels(-10000)), 300, 3735, 6525));
   sauver_preferences();
   const QString valeur = lire_brut(QStringLiteral("05"));
-  EXPECT_TRUE(valeur.contains(QStringLiteral("__s2*6525*3735*1234*-10000*3*0*0*3930*1850*0__")));
-  EXPECT_TRUE(valeur.contains(QStringLiteral("__s5*6525*3735*2222*-10000*1*0*0*2855*5820*0__")));
-  EXPECT_EQ(fiche(index_fenetre::editionflottant).gauche, -10000);  // the table keeps what it took
-  // The next load holds the Top as -1000.
+  EXPECT_TRUE(valeur.contains(QStringLiteral("__s2*6525*3735*1234*567*3*0*0*3930*1850*0__")))
+      << valeur.toStdString();
+  EXPECT_TRUE(valeur.contains(QStringLiteral("__s5*6525*3735*2222*890*1*0*0*2855*5820*0__")))
+      << valeur.toStdString();
+  EXPECT_TRUE(valeur.contains(QStringLiteral("*3735*3333*4444*"))) << valeur.toStdString();
+  EXPECT_EQ(fiche(index_fenetre::editionflottant).gauche, 1234);
+  EXPECT_EQ(fiche(index_fenetre::editionflottant).haut, 567);
   ASSERT_TRUE(lire_preferences());
   EXPECT_EQ(fiche(index_fenetre::editionflottant).gauche, 1234);
-  EXPECT_EQ(fiche(index_fenetre::editionflottant).haut, -1000);
+  EXPECT_EQ(fiche(index_fenetre::editionflottant).haut, 567);
+  EXPECT_EQ(fiche(index_fenetre::special_cassora).haut, 890);
+  EXPECT_EQ(fiche(index_fenetre::listviewflottant).gauche, 3333);
+  EXPECT_EQ(fiche(index_fenetre::listviewflottant).haut, 4444);
+}
+
+// A window near the park position but not at it is where the user put it.
+TEST_F(SauverPreferences, WindowBesideTheParkPositionIsWrittenWhereItIs) {
+  charger_preferences();
+  etat_fenetres().positions_parquees = {1234, 567, 0, 0, 0, 0, 0, 0};
+  fenetre("editionflottant", visible(-9900, 300, 3735, 6525));
+  sauver_preferences();
+  EXPECT_TRUE(lire_brut(QStringLiteral("05")).contains(QStringLiteral("*3735*-9900*300*")));
 }
 
 TEST_F(SauverPreferences, HugePlacementsAreBoundedToTheStoredRange) {
