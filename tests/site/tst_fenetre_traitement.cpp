@@ -279,6 +279,24 @@ class TstFenetreTraitement : public QObject {
     QCOMPARE(c.Label2[1]->text(), QStringLiteral("0%"));
   }
 
+  // A symbolic link that leaves the site is not followed and gets its own
+  // row, naming where it leads.
+  void linkLeavingTheSiteShowsItsRow() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm", "<html><body><b>Un</b></body></html>");
+      ecrire(s.parent_path() / "partage" / "photo.jpg", "JPEG");
+      fs::create_directory_symlink("../partage", s / "images");
+    });
+    QVERIFY(f);
+    f->controles().CommandOK->click();
+    QVERIFY(fenetre_traitement());
+    const QTreeWidget* liste = f->controles().ListView3;
+    QList<QTreeWidgetItem*> lignes = liste->findItems(QStringLiteral("images"), Qt::MatchExactly);
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes[0]->text(3), texte_langue(739) + QStringLiteral("../partage"));
+    QVERIFY(!lignes[0]->icon(0).isNull());
+  }
+
   void noStyledTextEndsTheProject() {
     FenetreTraitement* f = ouvrir([](const fs::path& s) { ecrire(s / "index.htm", ""); });
     QVERIFY(f);
@@ -314,7 +332,8 @@ class TstFenetreTraitement : public QObject {
     etat_demarrage().dossier_travail = QString::fromStdString((m_site / "tempcassora").generic_string());
     f->controles().CommandOK->click();
     QCOMPARE(m_fenetres.messages.size(), 1);
-    QVERIFY(m_fenetres.messages[0].startsWith(texte_langue(928)));
+    // Said as what it is, not as a read/write error.
+    QVERIFY(m_fenetres.messages[0].startsWith(texte_langue(738)));
     QCOMPARE(m_fenetres.fermetures, 1);
     QVERIFY(!fs::exists(m_site / "tempcassora"));
   }
