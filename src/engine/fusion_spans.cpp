@@ -69,15 +69,38 @@ std::string nom_style_principal_sans_point(const EtatStyles& styles) {
 namespace {
 
 // A span that opens right after a block tag: "b" as next-to-last character.
-bool ouvre_apres_bloc(const std::string& id) {
-  return id.size() >= 2 && id[id.size() - 2] == 'b';
-}
+bool ouvre_apres_bloc(std::string_view id) { return id.size() >= 2 && id[id.size() - 2] == 'b'; }
 
 // Finds the marks of one group of records (see reperer_fusions_groupe).
 bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> groupe,
                      EtatFusion& etat);
 
 }  // namespace
+
+std::size_t fin_tranche_trace(std::string_view trace, std::size_t debut, std::size_t entrees) {
+  // The entries are found as lire_entrees_trace finds them.
+  const char* const t = trace.data();
+  const std::size_t n = trace.size();
+  const char fin0 = fin_entree_trace[0], fin1 = fin_entree_trace[1];
+  std::size_t pos = debut;
+  std::size_t lues = 0;
+  entrees = std::max<std::size_t>(entrees, 1);  // a run is never empty
+  while (pos < n) {
+    std::size_t diese = pos;
+    while (diese < n && t[diese] != '#') ++diese;
+    if (diese == n) return n;
+    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, diese - pos))) return pos;
+    std::size_t etoile = diese + 1;
+    while (etoile < n && t[etoile] != '*') ++etoile;
+    if (etoile >= n) return n;
+    std::size_t fin = etoile + 1;
+    while (fin + 1 < n && !(t[fin] == fin0 && t[fin + 1] == fin1)) ++fin;
+    if (fin + 1 >= n) return n;
+    ++lues;
+    pos = fin + 2;
+  }
+  return n;
+}
 
 bool est_id_lien(std::string_view id) noexcept {
   // Ids are a few bytes long; "a" and "A" are the only bytes that give "a"

@@ -54,6 +54,15 @@ struct ProjetAnalyse;
 // its "#", "*" or "µ" ends the parse: what follows it is not read.
 std::vector<fiche_span> lire_entrees_trace(std::string_view trace);
 
+// Where the run of whole groups of the trace that starts at `debut` and
+// holds at least `entrees` entries ends: at the first entry after those that
+// opens after a block tag, or at the trace's end (an entry that cannot be
+// read ends the run there too, as it ends the parse). Merges never cross
+// groups, so the records of such runs, read and marked one run at a time,
+// are marked as the whole trace's are: a large page's rewrite holds one run's
+// records at a time. Ranks (rang_span) count from the run's start.
+std::size_t fin_tranche_trace(std::string_view trace, std::size_t debut, std::size_t entrees);
+
 // Reads the trace of page `numero_page` of the page table into spans_page,
 // groups the records and marks each group. True when at least one "F" or "C"
 // record was found. The state is the project's span merge, or `etat`: the

@@ -230,13 +230,13 @@ class ClassesFinales {
 // markup between the two spans is not balanced, since the joined span would
 // then cross an element's start or end tag. Only the tags of the page are
 // looked at; a generated tag that cannot be found leaves the records as
-// they are (the rewrite then fails on it).
+// they are (the rewrite then fails on it). The records' tags lie after
+// `curseur`.
 std::vector<fiche_span> fusions_bien_imbriquees(const ProjetAnalyse& projet, std::string_view page,
                                                 const std::vector<fiche_span>& spans,
-                                                ClassesFinales& classes) {
+                                                ClassesFinales& classes, std::size_t curseur) {
   std::vector<fiche_span> retenus = spans;
   std::vector<std::size_t> debuts(spans.size()), fermetures(spans.size());
-  std::size_t curseur = 0;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     const bool lien = est_id_lien(spans[k].id_span);
     const BaliseGeneree balise = trouver_balise_generee(page, spans[k], lien, curseur);
@@ -426,6 +426,19 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
                     const std::vector<fiche_span>& spans, std::string& sortie,
                     const std::function<void(double)>& progression, ClassesFinales& classes);
 
+// The rewrite of the records `spans` of the page from `curseur` on: appends
+// the page's text up to the last record's tags, rewritten, to `sortie` and
+// moves `curseur` past them (the rest of the page is the caller's to
+// append). False when a generated tag is missing.
+bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
+                      const std::vector<fiche_span>& spans, std::string& sortie,
+                      std::size_t& curseur, const std::function<void(double)>& progression,
+                      ClassesFinales& classes);
+
+// Records of a page's span trace read and applied at a time (a run of
+// whole groups: a little more when its last group goes on).
+constexpr std::size_t entrees_par_tranche = 4096;
+
 // Rewrites one page as far as its Tidy run (started, not awaited). The
 // project value is only read; the page's span merge is done in `fusion`.
 void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
@@ -440,10 +453,6 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   p.journal.progression(RangeeProgression::page, 0);
   if (!statut_a_reecrire(page.statut_page)) return;
 
-  if (lire_trace_spans(projet, p.numero, fusion)) {
-    marquer_fusions_adjacentes(fusion);
-    appliquer_marques_fusion(fusion);
-  }
   const std::string& chemin_travail = page.chemin_travail;
   p.chemin_sortie = chemin_sortie_page(options.dossier_sortie, page.nom_page);
   struct stat infos;
@@ -475,13 +484,39 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   }
   const double pas = pas_progression(static_cast<std::uintmax_t>(source.size()));
   double dernier = 0;
-  const bool complet =
-      reecrire_texte(projet, source, fusion.spans_page, p.texte, [&](double pourcent) {
-        if (pourcent - dernier > pas) {
-          dernier = pourcent;
-          p.journal.progression(RangeeProgression::page, static_cast<int>(std::lround(pourcent)));
-        }
-      }, classes);
+  const auto progression = [&](double pourcent) {
+    if (pourcent - dernier > pas) {
+      dernier = pourcent;
+      p.journal.progression(RangeeProgression::page, static_cast<int>(std::lround(pourcent)));
+    }
+  };
+  // The span trace is read, merged and applied a run of whole groups at a
+  // time, so that a large page's records are never all held at once.
+  const std::string_view trace = page.trace_page;
+  p.texte.clear();
+  p.texte.reserve(source.size() + source.size() / 8);
+  std::size_t curseur = 0;
+  bool complet = true;
+  std::size_t debut_tranche = 0;
+  do {
+    const std::size_t fin_tranche = fin_tranche_trace(trace, debut_tranche, entrees_par_tranche);
+    if (lire_trace_spans_texte(projet, trace.substr(debut_tranche, fin_tranche - debut_tranche),
+                               fusion)) {
+      marquer_fusions_adjacentes(fusion);
+      appliquer_marques_fusion(fusion);
+    }
+    debut_tranche = fin_tranche;
+    complet = reecrire_tranche(projet, source, fusion.spans_page, p.texte, curseur, progression,
+                               classes);
+    if (options.convertir_xhtml) {
+      for (const fiche_span& rec : fusion.spans_page) {
+        const ClassesFinales::Classe& finale = classes.de(projet, rec.style_span);
+        if (!est_id_lien(rec.id_span) && !finale.principal) p.nos_classes.insert(finale.nom);
+      }
+    }
+  } while (complet && debut_tranche < trace.size());
+  p.texte.append(std::string_view(source).substr(curseur));
+  source = std::string();
   if (!complet) {
     p.echoue = true;
     p.erreur = texte_langue(texte_balise_absente);
@@ -494,10 +529,6 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
 
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
-  for (const fiche_span& rec : fusion.spans_page) {
-    const ClassesFinales::Classe& finale = classes.de(projet, rec.style_span);
-    if (!est_id_lien(rec.id_span) && !finale.principal) p.nos_classes.insert(finale.nom);
-  }
   p.encodage = encodage_tidy(p.avant_tidy);
   if (options.chemin_tidy.isEmpty() || !tidy_present) {
     p.echoue = true;
@@ -789,12 +820,22 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
                     const std::function<void(double)>& progression, ClassesFinales& classes) {
   sortie.clear();
   sortie.reserve(page.size() + page.size() / 8);
+  std::size_t curseur = 0;
+  const bool complet = reecrire_tranche(projet, page, spans, sortie, curseur, progression, classes);
+  sortie.append(page.substr(curseur));
+  return complet;
+}
+
+bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
+                      const std::vector<fiche_span>& spans, std::string& sortie,
+                      std::size_t& curseur, const std::function<void(double)>& progression,
+                      ClassesFinales& classes) {
   const bool fusions = std::any_of(spans.begin(), spans.end(), [](const fiche_span& s) {
     return s.supprimer_fermeture || s.supprimer_ouverture;
   });
   const std::vector<fiche_span> retenus =
-      fusions ? fusions_bien_imbriquees(projet, page, spans, classes) : std::vector<fiche_span>();
-  std::size_t curseur = 0;
+      fusions ? fusions_bien_imbriquees(projet, page, spans, classes, curseur)
+              : std::vector<fiche_span>();
   bool complet = true;
   for (const fiche_span& rec : fusions ? retenus : spans) {
     const bool lien = est_id_lien(rec.id_span);
@@ -851,7 +892,6 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
     if (progression && !page.empty())
       progression(static_cast<double>(curseur) * 100.0 / static_cast<double>(page.size()));
   }
-  sortie.append(page.substr(curseur));
   return complet;
 }
 

@@ -123,6 +123,39 @@ TEST_F(FusionSpansTest, SiblingsFuseWithTheirMaster) {
   EXPECT_EQ(drapeaux(entree("l_0bf", "style2") + entree("l_1lf", "style7")), "o- -o");
 }
 
+// A large page's trace is read and marked a run of whole groups at a time:
+// the runs' marks are the whole trace's, whatever the run's length, and a
+// run never starts inside a group.
+TEST_F(FusionSpansTest, RunsOfWholeGroupsMarkAsTheWholeTrace) {
+  const std::string trace =
+      entree("l_0bf", "style2") + entree("l_1lf", "style2") + entree("l_2lf", "style2") +
+      entree("l_3bf", "style2") + entree("l_4lf", "style3") + entree("l_5lf", "style2") +
+      entree("l_6bf", "style1") + entree("l_7af", "style2") + entree("l_8bf", "style2") +
+      entree("l_9lf", "style2");
+  const std::string mal_formee = trace + "l_10bf#style2" + entree("l_11bf", "style2");
+  for (const std::string& t : {trace, mal_formee, std::string()}) {
+    const std::string entier = drapeaux(t);
+    for (const std::size_t entrees : {0, 1, 2, 3, 4, 100}) {
+      std::string par_tranches;
+      std::size_t debut = 0;
+      do {
+        const std::size_t fin = fin_tranche_trace(t, debut, entrees);
+        if (!t.empty()) ASSERT_GT(fin, debut);  // a run is never empty
+        if (fin < t.size()) EXPECT_EQ(t.substr(fin, 2), "l_") << fin;
+        const std::string marques = drapeaux(t.substr(debut, fin - debut));
+        if (!par_tranches.empty() && !marques.empty()) par_tranches += ' ';
+        par_tranches += marques;
+        debut = fin;
+      } while (debut < t.size());
+      EXPECT_EQ(par_tranches, entier) << "runs of " << entrees;
+    }
+  }
+  // Runs of at least two entries end before the next block start.
+  EXPECT_EQ(fin_tranche_trace(trace, 0, 2), trace.find("l_3bf"));
+  EXPECT_EQ(fin_tranche_trace(trace, trace.find("l_3bf"), 1), trace.find("l_6bf"));
+  EXPECT_EQ(fin_tranche_trace(trace, trace.find("l_8bf"), 1), trace.size());
+}
+
 class ReecriturePagesTest : public FusionSpansTest {};
 
 std::string reecrire(const std::string& page, const std::string& trace, bool* complet = nullptr) {
