@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/core/textes.h"
 #include "editors/core/etat_editeurs.h"
@@ -167,19 +168,35 @@ void Fusion::ListView2_ItemClick(QTreeWidgetItem* entree) {
   calculer_sup_position();
 }
 
-void Fusion::Command3_Click() {
+void Fusion::Command3_Click() { prendre_taille(cible_ecriture()); }
+
+void Fusion::prendre_taille(std::int16_t cible) {
   if (!m_taille_modifiee) return;
   m_taille_modifiee = false;
   if (est_taille_nommee(m_valeur_taille)) {
-    definir_valeur(cible_ecriture(), m_valeur_taille);
+    definir_valeur(cible, m_valeur_taille);
     m_c.Label3->setText(texte_qt(m_valeur_taille));
     return;
   }
   const QString n = QString::fromStdString(ameliorerpartiechiffree(m_dernier_nombre_valide.toStdString()));
   m_valeur_taille = (n + m_c.Text1[1]->text()).toStdString();
   m_c.Label3->setText(texte_qt(m_valeur_taille));
-  definir_valeur(cible_ecriture(), m_valeur_taille);
+  definir_valeur(cible, m_valeur_taille);
   m_c.Text1[0]->setText(n);
+}
+
+bool Fusion::prendre_taille_en_attente() {
+  if (!m_taille_modifiee) return true;
+  // Only the unit moved, no number typed: no size to give every style.
+  const bool chiffre = std::any_of(m_dernier_nombre_valide.begin(), m_dernier_nombre_valide.end(),
+                                   [](QChar c) { return c.isDigit(); });
+  if (!est_taille_nommee(m_valeur_taille) && !chiffre) {
+    montrer_message_systeme(texte_langue(texte_taille_sans_nombre));
+    return false;
+  }
+  prendre_taille(etiquette::taille);
+  calculer_sup_position();
+  return true;
 }
 
 // ---- Decoration boxes -------------------------------------------------------------

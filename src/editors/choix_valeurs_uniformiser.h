@@ -21,4 +21,8 @@ inline constexpr short pipette_fusion_texte = 333;  // tab Text colour -> label 
 inline constexpr short pipette_fusion_lien = 3330;  // tab Link colour -> label 7
 inline constexpr short pipette_fusion_fond = 334;   // background -> label 1
 
+// The dialog's OK with a size pick that holds no number: "Type a number for
+// the size, or pick a size in the list".
+inline constexpr int texte_taille_sans_nombre = 714;
+
 }  // namespace cassora

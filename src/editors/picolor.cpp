@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QValidator>
 #include <QLineEdit>
 #include <QStyle>
 #include <QMouseEvent>
@@ -257,6 +258,20 @@ class EtiquetteCliquable : public QLabel {
   }
 };
 
+// A colour component as typed: up to three digits, 255 at most. An empty box
+// passes too, so that leaving it (or Return) shows the value in force again.
+class ValidateurComposante : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& texte, int&) const override {
+    if (texte.isEmpty()) return Acceptable;
+    if (texte.size() > 3) return Invalid;
+    for (const QChar c : texte)
+      if (c < u'0' || c > u'9') return Invalid;
+    return texte.toInt() <= 255 ? Acceptable : Invalid;
+  }
+};
+
 QPixmap glyphe_fermeture() {
   QPixmap image(9, 9);
   image.fill(Qt::transparent);
@@ -328,10 +343,12 @@ void Picolor::creer_controles() {
     c.Lb[i]->setObjectName(QStringLiteral("Lb1%1").arg(i));
     c.T[i] = new QLineEdit(this);
     c.T[i]->setObjectName(QString::fromLatin1(noms_valeurs[i]));
-    // Shown, not typed into: read-only keeps the value readable where a
-    // disabled box would grey it out.
-    c.T[i]->setReadOnly(true);
-    c.T[i]->setFocusPolicy(Qt::NoFocus);
+    // A value may be typed: a whole number 0 to 255.
+    c.T[i]->setValidator(new ValidateurComposante(c.T[i]));
+    c.T[i]->setMaxLength(3);
+    c.T[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(c.T[i], &QLineEdit::textEdited, this, [this, i] { T_Change(i); });
+    connect(c.T[i], &QLineEdit::editingFinished, this, [this, i] { T_Validate(i); });
     c.VScroll1[i] = new QScrollBar(Qt::Vertical, this);
     c.VScroll1[i]->setObjectName(QStringLiteral("VScroll1(%1)").arg(i));
     c.VScroll1[i]->setRange(0, 255);
@@ -380,11 +397,13 @@ void Picolor::disposer() {
   c.Picture1->move(4, 19);
   c.Picture3->move(103, 17);
   c.Picture5->move(113, 15);
+  // The value boxes show "255" whole, in the font of the day.
+  const int largeur_valeur = std::max(36, largeur_texte_saisie(c.T[0], QStringLiteral("255")));
   for (int i = 0; i < 3; ++i) {
     const int haut = 19 + 22 * i;
     c.Lb[i]->setGeometry(126, haut, 10, 18);
-    c.T[i]->setGeometry(136, haut, 36, 18);
-    c.VScroll1[i]->setGeometry(174, haut, 14, 18);
+    c.T[i]->setGeometry(136, haut, largeur_valeur, 18);
+    c.VScroll1[i]->setGeometry(136 + largeur_valeur + 2, haut, 14, 18);
   }
   c.Picture2->setGeometry(127, 88, 61, 16);
   c.Label144->setGeometry(127, 115, 72, 14);
@@ -534,6 +553,29 @@ void Picolor::VScroll1_Change(int index) {
   const int valeur = m_c.VScroll1[index]->value();
   (index == 0 ? m_rouge : index == 1 ? m_vert : m_bleu) = valeur;
   remplissou();
+}
+
+void Picolor::T_Change(int index) {
+  bool nombre = false;
+  const int valeur = m_c.T[index]->text().toInt(&nombre);
+  if (!nombre || valeur < 0 || valeur > 255) return;  // emptied: the colour waits
+  (index == 0 ? m_rouge : index == 1 ? m_vert : m_bleu) = valeur;
+  // The box being typed into keeps its text and its cursor.
+  const QSignalBlocker garde(m_c.T[index]);
+  const int curseur = m_c.T[index]->cursorPosition();
+  const QString tape = m_c.T[index]->text();
+  remplissou();
+  m_c.T[index]->setText(tape);
+  m_c.T[index]->setCursorPosition(curseur);
+}
+
+void Picolor::T_Validate(int index) {
+  // No colour shown yet (transparent, nothing picked): the box stays empty.
+  if (m_c.Label144->text().isEmpty()) return;
+  // An emptied box shows the value in force again; "007" becomes "7".
+  const int valeurs[3] = {m_rouge, m_vert, m_bleu};
+  const QSignalBlocker garde(m_c.T[index]);
+  m_c.T[index]->setText(QString::number(valeurs[index]));
 }
 
 void Picolor::Check1_Click() {

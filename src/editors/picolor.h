@@ -14,7 +14,7 @@
 // The colour is picked on a fixed spectrum (the base colour under the
 // cross), made lighter or darker on the luminance strip (L, 0 black to 51
 // white; the current colour is the base colour at that luminance), or set
-// component by component with three spin bars. Coordinates of the spectrum
+// component by component with three spin bars or by typing its value. Coordinates of the spectrum
 // are its pixels with the image's top-left pixel at (1, 1) inside a one-pixel
 // frame; the strip counts 55 units from the top, two pixels a unit.
 //
@@ -50,7 +50,7 @@ struct ControlesPicolor {
   SpectrePicolor* Picture1 = nullptr;     // the spectrum and its cross
   BarreLuminance* Picture3 = nullptr;     // luminance bar of the base colour
   RegletteLuminance* Picture5 = nullptr;  // luminance strip with the marker
-  std::array<QLineEdit*, 3> T{};          // TR, TG, TB: the values in decimal (disabled)
+  std::array<QLineEdit*, 3> T{};          // TR, TG, TB: the values in decimal, typed or shown
   std::array<QLabel*, 3> Lb{};            // Lb10 "R", Lb11 "G", Lb12 "B"
   std::array<QScrollBar*, 3> VScroll1{};  // spin bars, 0 (top) to 255
   QWidget* Picture2 = nullptr;            // swatch of the current colour
@@ -90,6 +90,10 @@ class Picolor : public QWidget {
   // Strip, y in its units (0 top to 55).
   void Picture5_MouseMove(Qt::MouseButtons boutons, double y);
   void VScroll1_Change(int index);
+  // A value typed into TR, TG or TB (0 to 255) is the component at once;
+  // leaving the box shows the value in force again.
+  void T_Change(int index);
+  void T_Validate(int index);
   void Check1_Click();
   void Command1_Click();
 

@@ -340,8 +340,17 @@ void Fusion::calculer_sup_position() {
   m_c.ListView1->setColumnWidth(0, px(1500));
   m_c.Picture2->setGeometry(zone);
   m_c.P2new->setGeometry(zone);
-  m_c.Text1[0]->setGeometry(px(100), px(100), px(1000), px(300));
-  m_c.Text1[1]->setGeometry(px(1180), px(100), px(350), px(300));
+  // The unit box shows its widest unit whole, against the spinner; the
+  // number box gives up what the unit box needs beyond its design.
+  int largeur_unite = px(350);
+  for (std::string_view unite : unites_taille) {
+    const QString texte = QString::fromLatin1(unite.data(), static_cast<qsizetype>(unite.size()));
+    largeur_unite = std::max(largeur_unite, largeur_texte_saisie(m_c.Text1[1], texte));
+  }
+  const int gauche_unite = px(1530) - largeur_unite;
+  m_c.Text1[0]->setGeometry(px(100), px(100), std::min(px(1000), gauche_unite - px(80) - px(100)),
+                            px(300));
+  m_c.Text1[1]->setGeometry(gauche_unite, px(100), largeur_unite, px(300));
   m_c.VScroll1->setGeometry(px(1530), px(100), px(230), px(300));
   m_c.Command3->setGeometry(px(1270), px(500), px(500), px(300));
   m_c.Label3->move(px(120), px(530));
@@ -353,6 +362,7 @@ void Fusion::calculer_sup_position() {
 // ---- OK and the change ---------------------------------------------------------
 
 void Fusion::Command1_Click() {
+  if (!prendre_taille_en_attente()) return;
   procedure_fusion_partielle();
   close();
 }
@@ -361,7 +371,9 @@ void Fusion::procedure_fusion_partielle() {
   EtiquettesFusion etiquettes;
   std::copy(m_valeurs.begin(), m_valeurs.end(), etiquettes.begin());
   const std::int32_t emplacement = fusion_partielle_styles(etiquettes);
-  if (emplacement == 0) return;  // nothing chosen: nothing at all happens
+  // Nothing chosen, or nothing the styles do not already have: nothing at
+  // all happens.
+  if (emplacement == 0) return;
 
   redo_undo_special_fusion(emplacement);
 

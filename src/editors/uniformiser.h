@@ -77,9 +77,13 @@ class Fusion : public QWidget {
   void definir_valeur(int n, const std::string& valeur);
   std::int16_t label_cible() const { return m_label_cible; }
 
-  // OK: applies the labels (procedure_fusion_partielle), then closes.
+  // OK: takes a size picked in the size picker but not yet confirmed with
+  // its own OK, applies the labels (procedure_fusion_partielle), then
+  // closes. A pending size without a number is refused with a message, and
+  // the dialog stays open.
   void Command1_Click();
-  // Applies the value labels to the styles; nothing when every label reads "-".
+  // Applies the value labels to the styles; nothing when every label reads
+  // "-" or every used style already has the values (no undo entry then).
   void procedure_fusion_partielle();
   // Lays out the value column and the picker frame.
   void calculer_sup_position();
@@ -93,6 +97,11 @@ class Fusion : public QWidget {
   void VScroll1_Change();
   void ListView2_ItemClick(QTreeWidgetItem* entree);
   void Command3_Click();
+  // The size picker's pending pick written into label `cible`.
+  void prendre_taille(std::int16_t cible);
+  // A pending size pick into the size label; false (with a message) when it
+  // holds no size.
+  bool prendre_taille_en_attente();
   void Check1_Click(int index);
   void analyser_label_ordonner_lescheck();
   void TabStrip1_Click();

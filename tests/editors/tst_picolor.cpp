@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
 #include "app/core/preferences.h"
+#include "app/core/textes.h"
 #include "editors/picolor.h"
 #include "editors/services_editeurs.h"
 #include "localmode/services_local.h"
@@ -122,8 +125,8 @@ class TestPicolor : public QObject {
     QVERIFY(c.Check1->isChecked());
     QVERIFY(!c.Picture6->isHidden());
     QVERIFY(c.T[0]->text().isEmpty());
-    // The values are shown, never typed into, and never greyed.
-    for (QLineEdit* valeur : c.T) QVERIFY(valeur->isEnabled() && valeur->isReadOnly());
+    // The values may be typed into, and are never greyed.
+    for (QLineEdit* valeur : c.T) QVERIFY(valeur->isEnabled() && !valeur->isReadOnly());
     QVERIFY(c.Label144->text().isEmpty());
     c.Check1->click();  // unchecked without a pick: still transparent
     QVERIFY(c.Picture6->isHidden());
@@ -189,6 +192,72 @@ class TestPicolor : public QObject {
     QCOMPARE(p->controles().T[2]->text(), QStringLiteral("7"));
     QCOMPARE(p->luminance(), marqueur);
     QCOMPARE(p->couleur_base(), base);
+  }
+
+  // A house colour is typed in, component by component: each value is the
+  // colour at once; what is not a whole number 0 to 255 is refused, and a
+  // box left empty shows the value in force again.
+  void typed_values_set_the_colour() {
+    QList<QPair<int, QString>> recus;
+    services_editeurs().ecrire_couleur_uniformiser = [&](std::int16_t c, const std::string& v) {
+      recus << qMakePair(int(c), QString::fromStdString(v));
+    };
+    Picolor* p = ouvrir(333);
+    ControlesPicolor& c = p->controles();
+    const CouleurRvb base = p->couleur_base();
+    const double marqueur = p->luminance();
+    const char* valeurs[3] = {"51", "102", "153"};  // #336699
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(c.T[i]->isEnabled() && !c.T[i]->isReadOnly());
+      c.T[i]->setFocus();
+      c.T[i]->selectAll();
+      QTest::keyClicks(c.T[i], QString::fromLatin1(valeurs[i]));
+      QCOMPARE(c.T[i]->text(), QString::fromLatin1(valeurs[i]));
+    }
+    QCOMPARE(c.Label144->text(), QStringLiteral("#336699"));
+    QCOMPARE(c.VScroll1[1]->value(), 102);
+    QCOMPARE(p->luminance(), marqueur);
+    QCOMPARE(p->couleur_base(), base);
+
+    // Over 255 and letters are refused; the box keeps what it held.
+    c.T[0]->setFocus();
+    c.T[0]->selectAll();
+    QTest::keyClicks(c.T[0], QStringLiteral("30x0"));
+    QCOMPARE(c.T[0]->text(), QStringLiteral("30"));
+    QCOMPARE(p->couleur().rouge, 30);
+    c.T[0]->selectAll();
+    QTest::keyClick(c.T[0], Qt::Key_Delete);
+    QCOMPARE(c.T[0]->text(), QString());
+    QCOMPARE(p->couleur().rouge, 30);  // an empty box changes nothing
+    QTest::keyClick(c.T[0], Qt::Key_Return);
+    QCOMPARE(c.T[0]->text(), QStringLiteral("30"));
+    c.T[0]->selectAll();
+    QTest::keyClicks(c.T[0], QStringLiteral("051"));
+    QTest::keyClick(c.T[0], Qt::Key_Return);
+    QCOMPARE(c.T[0]->text(), QStringLiteral("51"));
+
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QCOMPARE(recus, (QList<QPair<int, QString>>{{333, QStringLiteral("#336699")}}));
+  }
+
+  // The value boxes show their widest value whole, in every language.
+  void value_boxes_show_255_whole() {
+    for (std::int16_t langue = 1; langue <= 5; ++langue) {
+      langue_interface = langue;
+      Picolor* p = ouvrir(333);
+      for (QLineEdit* boite : p->controles().T) {
+        QStyleOptionFrame option;
+        option.initFrom(boite);
+        option.lineWidth = boite->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, boite);
+        const QRect contenu =
+            boite->style()->subElementRect(QStyle::SE_LineEditContents, &option, boite);
+        QVERIFY2(boite->fontMetrics().horizontalAdvance(QStringLiteral("255")) + 4 <= contenu.width(),
+                 qPrintable(QStringLiteral("language %1: %2 px").arg(langue).arg(contenu.width())));
+        QVERIFY(boite->geometry().right() < p->controles().VScroll1[0]->x());
+      }
+      p->close();
+    }
+    langue_interface = langue_anglais;
   }
 
   void spectrum_pick_keeps_the_luminance_and_right_button_moves_only_the_cross() {

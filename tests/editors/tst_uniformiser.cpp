@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -189,6 +191,107 @@ class TestUniformiser : public QObject {
     QCOMPARE(m_reconstructions, std::vector<std::int16_t>{-1});
     QCOMPARE(m_regroupements.size(), std::size_t{1});
     QCOMPARE(m_regroupements[0], (std::array<std::int16_t, 3>{-1, -1, 0}));
+  }
+
+  // OK right after opening sets again the values every style has: nothing
+  // changes, so nothing is recorded or written.
+  void okWithValuesAlreadyHeldRecordsNothing() {
+    afficher_fusion();
+    Fusion* f = fenetre_fusion();
+    QCOMPARE(f->valeur(etiquette::taille), std::string("12pt"));
+    QPointer<Fusion> garde = f;
+    QTest::mouseClick(f->controles().Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(garde.isNull());
+    QVERIFY(etat_annulation().historique_liste.empty());
+    QCOMPARE(etat_annulation().instantanes_avant.size(), std::size_t{2});
+    QVERIFY(!QFile::exists(feuille()));
+    QVERIFY(!etat_projet().projet_modifie);
+    QVERIFY(m_regroupements.empty());
+    QVERIFY(m_messages.isEmpty());
+  }
+
+  // A size picked in the size panel is taken by the dialog's OK without the
+  // panel's own OK; a pick without a number is refused with a message, and
+  // the dialog stays open.
+  void okTakesTheSizePicked_data() {
+    QTest::addColumn<QString>("nomme");   // a named size clicked, or
+    QTest::addColumn<QString>("nombre");  // a number typed
+    QTest::addColumn<int>("unite");       // with the unit spinner's value
+    QTest::addColumn<QString>("taille");  // what every style gets; empty: refused
+    QTest::newRow("named size") << "large" << "" << 4 << "large";
+    QTest::newRow("number and unit") << "" << "014" << 1 << "14px";
+    QTest::newRow("number, unit left as it was") << "" << "3" << 4 << "3mm";
+    QTest::newRow("unit alone") << "" << "" << 1 << "";
+    QTest::newRow("a lone dot") << "" << "." << 1 << "";
+  }
+
+  void okTakesTheSizePicked() {
+    QFETCH(QString, nomme);
+    QFETCH(QString, nombre);
+    QFETCH(int, unite);
+    QFETCH(QString, taille);
+    afficher_fusion();
+    Fusion* f = fenetre_fusion();
+    ControlesFusion& c = f->controles();
+    c.Option1[3]->click();
+    if (!nomme.isEmpty()) {
+      QTreeWidgetItem* e = entree(c.ListView2, nomme);
+      QVERIFY(e);
+      QTest::mouseClick(c.ListView2->viewport(), Qt::LeftButton, {},
+                        c.ListView2->visualItemRect(e).center());
+    }
+    if (!nombre.isEmpty()) QTest::keyClicks(c.Text1[0], nombre);
+    c.VScroll1->setValue(unite);
+    QPointer<Fusion> garde = f;
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (taille.isEmpty()) {
+      QCOMPARE(m_messages, QStringList({texte_langue(714)}));
+      QVERIFY(!garde.isNull() && garde->isVisible());
+      QCOMPARE(m_texte1->T640, std::string("12pt"));
+      QVERIFY(etat_annulation().historique_liste.empty());
+      return;
+    }
+    QVERIFY(garde.isNull());
+    QVERIFY(m_messages.isEmpty());
+    for (const ref_style& s : {m_texte1, m_texte2, m_lien})
+      QCOMPARE(QString::fromStdString(s->T640), taille);
+    QCOMPARE(etat_annulation().historique_liste.size(), std::size_t{1});
+    QVERIFY(etat_projet().projet_modifie);
+  }
+
+  // The unit box shows every unit whole ("mm", not "nm"), in every language,
+  // beside the number box and the spinner.
+  void unitBoxShowsEveryUnitWhole() {
+    for (std::int16_t langue = 1; langue <= 5; ++langue) {
+      langue_interface = langue;
+      afficher_fusion();
+      Fusion* f = fenetre_fusion();
+      ControlesFusion& c = f->controles();
+      c.Option1[3]->click();
+      QLineEdit* unite = c.Text1[1];
+      QStyleOptionFrame option;
+      option.initFrom(unite);
+      option.lineWidth = unite->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, unite);
+      const int place = unite->style()->subElementRect(QStyle::SE_LineEditContents, &option, unite).width() - 4;
+      for (int valeur = 0; valeur <= 8; ++valeur) {
+        c.VScroll1->setValue(valeur);
+        QVERIFY2(unite->fontMetrics().horizontalAdvance(unite->text()) <= place,
+                 qPrintable(QStringLiteral("%1 in %2 px, language %3").arg(unite->text()).arg(place).arg(langue)));
+      }
+      QVERIFY(c.Text1[0]->geometry().right() < unite->x());
+      QVERIFY(unite->geometry().right() < c.VScroll1->x());
+      QVERIFY(c.VScroll1->geometry().right() < c.Picture2->width());
+      // PNG_TEXTES=folder: a picture of the dialog with "mm" shown.
+      c.VScroll1->setValue(4);
+      if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+        f->grab().save(dossier + QStringLiteral("/standardise-size-%1.png").arg(langue));
+      f->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    langue_interface = langue_anglais;
   }
 
   void fontListIsSortedAndCarriesUnknownFonts() {

@@ -116,8 +116,9 @@ std::int32_t fusion_partielle_styles(const EtiquettesFusion& etiquettes) {
   // Both arrays in their reset form at least (slots 0 and 1), then one slot
   // more: the slot just below the new top is this standardisation's.
   EtatAnnulation& annulation = etat_annulation();
-  std::size_t taille = std::max<std::size_t>(
-      {annulation.instantanes_avant.size(), annulation.instantanes_apres.size(), 2});
+  const std::size_t taille_avant = annulation.instantanes_avant.size();
+  const std::size_t taille_apres = annulation.instantanes_apres.size();
+  std::size_t taille = std::max<std::size_t>({taille_avant, taille_apres, 2});
   annulation.instantanes_avant.resize(taille + 1);
   annulation.instantanes_apres.resize(taille + 1);
   const std::size_t n = taille - 1;
@@ -126,9 +127,11 @@ std::int32_t fusion_partielle_styles(const EtiquettesFusion& etiquettes) {
   avant.clear();
   apres.clear();
 
+  bool change = false;
   for (const auto& entree : etat_styles().dico_styles) {
     style& s = *entree.fiche;
-    avant.insert_or_assign(entree.cle, ajoute_string(s));
+    std::string instantane = ajoute_string(s);
+    avant.insert_or_assign(entree.cle, instantane);
     if (s.VOLUMEOCTETS > 0) {
       if (est_lien(s)) {
         auto etats = decouper_etats_lien(s.CUMULGISC);
@@ -153,7 +156,15 @@ std::int32_t fusion_partielle_styles(const EtiquettesFusion& etiquettes) {
           if (choisi(i)) *champ = etiquettes[i];
       }
     }
-    apres.insert_or_assign(entree.cle, ajoute_string(s));
+    std::string nouveau = ajoute_string(s);
+    change = change || nouveau != instantane;
+    apres.insert_or_assign(entree.cle, std::move(nouveau));
+  }
+  if (!change) {
+    // Every style already had the values: the slot is given back.
+    annulation.instantanes_avant.resize(taille_avant);
+    annulation.instantanes_apres.resize(taille_apres);
+    return 0;
   }
   return static_cast<std::int32_t>(n);
 }

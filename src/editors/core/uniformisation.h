@@ -64,8 +64,8 @@ bool fusion_choisie(const EtiquettesFusion& etiquettes);
 
 // Sets the chosen values on every used style, recording the snapshots of
 // every style in a new slot of both snapshot arrays. Returns the slot number
-// (1 after a reset), or 0 when nothing is chosen (then nothing changes and no
-// slot is taken).
+// (1 after a reset), or 0 when nothing is chosen or every used style already
+// has the chosen values (then nothing changes and no slot is taken).
 std::int32_t fusion_partielle_styles(const EtiquettesFusion& etiquettes);
 
 // The undo entry of the standardisation that used snapshot slot `emplacement`.

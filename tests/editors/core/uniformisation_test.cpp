@@ -154,9 +154,34 @@ TEST_F(UniformisationTest, SlotsAreNeverGivenTwice) {
   etat_annulation().instantanes_avant.resize(2);
   etat_annulation().instantanes_apres.resize(2);
   EXPECT_EQ(fusion_partielle_styles(e), 1);
+  e[etiquette::taille] = "11pt";
   EXPECT_EQ(fusion_partielle_styles(e), 2);
+  e[etiquette::taille] = "10pt";
   EXPECT_EQ(fusion_partielle_styles(e), 3);
   EXPECT_EQ(etat_annulation().instantanes_avant.size(), 5u);
+}
+
+// Values every used style already holds change nothing: no slot is taken,
+// so no undo entry can be made of them; the next real change takes the next
+// slot.
+TEST_F(UniformisationTest, ValuesAlreadyHeldTakeNoSlot) {
+  const ref_style t = texte(".style1");
+  lien(".style2");
+  texte(".style3", 0)->T640 = "9pt";  // unused: never changed
+  etat_annulation().instantanes_avant.resize(2);
+  etat_annulation().instantanes_apres.resize(2);
+  EtiquettesFusion e = analyser_caracteres_communs();  // OK right after opening
+  ASSERT_TRUE(fusion_choisie(e));
+  EXPECT_EQ(fusion_partielle_styles(e), 0);
+  EXPECT_EQ(etat_annulation().instantanes_avant.size(), 2u);
+  EXPECT_EQ(etat_annulation().instantanes_apres.size(), 2u);
+  EXPECT_EQ(t->T640, "12pt");
+
+  e[etiquette::taille] = "large";
+  EXPECT_EQ(fusion_partielle_styles(e), 1);
+  EXPECT_EQ(t->T640, "large");
+  EXPECT_EQ(fusion_partielle_styles(e), 0);
+  EXPECT_EQ(etat_annulation().instantanes_avant.size(), 3u);
 }
 
 TEST_F(UniformisationTest, SnapshotTextAndUndoEntry) {
