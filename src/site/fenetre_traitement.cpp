@@ -236,7 +236,7 @@ void FenetreTraitement::preparer_deux_trois() {
   const int titres[4] = {202, 456, 458, 457};
   for (int i = 0; i < 4; ++i) m_c.Label5[i]->setText(texte_langue(titres[i]));
   m_c.Label5[0]->setText(texte_langue(202) + QLatin1Char(':'));
-  m_c.Label4[0]->setText(scan.texte_taille_site);
+  m_c.Label4[0]->setText(taille_en_langue(scan.texte_taille_site));
   m_c.Label4[1]->setText(scan.texte_nombre_dossiers);
   m_c.Label4[2]->setText(scan.texte_nombre_fichiers);
   m_c.Label4[3]->setText(QString::number(scan.nombre_pages));
@@ -330,10 +330,17 @@ void FenetreTraitement::ajuster_rangees_etape_deux() {
   int rangees = 0;
   for (QLabel* titre : m_c.Label3) rangees = std::max(rangees, largeur(titre));
   const int gauche_barres = std::max(px(3000), px(120) + rangees + px(90));
+  // The percentages at the bars' right, wide enough for "100%" inside the
+  // frame; the bars end before them.
+  const int pourcent = std::max(
+      px(450), m_c.Label2[0]->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + px(30));
+  const int gauche_pourcent =
+      std::min(px(4440), m_c.cadre_progression->width() - px(60) - pourcent);
   for (int i = 0; i < 3; ++i) {
     m_c.Label3[i]->setGeometry(px(120), px(300 + 360 * i), gauche_barres - px(150), px(255));
     m_c.barres[i]->setGeometry(gauche_barres, px(300 + 360 * i),
-                               std::max(px(4380) - gauche_barres, px(300)), px(255));
+                               std::max(gauche_pourcent - px(60) - gauche_barres, px(300)), px(255));
+    m_c.Label2[i]->setGeometry(gauche_pourcent, px(300 + 360 * i), pourcent, px(255));
   }
 }
 
@@ -356,7 +363,7 @@ void FenetreTraitement::ajouter_ligne_rapport(const std::string& nom, int code,
     item->setText(3, QString::number(etat_familles().nombre_styles_distincts) + texte_langue(705));
   } else {
     item->setText(0, depuis_octets(nom));
-    item->setText(1, depuis_octets(taille));
+    item->setText(1, taille_en_langue(depuis_octets(taille)));
     if (type->texte_etat != 0) item->setText(2, texte_langue(type->texte_etat));
     if (code == code_rapport::feuille_absente) {
       std::string reference = extra;

@@ -109,11 +109,13 @@ constexpr char script_evenements[] = R"JS(
       pont.survol(n, classe, vide ? '' : ((c.style && c.style.backgroundColor) || ''));
     }
   }, true);
-  // A press on the page's left or top edge is a press that missed the edge of
-  // a docked tool window beside it: its release selects and freezes nothing.
+  // A press on the page's left or top edge, where a tool window is docked
+  // beside it, is a press that missed the window's edge: its release selects
+  // and freezes nothing. Elsewhere the edge is page like the rest.
   var pressionAuBord = false;
   document.addEventListener('mousedown', function (e) {
-    pressionAuBord = e.clientX < 6 || e.clientY < 6;
+    pressionAuBord = (window.cassoraBordGauche === true && e.clientX < 6) ||
+                     (window.cassoraBordHaut === true && e.clientY < 6);
   }, true);
   document.addEventListener('mouseup', function () {
     var m = window.cassoraEvenements;
@@ -127,9 +129,11 @@ constexpr char script_evenements[] = R"JS(
 })();
 )JS";
 
-// Binds the mode's events to the document (0: none).
+// Binds the mode's events to the document (0: none), and tells which of its
+// left and top edges a docked tool window borders.
 constexpr char js_lier_evenements[] =
-    "function (m) { window.cassoraEvenements = m; return true; }";
+    "function (m, gauche, haut) { window.cassoraEvenements = m;"
+    " window.cassoraBordGauche = gauche; window.cassoraBordHaut = haut; return true; }";
 
 // Hover: both inline backgrounds emptied, the element entered (number n of
 // the script's table) becomes the last hovered one; with `poser` it takes the
@@ -482,7 +486,11 @@ void FenetreApercu::gestiondocevents(std::int16_t mode_lie) {
   const bool connu = mode_lie == mode::liste || mode_lie == mode::local ||
                      mode_lie == mode::navigation || mode_lie == mode::survol;
   etat_apercu().evenements_lies = connu ? mode_lie : 0;
-  lancer_js(js_lier_evenements, QJsonArray{connu ? int(mode_lie) : 0});
+  // A band holds a window when it is thicker than an empty one (15 twips).
+  const FenetrePrincipale* principale = menu_general();
+  const bool gauche = principale && principale->epaisseur_bande(2) > 15;
+  const bool haut = principale && principale->epaisseur_bande(0) > 15;
+  lancer_js(js_lier_evenements, QJsonArray{connu ? int(mode_lie) : 0, gauche, haut});
 }
 
 void FenetreApercu::fin_chargement(bool reussi) {

@@ -308,6 +308,8 @@ class TestConfiguration : public QObject {
     QCOMPARE(barre->texte_panneau(2), QStringLiteral("Sortierte Blöcke : 12"));
     QCOMPARE(barre->texte_panneau(3), QStringLiteral("Webseiten : 3"));
     QCOMPARE(barre->texte_panneau(4), QStringLiteral("532 Text-<Tags>"));
+    if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+      barre->grab().save(dossier + QStringLiteral("/barre-etat-de.png"));
   }
 
   void picking_the_language_in_force_still_retexts() {

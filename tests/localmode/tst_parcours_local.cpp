@@ -156,7 +156,10 @@ QString classe_dans_fichier(const QString& chemin, const QString& id) {
   return trouve.hasMatch() ? trouve.captured(1) : QString();
 }
 
-const QString question_page = QStringLiteral("Voulez vous sauvegarder les modifications de ");
+// The save question of a page, in the interface language.
+QString question_page(const QString& page) {
+  return texte_langue(numero_texte::question_page_locale).arg(page);
+}
 
 // A click into the page: nothing selected, then the button released.
 const char* const js_vider_selection =
@@ -590,7 +593,7 @@ void TestParcoursLocal::sortiesDeLaPageAvecUneSessionOuverte() {
     QVERIFY2(enregistree.contains("class=\"" + classe_finale.toUtf8() + "\""), enregistree.constData());
   }
   const QStringList posees = m_repondeur->textes.mid(questions);
-  QCOMPARE(posees.contains(question_page + page + QStringLiteral(" ?")), question);
+  QCOMPARE(posees.contains(question_page(page)), question);
   QCOMPARE(etat_local().page_locale_modifiee, std::int16_t(0));
 }
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -293,6 +294,98 @@ class TestRedemarrage : public QObject {
     glisser(barre_titre(editeur), {40, 5}, cible - editeur->pos());
     QCOMPARE(fiche(E).etat_ancrage, std::int16_t{1});
     verifier_barres(QStringLiteral("haute"));
+  }
+
+  // A press on an edge of the page where no tool window is docked beside it
+  // selects like a press anywhere else; beside a docked window it does not.
+  void pressOnAnEdgeWithoutADockedWindowSelects() {
+    if (etat_principal().mode_travail != mode::local) {
+      p().Toolbar_tabstrip.bouton(4)->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::local, kAttente);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+    // Load the page again so that it reads the bands as they are now.
+    p().Toolbar_tabstrip.bouton(4)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(p().Toolbar_tabstrip.bouton(2)->isEnabled(), kAttente);
+    QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+    QWebEnginePage* page = fenetre_apercu()->navigateur()->page();
+    const QString presser_et_relacher = QStringLiteral(R"JS(function (x, y) {
+      window.getSelection().removeAllRanges();
+      var r = document.createRange();
+      r.selectNodeContents(document.body.querySelector('[id^="l_"]') || document.body);
+      window.getSelection().addRange(r);
+      var o = {bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0};
+      document.body.dispatchEvent(new MouseEvent('mousedown', o));
+      document.body.dispatchEvent(new MouseEvent('mouseup', o));
+      return window.getSelection().toString().length;
+    })JS");
+    const bool haute = menu_general()->epaisseur_bande(0) > 15;
+    const bool gauche = menu_general()->epaisseur_bande(2) > 15;
+    qInfo() << "top band holds a window:" << haute << "left band:" << gauche;
+    QVERIFY2(haute != gauche, "one edge with a docked window beside it, one without");
+    const int en_haut = executer_js(page, presser_et_relacher, {60, 1}).toInt();
+    const int a_gauche = executer_js(page, presser_et_relacher, {1, 60}).toInt();
+    QCOMPARE(en_haut > 0, !haute);
+    QCOMPARE(a_gauche > 0, !gauche);
+    executer_js(page, QStringLiteral("function () { window.getSelection().removeAllRanges(); return 0; }"), {});
+    // Any session the selecting press opened is ended by leaving the page.
+    p().Toolbar_tabstrip.bouton(2)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::liste, kAttente);
+  }
+
+  // Clicks on the mode tabs in quick succession, while the pages they show
+  // load: the last one wins.
+  void fastTabClicksEndOnTheLastOne() {
+    auto cliquer = [](int n) {
+      QWidget* bouton = p().Toolbar_tabstrip.barre->widgetForAction(p().Toolbar_tabstrip.bouton(n));
+      QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->rect().center());
+    };
+    auto attendre_fin = [](std::int16_t attendu) {
+      QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, attendu, kAttente);
+      QTRY_VERIFY_WITH_TIMEOUT(p().Toolbar_tabstrip.bouton(2)->isEnabled(), kAttente);
+      QTest::qWait(1000);  // nothing left to switch to
+      QCOMPARE(etat_principal().mode_travail, attendu);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(p().Toolbar_tabstrip.bouton(2)->isEnabled(), kAttente);
+    for (int delai : {150, 300}) {
+      cliquer(2);
+      attendre_fin(mode::liste);
+      cliquer(4);
+      QTest::qWait(delai);
+      cliquer(5);
+      attendre_fin(mode::navigation);
+    }
+    cliquer(2);
+    attendre_fin(mode::liste);
+    for (int n : {4, 5, 3, 5, 4}) {
+      cliquer(n);
+      QTest::qWait(80);
+    }
+    attendre_fin(mode::local);
+    QVERIFY(p().Toolbar_tabstrip.bouton(4)->isChecked());
+  }
+
+  // A floating window's place survives quitting in Navigation mode, where the
+  // tool windows are parked off screen.
+  void floatingWindowComesBackAfterQuittingInNavigationMode() {
+    QWidget* pages = fenetre_ancrable(P);
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
+    const QRect flottante = pages->geometry();
+    p().Toolbar_tabstrip.bouton(5)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::navigation, kAttente);
+    QVERIFY(etat_principal().fenetres_parquees);
+    QVERIFY(pages->x() < -600);
+
+    sauver_preferences();
+    fermer_programme();
+    QVERIFY(test::lancer_programme_essai(m_temp.path()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
+    QCOMPARE(fiche(P).gauche, pixels_en_twips(flottante.x()));
+    QCOMPARE(fiche(P).haut, pixels_en_twips(flottante.y()));
+    ouvrir_et_passer_en_local();
+    pages = fenetre_ancrable(P);
+    QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
+    QCOMPARE(pages->geometry(), flottante);
   }
 };
 

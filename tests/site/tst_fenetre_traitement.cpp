@@ -2,6 +2,7 @@
 // and the analysis into the report list, Next to step 3 (or, without styled
 // text, the end of the project), the mode buttons' limit, the report's sort.
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,12 +138,21 @@ class TstFenetreTraitement : public QObject {
     QCOMPARE(c.barres[0]->value(), 100);
     QCOMPARE(c.Label2[0]->text(), QStringLiteral("100%"));
     QCOMPARE(c.barres[1]->value(), 100);
+    // "100%" shows whole, right of its bar, inside the frame.
+    for (int i = 0; i < 3; ++i) {
+      const QLabel* pourcent = c.Label2[i];
+      QVERIFY(pourcent->width() >= pourcent->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+      QVERIFY(pourcent->geometry().right() < c.cadre_progression->contentsRect().right());
+      QVERIFY(pourcent->x() > c.barres[i]->geometry().right());
+    }
+    if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+      f->grab().save(dossier + QStringLiteral("/traitement-100.png"));
     const int n = c.ListView3->topLevelItemCount();
     QCOMPARE(n, 3);
     QCOMPARE(ligne(c.ListView3->topLevelItem(0)),
-             QStringList({"index.htm", "1 Ko", "", texte_langue(702) + "absent.css"}));
+             QStringList({"index.htm", "1 KB", "", texte_langue(702) + "absent.css"}));
     QCOMPARE(ligne(c.ListView3->topLevelItem(1)),
-             QStringList({"index.htm", "1 Ko", texte_langue(708), ""}));
+             QStringList({"index.htm", "1 KB", texte_langue(708), ""}));
     QCOMPARE(ligne(c.ListView3->topLevelItem(2)),
              QStringList({texte_langue(704), "", texte_langue(725), "1" + texte_langue(705)}));
     QCOMPARE(c.ListView3->currentItem(), c.ListView3->topLevelItem(2));

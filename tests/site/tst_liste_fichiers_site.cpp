@@ -87,7 +87,8 @@ void TestListeFichiersSite::listsFilesAndFoldersWithTheirSizesTypesAndDates() {
 
   QCOMPARE(liste.dossier_liste_site(), m_site);
   QCOMPARE(colonne(liste, 0), (QStringList{"Images", "Index.HTM", "logo.gif"}));
-  QCOMPARE(colonne(liste, 1), (QStringList{"", "2 Ko", "1 Ko"}));
+  // Sizes in the interface language's unit.
+  QCOMPARE(colonne(liste, 1), (QStringList{"", "2 KB", "1 KB"}));
   QCOMPARE(colonne(liste, 2), (QStringList{"folder", "html document", "gif image"}));
   QCOMPARE(colonne(liste, 3), (QStringList{"02/01/2001", "05/03/2008", "31/12/2010"}));
   QCOMPARE(liste.texte_statut(), QString("Files and Folders : 3"));

@@ -47,6 +47,8 @@ void repondre(QStringList* textes, bool oui, int essais = 300) {
       return;
     }
     *textes << boite->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+      boite->grab().save(dossier + QStringLiteral("/question-locale-%1.png").arg(langue_interface));
     QTest::mouseClick(boite->findChild<QPushButton*>(oui ? QStringLiteral("Command2")
                                                          : QStringLiteral("Command3")),
                       Qt::LeftButton);
