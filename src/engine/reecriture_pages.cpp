@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -417,7 +418,7 @@ struct PageEnCours {
   QString erreur;                       // a failure found before the end
   bool echoue = false;
   bool toucher_echec_projet = true;     // a failed page sets echec_projet
-  bool termine = false;                 // terminer_page done, on a Tidy worker
+  bool termine = false;                 // terminer_page done, on a worker thread
   bool reussi = false;                  // its answer
 };
 
@@ -583,17 +584,23 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
         projet.pages.tableau_pages[static_cast<std::size_t>(p.numero)].nom_page);
 }
 
-// Plain-HTML pages rewritten and written by worker threads. Each worker
-// takes the next page in page order and does all of it (span merge in a
-// state of its own, rewrite, write); the project value is only read. The
+// Pages rewritten and written by worker threads. Each worker takes the next
+// page in page order and does all of it (span merge in a state of its own,
+// rewrite, with XHTML the run of its own Tidy worker process, write); the
+// project value is only read. The
 // pages are handed back as they end, whatever their rank. A page after the
 // first failing page known is not started any more. The destructor lets the
 // pages under way end and waits for them.
 class AtelierPages {
  public:
   AtelierPages(const ProjetAnalyse& projet, const OptionsReecriture& options, int debut, int fin,
-               int fils)
-      : projet_(projet), options_(options), prochaine_(debut), fin_(fin), limite_(fin) {
+               int fils, bool tidy_present = false)
+      : projet_(projet),
+        options_(options),
+        tidy_present_(tidy_present),
+        prochaine_(debut),
+        fin_(fin),
+        limite_(fin) {
     const int nombre_pages = projet.pages.nombre_pages();
     for (int i = 0; i < fils; ++i)
       fils_.emplace_back([this, nombre_pages] { travailler(nombre_pages); });
@@ -623,15 +630,18 @@ class AtelierPages {
   void travailler(int nombre_pages) {
     EtatFusion fusion;
     ClassesFinales classes;
+    std::optional<PosteTidy> poste;
+    if (tidy_present_) poste.emplace(options_.chemin_tidy, options_.delai_tidy_ms);
     while (true) {
       const int numero = prochaine_.fetch_add(1);
       if (numero >= fin_ || numero > limite_.load()) return;
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
       try {
-        preparer_page(projet_, fusion, classes, *p, options_, std::string(), false);
-        FinTidy sans_tidy;
-        p->reussi = terminer_page(*p, sans_tidy, nombre_pages);
+        preparer_page(projet_, fusion, classes, *p, options_, std::string(), tidy_present_);
+        FinTidy fin_tidy;
+        if (poste && p->en_tidy && !p->echoue) fin_tidy = poste->convertir(p->avant_tidy, p->encodage);
+        p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
       } catch (...) {
         echec_sans_memoire(projet_, options_, *p);
         fusion = EtatFusion{};
@@ -652,6 +662,7 @@ class AtelierPages {
 
   const ProjetAnalyse& projet_;
   const OptionsReecriture& options_;
+  const bool tidy_present_;  // XHTML: each worker drives a Tidy worker process
   std::atomic<int> prochaine_;
   const int fin_;
   std::atomic<int> limite_;  // the first failing page known
@@ -661,29 +672,25 @@ class AtelierPages {
   std::vector<std::thread> fils_;  // last: started once the rest is ready
 };
 
-// Rewrites pages [debut, fin) with up to `en_parallele` Tidy runs at once.
-// Each page is finished as soon as its run ends, whatever its rank; the
-// progress is shown in page order. The first failing page in page order
-// ends the pass, as one page at a time would: later pages are no longer
-// started and runs of later pages are ended; earlier ones still finish.
-// Without Tidy, `fils_html` worker threads (when more than one) rewrite and
-// write the pages, in the same way.
+// Rewrites pages [debut, fin). With XHTML, `en_parallele` worker threads
+// rewrite the pages, each with a Tidy worker process of its own; without,
+// `fils_html` worker threads (when more than one). Each page is finished as
+// soon as it is done, whatever its rank; the progress is shown in page
+// order. The first failing page in page order ends the pass, as one page at
+// a time would: later pages are no longer started; earlier ones still
+// finish.
 ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
                                   const OptionsReecriture& options, const std::string& dossier_tidy,
                                   int en_parallele, int fils_html = 1) {
   const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
                             QFileInfo(options.chemin_tidy).isExecutable();
-  std::unique_ptr<AtelierTidy> atelier;
-  if (tidy_present)
-    atelier = std::make_unique<AtelierTidy>(options.chemin_tidy, en_parallele, options.delai_tidy_ms);
   std::unique_ptr<AtelierPages> atelier_html;
-  if (!options.convertir_xhtml && fils_html > 1)
+  if (tidy_present)
+    atelier_html =
+        std::make_unique<AtelierPages>(projet, options, debut, fin, en_parallele, true);
+  else if (!options.convertir_xhtml && fils_html > 1)
     atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html);
-  std::map<int, std::shared_ptr<PageEnCours>> en_tidy;  // handed to Tidy
   ClassesFinales classes;  // of the pages rewritten on this thread
-  // The first failing page so far, for the workers: a page after it is not
-  // finished any more.
-  auto echec_connu = std::make_shared<std::atomic<int>>(fin);
   const int nombre_pages = projet.pages.nombre_pages();
   std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
   int prochaine = debut;
@@ -702,11 +709,9 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     const bool reussi = p.termine ? p.reussi : terminer_page(p, fin_tidy, nombre_pages);
     if (!reussi && p.numero < premier_echec) {
       premier_echec = p.numero;
-      echec_connu->store(premier_echec);
       r.fichier_en_echec = p.chemin_sortie;
       r.erreur = p.erreur;
       toucher_echec_projet = p.toucher_echec_projet;
-      if (atelier) atelier->abandonner_apres(premier_echec);
       if (atelier_html) atelier_html->abandonner_apres(premier_echec);
     }
     a_montrer.emplace(p.numero, std::move(p.journal));
@@ -721,48 +726,15 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     }
     atelier_html.reset();
   } else {
-    while (true) {
-      // Pages are rewritten ahead of the Tidy runs, a few per worker.
-      while (prochaine < fin && prochaine < premier_echec &&
-             static_cast<int>(en_tidy.size()) < 2 * en_parallele) {
-        auto p = std::make_shared<PageEnCours>();
-        p->numero = prochaine++;
-        preparer_page(projet, projet.fusion, classes, *p, options, dossier_tidy, tidy_present);
-        if (p->en_tidy && !p->echoue) {
-          // The result is read, checked and written by the worker (the page
-          // is only this worker's until its end is handed back).
-          atelier->confier(p->numero, p->avant_tidy, p->encodage,
-                           [p, echec_connu, nombre_pages, &projet,
-                            &options](FinTidy& fin_tidy) {
-                             if (p->numero > echec_connu->load()) return;
-                             try {
-                               p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
-                             } catch (...) {
-                               echec_sans_memoire(projet, options, *p);
-                             }
-                             p->termine = true;
-                           });
-          en_tidy.emplace(p->numero, std::move(p));
-        } else {
-          finir(*p, FinTidy());
-        }
-      }
-      // Pages after a failure are of no use any more.
-      en_tidy.erase(en_tidy.upper_bound(premier_echec), en_tidy.end());
-      if (en_tidy.empty()) break;
-      int numero = 0;
-      FinTidy fin_tidy;
-      if (atelier->recevoir(numero, fin_tidy, 100)) {
-        const auto it = en_tidy.find(numero);
-        if (it != en_tidy.end()) {
-          finir(*it->second, std::move(fin_tidy));
-          en_tidy.erase(it);
-        }
-      }
+    // On this thread, one page after the other.
+    while (prochaine < fin && prochaine < premier_echec) {
+      auto p = std::make_shared<PageEnCours>();
+      p->numero = prochaine++;
+      preparer_page(projet, projet.fusion, classes, *p, options, dossier_tidy, tidy_present);
+      finir(*p, FinTidy());
       fenetres_moteur().laisser_passer_evenements();
     }
   }
-  atelier.reset();
   if (premier_echec < fin) {
     // The failed page's progress is shown too, as one page at a time shows it.
     montrer(premier_echec + 1);

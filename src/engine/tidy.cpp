@@ -546,6 +546,64 @@ Echange echanger(Poste& poste, const std::string& entete, std::string_view page,
 
 }  // namespace
 
+struct PosteTidy::Etat {
+  QByteArray programme;
+  int delai_ms = 0;
+  Poste poste;
+};
+
+PosteTidy::PosteTidy(const QString& programme, int delai_ms) : etat_(std::make_unique<Etat>()) {
+  etat_->programme = QFile::encodeName(programme);
+  etat_->delai_ms = delai_ms;
+}
+
+PosteTidy::~PosteTidy() { etat_->poste.terminer(); }
+
+FinTidy PosteTidy::convertir(std::string_view texte, EncodageTidy encodage) {
+  // A worker that died leaves its pipe broken: writing to it must fail, not
+  // end the program.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  Poste& poste = etat_->poste;
+  FinTidy fin;
+  try {
+    if (poste.pid == 0) {
+      fin.erreur_demarrage = poste.demarrer(etat_->programme);
+      if (fin.erreur_demarrage != 0) return fin;
+    }
+    fin.demarre = true;
+    const auto limite =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(etat_->delai_ms);
+    const std::string entree = texte_pour_tidy(encodage, texte);
+    const std::string entete = encodage.tidy + ' ' + std::to_string(entree.size()) + '\n';
+    int statut_tidy = 0;
+    switch (echanger(poste, entete, entree, statut_tidy, fin.page, limite)) {
+      case Echange::delai:
+        poste.arreter();
+        return fin;
+      case Echange::mort:
+        // A worker that died, or spoke out of turn: a crash.
+        poste.arreter();
+        fin.fini = true;
+        fin.plante = true;
+        return fin;
+      case Echange::fait:
+        break;
+    }
+    fin.fini = true;
+    // Tidy gave up: no page comes back, which the result check refuses.
+    fin.code = statut_tidy < 0 ? 2 : statut_tidy;
+    if (!texte_de_tidy(encodage, fin.page)) fin.page.clear();
+  } catch (const std::bad_alloc&) {
+    poste.arreter();
+    fin = FinTidy();
+    fin.sans_memoire = true;
+  }
+  return fin;
+}
+
 struct AtelierTidy::Etat {
   struct Tache {
     int numero = 0;
@@ -564,46 +622,8 @@ struct AtelierTidy::Etat {
   bool arret = false;
   std::vector<std::thread> postes;
 
-  // One page through the thread's worker (started when none runs).
-  FinTidy convertir(Poste& poste, Tache& t) {
-    FinTidy fin;
-    if (poste.pid == 0) {
-      fin.erreur_demarrage = poste.demarrer(programme);
-      if (fin.erreur_demarrage != 0) return fin;
-    }
-    fin.demarre = true;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(delai_ms);
-    const std::string entree = texte_pour_tidy(t.encodage, t.texte);
-    const std::string entete = t.encodage.tidy + ' ' + std::to_string(entree.size()) + '\n';
-    int statut_tidy = 0;
-    switch (echanger(poste, entete, entree, statut_tidy, fin.page, limite)) {
-      case Echange::delai:
-        poste.arreter();
-        return fin;
-      case Echange::mort:
-        // A worker that died, or spoke out of turn: a crash.
-        poste.arreter();
-        fin.fini = true;
-        fin.plante = true;
-        return fin;
-      case Echange::fait:
-        break;
-    }
-    fin.fini = true;
-    // Tidy gave up: no page comes back, which the result check refuses.
-    fin.code = statut_tidy < 0 ? 2 : statut_tidy;
-    if (!texte_de_tidy(t.encodage, fin.page)) fin.page.clear();
-    return fin;
-  }
-
   void travailler() {
-    // A worker that died leaves its pipe broken: writing to it must fail,
-    // not end the program.
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-    Poste poste;
+    PosteTidy poste(QFile::decodeName(programme), delai_ms);
     std::unique_lock<std::mutex> l(verrou);
     for (;;) {
       travail.wait(l, [this] { return arret || !a_faire.empty(); });
@@ -612,21 +632,12 @@ struct AtelierTidy::Etat {
       a_faire.pop_front();
       if (t.numero > limite) continue;
       l.unlock();
-      FinTidy fin;
-      try {
-        fin = convertir(poste, t);
-      } catch (const std::bad_alloc&) {
-        poste.arreter();
-        fin = FinTidy();
-        fin.sans_memoire = true;
-      }
+      FinTidy fin = poste.convertir(t.texte, t.encodage);
       if (t.ensuite) t.ensuite(fin);
       l.lock();
       faites.emplace_back(t.numero, std::move(fin));
       rendu.notify_one();
     }
-    l.unlock();
-    poste.terminer();
   }
 };
 

@@ -105,6 +105,26 @@ bool verifier_fin_tidy(const FinTidy& fin, QString& erreur);
 bool executer_tidy(const QString& programme, const QString& fichier, int delai_ms,
                    QString& erreur, const QString& encodage = QStringLiteral("latin1"));
 
+// One Tidy worker process (`programme`, the cassora-tidy executable),
+// driven from one thread: started with the first page, ended with its
+// whole process group by the destructor. A page past `delai_ms`, or a
+// worker that dies, fails; the worker is then ended and the next page
+// starts a fresh one.
+class PosteTidy {
+ public:
+  PosteTidy(const QString& programme, int delai_ms);
+  ~PosteTidy();
+  PosteTidy(const PosteTidy&) = delete;
+  PosteTidy& operator=(const PosteTidy&) = delete;
+  // The page (as the engine wrote it) through Tidy: how the run ended, with
+  // the converted page in the page's charset.
+  FinTidy convertir(std::string_view texte, EncodageTidy encodage);
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
+
 // The Tidy workers: pages are handed in numbered, and the ends of their runs
 // collected as they come, in any order. `postes` threads each drive one
 // worker process (`programme`, the cassora-tidy executable), started with

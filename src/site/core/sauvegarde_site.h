@@ -90,12 +90,12 @@ struct OptionsSauvegarde {
   bool lien_badge_autorise = true;
   // Convert every rewritten page to XHTML 1.0 Transitional with HTML Tidy.
   bool convertir_xhtml = false;
-  // The HTML Tidy program (etat_demarrage().chemin_tidy); empty when none
-  // was found, which fails the save when convertir_xhtml is set.
+  // The Tidy worker, cassora-tidy (etat_demarrage().chemin_tidy); empty
+  // when none was found, which fails the save when convertir_xhtml is set.
   QString chemin_tidy;
   // How long one Tidy run may take before the page counts as failed.
   int delai_tidy_ms = 60000;
-  // How many Tidy runs may go at once (0: one per processor core).
+  // How many Tidy worker processes may run at once (0: one per core).
   int processus_tidy = 0;
 };
 
