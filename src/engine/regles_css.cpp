@@ -337,9 +337,10 @@ void ecrire_tel_quel(LectureRegles& lecture, std::string_view texte) {
 }
 
 // The leftover of a block with the letter case of the block as written.
-// The declaration parser answers the leftover in lower case, which would
-// break what is case-sensitive in it (image paths in "url(...)", font
-// names). The leftover is the block less the declarations cut out, with
+// The declaration parser answers the leftover as written already; this
+// keeps the extra declarations it inserts as earlier saves wrote them
+// (what is case-sensitive, image paths in "url(...)" and font names, comes
+// from the block). The leftover is the block less the declarations cut out, with
 // extra declarations inserted after its "{": matched from the end, each
 // byte takes the case of the block's byte it comes from; bytes that match
 // none (the inserted ones) stay as they are. Only letter case changes.
