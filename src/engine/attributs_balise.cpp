@@ -134,10 +134,12 @@ fiche_format format_annulant(const fiche_format& pousse) {
 }
 
 // The formatting a style attribute's value pushes (its declarations parsed
-// in absorbing mode, merged over an empty record).
+// in absorbing mode, merged over an empty record). The text starts with the
+// attribute's quote.
 fiche_declaration lire_style(EtatValeursCss& valeurs_css, const PageAnalyse& page,
                              const std::string& texte_style) {
-  return analyser_declarations(valeurs_css, page, texte_style, true, 0, '"');
+  const char guillemet = texte_style.starts_with('\'') ? '\'' : '"';
+  return analyser_declarations(valeurs_css, page, texte_style, true, 0, guillemet);
 }
 
 // The end tag of an element whose attributes pushed formatting: each record
@@ -167,10 +169,10 @@ void annuler_element(EtatValeursCss& valeurs_css, PageAnalyse& page,
 // Takes the attribute starting at `debut` out of the tag, with the blank
 // before it, through the closing quote of its value (nothing when it is not
 // closed).
-void retirer_attribut(std::string& jeton, std::size_t debut) {
-  const std::size_t q1 = jeton.find('"', debut);
+void retirer_attribut(std::string& jeton, std::size_t debut, char guillemet = '"') {
+  const std::size_t q1 = jeton.find(guillemet, debut);
   if (q1 == std::string::npos) return;
-  const std::size_t q2 = jeton.find('"', q1 + 1);
+  const std::size_t q2 = jeton.find(guillemet, q1 + 1);
   if (q2 == std::string::npos) return;
   const std::size_t depuis = avec_blanc_avant(jeton, debut);
   jeton.erase(depuis, q2 + 1 - depuis);
@@ -197,13 +199,22 @@ struct PositionsAttributs {
   std::size_t id = std::string::npos;
 };
 
-// The three positions chercher_attribut answers, found in one pass.
+// A style attribute at i: style="..." or, when its value holds a double
+// quote, style='...' (the regular form of a tag keeps those apostrophes).
+bool attribut_style_en(std::string_view balise, std::size_t i) noexcept {
+  if (attribut_en(balise, i, "style")) return true;
+  return balise.size() - i >= 7 && balise[i + 5] == '=' && balise[i + 6] == '\'' &&
+         egal_sans_casse(balise.substr(i, 5), "style");
+}
+
+// The three positions chercher_attribut answers, found in one pass (the
+// style attribute in either quote).
 PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
   PositionsAttributs r;
   parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
     switch (minuscule_ascii(balise[i])) {
       case 's':
-        if (r.style == std::string::npos && attribut_en(balise, i, "style")) r.style = i;
+        if (r.style == std::string::npos && attribut_style_en(balise, i)) r.style = i;
         break;
       case 'c':
         if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
@@ -282,7 +293,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     // attributes of the tag come out exactly as they went in.
     if (const std::size_t p = positions.style; p != std::string::npos) {
       const std::size_t q1 = p + 6;
-      const std::size_t q2 = jeton.find('"', q1 + 1);
+      const char guillemet = jeton[q1];
+      const std::size_t q2 = jeton.find(guillemet, q1 + 1);
       const bool fermee = q2 != std::string::npos;
       const std::string texte_style = fermee ? jeton.substr(q1, q2 + 1 - q1) : jeton.substr(q1);
       const fiche_declaration d = lire_style(projet.valeurs_css, page, texte_style);
@@ -292,7 +304,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       if (fermee) {
         jeton_change = true;
         if (d.format_declare.drapeau_format) {
-          retirer_attribut(jeton, p);
+          retirer_attribut(jeton, p, guillemet);
         } else {
           jeton.replace(q1, q2 + 1 - q1, d.reste_declarations);
         }

@@ -60,7 +60,8 @@ GuillemetsValeur guillemets_valeur(std::string_view jeton, std::size_t debut) no
   return g;
 }
 
-std::string valeur_entre(std::string_view jeton, GuillemetsValeur g) {
+// The value as written.
+std::string_view valeur_ecrite_entre(std::string_view jeton, GuillemetsValeur g) {
   if (g.ouvrant == std::string::npos) return {};
   std::string_view valeur = jeton.substr(g.ouvrant + 1);
   if (g.fermant == std::string::npos) {
@@ -69,7 +70,11 @@ std::string valeur_entre(std::string_view jeton, GuillemetsValeur g) {
   } else {
     valeur = valeur.substr(0, g.fermant - g.ouvrant - 1);
   }
-  return minuscules(valeur);
+  return valeur;
+}
+
+std::string valeur_entre(std::string_view jeton, GuillemetsValeur g) {
+  return minuscules(valeur_ecrite_entre(jeton, g));
 }
 
 }  // namespace
@@ -271,13 +276,18 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
   for (int i = 0; i < 3; ++i) {
     const std::size_t p = chercher_attribut(jeton, attributs[i]);
     if (p == std::string::npos) continue;
+    // A font name is decoded in the page's charset before its case is
+    // folded: a trail byte of a double-byte character may be a capital.
+    const std::string face =
+        i == 1 ? std::string(valeur_ecrite_entre(jeton, guillemets_valeur(jeton, p)))
+               : std::string();
     const std::string valeur = retirer_valeur_attribut(jeton, avec_blanc_avant(jeton, p), true);
     switch (i) {
       case 0:
         valeurs[0] = taille_font_en_points(valeur);
         break;
       case 1:
-        valeurs[1] = normaliser_police(valeur, format.defauts.police_defaut,
+        valeurs[1] = normaliser_police(face, format.defauts.police_defaut,
                                        jeu_caracteres_declare_page(page));
         break;
       default:

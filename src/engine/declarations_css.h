@@ -1,6 +1,6 @@
 // The CSS declaration parser: reads one declaration text (a rule's block
-// "{...}", or a style attribute from its opening double quote to the end of
-// the tag) and turns the properties the program models (size, decoration,
+// "{...}", or a style attribute from its opening quote to its closing one)
+// and turns the properties the program models (size, decoration,
 // colour, weight, style, family, the "font:" shorthand, and the background
 // of the program's own sheet) into a formatting record.
 //
@@ -10,7 +10,11 @@
 // the program does not turn into classes. "mso-" declarations (left by word
 // processors) are cut out too and read as nothing.
 //
-// The whole text is lower-cased. Positions are 0-based byte offsets.
+// Names and keywords are compared without regard to case; the leftover keeps
+// the case it was written with (image paths, font names). In a style
+// attribute, values are read with their character references decoded, and
+// a ";" inside a reference, a quoted string or a comment ends nothing, as
+// in a browser. Positions are 0-based byte offsets.
 #pragma once
 
 #include <string>
@@ -30,12 +34,12 @@ struct fiche_declaration {
   // sans_reste (the declarations held nothing but formatting).
   fiche_format format_declare;
   // Absorbing mode: the text left after the recognised declarations were cut
-  // out (lower case), or empty when sans_reste. Reading mode: the whole input
+  // out (as written), or empty when sans_reste. Reading mode: the whole input
   // text in lower case.
   std::string reste_declarations;
   // The final text is empty or made only of the characters of
   // separateurs_reste (blanks, tabs, line breaks, backspace, double quote,
-  // ";", "{", "}", ">").
+  // ";", "{", "}", ">", and the apostrophe of an attribute written in them).
   bool sans_reste = false;
   bool operator==(const fiche_declaration&) const = default;
 };
@@ -46,10 +50,12 @@ struct fiche_declaration {
 //   mode_lecture       1 when the text comes from the program's own style
 //                      sheet of a former project (a "background-color:" is
 //                      then read), else 0
-//   caractere_ouvrant  '{' or '"': extra declarations (line-height,
-//                      font-variant, further "font:" words) are inserted
-//                      right after its first occurrence (at the very start
-//                      when it does not occur or is anything else)
+//   caractere_ouvrant  '{' for a rule's block, '"' or '\'' for a style
+//                      attribute's text in that quote: extra declarations
+//                      (line-height, font-variant, further "font:" words)
+//                      are inserted right after its first occurrence (at
+//                      the very start when it does not occur or is
+//                      anything else)
 // The shorthand split and the relative-size flag go through `valeurs_css`.
 // Colours and families that cannot be read fall back on the page defaults of
 // the page value; font names are read in the page's charset. Never fails;

@@ -181,12 +181,18 @@ std::vector<std::string_view> decouper_liste_selecteurs(std::string_view s) {
 
 // ---- Selector forms ---------------------------------------------------------
 
-// The reading form of a selector: lower case, blanks (line breaks and tabs
+// The reading form of a selector: lower case, comments taken out (they
+// stand between tokens: "p/**/.x" is "p.x"), blanks (line breaks and tabs
 // included) collapsed into one blank, none at either end.
 std::string forme_selecteur(std::string_view item) {
   std::string forme;
   bool blanc = false;
-  for (const char c : item) {
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    const char c = item[i];
+    if (commentaire_en(item, i)) {
+      i = passer_commentaire(item, i) - 1;
+      continue;
+    }
     if (est_blanc_css(c)) {
       blanc = !forme.empty();
       continue;
@@ -331,9 +337,10 @@ void ecrire_tel_quel(LectureRegles& lecture, std::string_view texte) {
 }
 
 // The leftover of a block with the letter case of the block as written.
-// The declaration parser answers the leftover in lower case, which would
-// break what is case-sensitive in it (image paths in "url(...)", font
-// names). The leftover is the block less the declarations cut out, with
+// The declaration parser answers the leftover as written already; this
+// keeps the extra declarations it inserts as earlier saves wrote them
+// (what is case-sensitive, image paths in "url(...)" and font names, comes
+// from the block). The leftover is the block less the declarations cut out, with
 // extra declarations inserted after its "{": matched from the end, each
 // byte takes the case of the block's byte it comes from; bytes that match
 // none (the inserted ones) stay as they are. Only letter case changes.
@@ -398,13 +405,26 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     TraitementSelecteur traitement;
   };
   std::vector<Item> items;
+  bool liste_invalide = false;
   if (!regle.imbriquee) {
-    for (const std::string_view texte : decouper_liste_selecteurs(regle.selecteurs)) {
+    const auto textes = decouper_liste_selecteurs(regle.selecteurs);
+    for (const std::string_view texte : textes) {
       std::string forme = forme_selecteur(texte);
-      if (forme.empty()) continue;
+      if (forme.empty()) {
+        // An empty selector in a list (".a, .b, {...}") makes the whole
+        // list invalid: browsers drop the rule.
+        liste_invalide = textes.size() > 1;
+        continue;
+      }
       const TraitementSelecteur traitement = classer_selecteur(forme);
       items.push_back({rogner_blancs_css(texte), std::move(forme), traitement});
     }
+  }
+  if (liste_invalide) {
+    ecrire_tel_quel(lecture, regle.preambule);
+    ecrire_tel_quel(lecture, regle.selecteurs);
+    ecrire_tel_quel(lecture, regle.bloc);
+    return;
   }
   const bool absorbe_quelque_chose = std::any_of(items.begin(), items.end(), [](const Item& i) {
     return i.traitement == TraitementSelecteur::absorbe;
@@ -413,7 +433,7 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     // Nested rules, a rule without a selector, or none modelled: registered
     // where the registries keep such selectors, and written as it stands.
     for (const Item& item : items) {
-      for (const std::string& classe : classes_nommees(item.texte))
+      for (const std::string& classe : classes_nommees(item.forme))
         garder_classe(regles, page.format, classe);
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -432,7 +452,7 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     if (item.traitement == TraitementSelecteur::absorbe) continue;
     if (!gardes.empty()) gardes += ',';
     gardes += item.texte;
-    for (const std::string& classe : classes_nommees(item.texte))
+    for (const std::string& classe : classes_nommees(item.forme))
       garder_classe(regles, page.format, classe);
   }
 
@@ -660,9 +680,11 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
   // class does not hold on this one: the page's first rule for the class
   // replaces it, and its later ones add up, as in CSS. Records the program
   // put there itself (its former styles) are completed as before.
+  bool deja_lue_page = false;  // a class this page's rules named already
   if (genre == GenreSelecteur::classe) {
     auto& lues = format.classes_lues_page;
-    if (std::find(lues.begin(), lues.end(), nom) == lues.end()) {
+    deja_lue_page = std::find(lues.begin(), lues.end(), nom) != lues.end();
+    if (!deja_lue_page) {
       lues.push_back(nom);
       if (!regles.classes_des_pages.insert(nom).second) connue = nullptr;
     }
@@ -683,8 +705,14 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
     champ_format(fermeture, n) = std::string(valeur_annul);
   }
   if (fiche.drapeau_format) {
-    regle.drapeau_format = true;
+    // A class stays pure formatting only while each of its rules is: a rule
+    // that leaves something in the page (".box{background:...}" besides
+    // ".box{color:white}") needs the class on the tags, whatever the order.
+    const bool classe_gardee_page = deja_lue_page && connue != nullptr && !connue->drapeau_format;
+    if (!classe_gardee_page) regle.drapeau_format = true;
     fermeture.drapeau_format = true;
+  } else if (deja_lue_page) {
+    regle.drapeau_format = false;
   }
   if (genre == GenreSelecteur::classe && classe_gardee(regles, nom)) regle.drapeau_format = false;
 

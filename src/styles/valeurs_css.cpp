@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "styles/outils_texte.h"
 
@@ -41,6 +42,99 @@ std::string couleur_reconnue(std::string_view valeur) {
 std::string normaliser_couleur(std::string_view valeur, std::string_view couleur_defaut) {
   std::string couleur = couleur_reconnue(valeur);
   return couleur.empty() ? majuscules(couleur_defaut) : couleur;
+}
+
+namespace {
+
+std::string_view rogner_blancs(std::string_view t) noexcept {
+  while (!t.empty() && est_blanc_html(t.front())) t.remove_prefix(1);
+  while (!t.empty() && est_blanc_html(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+// One component of an rgb() colour: a number or a percentage, clamped and
+// rounded to 0-255. Empty when it is neither.
+std::optional<int> composante_rgb(std::string_view texte, bool& pourcentage) {
+  texte = rogner_blancs(texte);
+  pourcentage = texte.ends_with('%');
+  if (pourcentage) texte.remove_suffix(1);
+  const bool negatif = texte.starts_with('-');
+  if (negatif || texte.starts_with('+')) texte.remove_prefix(1);
+  const auto nombre = lire_nombre_css(texte);
+  if (!nombre) return std::nullopt;
+  double valeur = negatif ? -*nombre : *nombre;
+  if (pourcentage) valeur = valeur * 255.0 / 100.0;
+  valeur = std::clamp(valeur, 0.0, 255.0);
+  return static_cast<int>(std::lround(valeur));
+}
+
+}  // namespace
+
+std::string lire_couleur_rgb(std::string_view valeur) {
+  std::string v = minuscules(rogner_blancs(valeur));
+  std::string_view t = v;
+  const bool avec_alpha = t.starts_with("rgba(");
+  if (!avec_alpha && !t.starts_with("rgb(")) return {};
+  if (!t.ends_with(')')) return {};
+  t = t.substr(avec_alpha ? 5 : 4);
+  t.remove_suffix(1);
+  // "r, g, b" or, without commas, "r g b"; an alpha after a fourth comma or
+  // a "/" counts only when it leaves the colour opaque.
+  std::vector<std::string_view> parties;
+  std::string_view alpha;
+  const bool virgules = t.find(',') != std::string_view::npos;
+  if (!virgules) {
+    if (const std::size_t barre = t.find('/'); barre != std::string_view::npos) {
+      alpha = t.substr(barre + 1);
+      t = t.substr(0, barre);
+    }
+  }
+  for (std::size_t debut = 0;;) {
+    while (!virgules && debut < t.size() && est_blanc_html(t[debut])) ++debut;
+    if (!virgules && debut >= t.size()) break;
+    const std::size_t fin = virgules ? t.find(',', debut) : t.find_first_of(" \t\r\n\f", debut);
+    parties.push_back(t.substr(debut, fin == std::string_view::npos ? std::string_view::npos
+                                                                      : fin - debut));
+    if (fin == std::string_view::npos) break;
+    debut = fin + 1;
+  }
+  if (virgules && parties.size() == 4) {
+    alpha = parties.back();
+    parties.pop_back();
+  }
+  if (parties.size() != 3) return {};
+  if (!rogner_blancs(alpha).empty()) {
+    bool pourcentage = false;
+    const std::string_view a = rogner_blancs(alpha);
+    std::string_view chiffres = a;
+    if (chiffres.ends_with('%')) chiffres.remove_suffix(1);
+    const auto n = lire_nombre_css(chiffres);
+    pourcentage = a.ends_with('%');
+    if (!n || *n < (pourcentage ? 100.0 : 1.0)) return {};
+  }
+  int rgb[3];
+  bool premier_pourcentage = false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    bool pourcentage = false;
+    const auto composante = composante_rgb(parties[i], pourcentage);
+    if (!composante) return {};
+    if (i == 0) premier_pourcentage = pourcentage;
+    // The comma form takes three numbers or three percentages.
+    if (virgules && pourcentage != premier_pourcentage) return {};
+    rgb[i] = *composante;
+  }
+  char texte[8];
+  std::snprintf(texte, sizeof texte, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+  return texte;
+}
+
+std::string normaliser_couleur_css(std::string_view valeur, std::string_view couleur_defaut) {
+  if (std::string rgb = lire_couleur_rgb(valeur); !rgb.empty()) return rgb;
+  // A functional form that cannot be read is no colour (and no six-character
+  // colour either: "rgb(x)").
+  const std::string_view t = rogner_blancs(valeur);
+  if (t.find('(') != std::string_view::npos) return majuscules(couleur_defaut);
+  return normaliser_couleur(valeur, couleur_defaut);
 }
 
 std::string normaliser_couleur_fond(std::string_view valeur) {

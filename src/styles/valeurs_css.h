@@ -52,6 +52,15 @@ inline constexpr std::string_view couleur_fond_transparente = "TRANSPARENT";
 // gives `couleur_defaut` upper-cased (the page's current default text colour).
 std::string normaliser_couleur(std::string_view valeur, std::string_view couleur_defaut);
 
+// A colour of a CSS declaration: the forms of `normaliser_couleur`, and the
+// functional form "rgb(r, g, b)" (or "rgba" with a full alpha), with
+// numbers or percentages, each clamped to 0-255 as browsers do. HTML colour
+// attributes do not take the functional form.
+std::string normaliser_couleur_css(std::string_view valeur, std::string_view couleur_defaut);
+
+// "#RRGGBB" for an "rgb(...)" value; empty when the value is not one.
+std::string lire_couleur_rgb(std::string_view valeur);
+
 // Background colour: the same forms as `normaliser_couleur`, but an unknown
 // or unsupported value ("rgb(...)", "inherit") gives "TRANSPARENT", never the
 // text colour (text on a background of its own colour would be invisible).

@@ -109,6 +109,35 @@ TEST_F(AttributsBalise, StyleAttributeOfASpanHoldingOnlyFormatting) {
   EXPECT_TRUE(etat_attributs().pile_spans.empty());
 }
 
+TEST_F(AttributsBalise, StyleAttributeKeepsWhatItDoesNotTurnIntoAStyleAsWritten) {
+  struct Cas {
+    const char* balise;
+    const char* reecrite;
+    const char* famille;
+  };
+  const Cas cas[] = {
+      // Image paths keep their case.
+      {"<p style=\"Background-Image: url(Images/Back.GIF); color: red\">",
+       "<p style=\"Background-Image: url(Images/Back.GIF); \">", ""},
+      // Word's entity-quoted families go whole with their "mso-" names; the
+      // family read is the one the span sets.
+      {"<span style=\"font-family:Arial; mso-fareast-font-family:&quot;Times New "
+       "Roman&quot;;mso-bidi-font-family:&quot;Times New Roman&quot;;mso-ansi-language:EN-GB\">",
+       "", "arial"},
+      {"<span style=\"font-family:&quot;Courier New&quot;;quotes:&quot;;&quot;\">",
+       "<span style=\"quotes:&quot;;&quot;\">", "\"courier new\""},
+      // A style attribute written in apostrophes (it holds double quotes).
+      {"<span style='font-family:\"Courier New\"'>", "", "\"courier new\""},
+      {"<p style='font-family:\"Courier New\"; Margin: 0' title=\"t\">",
+       "<p style='Margin: 0' title=\"t\">", "\"courier new\""},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(analyser(c.balise), c.reecrite) << c.balise;
+    balayer("x<br>");
+    if (*c.famille) EXPECT_EQ(run(0).format.famille_police, c.famille) << c.balise;
+  }
+}
+
 TEST_F(AttributsBalise, DroppedAndKeptSpansNest) {
   EXPECT_EQ(analyser("<span class=\"k\"><span style=\"color:red\">A</span>B</span>"),
             "<span class=\"k\">AB</span>");

@@ -96,7 +96,7 @@ std::vector<CasPage> cas_pages() {
        "<span id=\"k\">A</span>"},
       {"StyleSeulRetire", "<p style=\"color:red\">x</p>", "<p>x</p>"},
       {"AutresAttributsIntacts", "<p title=\"A;B\" style=\"Color:Red; Margin:0\" lang=\"FR\">x</p>",
-       "<p title=\"A;B\" style=\"margin:0\" lang=\"FR\">x</p>"},
+       "<p title=\"A;B\" style=\"Margin:0\" lang=\"FR\">x</p>"},
       {"LienAvecStyleIntact",
        "<a href=\"Page.HTM\" style=\"font-weight:bold\" title=\"Un;Deux\">x</a>",
        "<a href=\"Page.HTM\" title=\"Un;Deux\">x</a>"},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/format.h"
+#include "engine/page_analyse.h"
 #include "site/core/analyse_programme.h"
 #include "styles/valeurs_css.h"
 
@@ -52,7 +53,9 @@ const CasAbsorbe cas_absorbes[] = {
      " overline"},
     {"DecorationComposee", "{text-decoration: underline blink}", '{', "", true, "", "", "",
      "underline blink"},
-    {"CommentaireDansValeur", "{color: red /* title */}", '{', "", true, "#000000"},
+    {"CommentaireDansValeur", "{color: red /* title */}", '{', "", true, "#FF0000"},
+    {"CommentaireEntreMots", "{font-weight:/* a */bold; font-family: Arial /* b */, serif}", '{',
+     "", true, "", "bold", "", "", "", "arial,serif"},
     {"MajusculesEtBlancs", "{FONT-SIZE : 12PT; Font-Style: Italic}", '{', "", true, "", "",
      "italic", "", "12pt"},
     {"StyleInconnu", "{font-style: slanted}", '{', "", true, "", "", "normal"},
@@ -74,6 +77,35 @@ const CasAbsorbe cas_absorbes[] = {
     {"MsoQuiNeComptePas", "{x-mso-a: 1; mso-b: 2}", '{', "{x-mso-a: 1; }", false},
     {"MsoSansTerminateur", "mso-a: 1", '"', "mso-a: 1", false},
     {"SeulementUneCouleurLue", "{color: red; color: blue}", '{', "{color: blue}", false, "#FF0000"},
+    // What is left is written back as it was written; only names and
+    // keywords are compared without case.
+    {"ResteEnCasseEcrite", "{MARGIN: 0; Color: Red; Background: URL(Images/Back.GIF)}", '{',
+     "{MARGIN: 0;  Background: URL(Images/Back.GIF)}", false, "#FF0000"},
+    {"AdresseDAttributGardee", "\"background-image: url(Images/Back.GIF); color: red\">", '"',
+     "\"background-image: url(Images/Back.GIF); \">", false, "#FF0000"},
+    {"RaccourciMotsEcrits", "{font: bold 12pt Times New Roman}", '{',
+     "{font: New Roman;\r\n\r\n}", false, "", "bold", "", "", "12pt", "times"},
+    // A Word style attribute: the ";" that ends "&quot;" ends no declaration,
+    // and every "mso-" declaration goes whole.
+    {"ReferencesDeWord",
+     "\"font-family:Arial; mso-fareast-font-family:&quot;Times New "
+     "Roman&quot;;mso-bidi-font-family:&quot;Times New Roman&quot;;mso-ansi-language:EN-GB\">",
+     '"', "", true, "", "", "", "", "", "arial"},
+    {"ReferencesGardeesEntieres", "\"font-family:&quot;Courier New&quot;;quotes:&quot;;&quot; "
+     "&#39;;&#39;;color:red\">", '"', "\"quotes:&quot;;&quot; &#39;;&#39;;\">", false,
+     "#FF0000", "", "", "", "", "\"courier new\""},
+    {"ReferenceNumerique", "\"font-family:&#34;Courier New&#x22;, mono&#115;pace\">", '"', "",
+     true, "", "", "", "", "", "\"courier new\",monospace"},
+    {"PointVirguleDansUneChaine", "{text-decoration: \"a;b\" underline; color: red}", '{', "",
+     true, "#FF0000", "", "", "underline"},
+    // An attribute in apostrophes: its quoted family, and what it keeps.
+    {"AttributEnApostrophes", "'font-family:\"Courier New\"'", '\'', "", true, "", "", "", "",
+     "", "\"courier new\""},
+    {"AttributEnApostrophesAvecReste", "'font-family:\"Courier New\"; Margin: 0'", '\'',
+     "'Margin: 0'", false, "", "", "", "", "", "\"courier new\""},
+    {"Rgb", "{color: rgb(204,0,0)}", '{', "", true, "#CC0000"},
+    {"RgbPourcentages", "\"color:RGB( 100%, 50%, 0% )\">", '"', "", true, "#FF8000"},
+    {"RgbBorne", "{color: rgb(300, -5, 20.4)}", '{', "", true, "#FF0014"},
 };
 
 class DeclarationsAbsorbees : public ::testing::TestWithParam<CasAbsorbe> {
@@ -108,6 +140,31 @@ TEST_F(DeclarationsCss, UnknownColourFallsBackOnThePageDefault) {
                                   true, 0, '{')
                 .format_declare.couleur_texte,
             "#333333");
+}
+
+TEST_F(DeclarationsCss, FontNameIsDecodedBeforeItsCaseIsFolded) {
+  // The trail bytes of these double-byte names include capitals ("S", "V",
+  // "N" in Shift_JIS, "L" in Big5): folded first, they named other characters.
+  struct Cas {
+    const char* jeu;
+    const char* texte;
+    const char* famille;
+  };
+  const Cas cas[] = {
+      {"shift_jis", "\"font-family:'\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N'\">",
+       "\"\\00ff2d\\00ff33  \\00ff30\\0030b4\\0030b7\\0030c3\\0030af\""},
+      {"big5", "\"font-family:\xB7L\xB3n\xA5\xBF\xB6\xC2\xC5\xE9\">",
+       "\\005fae\\008edf\\006b63\\009ed1\\009ad4"},
+  };
+  PageAnalyse& page = page_analyse_programme();
+  for (const Cas& c : cas) {
+    page.balise.jeu_caracteres_declare = c.jeu;
+    const fiche_declaration d =
+        analyser_declarations(etat_valeurs_css(), page, c.texte, true, 0, '"');
+    EXPECT_EQ(d.format_declare.famille_police, c.famille) << c.jeu;
+    EXPECT_TRUE(d.sans_reste) << c.jeu;
+  }
+  page.balise.jeu_caracteres_declare.clear();
 }
 
 TEST_F(DeclarationsCss, ReadingModeKeepsTheWholeLowerCasedText) {

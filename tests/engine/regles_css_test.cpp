@@ -115,7 +115,16 @@ const CasBloc cas_blocs[] = {
     {"PseudoElementKeepsItsWholeRule", "p::first-line {font-weight: bold}",
      "p::first-line {font-weight: bold}"},
     {"RuleOnHrKeepsItsWholeRule", "hr {color: red}", "hr {color: red}"},
-    {"CommentAmongSelectorsKeepsTheRule", "h1 /* x */ {color: red}", "h1 /* x */ {color: red}"},
+    // A comment stands between tokens: the selector around it counts.
+    {"CommentAfterASelectorIsBetweenTokens", "h1 /* x */ {color: red; margin: 0}",
+     "h1 /* x */{margin: 0}"},
+    {"CommentInsideASelectorIsBetweenTokens", ".note /* c */ { color: #999999 }", ""},
+    // A selector list with an empty item is invalid: browsers drop the rule,
+    // and it stays as it is, registering nothing.
+    {"ListEndingInACommaStaysAsItIs", ".a, .b, {color: red; font-weight: bold}",
+     ".a, .b, {color: red; font-weight: bold}"},
+    {"ListWithAnEmptyItemStaysAsItIs", ".a,, .b {color: red} .c {color: blue}",
+     ".a,, .b {color: red}"},
     {"DescendantOfTagsKeepsItsWholeRule", "ul li {color: red}", "ul li {color: red}"},
     {"MixedListSplitsIntoTheAbsorbedAndTheKept", "p, .nav-link {color: red; margin: 0}",
      "p{margin: 0}.nav-link{color: red; margin: 0}"},
@@ -145,6 +154,47 @@ TEST_F(ReglesCssTest, AcceptanceClassRulesRegisterPureFormattingOnlyWhenAllIsAbs
   EXPECT_FALSE(classe(".a")->drapeau_format);
   EXPECT_EQ(classe(".b")->couleur_texte, "#0000FF");
   EXPECT_TRUE(classe(".b")->drapeau_format);
+}
+
+TEST_F(ReglesCssTest, CommentInASelectorRegistersTheSelectorAroundIt) {
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  ".note /* c */ { color: #999999 }\np/**/.x {font-weight: bold}");
+  ASSERT_NE(classe(".note"), nullptr);
+  EXPECT_EQ(classe(".note")->couleur_texte, "#999999");
+  EXPECT_TRUE(classe(".note")->drapeau_format);
+  ASSERT_NE(classe("p.x"), nullptr);
+  EXPECT_EQ(classe("p.x")->graisse, "bold");
+}
+
+TEST_F(ReglesCssTest, InvalidSelectorListRegistersNothing) {
+  for (const char* bloc : {".a, .b, {color: red; font-weight: bold}",
+                           ", .a {color: red}", "p,,.a {color: red}"}) {
+    vider();
+    lire_regles_css(projet_analyse_programme(), page_analyse_programme(), bloc);
+    EXPECT_EQ(cles_ajoutees(), std::vector<std::string>{}) << bloc;
+  }
+}
+
+TEST_F(ReglesCssTest, ClassWhoseOtherRuleStaysInThePageKeepsItsTags) {
+  // The background of ".box" stays in the page: the class must stay on the
+  // tags, whichever of its rules comes first.
+  for (const char* bloc : {".box{color:white;font-weight:bold} .box{background:#00659C}",
+                           ".box{background:#00659C} .box{color:white;font-weight:bold}"}) {
+    vider();
+    const std::string reconstruit =
+        lire_regles_css(projet_analyse_programme(), page_analyse_programme(), bloc);
+    EXPECT_NE(reconstruit.find(".box{background:#00659C}"), std::string::npos) << reconstruit;
+    ASSERT_NE(classe(".box"), nullptr) << bloc;
+    EXPECT_EQ(classe(".box")->couleur_texte, "#FFFFFF") << bloc;
+    EXPECT_EQ(classe(".box")->graisse, "bold") << bloc;
+    EXPECT_FALSE(classe(".box")->drapeau_format) << bloc;
+  }
+  // Two rules of pure formatting leave the class pure.
+  vider();
+  lire_regles_css(projet_analyse_programme(), page_analyse_programme(),
+                  ".box{color:white} .box{font-weight:bold}");
+  ASSERT_NE(classe(".box"), nullptr);
+  EXPECT_TRUE(classe(".box")->drapeau_format);
 }
 
 TEST_F(ReglesCssTest, GroupedElementsRegisterLastFirstWithTheirClosingRecords) {

@@ -2,8 +2,8 @@
 // tests/data/sites is analysed and saved (plain HTML, no badge), then each
 // original page and its saved page are loaded in the browser engine and,
 // for every run of text in document order, the text and the computed style
-// that shows it are compared: colour, background of the nearest ancestor
-// that has one, font family, size, weight and style, and the decoration
+// that shows it are compared: colour, background colour and background
+// image of the nearest ancestor that has one, font family, size, weight and style, and the decoration
 // lines of the element and its ancestors.
 //
 // Runs are made of neighbouring text nodes of one same style: the save joins
@@ -61,6 +61,16 @@ const char* const script_styles = R"JS(
     }
     return 'transparent';
   };
+  // The background image of the nearest ancestor that has one, its address
+  // relative to the page's folder.
+  const dossier = location.href.replace(/[^/]*$/, '');
+  const image = (e) => {
+    for (; e; e = e.parentElement) {
+      const i = getComputedStyle(e).backgroundImage;
+      if (i && i !== 'none') return i.split(dossier).join('');
+    }
+    return 'none';
+  };
   const decorations = (e) => {
     const lignes = new Set();
     for (; e; e = e.parentElement)
@@ -80,6 +90,7 @@ const char* const script_styles = R"JS(
       style: {
         'color': s.color,
         'background-color': fond(e),
+        'background-image': image(e),
         'font-family': s.fontFamily,
         'font-size': s.fontSize,
         'font-weight': s.fontWeight,
@@ -152,6 +163,57 @@ const CasLien cas_liens[] = {
      "<body><p>Texte <a href=\"b.htm\">lien</a> <a href=\"c.htm\"><img src=\"absente.gif\" "
      "alt=\"image\" border=\"1\"></a></p></body>",
      "a { color: #660066 }\na:hover { color: #FF0000; text-decoration: none }\n"},
+};
+
+// A page of CSS reading cases: saved with the other pages of its table as
+// one more site, whose pages are compared run by run like the fixture
+// sites'. Each page holds plenty of plain text, so that the main style,
+// which becomes the body rule, is plain.
+struct CasCss {
+  const char* nom;
+  const char* tete;   // inside head, after the title
+  const char* corps;  // inside body, before the plain text
+};
+const CasCss cas_css[] = {
+    // Word's entity-quoted families around a family the span sets.
+    {"word_entities", "",
+     "<p class=MsoNormal><span style=\"font-size:12.0pt;font-family:Arial; "
+     "mso-fareast-font-family:&quot;Times New Roman&quot;;mso-bidi-font-family:&quot;Times New "
+     "Roman&quot;;mso-ansi-language:EN-GB\">Word text in Arial</span></p>\n"
+     "<p>An unedited paragraph in Times</p>\n"
+     "<p><span style=\"font-family:&quot;Courier New&quot;;mso-bidi-font-family:&quot;Times New "
+     "Roman&quot;\">Courier through entities</span> then Times</p>"},
+    // Image paths in style attributes keep their case.
+    {"url_case", "",
+     "<p style=\"background-image: url(Images/Back.GIF); color: red\">Red on the image</p>\n"
+     "<table><tr><td style=\"background: url('Images/Back.GIF'); color: blue\">Cell</td></tr>"
+     "</table>\n<div style=\"background:url(&quot;Images/Back.GIF&quot;) repeat-x; font-weight: "
+     "bold\">Bold block</div>"},
+    {"comment_in_selector", "<style type=\"text/css\">.note /* c */ { color: #999999 }</style>",
+     "<p class=\"note\">A grey note with <b>bold words</b> and <i>slanted ones</i></p>"},
+    {"invalid_selector_list",
+     "<style type=\"text/css\">.a, .b, {color: red; font-weight: bold}</style>",
+     "<p class=\"a\">Not red</p><p class=\"b\">Not bold</p>"},
+    {"rgb_colours",
+     "<style type=\"text/css\">.c { color: rgb(0, 102, 51) } a:link { color: rgb(153,0,153) }"
+     "</style>",
+     "<p><span style=\"color: rgb(204,0,0)\">Red</span> <span style=\"color:rgb(100%, 50%, "
+     "0%)\">Orange</span> <span style=\"color: rgb(300, -5, 20)\">Clamped</span> <span "
+     "class=\"c\">Green</span> <a href=\"texte.htm\">Purple link</a></p>"},
+    {"class_background_second_rule",
+     "<style type=\"text/css\">.box{color:white;font-weight:bold} .box{background:#00659C}"
+     "</style>",
+     "<table><tr><td class=\"box\">White on blue</td></tr></table>"},
+    {"quoted_family_single_quotes", "",
+     "<p><font face=\"Georgia\"><span style='font-family:\"Courier New\"'>Courier</span> "
+     "Georgia</font></p>"},
+    {"shift_jis_family",
+     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\">",
+     "<p><span style=\"font-family:'\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N'\">Gothic</span> "
+     "<font face=\"\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N\">Gothic face</font></p>"},
+    {"big5_family", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">",
+     "<p><span style=\"font-family:\xB7L\xB3n\xA5\xBF\xB6\xC2\xC5\xE9\">JhengHei</span> "
+     "<font face=\"\xB7L\xB3n\xA5\xBF\xB6\xC2\xC5\xE9\">JhengHei face</font></p>"},
 };
 
 // One run of text and the style it is shown with.
@@ -309,6 +371,38 @@ void TestRenduIdentique::initTestCase() {
                      QByteArray("Un texte ordinaire. ").repeated(40) + "</p></body></html>\n"));
   m_liens_enregistre = enregistrer(QStringLiteral("liens"), m_liens_original);
   QVERIFY(!m_liens_enregistre.isEmpty());
+
+  const QString css_original = m_temporaire.path() + QStringLiteral("/css_original");
+  QVERIFY(QDir().mkpath(css_original + QStringLiteral("/Images")));
+  const QByteArray texte_ordinaire = QByteArray("Un texte ordinaire. ").repeated(40);
+  for (const CasCss& cas : cas_css) {
+    const QByteArray page = QByteArrayLiteral("<html>\n<head>\n<title>CSS</title>\n") + cas.tete +
+                            QByteArrayLiteral("\n</head>\n<body>\n") + cas.corps +
+                            QByteArrayLiteral("\n<p>") + texte_ordinaire +
+                            QByteArrayLiteral("</p>\n</body>\n</html>\n");
+    QFile fichier(css_original + QLatin1Char('/') + QString::fromLatin1(cas.nom) +
+                  QStringLiteral(".htm"));
+    QVERIFY(fichier.open(QIODevice::WriteOnly) && fichier.write(page) == page.size());
+  }
+  {
+    // A 1x1 GIF, so that the image that a style attribute names exists.
+    static const unsigned char gif[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF,
+        0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C,
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    QFile image(css_original + QStringLiteral("/Images/Back.GIF"));
+    QVERIFY(image.open(QIODevice::WriteOnly) &&
+            image.write(reinterpret_cast<const char*>(gif), sizeof gif) == qint64(sizeof gif));
+  }
+  {
+    QFile texte(css_original + QStringLiteral("/texte.htm"));
+    QVERIFY(texte.open(QIODevice::WriteOnly));
+    texte.write("<html><head><title>Texte</title></head><body><p>" + texte_ordinaire +
+                texte_ordinaire + "</p></body></html>\n");
+  }
+  const QString css_enregistre = enregistrer(QStringLiteral("css"), css_original);
+  QVERIFY(!css_enregistre.isEmpty());
+  m_sites.append({QStringLiteral("css"), css_original, css_enregistre});
 }
 
 void TestRenduIdentique::cleanupTestCase() { vider_moteur(); }
@@ -397,8 +491,9 @@ void TestRenduIdentique::savedPageRendersAsTheOriginal() {
   }
 
   const QString ligne = QString::fromUtf8(QTest::currentDataTag());
-  for (const char* propriete : {"text", "color", "background-color", "font-family", "font-size",
-                                "font-weight", "font-style", "text-decoration-line"}) {
+  for (const char* propriete : {"text", "color", "background-color", "background-image",
+                                "font-family", "font-size", "font-weight", "font-style",
+                                "text-decoration-line"}) {
     const QStringList liste = ecarts.value(QString::fromLatin1(propriete));
     for (const QString& ecart : liste) qWarning("%s %s", propriete, qPrintable(ecart));
     for (const DefautConnu& defaut : defauts_connus)

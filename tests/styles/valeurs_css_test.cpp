@@ -45,6 +45,34 @@ TEST(NormaliserCouleur, FormsNamesAndTextDefault) {
   for (const auto& c : cas) EXPECT_EQ(normaliser_couleur(c.valeur, defaut), c.attendu) << c.valeur;
 }
 
+TEST(NormaliserCouleur, RgbFunctionAsBrowsersReadIt) {
+  struct Cas {
+    const char* valeur;
+    const char* couleur;  // empty: not a colour
+  };
+  const Cas cas[] = {
+      {"rgb(204,0,0)", "#CC0000"},
+      {"RGB( 204 , 0 , 0 )", "#CC0000"},
+      {"rgb(100%, 50%, 0%)", "#FF8000"},
+      {"rgb(300, -5, 20.4)", "#FF0014"},
+      {"rgb(120%, -10%, 0%)", "#FF0000"},
+      {"rgb(204 0 0)", "#CC0000"},
+      {"rgba(204, 0, 0, 1)", "#CC0000"},
+      {"rgb(204 0 0 / 100%)", "#CC0000"},
+      {"rgba(204, 0, 0, 0.5)", ""},
+      {"rgb(50%, 0, 0)", ""},
+      {"rgb(204, 0)", ""},
+      {"rgb(204, 0, 0, 0, 0)", ""},
+      {"rgb(a, b, c)", ""},
+      {"rgb(204,0,0", ""},
+      {"#CC0000", ""},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(lire_couleur_rgb(c.valeur), c.couleur) << c.valeur;
+  EXPECT_EQ(normaliser_couleur_css("rgb(0, 102, 51)", "#000000"), "#006633");
+  EXPECT_EQ(normaliser_couleur_css("red", "#000000"), "#FF0000");
+  EXPECT_EQ(normaliser_couleur_css("rgb(x)", "#333333"), "#333333");
+}
+
 TEST(NormaliserCouleur, BackgroundNeverFallsBackToTextColour) {
   const CasCouleur cas[] = {
       {"rgb(255, 0, 0)", "TRANSPARENT"}, {"inherit", "TRANSPARENT"}, {"", "TRANSPARENT"},
