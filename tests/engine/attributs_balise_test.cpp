@@ -134,7 +134,9 @@ TEST_F(AttributsBalise, StyleAttributeKeepsWhatItDoesNotTurnIntoAStyleAsWritten)
   for (const Cas& c : cas) {
     EXPECT_EQ(analyser(c.balise), c.reecrite) << c.balise;
     balayer("x<br>");
-    if (*c.famille) EXPECT_EQ(run(0).format.famille_police, c.famille) << c.balise;
+    if (*c.famille) {
+      EXPECT_EQ(run(0).format.famille_police, c.famille) << c.balise;
+    }
   }
 }
 

@@ -140,8 +140,12 @@ TEST_F(FusionSpansTest, RunsOfWholeGroupsMarkAsTheWholeTrace) {
       std::size_t debut = 0;
       do {
         const std::size_t fin = fin_tranche_trace(t, debut, entrees);
-        if (!t.empty()) ASSERT_GT(fin, debut);  // a run is never empty
-        if (fin < t.size()) EXPECT_EQ(t.substr(fin, 2), "l_") << fin;
+        if (!t.empty()) {
+          ASSERT_GT(fin, debut);  // a run is never empty
+        }
+        if (fin < t.size()) {
+          EXPECT_EQ(t.substr(fin, 2), "l_") << fin;
+        }
         const std::string marques = drapeaux(t.substr(debut, fin - debut));
         if (!par_tranches.empty() && !marques.empty()) par_tranches += ' ';
         par_tranches += marques;

@@ -235,12 +235,14 @@ class TestEnregistrement : public QObject {
     QTest::newRow("file taken") << "bureau/sorties/" << "fichier" << false;
     QTest::newRow("dot dot") << "bureau/sorties/" << ".." << false;
     QTest::newRow("inside the site") << "bureau/site/" << "neuf" << false;
-    QTest::newRow("inside the work folder") << "tmp/tempcassora/" << "neuf" << false;
+    QTest::newRow("inside the work folder") << "tmp/TRAVAIL/" << "neuf" << false;
   }
   void okIsOfferedOnlyForAFreePlaceOutsideTheProject() {
     QFETCH(QString, parent);
     QFETCH(QString, nom);
     QFETCH(bool, ok);
+    // TRAVAIL stands for the work folder's own name, which holds the user's name.
+    parent.replace(QStringLiteral("TRAVAIL"), QFileInfo(etat_demarrage().dossier_travail).fileName());
     const QString p = parent.isEmpty() ? QString() : m_temp.path() + "/" + parent;
     QCOMPARE(sortie_possible(p, nom), ok);
   }
