@@ -18,11 +18,20 @@ if(NOT restes STREQUAL "ancien.htm" OR EXISTS "${SCRATCH}/sortie_utilise")
   message(FATAL_ERROR "the refused run wrote: ${restes}")
 endif()
 
-# Two runs at once (execute_process starts its commands together).
-execute_process(
-  COMMAND "${OUTIL}" "${SITE}" "${SCRATCH}/partage" "${SCRATCH}/sortie1"
-  COMMAND "${OUTIL}" "${SITE}" "${SCRATCH}/partage" "${SCRATCH}/sortie2"
-  OUTPUT_QUIET ERROR_VARIABLE erreurs_outil RESULTS_VARIABLE codes)
+# Two runs at once. Each writes its exit code to a file of its own; neither
+# feeds the other (a pipeline would end the first with SIGPIPE once the
+# second, refused, has gone).
+set(lancer "for n in 1 2; do
+  { \"$1\" \"$2\" \"$3/partage\" \"$3/sortie$n\" >/dev/null 2>\"$3/erreurs$n\"; echo $? >\"$3/code$n\"; } &
+done
+wait")
+execute_process(COMMAND sh -c "${lancer}" sh "${OUTIL}" "${SITE}" "${SCRATCH}")
+file(STRINGS "${SCRATCH}/code1" code1)
+file(STRINGS "${SCRATCH}/code2" code2)
+file(READ "${SCRATCH}/erreurs1" erreurs1)
+file(READ "${SCRATCH}/erreurs2" erreurs2)
+set(codes "${code1};${code2}")
+set(erreurs_outil "${erreurs1}${erreurs2}")
 list(SORT codes)
 if(NOT codes STREQUAL "0;2" OR NOT erreurs_outil MATCHES "work folder is (in use|not empty)")
   message(FATAL_ERROR "two runs with one work folder gave ${codes}: ${erreurs_outil}")
