@@ -239,6 +239,9 @@ int convertir(MemoireDocument& memoire, const std::string& encodage, const std::
               std::string& sortie) {
   sortie.clear();
   TidyDoc doc = tidyCreateWithAllocator(memoire.allocateur());
+  // Tidy's messages are only counted (for the status), never read: none is
+  // written out.
+  tidySetReportFilter(doc, [](TidyDoc, TidyReportLevel, uint, uint, ctmbstr) -> Bool { return no; });
   TidyBuffer messages;
   tidyBufInit(&messages);
   tidySetErrorBuffer(doc, &messages);
