@@ -12,8 +12,8 @@
 // process that started it ends. Each page goes through a fresh document
 // with the program's options, so nothing of one page (Tidy numbers its
 // clean-up classes per document) carries over to the next. Tidy's messages
-// are collected and dropped. One thread only: the library keeps global
-// tables.
+// are only counted, for the status: none is written out. One thread only:
+// the library keeps global tables.
 //
 // For the program's own tests only, when CASSORA_TIDY_ESSAI names a folder:
 // the worker writes an empty file named after its process id there, and a
