@@ -17,9 +17,12 @@
 // the page-by-page runs' time over the XHTML save's (goal: 8 at least; 0
 // when `tidy` is not on the PATH, that reference is then skipped);
 // "contre_html", the XHTML save's time over the plain save's (goal: 1.5 at
-// most); "tidy_ms", "xhtml_ms" and "html_ms" the times themselves. The
-// ratios are printed too.
+// most); "tidy_ms", "xhtml_ms" and "html_ms" the times themselves;
+// "xhtml_cpu_ms" and "html_cpu_ms" the processor time (user and system) of
+// each save, its Tidy workers included, which a busy machine disturbs less
+// than the elapsed time. The ratios are printed too.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QStandardPaths>
 #include <cstdint>
@@ -143,12 +146,26 @@ double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const f
   return echec ? -1 : static_cast<double>(chrono.nsecsElapsed()) / 1e6;
 }
 
+// The processor time used so far by this process and its ended children
+// (user and system), in milliseconds.
+double cpu_ms() {
+  double ms = 0;
+  for (const int qui : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage r{};
+    ::getrusage(qui, &r);
+    ms += (static_cast<double>(r.ru_utime.tv_sec) + static_cast<double>(r.ru_stime.tv_sec)) * 1e3 +
+          (static_cast<double>(r.ru_utime.tv_usec) + static_cast<double>(r.ru_stime.tv_usec)) / 1e3;
+  }
+  return ms;
+}
+
 void BM_XhtmlContreTidy(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
   const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
   const fs::path& site = bench::site_sur_disque(nombre, 16);
   const fs::path scratch = site.parent_path() / "xhtml";
   double total_xhtml = 0, total_html = 0, total_tidy = 0;
+  double total_cpu_xhtml = 0, total_cpu_html = 0;
   for (auto _ : state) {
     fs::remove_all(scratch);
     bench::vider_moteur();
@@ -166,18 +183,22 @@ void BM_XhtmlContreTidy(benchmark::State& state) {
     options.convertir_xhtml = false;
     QElapsedTimer chrono;
     chrono.start();
+    const double cpu_html = cpu_ms();
     if (!enregistrer_site(options)) {
       state.SkipWithError("the plain save failed");
       break;
     }
     const double html_ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    total_cpu_html += cpu_ms() - cpu_html;
 
     options.dossier_sortie = (scratch / "xhtml").generic_string();
     options.convertir_xhtml = true;
     options.chemin_tidy = QStringLiteral(CASSORA_POSTE_TIDY);
     chrono.restart();
+    const double cpu_avant = cpu_ms();
     const ResultatSauvegarde resultat = enregistrer_site(options);
     const double xhtml_ms = static_cast<double>(chrono.nsecsElapsed()) / 1e6;
+    total_cpu_xhtml += cpu_ms() - cpu_avant;
     if (!resultat) {
       state.SkipWithError(("the save failed: " + resultat.message.toStdString()).c_str());
       break;
@@ -202,6 +223,8 @@ void BM_XhtmlContreTidy(benchmark::State& state) {
   state.counters["xhtml_ms"] = total_xhtml / n;
   state.counters["html_ms"] = total_html / n;
   state.counters["tidy_ms"] = total_tidy / n;
+  state.counters["xhtml_cpu_ms"] = total_cpu_xhtml / n;
+  state.counters["html_cpu_ms"] = total_cpu_html / n;
   state.counters["ratio"] = total_xhtml > 0 ? total_tidy / total_xhtml : 0;
   state.counters["contre_html"] = total_html > 0 ? total_xhtml / total_html : 0;
   if (tidy.isEmpty())

@@ -12,8 +12,8 @@
 // process that started it ends. Each page goes through a fresh document
 // with the program's options, so nothing of one page (Tidy numbers its
 // clean-up classes per document) carries over to the next. Tidy's messages
-// are collected and dropped. One thread only: the library keeps global
-// tables.
+// are only counted, for the status: none is written out. One thread only:
+// the library keeps global tables.
 //
 // For the program's own tests only, when CASSORA_TIDY_ESSAI names a folder:
 // the worker writes an empty file named after its process id there, and a
@@ -26,6 +26,7 @@
 //   "<!--essai:attente=N-->" it waits N milliseconds first (then follows
 //                          the other marks, or converts the page).
 // Without the variable the marks are ordinary comments.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <tidy/tidy.h>
@@ -33,11 +34,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/options_tidy.h"
 
@@ -83,10 +86,162 @@ bool repondre(int statut, std::string_view page) {
   return ecrire_tout(1, entete.data(), entete.size()) && ecrire_tout(1, page.data(), page.size());
 }
 
+// The memory of one Tidy document. Tidy allocates and frees a great many
+// small blocks per page (a node, an attribute, and for each of its messages
+// several 2 KB buffers, built even when nobody reads them); here they come
+// from large chunks, a freed block going on a list of its size for the next
+// request of that size. Big blocks (the lexer's and the output's growing
+// buffers) are the system's. Everything is given back at once, for reuse,
+// when the document is released.
+class MemoireDocument {
+ public:
+  MemoireDocument() { base_.vtbl = &table_; }
+  ~MemoireDocument() {
+    vider();
+    for (char* c : morceaux_) std::free(c);
+  }
+  MemoireDocument(const MemoireDocument&) = delete;
+  MemoireDocument& operator=(const MemoireDocument&) = delete;
+
+  TidyAllocator* allocateur() { return &base_; }
+
+  // Takes every block back: the document using them is released.
+  void vider() {
+    for (void* gros : gros_) std::free(gros);
+    gros_.clear();
+    for (Libre*& l : libres_) l = nullptr;
+    // What an unusually large page needed is not kept for the next ones.
+    while (morceaux_.size() > morceaux_gardes) {
+      std::free(morceaux_.back());
+      morceaux_.pop_back();
+    }
+    morceau_ = 0;
+    occupe_ = 0;
+  }
+
+ private:
+  struct Libre {
+    Libre* suivant;
+  };
+  // Before each block: its capacity, and for a big block its place in
+  // `gros_`.
+  struct Entete {
+    std::size_t capacite;
+    std::size_t rang;
+  };
+  static constexpr std::size_t pas = 16;
+  static constexpr std::size_t petit_max = 4096;  // larger blocks are the system's
+  static constexpr std::size_t taille_morceau = 4 << 20;
+  static constexpr std::size_t morceaux_gardes = 16;
+  static constexpr std::size_t petit = ~std::size_t{0};  // the rank of a small block
+
+  static MemoireDocument& de(TidyAllocator* a) {
+    return *reinterpret_cast<MemoireDocument*>(reinterpret_cast<char*>(a) -
+                                               offsetof(MemoireDocument, base_));
+  }
+  static Entete* entete(void* bloc) { return static_cast<Entete*>(bloc) - 1; }
+
+  [[noreturn]] static void manque() {
+    // As Tidy's own allocator does.
+    std::fputs("Fatal error: Out of memory!\n", stderr);
+    std::exit(2);
+  }
+
+  void* prendre(std::size_t taille) {
+    if (taille > petit_max) {
+      auto* e = static_cast<Entete*>(std::malloc(sizeof(Entete) + taille));
+      if (e == nullptr) manque();
+      e->capacite = taille;
+      e->rang = gros_.size();
+      gros_.push_back(e);
+      return e + 1;
+    }
+    const std::size_t capacite = taille == 0 ? pas : (taille + pas - 1) / pas * pas;
+    Libre*& libre = libres_[capacite / pas - 1];
+    if (libre != nullptr) {
+      Libre* bloc = libre;
+      libre = bloc->suivant;
+      return bloc;
+    }
+    const std::size_t besoin = sizeof(Entete) + capacite;
+    if (morceau_ < morceaux_.size() && occupe_ + besoin > taille_morceau) {
+      ++morceau_;
+      occupe_ = 0;
+    }
+    if (morceau_ == morceaux_.size()) {
+      char* c = static_cast<char*>(std::malloc(taille_morceau));
+      if (c == nullptr) manque();
+      morceaux_.push_back(c);
+      occupe_ = 0;
+    }
+    auto* e = reinterpret_cast<Entete*>(morceaux_[morceau_] + occupe_);
+    occupe_ += besoin;
+    e->capacite = capacite;
+    e->rang = petit;
+    return e + 1;
+  }
+
+  void rendre(void* bloc) {
+    if (bloc == nullptr) return;
+    Entete* e = entete(bloc);
+    if (e->rang != petit) {
+      // The last big block takes the place of the freed one.
+      gros_[e->rang] = gros_.back();
+      static_cast<Entete*>(gros_[e->rang])->rang = e->rang;
+      gros_.pop_back();
+      std::free(e);
+      return;
+    }
+    auto* l = static_cast<Libre*>(bloc);
+    Libre*& libre = libres_[e->capacite / pas - 1];
+    l->suivant = libre;
+    libre = l;
+  }
+
+  void* agrandir(void* bloc, std::size_t taille) {
+    if (bloc == nullptr) return prendre(taille);
+    Entete* e = entete(bloc);
+    if (taille <= e->capacite) return bloc;
+    if (e->rang != petit && taille > petit_max) {
+      auto* n = static_cast<Entete*>(std::realloc(e, sizeof(Entete) + taille));
+      if (n == nullptr) manque();
+      n->capacite = taille;
+      gros_[n->rang] = n;
+      return n + 1;
+    }
+    void* nouveau = prendre(taille);
+    std::memcpy(nouveau, bloc, e->capacite);
+    rendre(bloc);
+    return nouveau;
+  }
+
+  static void* TIDY_CALL t_alloc(TidyAllocator* a, size_t n) { return de(a).prendre(n); }
+  static void* TIDY_CALL t_realloc(TidyAllocator* a, void* b, size_t n) {
+    return de(a).agrandir(b, n);
+  }
+  static void TIDY_CALL t_free(TidyAllocator* a, void* b) { de(a).rendre(b); }
+  static void TIDY_CALL t_panic(TidyAllocator*, ctmbstr message) {
+    std::fprintf(stderr, "Fatal error: %s\n", message);
+    std::exit(2);
+  }
+  static constexpr TidyAllocatorVtbl table_ = {t_alloc, t_realloc, t_free, t_panic};
+
+  TidyAllocator base_;
+  std::vector<char*> morceaux_;        // the chunks, kept from page to page
+  std::size_t morceau_ = 0;            // the chunk being cut
+  std::size_t occupe_ = 0;             // bytes of it cut so far
+  Libre* libres_[petit_max / pas] = {};  // freed blocks, by capacity
+  std::vector<void*> gros_;            // the big blocks, headers first
+};
+
 // Tidy's conversion of the page; the status as documented above.
-int convertir(const std::string& encodage, const std::string& page, std::string& sortie) {
+int convertir(MemoireDocument& memoire, const std::string& encodage, const std::string& page,
+              std::string& sortie) {
   sortie.clear();
-  TidyDoc doc = tidyCreate();
+  TidyDoc doc = tidyCreateWithAllocator(memoire.allocateur());
+  // Tidy's messages are only counted (for the status), never read: none is
+  // written out.
+  tidySetReportFilter(doc, [](TidyDoc, TidyReportLevel, uint, uint, ctmbstr) -> Bool { return no; });
   TidyBuffer messages;
   tidyBufInit(&messages);
   tidySetErrorBuffer(doc, &messages);
@@ -124,6 +279,7 @@ int convertir(const std::string& encodage, const std::string& page, std::string&
     tidyBufFree(&entree);
   }
   tidyRelease(doc);
+  memoire.vider();
   tidyBufFree(&messages);
   return statut < 0 ? -1 : statut;
 }
@@ -152,6 +308,12 @@ int main() {
   // Never outlives the program that started it.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() == 1) return 1;
+  // Each page allocates and frees the same few megabytes: the memory is
+  // kept from one page to the next, instead of being handed back to the
+  // system at each release and faulted in again.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 16 << 20);
   const char* dossier_essai = std::getenv("CASSORA_TIDY_ESSAI");
   if (dossier_essai != nullptr && *dossier_essai != '\0') {
     const std::string fichier = std::string(dossier_essai) + "/" + std::to_string(::getpid());
@@ -160,6 +322,7 @@ int main() {
     dossier_essai = nullptr;
   }
   std::string ligne, encodage, page, sortie;
+  MemoireDocument memoire;
   while (lire_ligne(ligne)) {
     const std::size_t espace = ligne.find(' ');
     if (espace == std::string::npos || espace == 0) return 1;
@@ -170,7 +333,7 @@ int main() {
     page.resize(static_cast<std::size_t>(taille));
     if (!lire_tout(0, page.data(), page.size())) return 1;
     if (dossier_essai != nullptr && essai(dossier_essai, page)) continue;
-    const int statut = convertir(encodage, page, sortie);
+    const int statut = convertir(memoire, encodage, page, sortie);
     if (!repondre(statut, statut < 0 ? std::string_view() : std::string_view(sortie))) return 1;
   }
   return 0;
