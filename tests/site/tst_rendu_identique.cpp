@@ -583,6 +583,10 @@ const CasPageEntiere cas_pages_entieres[] = {
      "<link rel=\"stylesheet\" type=\"text/css\" href=\"feuille.css\">\n</head>\n<body>\n"
      "<p><b>Gras <a name=\"haut\">ancre</a> puis <a onmouseover=\"window.status=''\">survol"
      "</a> encore gras</b> et <a name=\"bas\">fin</a>.</p>\n</body>\n</html>\n"},
+    // The body rule gives ins the main style's decoration.
+    {"ins.htm",
+     "<html>\n<head>\n<title>Ins</title>\n</head>\n<body>\n"
+     "<p>Un mot <ins>insere</ins> dans la phrase.</p>\n</body>\n</html>\n"},
     // UTF-8 without a charset anywhere.
     {"utf8_sans_charset.htm",
      "<html>\n<head>\n<title>UTF-8</title>\n</head>\n<body>\n"
