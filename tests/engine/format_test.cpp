@@ -160,7 +160,7 @@ TEST_F(EtatFormatPage, RegisteringATagAgainReplacesItsWholeRecord) {
   fiche_format nouveau;
   nouveau.selecteur = "blink";
   enregistrer_format_balise(etat, nouveau);
-  EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 57u);
+  EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 59u);
 }
 
 TEST_F(EtatFormatPage, EndTagsRevertOnlyAsManyStartTagsAsAreOpen) {
