@@ -230,6 +230,12 @@ PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
   return r;
 }
 
+// An anchor that took the element rule of "a" is open.
+bool ancre_ouverte(const EtatFormat& format) {
+  const std::size_t i = format.selecteurs_balises.indice("a");
+  return i != 0 && i <= format.ouvertures_balises.size() && format.ouvertures_balises[i - 1] > 0;
+}
+
 // The entry pushed for the tag in hand, or null when none was pushed yet.
 fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
   return poussee ? &etat.pile_elements.back() : nullptr;
@@ -268,6 +274,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   // The tag's index in the tag registry, which nothing below changes (an a
   // tag's is looked up only when it is needed).
   std::size_t indice_balise = lien ? 0 : format.selecteurs_balises.indice(n);
+  // The end of an a element has something to revert only after an anchor
+  // that took the element rule of "a" (see below); a link's end changes
+  // nothing here.
+  if (indice_balise != 0 && n == "/a" && !ancre_ouverte(format)) indice_balise = 0;
   if (indice_balise != 0) rafraichir = true;
 
   bool classe_du_programme = false;
@@ -405,8 +415,14 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
   }
 
+  // An anchor without href= (no link open) takes the element rule of "a";
+  // a link never does: its rules are in the link formatting.
+  if (lien && !format.dans_lien) {
+    indice_balise = format.selecteurs_balises.indice(n);
+    if (indice_balise != 0) rafraichir = true;
+  }
   if (rafraichir) {
-    if (lien) indice_balise = format.selecteurs_balises.indice(n);
+    if (lien && format.dans_lien) indice_balise = 0;
     appliquer_format_balise(format, n, indice_balise);
   }
 

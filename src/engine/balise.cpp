@@ -201,6 +201,46 @@ std::string_view charset_de_bom(std::string_view page) {
   return {};
 }
 
+// Bytes that hold characters beyond ASCII and are valid UTF-8 throughout
+// (no overlong form, no surrogate, nothing past U+10FFFF): what browsers
+// read as UTF-8 in a page that names no charset.
+bool utf8_au_dela_ascii(std::string_view texte) {
+  bool au_dela = false;
+  for (std::size_t i = 0; i < texte.size();) {
+    const auto c = static_cast<unsigned char>(texte[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t suite = 0;
+    char32_t point = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      suite = 1;
+      point = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      suite = 2;
+      point = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      suite = 3;
+      point = c & 0x07;
+    } else {
+      return false;
+    }
+    if (texte.size() - i <= suite) return false;
+    for (std::size_t k = 1; k <= suite; ++k) {
+      const auto d = static_cast<unsigned char>(texte[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      point = (point << 6) | (d & 0x3F);
+    }
+    if ((suite == 2 && point < 0x800) || (suite == 3 && point < 0x10000) || point > 0x10FFFF ||
+        (point >= 0xD800 && point <= 0xDFFF))
+      return false;
+    au_dela = true;
+    i += suite + 1;
+  }
+  return au_dela;
+}
+
 }  // namespace
 
 std::string jeu_caracteres_declare_page(const PageAnalyse& page) {
@@ -211,7 +251,12 @@ std::string jeu_caracteres_declare_page(const PageAnalyse& page) {
 
 std::string jeu_caracteres_page(const PageAnalyse& page) {
   std::string jeu = jeu_caracteres_declare_page(page);
-  return jeu.empty() ? std::string(jeu_caracteres_par_defaut) : jeu;
+  if (!jeu.empty()) return jeu;
+  // A page that names no charset but whose text is UTF-8 is shown as UTF-8
+  // (its font names are read so too): declared ISO-8859-1 it would read
+  // garbled.
+  if (utf8_au_dela_ascii(page.passe.texte_page)) return "utf-8";
+  return std::string(jeu_caracteres_par_defaut);
 }
 
 // ---- Tags ---------------------------------------------------------------------

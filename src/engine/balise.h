@@ -157,7 +157,8 @@ std::string ligne_feuille(std::string_view nom_dossier_css, int profondeur_dossi
                           bool page_xhtml);
 
 // The charset a page declares: its Content-Type meta's or charset meta's,
-// else its byte-order mark's; iso-8859-1 when it declares none.
+// else its byte-order mark's; when it declares none, utf-8 for a text that
+// is valid UTF-8 beyond ASCII, else iso-8859-1.
 std::string jeu_caracteres_page(const PageAnalyse& page);
 
 // The charset a page declares (meta or byte-order mark), empty when it

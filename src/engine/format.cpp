@@ -300,6 +300,10 @@ const FormatIntegre formats_integres[] = {
     {{"/pre"}, "", "", "", "", "Annul"},
     {{"th"}, "bold"},
     {{"/th"}, "Annul"},
+    // The body rule names ins with the main style's decoration: its own
+    // underline must come from the text's style.
+    {{"ins"}, "", "", "underline"},
+    {{"/ins"}, "", "", "Annul"},
     {{"s", "strike"}, "", "", "line-through"},
     {{"/s", "/strike"}, "", "", "Annul"},
 };

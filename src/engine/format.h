@@ -243,7 +243,7 @@ void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche);
 // Text stacks, format_courant and format_texte from the page defaults.
 void initialiser_etat_format(EtatFormat& etat);
 
-// Registers the built-in records of the presentational tags (56 keys).
+// Registers the built-in records of the presentational tags (58 keys).
 void enregistrer_formats_integres(EtatFormat& etat);
 
 // The page's default link-state list from the default link colours: no

@@ -653,6 +653,9 @@ void enregistrer_selecteur(EtatReglesCss& regles, EtatFormat& format,
                     (blanc != npos && rogner(std::string_view(selecteur).substr(blanc + 1)) == "a");
   if (lien) {
     enregistrer_regle_lien(regles, format, selecteur, fiche);
+    // The bare "a" rule holds for every a element: an anchor without href=
+    // is no link, and takes it as a tag takes its element rule.
+    if (selecteur == "a") enregistrer_regle(regles, format, GenreSelecteur::element, "a", fiche);
     return;
   }
   GenreSelecteur genre = GenreSelecteur::element;

@@ -190,6 +190,33 @@ TEST_F(BaliseTest, ByteOrderMarkNamesTheCharset) {
           generateur + feuille_racine_xhtml + "</head>");
 }
 
+// A page that names no charset is declared UTF-8 when its text is valid
+// UTF-8 beyond ASCII, ISO-8859-1 otherwise.
+TEST_F(BaliseTest, UndeclaredPageIsDeclaredByItsBytes) {
+  const struct {
+    const char* texte;
+    const char* jeu;
+  } cas[] = {
+      {"<p>\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80</p>", "utf-8"},
+      {"<p>caf\xE9</p>", "iso-8859-1"},             // Latin-1
+      {"<p>plain</p>", "iso-8859-1"},                 // nothing beyond ASCII
+      {"<p>\xC0\xAF</p>", "iso-8859-1"},             // overlong form
+      {"<p>\xED\xA0\x80</p>", "iso-8859-1"},         // a surrogate
+      {"<p>\xF4\x90\x80\x80</p>", "iso-8859-1"},     // past U+10FFFF
+      {"<p>\xC3\xA9 \xE4\xB8</p>", "iso-8859-1"},   // cut short
+  };
+  for (const auto& c : cas) {
+    reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+    const std::string page = std::string("<html><head></head><body>") + c.texte + "</body>";
+    etat_passe_page().texte_page = page;
+    balayer("<html><head></head>");
+    EXPECT_EQ(texte_sortie(etat_balayage()),
+              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                  std::string(c.jeu) + "\" />" + generateur + feuille_racine_xhtml + "</head>")
+        << c.texte;
+  }
+}
+
 TEST_F(BaliseTest, NoBadgeWhenThePreferenceForbidsIt) {
   preferences().lien_badge_autorise = false;
   EXPECT_EQ(analyser("<body>x</body>"), "<body>x</body>");

@@ -160,7 +160,7 @@ TEST_F(EtatFormatPage, RegisteringATagAgainReplacesItsWholeRecord) {
   fiche_format nouveau;
   nouveau.selecteur = "blink";
   enregistrer_format_balise(etat, nouveau);
-  EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 57u);
+  EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 59u);
 }
 
 TEST_F(EtatFormatPage, EndTagsRevertOnlyAsManyStartTagsAsAreOpen) {
@@ -220,7 +220,7 @@ TEST(CopieFiche, EveryFieldEndsEqualWhateverItsLength) {
 TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
   EXPECT_EQ(etat.selecteurs_balises.indice("blink"), 0u);
   EXPECT_EQ(etat.selecteurs_balises.trouver("blink"), nullptr);
-  EXPECT_EQ(etat.selecteurs_balises.taille(), 56u);
+  EXPECT_EQ(etat.selecteurs_balises.taille(), 58u);
   EXPECT_EQ(etat.selecteurs_balises.indice(""), 0u);
 }
 
@@ -232,7 +232,7 @@ TEST_F(EtatFormatPage, BuiltInRecordsInRegistrationOrder) {
     EXPECT_EQ(etat.selecteurs_balises.fiche(indice).selecteur, cle);
     cles.push_back(cle);
   }
-  ASSERT_EQ(cles.size(), 56u);
+  ASSERT_EQ(cles.size(), 58u);
   EXPECT_EQ(
       std::vector<std::string>(cles.begin(), cles.begin() + 8),
       (std::vector<std::string>{"font", "basefont", "/font", "/basefont", "/b", "/i", "/u", "b"}));

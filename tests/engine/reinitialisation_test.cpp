@@ -71,7 +71,7 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
   attendu.taille_police = "12pt";
   EXPECT_EQ(f.format_texte, attendu);
   EXPECT_EQ(f.format_courant, attendu);
-  EXPECT_EQ(f.selecteurs_balises.taille(), 56u);
+  EXPECT_EQ(f.selecteurs_balises.taille(), 58u);
   EXPECT_EQ(f.format_lien_page.etats_lien,
             "****underline******underline******underline******underline**"
             "#FF0000**#0000FF**#0000FF**#8B008B**");

@@ -291,6 +291,9 @@ class TestRenduIdentique : public QObject {
   void linkShowsAsInTheOriginal();
 
  private:
+  // Writes and saves the site of whole-page cases (see the end of the
+  // file) and adds it to m_sites.
+  void enregistrer_site_pages_entieres();
   // Analyses the site folder and saves it (plain HTML, no badge) into the
   // temporary folder; answers the saved folder, empty on a failure.
   QString enregistrer(const QString& nom, const QString& dossier_site);
@@ -403,6 +406,8 @@ void TestRenduIdentique::initTestCase() {
   const QString css_enregistre = enregistrer(QStringLiteral("css"), css_original);
   QVERIFY(!css_enregistre.isEmpty());
   m_sites.append({QStringLiteral("css"), css_original, css_enregistre});
+
+  enregistrer_site_pages_entieres();
 }
 
 void TestRenduIdentique::cleanupTestCase() { vider_moteur(); }
@@ -541,3 +546,70 @@ int main(int argc, char** argv) {
 }
 
 #include "tst_rendu_identique.moc"
+
+// ---- Whole-page cases ---------------------------------------------------------
+//
+// Cases that need a page of their own as it stands, head and all: pages the
+// program leaves out, pages that name no charset. They make one more site,
+// saved and compared run by run like the fixture sites. The site's sheet
+// "feuille.css" is linked by most pages, and a page of plain text linking it
+// makes its look the main style.
+
+namespace {
+
+struct CasPageEntiere {
+  const char* nom;    // the page's path in the site
+  const char* texte;  // the whole page
+};
+
+const char* const feuille_pages_entieres =
+    "body { font-family: Verdana; color: #333366 }\n"
+    "a { text-decoration: none; font-family: Arial; font-weight: normal }\n";
+
+const CasPageEntiere cas_pages_entieres[] = {
+    // Left out (no body element): copied as it is, it still links the sheet.
+    {"sans_body.htm",
+     "<html>\n<head>\n<title>Sans body</title>\n"
+     "<link rel=\"stylesheet\" type=\"text/css\" href=\"feuille.css\">\n</head>\n"
+     "<p>Une page sans body et <a href=\"texte.htm\">son lien</a>.</p>\n</html>\n"},
+    // Left out (text before the first tag), one folder down.
+    {"sous/texte_avant.htm",
+     "Texte avant\n<html>\n<head>\n<title>Texte avant</title>\n"
+     "<link rel=\"stylesheet\" type=\"text/css\" href=\"../feuille.css\">\n</head>\n"
+     "<body>\n<p>Puis <a href=\"../texte.htm\">un lien</a>.</p>\n</body>\n</html>\n"},
+    // Anchors without href take the sheet's "a" rule too.
+    {"ancres.htm",
+     "<html>\n<head>\n<title>Ancres</title>\n"
+     "<link rel=\"stylesheet\" type=\"text/css\" href=\"feuille.css\">\n</head>\n<body>\n"
+     "<p><b>Gras <a name=\"haut\">ancre</a> puis <a onmouseover=\"window.status=''\">survol"
+     "</a> encore gras</b> et <a name=\"bas\">fin</a>.</p>\n</body>\n</html>\n"},
+    // The body rule gives ins the main style's decoration.
+    {"ins.htm",
+     "<html>\n<head>\n<title>Ins</title>\n</head>\n<body>\n"
+     "<p>Un mot <ins>insere</ins> dans la phrase.</p>\n</body>\n</html>\n"},
+    // UTF-8 without a charset anywhere.
+    {"utf8_sans_charset.htm",
+     "<html>\n<head>\n<title>UTF-8</title>\n</head>\n<body>\n"
+     "<p>\xE4\xB8\xAD\xE6\x96\x87\xE9\xA1\xB5 et caf\xC3\xA9</p>\n</body>\n</html>\n"},
+};
+
+}  // namespace
+
+void TestRenduIdentique::enregistrer_site_pages_entieres() {
+  const QString original = m_temporaire.path() + QStringLiteral("/pages_entieres_original");
+  QVERIFY(QDir().mkpath(original + QStringLiteral("/sous")));
+  const auto ecrire = [&original](const QString& nom, const QByteArray& texte) {
+    QFile fichier(original + QLatin1Char('/') + nom);
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(texte) == texte.size();
+  };
+  QVERIFY(ecrire(QStringLiteral("feuille.css"), feuille_pages_entieres));
+  for (const CasPageEntiere& cas : cas_pages_entieres)
+    QVERIFY(ecrire(QString::fromLatin1(cas.nom), cas.texte));
+  QVERIFY(ecrire(QStringLiteral("texte.htm"),
+                 "<html><head><title>Texte</title><link rel=\"stylesheet\" type=\"text/css\" "
+                 "href=\"feuille.css\"></head><body><p>" +
+                     QByteArray("Un texte ordinaire. ").repeated(80) + "</p></body></html>\n"));
+  const QString enregistre = enregistrer(QStringLiteral("pages_entieres"), original);
+  QVERIFY(!enregistre.isEmpty());
+  m_sites.append({QStringLiteral("pages_entieres"), original, enregistre});
+}

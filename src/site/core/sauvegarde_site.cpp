@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -27,7 +28,9 @@
 #include "app/core/dossier_travail.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "engine/feuilles_liees.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/fichiers_octets.h"
 #include "engine/passe_parallele.h"
 #include "engine/reecriture_pages.h"
 #include "site/core/analyse_programme.h"
@@ -36,6 +39,7 @@
 #include "site/core/textes_fichiers.h"
 #include "styles/familles.h"
 #include "styles/feuille_de_style.h"
+#include "styles/outils_texte.h"
 #include "styles/regle_body.h"
 #include "styles/style.h"
 
@@ -437,6 +441,136 @@ bool ecriture_refusee(const QString& raison) {
   return false;
 }
 
+// ---- Sheets of the pages left as they were -----------------------------------
+//
+// A page left out of the processing (not a complete document) or without
+// text is saved as it was copied, but the site's sheets it links may have
+// been rebuilt without the rules the program absorbed into its own sheet,
+// which that page does not link: such a page links a copy of the sheet as
+// it was, written beside it under a name of its own.
+
+// True when the path, its links followed, is a regular file inside the
+// folder (its links followed too).
+bool fichier_dans_dossier(const fs::path& chemin, const fs::path& dossier) {
+  std::error_code erreur;
+  const fs::path fichier = fs::canonical(chemin, erreur);
+  if (erreur || !fs::is_regular_file(fichier, erreur)) return false;
+  const fs::path racine = fs::canonical(dossier, erreur);
+  if (erreur) return false;
+  const auto [fin_racine, dans_fichier] =
+      std::mismatch(racine.begin(), racine.end(), fichier.begin(), fichier.end());
+  return fin_racine == racine.end() && dans_fichier != fichier.end();
+}
+
+// The value of the href attribute of a tag (double-quoted, single-quoted
+// or bare): where it starts and how long it is; none without one.
+std::optional<std::pair<std::size_t, std::size_t>> valeur_href(std::string_view balise) {
+  for (std::size_t p = chercher_sans_casse(balise, "href"); p != std::string_view::npos;
+       p = chercher_sans_casse(balise, "href", p + 4)) {
+    const char avant = p == 0 ? ' ' : balise[p - 1];
+    if (avant != ' ' && avant != '\t' && avant != '\n' && avant != '\r') continue;
+    std::size_t i = balise.find_first_not_of(" \t\n\r", p + 4);
+    if (i == std::string_view::npos || balise[i] != '=') continue;
+    i = balise.find_first_not_of(" \t\n\r", i + 1);
+    if (i == std::string_view::npos) return std::nullopt;
+    if (balise[i] == '"' || balise[i] == '\'') {
+      const std::size_t fin = balise.find(balise[i], i + 1);
+      if (fin == std::string_view::npos) return std::nullopt;
+      return std::pair{i + 1, fin - i - 1};
+    }
+    const std::size_t fin = balise.find_first_of(" \t\n\r>", i);
+    return std::pair{i, (fin == std::string_view::npos ? balise.size() : fin) - i};
+  }
+  return std::nullopt;
+}
+
+// The sheets copied as they were, by their path in the site: the copy's
+// file name, empty when the sheet was not rebuilt (its links stay).
+using CopiesFeuilles = std::map<std::string, std::string>;
+
+// The name of the copy of the sheet `relatif` as it was, written into the
+// staging folder when the analysis rebuilt it; empty when it did not (or
+// the sheet is not the site's).
+std::string copie_feuille_d_origine(const OptionsSauvegarde& options, const fs::path& etape,
+                                    const std::string& relatif, CopiesFeuilles& copies,
+                                    std::error_code& erreur) {
+  if (const auto connue = copies.find(relatif); connue != copies.end()) return connue->second;
+  std::string& nom = copies[relatif];
+  const fs::path source = fs::path(options.dossier_site) / fs::path(relatif);
+  if (!fichier_dans_dossier(source, options.dossier_site)) return nom;
+  std::string origine, travail;
+  int code = 0;
+  if (!lire_fichier_octets(source.string(), origine, code) ||
+      !lire_fichier_octets(dans_dossier(options.dossier_travail, relatif), travail, code) ||
+      rogner(origine) == rogner(travail))
+    return nom;
+  const fs::path r(relatif);
+  const std::string base = r.stem().string() + "_origine";
+  const std::string extension = r.extension().string();
+  const fs::path dossier_site = source.parent_path();
+  const fs::path dossier_etape = etape / r.parent_path();
+  for (int n = 1;; ++n) {
+    std::string candidat = base + (n == 1 ? std::string() : std::to_string(n)) + extension;
+    std::error_code e;
+    if (!fs::exists(fs::symlink_status(dossier_site / candidat, e)) &&
+        !fs::exists(fs::symlink_status(dossier_etape / candidat, e))) {
+      nom = std::move(candidat);
+      break;
+    }
+  }
+  if (!ecrire_fichier_octets((dossier_etape / nom).string(), origine, code)) {
+    erreur = std::error_code(code, std::generic_category());
+    nom.clear();
+  }
+  return nom;
+}
+
+// The pages saved as they were copied link the sheets as they were.
+bool garder_feuilles_pages_laissees(const OptionsSauvegarde& options, const fs::path& etape,
+                                    EchecEtape& echec_etape, std::error_code& erreur) {
+  if (options.dossier_site.empty() || options.dossier_travail.empty()) return true;
+  const std::string exclu = texte_fixe(id_fixe::statut_exclu).toStdString();
+  const std::string sans_texte = texte_fixe(id_fixe::statut_sans_texte).toStdString();
+  CopiesFeuilles copies;
+  for (const fiche_page& page : etat_pages().tableau_pages) {
+    if (page.statut_page != exclu && page.statut_page != sans_texte) continue;
+    const std::string chemin = (etape / fs::path(page.nom_page)).string();
+    std::string texte;
+    int code = 0;
+    if (!lire_fichier_octets(chemin, texte, code)) continue;  // not copied: nothing to link
+    bool change = false;
+    for (std::size_t p = chercher_sans_casse(texte, "<link"); p != std::string::npos;
+         p = chercher_sans_casse(texte, "<link", p + 5)) {
+      const std::size_t fin = texte.find('>', p);
+      if (fin == std::string::npos) break;
+      const auto href = valeur_href(std::string_view(texte).substr(p, fin - p));
+      if (!href) continue;
+      const std::size_t debut = p + href->first;
+      const std::string valeur = texte.substr(debut, href->second);
+      if (valeur.size() < 5 || !egal_sans_casse(std::string_view(valeur).substr(valeur.size() - 3), "css"))
+        continue;
+      const std::optional<std::string> relatif = resoudre_chemin_feuille(valeur, page.nom_page);
+      if (!relatif) continue;
+      const std::string nom = copie_feuille_d_origine(options, etape, *relatif, copies, erreur);
+      if (erreur) {
+        echec_etape = {false, std::string()};
+        return false;
+      }
+      if (nom.empty()) continue;
+      const std::size_t barre = valeur.find_last_of("/\\");
+      const std::size_t garde = barre == std::string::npos ? 0 : barre + 1;
+      texte.replace(debut + garde, valeur.size() - garde, nom);
+      change = true;
+    }
+    if (change && !ecrire_fichier_octets(chemin, texte, code)) {
+      erreur = std::error_code(code, std::generic_category());
+      echec_etape = {false, std::string()};
+      return false;
+    }
+  }
+  return true;
+}
+
 // The file or folder a failed step names, one the user knows: a work-folder
 // file that could not be read by its name in the site (the program's own
 // files by their work path), anything that could not be written as the
@@ -467,6 +601,8 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   if (erreur) return echec(options.dossier_travail, erreur);
   if (!copier_travail(travail, etape, std::string(), travail, exclus, pages_reecrites(options),
                       echec_etape, erreur))
+    return echec(fichier_connu(options, sortie, echec_etape), erreur);
+  if (!garder_feuilles_pages_laissees(options, etape, echec_etape, erreur))
     return echec(fichier_connu(options, sortie, echec_etape), erreur);
   fenetres.laisser_passer_evenements();
 

@@ -823,9 +823,37 @@ std::string charset_declare(const std::string& page) {
   return page.substr(p + 8, fin - p - 8);
 }
 
+// A page saved as it was copied (here, one without a body element) links
+// a copy of the site's sheet as it was, under a name the site does not use,
+// when the analysis rebuilt that sheet; a sheet it did not rebuild stays
+// linked as it is.
+TEST_F(SauvegardeSite, PageLeftOutLinksTheSheetAsItWas) {
+  const std::string feuille = "body { font-family: Verdana; color: #333366 }\n";
+  const std::string laissee =
+      "<html><head><title>L</title><link rel=\"stylesheet\" href=\"../css/feuille.css\">"
+      "<LINK REL=stylesheet HREF='../css/autre.css'></head><p>Sans body</p></html>";
+  ASSERT_TRUE(traiter({{"css/feuille.css", feuille},
+                       {"css/feuille_origine.css", "/* the site's own */"},
+                       {"css/autre.css", "p { margin: 0 }"},
+                       {"index.htm",
+                        "<html><head><title>T</title><link rel=\"stylesheet\" "
+                        "href=\"css/feuille.css\"></head><body><p>Texte</p></body></html>"},
+                       {"sous/laissee.htm", laissee}}));
+  const fs::path sortie = racine_ / "sortie";
+  const ResultatSauvegarde r = enregistrer_site(options(sortie));
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  EXPECT_EQ(lire_fichier(sortie / "css" / "feuille_origine2.css"), feuille);
+  EXPECT_EQ(lire_fichier(sortie / "css" / "feuille_origine.css"), "/* the site's own */");
+  EXPECT_EQ(lire_fichier(sortie / "sous" / "laissee.htm"),
+            "<html><head><title>L</title><link rel=\"stylesheet\" "
+            "href=\"../css/feuille_origine2.css\"><LINK REL=stylesheet HREF='../css/autre.css'>"
+            "</head><p>Sans body</p></html>");
+  EXPECT_EQ(lire_fichier(sortie / "css" / "feuille.css").find("Verdana"), std::string::npos);
+}
+
 struct CasCharset {
   const char* nom;
-  const char* charset;  // declared by the page
+  const char* charset;  // declared by the page; empty: the page names none
   std::string texte;    // the page's text in that charset
   std::string attendu;  // the same text in UTF-8
 };
@@ -835,10 +863,12 @@ class CharsetsSauvegarde : public SauvegardeSite,
 
 TEST_P(CharsetsSauvegarde, SavedPageReadsTheSameInTheCharsetItDeclares) {
   const auto& [cas, xhtml] = GetParam();
-  const std::string page =
-      std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-      cas.charset + "\"><title>t</title></head><body><p><b>" + cas.texte +
-      "</b></p></body></html>";
+  const std::string meta =
+      *cas.charset ? std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+                         cas.charset + "\">"
+                   : std::string();
+  const std::string page = "<html><head>" + meta + "<title>t</title></head><body><p><b>" +
+                           cas.texte + "</b></p></body></html>";
   ASSERT_TRUE(traiter({{"index.htm", page}}, xhtml));
   const OptionsSauvegarde o = options(racine_ / "sortie");
   const ResultatSauvegarde r = enregistrer_site(o);
@@ -861,7 +891,9 @@ INSTANTIATE_TEST_SUITE_P(
             CasCharset{"Utf8", "utf-8", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC",
                        "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC"},
             CasCharset{"Gb2312", "gb2312", "\xCB\xCE\xCC\xE5 \xD6\xD0\xCE\xC4",
-                       "\xE5\xAE\x8B\xE4\xBD\x93 \xE4\xB8\xAD\xE6\x96\x87"}),
+                       "\xE5\xAE\x8B\xE4\xBD\x93 \xE4\xB8\xAD\xE6\x96\x87"},
+            CasCharset{"Utf8SansDeclaration", "", "\xE4\xB8\xAD\xE6\x96\x87\xE9\xA1\xB5 caf\xC3\xA9",
+                       "\xE4\xB8\xAD\xE6\x96\x87\xE9\xA1\xB5 caf\xC3\xA9"}),
         ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).nom) + (std::get<1>(info.param) ? "Xhtml" : "Html");
