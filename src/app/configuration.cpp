@@ -26,6 +26,7 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "app/fenetre_modale.h"
+#include "app/noms_accessibles.h"
 #include "app/placement_fenetres.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
@@ -344,6 +345,9 @@ void Configuration::textes() {
   m_frame1->setTitle(texte_langue(146));
   m_label1->setText(texte_langue(857));
   m_label2->setText(texte_langue(858));
+  // The colour buttons show a picture only: named after their captions.
+  nommer_bouton(m_toolbar1[0], texte_langue(857));
+  nommer_bouton(m_toolbar1[1], texte_langue(858));
   m_label3->setText(texte_langue(262));
   // "Text <tags> maximum number" is a plain text, never markup.
   for (QLabel* label : {m_label1, m_label2, m_label3, m_label4})

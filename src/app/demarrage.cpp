@@ -108,7 +108,7 @@ bool demarrer_programme(const EnvironnementDemarrage& environnement) {
   // temporary folder's check that follows then tells what is wrong.
   if (verifier_instance_unique(environnement.dossier_temporaire) ==
       ResultatInstance::deja_ouverte) {
-    annoncer_fin(message_demarrage::instance());
+    afficher_message_modal(message_demarrage::titre_instance(), message_demarrage::instance(), 1);
     return false;
   }
   if (!definir_dossier_travail(environnement.dossier_temporaire)) {

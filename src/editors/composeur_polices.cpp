@@ -23,6 +23,7 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "app/fenetre_modale.h"
+#include "app/noms_accessibles.h"
 #include "app/placement_fenetres.h"
 #include "editors/core/annulation.h"
 #include "editors/core/etat_editeurs.h"
@@ -58,6 +59,11 @@ constexpr int texte_ajouter = 324;      // "Add"
 constexpr int texte_supprimer = 325;    // "Delete"
 constexpr int texte_multiples = 326;    // "Multiple fonts"
 constexpr int texte_edition = 327;      // "Edition Area"
+constexpr int texte_police_seule = 780;      // "Single Font"
+constexpr int texte_police_generique = 781;  // "Generic Font"
+// The names assistive tools read for the four picture buttons: append the
+// font, append the generic family, remove the last name, take the list.
+constexpr std::array<int, 4> noms_boutons_composeur = {786, 787, 788, 789};
 constexpr int texte_ok = 114;
 
 constexpr std::array<const char*, 5> familles_generiques = {"serif", "sans-serif", "cursive", "fantasy",
@@ -136,11 +142,11 @@ void ComposeurPolices::creer_controles() {
   m_c.Frame1 = new QGroupBox(this);
   nommer(m_c.Frame1, QStringLiteral("Frame1"));
   m_c.Frame1->setGeometry(px(90), px(haut), px(largeur_fenetre - 180), px(2250));
-  m_c.Label2 = new QLabel(QStringLiteral("Single Font"), m_c.Frame1);
+  m_c.Label2 = new QLabel(m_c.Frame1);
   m_c.Label2->move(px(120), px(250));
   m_c.ListView1 = new QTreeWidget(m_c.Frame1);
   m_c.ListView1->setGeometry(px(120), px(480), px(2500), px(1650));
-  m_c.Label1 = new QLabel(QStringLiteral("Generic Font"), m_c.Frame1);
+  m_c.Label1 = new QLabel(m_c.Frame1);
   m_c.Label1->move(px(3300), px(250));
   m_c.ListView2 = new QTreeWidget(m_c.Frame1);
   m_c.ListView2->setGeometry(px(3300), px(480), px(2500), px(1650));
@@ -221,6 +227,12 @@ void ComposeurPolices::charger() {
   m_c.titre->setText(windowTitle());
   m_c.titre->adjustSize();
   m_c.Frame1->setTitle(texte_langue(texte_disponibles));
+  m_c.Label2->setText(texte_langue(texte_police_seule));
+  m_c.Label2->adjustSize();
+  m_c.Label1->setText(texte_langue(texte_police_generique));
+  m_c.Label1->adjustSize();
+  for (int i = 0; i < 4; ++i)
+    nommer_bouton(bouton(i), texte_langue(noms_boutons_composeur[static_cast<std::size_t>(i)]));
   m_c.Frame3->setTitle(texte_langue(texte_edition));
   m_c.Frame2->setTitle(texte_langue(texte_multiples));
   m_c.Command4->setText(texte_langue(texte_ajouter));

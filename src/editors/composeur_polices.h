@@ -36,9 +36,9 @@ struct ControlesComposeur {
   QLabel* titre = nullptr;              // its caption
   QToolButton* PP0 = nullptr;           // its close box
   QGroupBox* Frame1 = nullptr;          // "Available Fonts"
-  QLabel* Label2 = nullptr;             // "Single Font"
+  QLabel* Label2 = nullptr;             // text 780 "Single Font"
   QTreeWidget* ListView1 = nullptr;     // installed fonts, sorted
-  QLabel* Label1 = nullptr;             // "Generic Font"
+  QLabel* Label1 = nullptr;             // text 781 "Generic Font"
   QTreeWidget* ListView2 = nullptr;     // the five generic families
   QGroupBox* Frame3 = nullptr;          // "Edition Area"
   QLineEdit* Text1 = nullptr;           // the edit area (read-only)

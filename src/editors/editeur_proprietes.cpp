@@ -27,6 +27,7 @@
 #include "app/configuration.h"
 #include "app/core/fiches_fenetres.h"
 #include "app/core/textes.h"
+#include "app/noms_accessibles.h"
 #include "editors/core/etat_editeurs.h"
 #include "editors/core/valeurs_panneau.h"
 #include "editors/panneau_edition.h"
@@ -355,9 +356,13 @@ void EditeurProprietes::remplit_les_taille() {
 }
 
 void EditeurProprietes::textes_fenetre_edition() {
-  m_c.Toolbar1->actions().at(0)->setToolTip(texte_langue(320));
-  m_c.Toolbar1->actions().at(1)->setToolTip(texte_langue(321));
-  m_c.Toolbar2->actions().at(0)->setToolTip(texte_langue(322));
+  const std::pair<QAction*, int> boutons[] = {{m_c.Toolbar1->actions().at(0), 320},
+                                              {m_c.Toolbar1->actions().at(1), 321},
+                                              {m_c.Toolbar2->actions().at(0), 322}};
+  for (const auto& [bouton, numero] : boutons) {
+    bouton->setToolTip(texte_langue(numero));
+    nommer_bouton(bouton, texte_langue(numero));
+  }
   setWindowTitle(texte_langue(219));
   textes_barre_titre(this);
 }

@@ -210,6 +210,15 @@ bool ListeAnnulation::eventFilter(QObject* objet, QEvent* evenement) {
   return QWidget::eventFilter(objet, evenement);
 }
 
+void ListeAnnulation::keyPressEvent(QKeyEvent* evenement) {
+  // Escape closes the list as its close box does: nothing is undone.
+  if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(evenement);
+}
+
 void ListeAnnulation::mouseMoveEvent(QMouseEvent* evenement) {
   if (FenetrePrincipale* principale = menu_general()) {
     if (BarreEtat* barre = principale->controles().StatusBar1) barre->definir_texte_panneau(1, {});

@@ -6,8 +6,8 @@
 //
 // Opened by the Undo and Redo commands in Global by List and Global Hover
 // (afficher_undo_redo); a new window at each opening, destroyed when it
-// closes; modal by hand while open. Closing it without a click changes
-// nothing.
+// closes; modal by hand while open. Closing it without a click (its close
+// box, or Escape) changes nothing.
 #pragma once
 
 #include <QWidget>
@@ -40,6 +40,7 @@ class ListeAnnulation : public QWidget {
  protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void closeEvent(QCloseEvent* evenement) override;
+  void keyPressEvent(QKeyEvent* evenement) override;
   void mouseMoveEvent(QMouseEvent* evenement) override;
 
  private:

@@ -488,6 +488,12 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
     fenetres.afficher_progression(RangeeProgression::page, 0, QStringLiteral(" 0%"));
     fenetres.laisser_passer_evenements();
   }
+  // The page is done with, whatever its verdict: its bar says so.
+  const auto montrer_fin = [&] {
+    if (!montrer) return;
+    fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
+    fenetres.laisser_passer_evenements();
+  };
 
   if (!lire_page(projet, analyse, numero_page)) return false;
   if (PageDifferee* differee = analyse.differee) {
@@ -495,7 +501,11 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
     // Provisional keys are told apart by a byte the page must not hold.
     differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;
   }
-  if (!verifier_structure_page(projet, analyse, numero_page)) return true;
+  if (!verifier_structure_page(projet, analyse, numero_page)) {
+    // Excluded: neither scanned nor written, but read and judged.
+    montrer_fin();
+    return true;
+  }
 
   balayage.copie_apercu_requise = false;
   balayage.passe_apercu = false;
@@ -525,10 +535,7 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
     }
   }
 
-  if (montrer) {
-    fenetres.afficher_progression(RangeeProgression::page, 100, QStringLiteral("100%"));
-    fenetres.laisser_passer_evenements();
-  }
+  montrer_fin();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,6 +45,8 @@ QPointer<EnregistreSous> instance;
 
 constexpr int genre_ok = 1;
 constexpr int taille_minimale = 4000;  // twips, both ways
+constexpr int texte_sortie_existante = 784;  // "“%1” already exists"
+constexpr int texte_sortie_melee = 785;      // "“%1” overlaps the opened site or the work folder"
 
 std::int32_t longueur_chemin_max_projet() {
   const auto& service = services_enregistrement().longueur_chemin_max;
@@ -102,20 +105,25 @@ QString dossier_sortie_de(const QString& parent, const QString& nom) {
   return chemin;
 }
 
-bool sortie_possible(const QString& parent, const QString& nom) {
-  if (parent.isEmpty()) return false;
+RefusSortie refus_sortie(const QString& parent, const QString& nom) {
+  if (parent.isEmpty()) return RefusSortie::incomplet;
   const QString cible = dossier_sortie_de(parent, nom);
   const QString actuel = QString::fromStdString(etat_projet().dossier_sortie);
   // Saved again into the project's own output folder.
   const bool meme_sortie = !actuel.isEmpty() && cible == dossier_sortie_de(actuel, QString());
   if (!meme_sortie) {
+    if (nom.isEmpty() || nom == QLatin1String(".") || nom == QLatin1String(".."))
+      return RefusSortie::incomplet;
     // Any entry of that name is taken: a folder, a file, or a link (even a
     // broken one).
     const QFileInfo info(cible);
-    if (info.exists() || info.isSymLink()) return false;
-    if (nom.isEmpty() || nom == QLatin1String(".") || nom == QLatin1String("..")) return false;
+    if (info.exists() || info.isSymLink()) return RefusSortie::existe;
   }
-  return dossier_sortie_permis(cible);
+  return dossier_sortie_permis(cible) ? RefusSortie::aucun : RefusSortie::chevauchement;
+}
+
+bool sortie_possible(const QString& parent, const QString& nom) {
+  return refus_sortie(parent, nom) == RefusSortie::aucun;
 }
 
 // ---- The window ---------------------------------------------------------------------
@@ -301,15 +309,37 @@ bool EnregistreSous::verifier_deverouillage_boutonOK() {
 
 void EnregistreSous::actualiser_richtextbox1() {
   const bool desactive = verifier_deverouillage_boutonOK();
-  QString texte = QDir::toNativeSeparators(m_chemin_propose[0] + m_chemin_propose[1]);
-  if (m_chemin_propose[0].isEmpty() || desactive) texte = QStringLiteral("?");
-  // Too wide: the new folder's name only, after "..".
+  const QString chemin = QDir::toNativeSeparators(m_chemin_propose[0] + m_chemin_propose[1]);
   const int place = width() - m_label3->x() - twips_en_pixels(50);
-  if (!desactive && m_label3->fontMetrics().horizontalAdvance(texte) > place) {
+  const QFontMetrics mesure = m_label3->fontMetrics();
+  const auto trop_large = [&](const QString& texte) { return mesure.horizontalAdvance(texte) > place; };
+  QString texte = chemin;
+  QString raison;  // the refusal with the whole path, also the label's tooltip
+  if (m_chemin_propose[0].isEmpty()) {
+    texte = QStringLiteral("?");
+  } else if (desactive) {
+    int numero = 0;
+    switch (refus_sortie(m_chemin_propose[0], m_chemin_propose[1])) {
+      case RefusSortie::existe: numero = texte_sortie_existante; break;
+      case RefusSortie::chevauchement: numero = texte_sortie_melee; break;
+      default: break;
+    }
+    if (numero == 0) {
+      texte = QStringLiteral("?");
+    } else {
+      // Too wide: the folder's name only, then the end cut.
+      raison = texte_langue(numero).arg(chemin);
+      texte = raison;
+      if (trop_large(texte)) texte = texte_langue(numero).arg(m_chemin_propose[1]);
+      if (trop_large(texte)) texte = mesure.elidedText(texte, Qt::ElideRight, place);
+    }
+  } else if (trop_large(texte)) {
+    // Too wide: the new folder's name only, after "..".
     const QString separateur = QDir::toNativeSeparators(QStringLiteral("/"));
     texte = QStringLiteral("..") + separateur + texte.mid(texte.lastIndexOf(separateur) + 1);
   }
   m_label3->setText(texte);
+  m_label3->setToolTip(raison);
 }
 
 void EnregistreSous::Command2_Click() {

@@ -12,6 +12,9 @@
 // output folder (saved again), and the result lies neither inside the work
 // folder nor inside the site folder that was opened.
 //
+// While OK is refused for a folder the user named, the label that shows the
+// new folder's path tells why instead, naming the folder.
+//
 // Closing the window from its title bar counts as Cancel: the Close or quit
 // that opened it is dropped, so that a later save does not close the project
 // or end the program unasked.
@@ -42,8 +45,17 @@ bool nom_dossier_interdit(const QString& nom);
 // `longueur_chemin_max`: 253 - parent length - longueur_chemin_max.
 int longueur_nom_permise(const QString& parent, std::int32_t longueur_chemin_max);
 
-// Whether OK may be pressed for parent `parent` (closing '/' included, empty
-// when none is chosen) and name `nom` (see the file comment).
+// Why OK is refused for parent `parent` (closing '/' included, empty when
+// none is chosen) and name `nom` (see the file comment).
+enum class RefusSortie {
+  aucun,          // OK is offered
+  incomplet,      // no parent chosen, or no name typed (empty, "." or "..")
+  existe,         // a folder, a file or a link of that name is there already
+  chevauchement,  // the folder would lie in the site or the work folder, or hold one
+};
+RefusSortie refus_sortie(const QString& parent, const QString& nom);
+
+// Whether OK may be pressed for parent `parent` and name `nom`.
 bool sortie_possible(const QString& parent, const QString& nom);
 
 // The output folder of a parent and a name: the parent followed directly by

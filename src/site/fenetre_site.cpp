@@ -40,6 +40,7 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "app/message_modal.h"
+#include "app/noms_accessibles.h"
 #include "app/placement_fenetres.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/barre_etat.h"
@@ -415,9 +416,10 @@ void FenetreSite::init_listview() {
   m_c.command_suivant1->setText(texte_langue(459));
   appliquer_boutons();
 
-  m_c.boutons[0]->setToolTip(texte_langue(404));
-  m_c.boutons[1]->setToolTip(texte_langue(405));
-  m_c.boutons[2]->setToolTip(texte_langue(406));
+  for (int i = 0; i < 3; ++i) {  // "Up", "List", "Details"
+    m_c.boutons[static_cast<std::size_t>(i)]->setToolTip(texte_langue(404 + i));
+    nommer_bouton(m_c.boutons[static_cast<std::size_t>(i)], texte_langue(404 + i));
+  }
   m_c.ListView2->definir_vue_details(false);
   m_c.ListView2->vue_detaillee()->header()->setSectionsClickable(true);
   m_c.ListView2->modele()->actualiser_entetes();

@@ -29,6 +29,7 @@
 #include "app/core/textes.h"
 #include "app/demarrage.h"
 #include "app/message_modal.h"
+#include "app/noms_accessibles.h"
 #include "editors/core/annulation.h"
 #include "engine/passe_page.h"
 #include "mainwindow/activation_commandes.h"
@@ -473,6 +474,8 @@ void FenetreTraitement::preparer_trois_trois() {
   int plus_long = 0;
   for (int i = 0; i < 5; ++i) {
     m_c.Label1[i]->setText(texte_langue(textes[i]));
+    // The button beside the text shows a picture only: named after the text.
+    nommer_bouton(bouton_barre(m_c.Toolbar1[i], 1), texte_langue(textes[i]));
     plus_long = std::max(plus_long, m_c.Label1[i]->fontMetrics().horizontalAdvance(m_c.Label1[i]->text()));
   }
   // The buttons stand where designed, or further right when a text needs it.

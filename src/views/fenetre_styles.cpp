@@ -23,6 +23,7 @@
 #include "app/core/demarrage_etat.h"
 #include "app/core/fiches_fenetres.h"
 #include "app/core/textes.h"
+#include "app/noms_accessibles.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/barre_etat.h"
 #include "mainwindow/barres_titre.h"
@@ -535,16 +536,21 @@ FenetreStyles* fenetre_styles() { return instance; }
 
 void textes_fenetre_styles() {
   if (!instance) return;
-  for (int i = 5; i <= 10; ++i)
-    if (QAction* b = bouton(i)) b->setToolTip(texte_langue(textes_boutons_styles[static_cast<std::size_t>(i - 5)]));
+  for (int i = 5; i <= 10; ++i) {
+    const QString texte = texte_langue(textes_boutons_styles[static_cast<std::size_t>(i - 5)]);
+    if (QAction* b = bouton(i)) b->setToolTip(texte);
+    nommer_bouton(bouton(i), texte);
+  }
   if (barre_titre(instance)) textes_barre_titre(instance);
 }
 
 namespace {
 
 void textes_tri(int premier) {
-  for (int i = 0; i <= 4; ++i)
+  for (int i = 0; i <= 4; ++i) {
     if (QAction* b = bouton(i)) b->setToolTip(texte_langue(premier + i));
+    nommer_bouton(bouton(i), texte_langue(premier + i));
+  }
 }
 
 }  // namespace

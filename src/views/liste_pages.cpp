@@ -28,6 +28,7 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "app/message_modal.h"
+#include "app/noms_accessibles.h"
 #include "localmode/services_local.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/barre_etat.h"
@@ -525,8 +526,11 @@ FenetrePages* fenetre_pages() { return instance; }
 void textes_fenetre_pages() {
   if (instance == nullptr) return;
   textes_barre_titre(instance);
-  instance->barre_vue(0)->setToolTip(texte_langue(405));
-  instance->barre_vue(1)->setToolTip(texte_langue(406));
+  for (int i = 0; i < 2; ++i) {
+    QToolBar* barre = instance->barre_vue(i);
+    barre->setToolTip(texte_langue(405 + i));  // "List", "Details"
+    nommer_bouton(barre->actions().value(0), texte_langue(405 + i));
+  }
   instance->liste()->setHeaderLabels(
       {texte_langue(810), texte_langue(202), texte_langue(542), texte_langue(543)});
 }

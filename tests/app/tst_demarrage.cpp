@@ -16,6 +16,7 @@
 #include <QLockFile>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +26,8 @@
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/demarrage_verifications.h"
+#include "app/core/preferences.h"
+#include "app/core/textes.h"
 #include "app/core/dossier_travail.h"
 #include "app/demarrage.h"
 #include "mainwindow/fenetre_principale.h"
@@ -317,6 +320,25 @@ class TestDemarrage : public QObject {
     QCOMPARE(menu_general(), premiere);
     QVERIFY(premiere->isVisible());
     QCOMPARE(contenu(travail()), avant);
+  }
+
+  // The second start has read the preferences before it finds the first
+  // one: a French user reads the message, and its title, in French.
+  void second_start_speaks_the_language_of_the_preferences() {
+    const QString reglages = m_reglages.path() + QStringLiteral("/cassora");
+    QVERIFY(QDir().mkpath(reglages));
+    const auto sans_reglages = qScopeGuard([reglages] {
+      QDir(reglages).removeRecursively();
+      langue_interface = langue_anglais;
+    });
+    QVERIFY(demarrer_programme(m_env));
+    langue_interface = langue_francais;
+    sauver_preferences();
+
+    QVERIFY(!demarrer_programme(m_env));
+    QCOMPARE(m_repondeur->vus.size(), 1);
+    QCOMPARE(m_repondeur->vus[0].titre, QStringLiteral("Fin du programme"));
+    QCOMPARE(m_repondeur->vus[0].texte, QStringLiteral("Cassora est déjà ouvert"));
   }
 
   void display_check_of_a_mode_change() {

@@ -11,10 +11,12 @@
 // opened through the site window and the processing window (steps 1, 2 and
 // 3 checked on the way), the tool windows of Global by List mode are
 // checked, then each dialog is opened, checked and closed, and the project
-// is closed. Setting PNG_TEXTES=folder writes a picture of every window
-// checked there.
+// is closed. Every button shown also has a name for assistive tools (a
+// button that shows a picture only gets one from the window). Setting
+// PNG_TEXTES=folder writes a picture of every window checked there.
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOption>
@@ -367,6 +370,45 @@ class Controle {
   QList<TexteMesure> m_controles;
 };
 
+// ---- Names for assistive tools ------------------------------------------------------
+
+// Whether a control belongs to a window's home-made title bar, whose arrows
+// are the window's frame rather than its commands.
+bool dans_barre_titre(const QWidget* w) {
+  for (const QWidget* p = w; p != nullptr; p = p->parentWidget())
+    if (p->objectName() == u"picTitle") return true;
+  return false;
+}
+
+// The texts of the string table in the interface language, mnemonics left out.
+QSet<QString> textes_de_la_langue() {
+  QSet<QString> textes;
+  for (int numero = 0; numero < 1000; ++numero)
+    if (texte_existe(langue_interface * 1000 + numero)) textes.insert(sans_mnemonique(texte_langue(numero)));
+  return textes;
+}
+
+// The buttons a screen reader would announce without a name: every visible
+// button names itself, by its text or by the name the window gave it, and a
+// name the window gave is a text of the interface language.
+QStringList sans_nom_accessible(QWidget* fenetre) {
+  QStringList defauts;
+  const QSet<QString> textes = textes_de_la_langue();
+  for (QAbstractButton* bouton : fenetre->findChildren<QAbstractButton*>()) {
+    if (!visible(bouton, fenetre) || hors_champ(bouton) || dans_barre_titre(bouton)) continue;
+    QString nom = bouton->objectName();
+    for (const QWidget* p = bouton->parentWidget(); nom.isEmpty() && p; p = p->parentWidget())
+      if (!p->objectName().isEmpty()) nom = p->objectName() + u'>' + bouton->metaObject()->className();
+    if (!bouton->accessibleName().isEmpty() && !textes.contains(bouton->accessibleName()))
+      defauts << QStringLiteral("%1: named \"%2\", not a text of the interface language")
+                     .arg(nom, bouton->accessibleName());
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(bouton);
+    if (interface && !interface->text(QAccessible::Name).trimmed().isEmpty()) continue;
+    defauts << QStringLiteral("%1: a button without a name for assistive tools").arg(nom);
+  }
+  return defauts;
+}
+
 // ---- The program ------------------------------------------------------------------
 
 
@@ -395,7 +437,7 @@ class TstTextesAjustes : public QObject {
     if (!dossier.isEmpty())
       fenetre->grab().save(dossier + u'/' + nom + u'-' +
                            QLatin1String(codes_langues[langue_interface]) + ".png");
-    const QStringList defauts = Controle(fenetre).defauts();
+    const QStringList defauts = Controle(fenetre).defauts() + sans_nom_accessible(fenetre);
     QVERIFY2(defauts.isEmpty(), qPrintable(u'\n' + defauts.join(u'\n')));
   }
 

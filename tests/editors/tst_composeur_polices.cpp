@@ -2,6 +2,8 @@
 // list in use, and what its close writes and resets.
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "app/core/textes.h"
 #include "editors/composeur_polices.h"
 #include "editors/core/annulation.h"
 #include "editors/core/etat_editeurs.h"
@@ -122,6 +125,41 @@ class TestComposeurPolices : public QObject {
     QVERIFY(!c.Command4->isEnabled());
     QVERIFY(!c.Command5->isEnabled());  // the first list is in use
     QVERIFY(c.Text1->isReadOnly());
+  }
+
+  // The two captions above the lists speak the interface language and show
+  // whole, clear of the list beside them.
+  void captionsSpeakTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("langue");
+    QTest::addColumn<QString>("seule");
+    QTest::addColumn<QString>("generique");
+    QTest::newRow("fr") << 1 << QStringLiteral("Police seule") << QStringLiteral("Police générique");
+    QTest::newRow("en") << 2 << QStringLiteral("Single Font") << QStringLiteral("Generic Font");
+    QTest::newRow("de") << 3 << QStringLiteral("Einzelne Schriftart")
+                        << QStringLiteral("Generische Schriftart");
+    QTest::newRow("it") << 4 << QStringLiteral("Carattere singolo") << QStringLiteral("Carattere generico");
+    QTest::newRow("es") << 5 << QStringLiteral("Fuente individual") << QStringLiteral("Fuente genérica");
+  }
+  void captionsSpeakTheInterfaceLanguage() {
+    QFETCH(int, langue);
+    QFETCH(QString, seule);
+    QFETCH(QString, generique);
+    fermer();
+    langue_interface = static_cast<std::int16_t>(langue);
+    afficher_composeur_polices();
+    f = fenetre_composeur_polices();
+    langue_interface = langue_anglais;
+    QVERIFY(f);
+    const ControlesComposeur& c = f->controles();
+    QCOMPARE(c.Label2->text(), seule);
+    QCOMPARE(c.Label1->text(), generique);
+    for (const QLabel* label : {c.Label2, c.Label1}) {
+      QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+      QVERIFY(label->geometry().right() < c.ListView2->x() || label == c.Label1);
+      QVERIFY(label->geometry().right() < c.Frame1->width());
+    }
+    if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+      f->grab().save(dossier + QStringLiteral("/fonts-%1.png").arg(langue));
   }
 
   void composingAListAndRemovingItsGenericFamily() {

@@ -243,12 +243,24 @@ class TestListeAnnulation : public QObject {
     QCOMPARE(f->liste()->topLevelItem(0)->text(1), QStringLiteral("Blending"));
   }
 
+  // By its close box or by Escape, whether the list or the window has the
+  // keyboard.
+  void closing_without_a_click_changes_nothing_data() {
+    QTest::addColumn<int>("facon");
+    QTest::newRow("close box") << 0;
+    QTest::newRow("escape in the list") << 1;
+    QTest::newRow("escape in the window") << 2;
+  }
   void closing_without_a_click_changes_nothing() {
+    QFETCH(int, facon);
     empiler(3);
     etat_annulation().niveaux_annules = 1;
     ListeAnnulation* f = ouvrir(true);
     survoler(f, 2);
-    f->close();
+    if (facon == 0) f->close();
+    if (facon == 1) QTest::keyClick(f->liste(), Qt::Key_Escape);
+    if (facon == 2) QTest::keyClick(f, Qt::Key_Escape);
+    QVERIFY(!fenetre_liste_annulation());
     QVERIFY(m_appels.isEmpty());
     QCOMPARE(etat_annulation().niveaux_annules, std::int16_t(1));
     QCOMPARE(etat_annulation().historique_courant.size(), std::size_t(3));

@@ -79,10 +79,14 @@ TEST_P(StructurePage, WholeDocumentOrExcluded) {
   if (!GetParam().passe) {
     EXPECT_EQ(page(0).statut_page, "Exclu");
     EXPECT_EQ(codes_rapport(), std::vector<int>{3});
-    // An excluded page is neither scanned nor written.
+    // An excluded page is neither scanned nor written; its bar still ends
+    // full, the page being done with.
     fenetres_.rapports.clear();
     EXPECT_TRUE(passer(0));
     EXPECT_EQ(page_ecrite("p.htm"), texte);
+    const auto barres = fenetres_.appels_commencant_par("progression 2");
+    ASSERT_FALSE(barres.empty());
+    EXPECT_EQ(barres.back(), "progression 2 100 100%");
   }
 }
 

@@ -225,26 +225,26 @@ class TestEnregistrement : public QObject {
   // ---- The save-as window: when OK is offered ----
 
   void okIsOfferedOnlyForAFreePlaceOutsideTheProject_data() {
-    QTest::addColumn<QString>("parent");  // below the temporary folder; "" none
+    QTest::addColumn<QString>("parent");  // below the temporary folder; "" none; <work> the work folder
     QTest::addColumn<QString>("nom");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("no parent") << QString() << "neuf" << false;
-    QTest::newRow("new folder") << "bureau/sorties/" << "neuf" << true;
-    QTest::newRow("empty name") << "bureau/sorties/" << "" << false;
-    QTest::newRow("folder taken") << "bureau/sorties/" << "existant" << false;
-    QTest::newRow("file taken") << "bureau/sorties/" << "fichier" << false;
-    QTest::newRow("dot dot") << "bureau/sorties/" << ".." << false;
-    QTest::newRow("inside the site") << "bureau/site/" << "neuf" << false;
-    QTest::newRow("inside the work folder") << "tmp/TRAVAIL/" << "neuf" << false;
+    QTest::addColumn<RefusSortie>("refus");
+    QTest::newRow("no parent") << QString() << "neuf" << RefusSortie::incomplet;
+    QTest::newRow("new folder") << "bureau/sorties/" << "neuf" << RefusSortie::aucun;
+    QTest::newRow("empty name") << "bureau/sorties/" << "" << RefusSortie::incomplet;
+    QTest::newRow("folder taken") << "bureau/sorties/" << "existant" << RefusSortie::existe;
+    QTest::newRow("file taken") << "bureau/sorties/" << "fichier" << RefusSortie::existe;
+    QTest::newRow("dot dot") << "bureau/sorties/" << ".." << RefusSortie::incomplet;
+    QTest::newRow("inside the site") << "bureau/site/" << "neuf" << RefusSortie::chevauchement;
+    QTest::newRow("inside the work folder") << "<work>/" << "neuf" << RefusSortie::chevauchement;
   }
   void okIsOfferedOnlyForAFreePlaceOutsideTheProject() {
     QFETCH(QString, parent);
     QFETCH(QString, nom);
-    QFETCH(bool, ok);
-    // TRAVAIL stands for the work folder's own name, which holds the user's name.
-    parent.replace(QStringLiteral("TRAVAIL"), QFileInfo(etat_demarrage().dossier_travail).fileName());
-    const QString p = parent.isEmpty() ? QString() : m_temp.path() + "/" + parent;
-    QCOMPARE(sortie_possible(p, nom), ok);
+    QFETCH(RefusSortie, refus);
+    QString p = parent.isEmpty() ? QString() : m_temp.path() + "/" + parent;
+    if (parent.startsWith(u"<work>")) p = etat_demarrage().dossier_travail + "/";
+    QCOMPARE(refus_sortie(p, nom), refus);
+    QCOMPARE(sortie_possible(p, nom), refus == RefusSortie::aucun);
   }
 
   void okIsOfferedForTheProjectsOwnOutputFolder() {
@@ -262,9 +262,29 @@ class TestEnregistrement : public QObject {
     QVERIFY(f->Command2()->isEnabled());
     QVERIFY(f->Label3()->text() == QDir::toNativeSeparators(m_bureau + "/sorties/neuf") ||
             f->Label3()->text() == QStringLiteral("..") + QDir::separator() + "neuf");
+    // A folder that is there already: the label says so, naming it; the
+    // whole path in its tooltip.
     f->Text3()->setText(QStringLiteral("existant"));
     QVERIFY(!f->Command2()->isEnabled());
+    const QString existant = QDir::toNativeSeparators(m_bureau + "/sorties/existant");
+    QCOMPARE(f->Label3()->toolTip(), QStringLiteral("“%1” already exists").arg(existant));
+    QVERIFY2(f->Label3()->text() == f->Label3()->toolTip() ||
+                 f->Label3()->text() == QStringLiteral("“existant” already exists"),
+             qPrintable(f->Label3()->text()));
+    // Inside the site: the overlap, with the folder's name.
+    choisir(f, m_bureau + "/site/");
+    f->Text3()->setText(QStringLiteral("copie"));
+    QVERIFY(!f->Command2()->isEnabled());
+    QCOMPARE(f->Label3()->toolTip(),
+             QStringLiteral("“%1” overlaps the opened site or the work folder")
+                 .arg(QDir::toNativeSeparators(m_bureau + "/site/copie")));
+    QVERIFY2(f->Label3()->text().startsWith(QStringLiteral("“")), qPrintable(f->Label3()->text()));
+    QVERIFY(f->Label3()->fontMetrics().horizontalAdvance(f->Label3()->text()) <=
+            f->Label3()->width());
+    // No name yet: nothing to tell.
+    f->Text3()->clear();
     QCOMPARE(f->Label3()->text(), QStringLiteral("?"));
+    QVERIFY(f->Label3()->toolTip().isEmpty());
     // The Computer node has no folder: no parent.
     f->TreeView1_NodeClick(f->TreeView1()->noeud_ordinateur());
     QVERIFY(f->chemin_propose()[0].isEmpty());

@@ -289,6 +289,25 @@ class TstFenetreTraitement : public QObject {
     QCOMPARE(c.Label2[1]->text(), QStringLiteral("0%"));
   }
 
+  // The page bar tells each page done with, the excluded ones too: at the
+  // end of a site whose last page is excluded it reads "100%", not "0%".
+  void pageBarEndsFullAfterAnExcludedLastPage() {
+    FenetreTraitement* f = ouvrir([](const fs::path& s) {
+      ecrire(s / "index.htm", "<html><body><b>Un</b></body></html>");
+      ecrire(s / "zz.htm", "Notes<html><head></head><body>x</body></html>");
+    });
+    QVERIFY(f);
+    const ControlesTraitement& c = f->controles();
+    c.CommandOK->click();
+    QVERIFY(fenetre_traitement());
+    const fiche_page& derniere = etat_pages().tableau_pages.back();
+    QVERIFY(QString::fromStdString(derniere.nom_page).endsWith(QStringLiteral("zz.htm")));
+    QCOMPARE(QString::fromStdString(derniere.statut_page), QStringLiteral("Exclu"));
+    QCOMPARE(c.Label3[2]->text(), texte_langue(454) + "2/2");
+    QCOMPARE(c.Label2[2]->text(), QStringLiteral("100%"));
+    QCOMPARE(c.barres[2]->value(), 100);
+  }
+
   // A symbolic link that leaves the site is not followed and gets its own
   // row, naming where it leads.
   void linkLeavingTheSiteShowsItsRow() {

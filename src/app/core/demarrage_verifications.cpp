@@ -114,7 +114,9 @@ QString images() {
 
 QString disque() { return texte_fixe(id_fixe::permission_refusee); }
 
-QString instance() { return QStringLiteral("Cassora is already open"); }
+QString titre_instance() { return texte_langue(783); }
+
+QString instance() { return texte_langue(782); }
 
 QString temporaire() {
   return QStringLiteral(

@@ -4,7 +4,9 @@
 // screen's width and depth) so that tests can give their own; the start-up
 // procedure (app/demarrage.h) reads the real ones, shows the message of a
 // failed check under the title `message_demarrage::titre()` and ends the
-// program. The messages are the same in every interface language.
+// program. The messages are the same in every interface language, but for
+// the one of a second start: a user who starts the program twice reads it in
+// the language of the preferences, under its own title.
 #pragma once
 
 #include <QString>
@@ -96,13 +98,14 @@ std::optional<std::int16_t> onglet_du_changement_mode(std::int16_t numero, std::
 // ---- Messages -----------------------------------------------------------------
 
 namespace message_demarrage {
-QString titre();       // "End of the program"
-QString images();      // a picture of the img folder is missing
-QString disque();      // the program folder is refused
-QString instance();    // another instance runs
-QString temporaire();  // the temporary folder can't be used
-QString tidy();        // HTML Tidy is missing
-QString affichage();   // the display is not sufficient
+QString titre();           // "End of the program"
+QString images();          // a picture of the img folder is missing
+QString disque();          // the program folder is refused
+QString titre_instance();  // text 783 "End of the program", in the interface language
+QString instance();        // another instance runs: text 782 "Cassora is already open", likewise
+QString temporaire();      // the temporary folder can't be used
+QString tidy();            // HTML Tidy is missing
+QString affichage();       // the display is not sufficient
 }  // namespace message_demarrage
 
 }  // namespace cassora

@@ -288,7 +288,6 @@ TEST(MessagesDemarrage, TextsAreExactWithBareLineFeeds) {
   EXPECT_EQ(message_demarrage::images(),
             QStringLiteral("Problems with subfolder IMG\nCassora has to be reinstalled"));
   EXPECT_EQ(message_demarrage::disque(), QStringLiteral("Permission denied"));
-  EXPECT_EQ(message_demarrage::instance(), QStringLiteral("Cassora is already open"));
   EXPECT_EQ(message_demarrage::temporaire(),
             QStringLiteral("On this computer and for the current user,\n"
                            "Write Access is denied for system folder TEMP\n"
@@ -297,6 +296,26 @@ TEST(MessagesDemarrage, TextsAreExactWithBareLineFeeds) {
             QStringLiteral("Tidy.exe is missing\nCassora has to be reinstalled"));
   EXPECT_EQ(message_demarrage::affichage(),
             QStringLiteral("Lowest resolution required is 800x600 65536 colors depth"));
+  langue_interface = langue_anglais;
+}
+
+// A second start finds the preferences read: its message and title speak the
+// user's language.
+TEST(MessagesDemarrage, SecondStartSpeaksTheInterfaceLanguage) {
+  const struct {
+    Langue langue;
+    const char* titre;
+    const char* texte;
+  } cas[] = {
+      {langue_anglais, "End of the program", "Cassora is already open"},
+      {langue_francais, "Fin du programme", "Cassora est déjà ouvert"},
+      {langue_allemand, "Programmende", "Cassora ist bereits geöffnet"},
+  };
+  for (const auto& c : cas) {
+    langue_interface = c.langue;
+    EXPECT_EQ(message_demarrage::titre_instance(), QString::fromUtf8(c.titre));
+    EXPECT_EQ(message_demarrage::instance(), QString::fromUtf8(c.texte));
+  }
   langue_interface = langue_anglais;
 }
 
