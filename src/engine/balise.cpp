@@ -6,6 +6,7 @@
 #include "engine/balise.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "app/core/preferences.h"
@@ -461,6 +462,7 @@ void lire_couleurs_body(PageAnalyse& page) {
       couleur_lien_vue = true;
     } else {
       format.defauts.couleur_defaut = couleur;
+      page.balise.couleur_texte_document = couleur;
       format.pile_couleur = couleur;
       format.format_courant.couleur_texte = couleur;
       format.format_texte.couleur_texte = std::move(couleur);
@@ -563,6 +565,110 @@ GenreBalise genre_balise(std::string_view nom) {
 
 }  // namespace
 
+// ---- Tables and cells ---------------------------------------------------------
+
+namespace {
+
+// Tags that end the open cell or caption of their table, with or without
+// its end tag.
+bool finit_cellule(std::string_view nom) {
+  static const std::unordered_set<std::string_view> noms = {
+      "td",    "/td",    "th",    "/th",    "caption", "/caption", "tr",       "/tr",
+      "tbody", "/tbody", "thead", "/thead", "tfoot",   "/tfoot",   "colgroup", "col",
+      "/table"};
+  return noms.contains(nom);
+}
+
+// The formatting state of the page as a cell's start tag finds it.
+fiche_cellule_ouverte etat_avant_cellule(PageAnalyse& page) {
+  fiche_cellule_ouverte cellule;
+  cellule.profondeur_table = page.balise.tables_ouvertes.size();
+  for (const numero_propriete n : proprietes_format)
+    cellule.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
+  cellule.ouvertures_balises = page.format.ouvertures_balises;
+  cellule.pile_polices = page.balise.pile_polices;
+  cellule.pile_presentation = page.balise.pile_presentation;
+  cellule.pile_elements = page.attributs.pile_elements;
+  return cellule;
+}
+
+// Counts of open tags, the missing entries counting 0.
+bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if ((i < a.size() ? a[i] : 0) != (i < b.size() ? b[i] : 0)) return false;
+  return true;
+}
+
+// Ends the open cell of the innermost table: what was opened in it and is
+// still open ends with it. A cell whose tags all ended leaves the state as
+// it is.
+void fermer_cellule(PageAnalyse& page) {
+  std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
+  if (cellules.empty() || cellules.back().profondeur_table != page.balise.tables_ouvertes.size())
+    return;
+  fiche_cellule_ouverte cellule = std::move(cellules.back());
+  cellules.pop_back();
+  EtatFormat& format = page.format;
+  bool pareil = memes_ouvertures(format.ouvertures_balises, cellule.ouvertures_balises) &&
+                page.balise.pile_polices == cellule.pile_polices &&
+                page.balise.pile_presentation == cellule.pile_presentation &&
+                page.attributs.pile_elements == cellule.pile_elements;
+  for (const numero_propriete n : proprietes_format)
+    pareil = pareil && pile_texte(format, n) == cellule.piles[static_cast<int>(n) - 1];
+  if (pareil) return;
+  for (const numero_propriete n : proprietes_format) {
+    std::string& pile = pile_texte(format, n);
+    std::string& avant = cellule.piles[static_cast<int>(n) - 1];
+    if (pile == avant) continue;
+    pile = std::move(avant);
+    champ_format(format.format_courant, n) = std::string(sommet_pile(pile));
+  }
+  format.ouvertures_balises = std::move(cellule.ouvertures_balises);
+  page.balise.pile_polices = std::move(cellule.pile_polices);
+  page.balise.pile_presentation = std::move(cellule.pile_presentation);
+  page.attributs.pile_elements = std::move(cellule.pile_elements);
+  copier_fiche(format.format_texte, format.format_courant);
+}
+
+// The record of what a table in quirks mode takes instead of the text's
+// formatting around it (the font family goes on), or of its revert.
+fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
+  fiche_format fiche;
+  fiche.graisse = annuler ? valeur_annul : "normal";
+  fiche.style_police = annuler ? valeur_annul : "normal";
+  fiche.taille_police = annuler ? valeur_annul : "12pt";
+  fiche.couleur_texte = annuler ? std::string(valeur_annul) : page.balise.couleur_texte_document;
+  return fiche;
+}
+
+// Tables, cells and captions: the end of an open cell, the quirks-mode
+// formatting of a table, the state a cell starts from.
+void suivre_tableaux(PageAnalyse& page, std::string_view nom) {
+  EtatBalise& etat = page.balise;
+  if (etat.tables_ouvertes.empty() && nom != "table") return;
+  if (finit_cellule(nom)) fermer_cellule(page);
+  if (nom == "/table") {
+    if (etat.tables_ouvertes.empty()) return;
+    if (etat.tables_ouvertes.back()) {
+      appliquer_format(page.format, format_table_quirks(page, true));
+      copier_fiche(page.format.format_texte, page.format.format_courant);
+    }
+    etat.tables_ouvertes.pop_back();
+  } else if (nom == "table") {
+    const bool quirks = page.passe.mode_quirks;
+    if (quirks) {
+      appliquer_format(page.format, format_table_quirks(page, false));
+      copier_fiche(page.format.format_texte, page.format.format_courant);
+    }
+    etat.tables_ouvertes.push_back(quirks);
+  } else if (nom == "td" || nom == "th" || nom == "caption") {
+    etat.cellules_ouvertes.push_back(etat_avant_cellule(page));
+  }
+}
+
+}  // namespace
+
 void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatBalayage& balayage = analyse.balayage;
   EtatFormat& format = analyse.format;
@@ -585,6 +691,8 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (jeton.size() > 2 && jeton[1] == '!' && jeton[2] == '[') jeton.clear();
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
+
+  suivre_tableaux(analyse, nom);
 
   switch (genre_balise(nom)) {
     case GenreBalise::fin_applet:

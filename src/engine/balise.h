@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/attributs_balise.h"
 #include "styles/fiches_texte.h"
 
 namespace cassora {
@@ -49,6 +50,20 @@ struct fiche_balise_presentation {
   std::string nom;       // the tag name
   bool en_span = false;  // the start tag was written as a span
   bool operator==(const fiche_balise_presentation&) const = default;
+};
+
+// A table cell or caption that is open: the formatting state as it was
+// before its start tag. Browsers end with the cell whatever was opened in
+// it and left open; its end (its end tag, or the tag that ends it without
+// one) puts that state back.
+struct fiche_cellule_ouverte {
+  // The number of tables open around the cell.
+  std::size_t profondeur_table = 0;
+  std::string piles[7];  // the text stacks, by property number less one
+  std::vector<int> ouvertures_balises;
+  std::vector<fiche_trois_textes> pile_polices;
+  std::vector<fiche_balise_presentation> pile_presentation;
+  std::vector<fiche_pile_element> pile_elements;
 };
 
 // State of the tag handler for the page being analysed (a member of the page
@@ -80,6 +95,14 @@ struct EtatBalise {
   // The open presentational tags, innermost last. An end tag closes the
   // innermost open tag of its name, so spans nest as the tags did.
   std::vector<fiche_balise_presentation> pile_presentation;
+  // The tables open, innermost last: true for one whose start tag set the
+  // quirks-mode weight, style, size and colour, which its end tag reverts.
+  std::vector<bool> tables_ouvertes;
+  // The cells and captions open, innermost last.
+  std::vector<fiche_cellule_ouverte> cellules_ouvertes;
+  // The colour the body's text= attribute gives the page, the colour a table
+  // takes in quirks mode.
+  std::string couleur_texte_document = "#000000";
 };
 
 // Handles the tag in jeton_courant for the page at that index of the page
