@@ -569,27 +569,21 @@ GenreBalise genre_balise(std::string_view nom) {
 
 namespace {
 
-// Tags that end the open cell or caption of their table, with or without
-// its end tag.
+// Tags that end the open cell or caption of their table without its end tag.
 bool finit_cellule(std::string_view nom) {
   static const std::unordered_set<std::string_view> noms = {
-      "td",    "/td",    "th",    "/th",    "caption", "/caption", "tr",       "/tr",
-      "tbody", "/tbody", "thead", "/thead", "tfoot",   "/tfoot",   "colgroup", "col",
-      "/table"};
+      "td",     "th",    "caption", "tr",     "/tr",      "tbody", "/tbody",
+      "thead", "/thead", "tfoot",   "/tfoot", "colgroup", "col",   "/table"};
   return noms.contains(nom);
 }
 
-// The formatting state of the page as a cell's start tag finds it.
-fiche_cellule_ouverte etat_avant_cellule(PageAnalyse& page) {
-  fiche_cellule_ouverte cellule;
-  cellule.profondeur_table = page.balise.tables_ouvertes.size();
+void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   for (const numero_propriete n : proprietes_format)
-    cellule.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
-  cellule.ouvertures_balises = page.format.ouvertures_balises;
-  cellule.pile_polices = page.balise.pile_polices;
-  cellule.pile_presentation = page.balise.pile_presentation;
-  cellule.pile_elements = page.attributs.pile_elements;
-  return cellule;
+    etat.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
+  etat.ouvertures_balises = page.format.ouvertures_balises;
+  etat.pile_polices = page.balise.pile_polices;
+  etat.pile_presentation = page.balise.pile_presentation;
+  etat.pile_elements = page.attributs.pile_elements;
 }
 
 // Counts of open tags, the missing entries counting 0.
@@ -600,35 +594,37 @@ bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
   return true;
 }
 
-// Ends the open cell of the innermost table: what was opened in it and is
-// still open ends with it. A cell whose tags all ended leaves the state as
-// it is.
-void fermer_cellule(PageAnalyse& page) {
-  std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
-  if (cellules.empty() || cellules.back().profondeur_table != page.balise.tables_ouvertes.size())
-    return;
-  fiche_cellule_ouverte cellule = std::move(cellules.back());
-  cellules.pop_back();
+// Puts the noted state back; a state that is the same is left as it is.
+void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   EtatFormat& format = page.format;
-  bool pareil = memes_ouvertures(format.ouvertures_balises, cellule.ouvertures_balises) &&
-                page.balise.pile_polices == cellule.pile_polices &&
-                page.balise.pile_presentation == cellule.pile_presentation &&
-                page.attributs.pile_elements == cellule.pile_elements;
+  bool pareil = memes_ouvertures(format.ouvertures_balises, etat.ouvertures_balises) &&
+                page.balise.pile_polices == etat.pile_polices &&
+                page.balise.pile_presentation == etat.pile_presentation &&
+                page.attributs.pile_elements == etat.pile_elements;
   for (const numero_propriete n : proprietes_format)
-    pareil = pareil && pile_texte(format, n) == cellule.piles[static_cast<int>(n) - 1];
+    pareil = pareil && pile_texte(format, n) == etat.piles[static_cast<int>(n) - 1];
   if (pareil) return;
   for (const numero_propriete n : proprietes_format) {
     std::string& pile = pile_texte(format, n);
-    std::string& avant = cellule.piles[static_cast<int>(n) - 1];
-    if (pile == avant) continue;
-    pile = std::move(avant);
+    std::string& noee = etat.piles[static_cast<int>(n) - 1];
+    if (pile == noee) continue;
+    pile = std::move(noee);
     champ_format(format.format_courant, n) = std::string(sommet_pile(pile));
   }
-  format.ouvertures_balises = std::move(cellule.ouvertures_balises);
-  page.balise.pile_polices = std::move(cellule.pile_polices);
-  page.balise.pile_presentation = std::move(cellule.pile_presentation);
-  page.attributs.pile_elements = std::move(cellule.pile_elements);
+  format.ouvertures_balises = std::move(etat.ouvertures_balises);
+  page.balise.pile_polices = std::move(etat.pile_polices);
+  page.balise.pile_presentation = std::move(etat.pile_presentation);
+  page.attributs.pile_elements = std::move(etat.pile_elements);
   copier_fiche(format.format_texte, format.format_courant);
+}
+
+// Ends the open cell of the innermost table, by its end tag or by a tag
+// that ends it without one.
+void fermer_cellule(PageAnalyse& page, bool par_sa_fin) {
+  std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
+  fiche_cellule_ouverte cellule = std::move(cellules.back());
+  cellules.pop_back();
+  remettre_etat_formatage(page, par_sa_fin ? cellule.apres : cellule.avant);
 }
 
 // The record of what a table in quirks mode takes instead of the text's
@@ -642,14 +638,23 @@ fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
   return fiche;
 }
 
-// Tables, cells and captions: the end of an open cell, the quirks-mode
-// formatting of a table, the state a cell starts from.
-void suivre_tableaux(PageAnalyse& page, std::string_view nom) {
+// Tables, cells and captions, before the tag's own handling: the end of an
+// open cell, the quirks-mode formatting of a table, the state a cell starts
+// from. True when the tag opens a cell, whose state after its start tag is
+// then to be noted (noter_etat_formatage).
+bool suivre_tableaux(PageAnalyse& page, std::string_view nom) {
   EtatBalise& etat = page.balise;
-  if (etat.tables_ouvertes.empty() && nom != "table") return;
-  if (finit_cellule(nom)) fermer_cellule(page);
+  if (etat.tables_ouvertes.empty() && nom != "table") return false;
+  std::vector<fiche_cellule_ouverte>& cellules = etat.cellules_ouvertes;
+  if (!cellules.empty() && cellules.back().profondeur_table == etat.tables_ouvertes.size()) {
+    // A cell's end tag of another name (</td> in a th) does not end it.
+    if (nom.starts_with('/') && nom.substr(1) == cellules.back().nom)
+      fermer_cellule(page, true);
+    else if (finit_cellule(nom))
+      fermer_cellule(page, false);
+  }
   if (nom == "/table") {
-    if (etat.tables_ouvertes.empty()) return;
+    if (etat.tables_ouvertes.empty()) return false;
     if (etat.tables_ouvertes.back()) {
       appliquer_format(page.format, format_table_quirks(page, true));
       copier_fiche(page.format.format_texte, page.format.format_courant);
@@ -663,8 +668,14 @@ void suivre_tableaux(PageAnalyse& page, std::string_view nom) {
     }
     etat.tables_ouvertes.push_back(quirks);
   } else if (nom == "td" || nom == "th" || nom == "caption") {
-    etat.cellules_ouvertes.push_back(etat_avant_cellule(page));
+    fiche_cellule_ouverte cellule;
+    cellule.nom = nom;
+    cellule.profondeur_table = etat.tables_ouvertes.size();
+    noter_etat_formatage(page, cellule.avant);
+    cellules.push_back(std::move(cellule));
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -692,7 +703,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
-  suivre_tableaux(analyse, nom);
+  const bool cellule_ouverte = suivre_tableaux(analyse, nom);
 
   switch (genre_balise(nom)) {
     case GenreBalise::fin_applet:
@@ -791,6 +802,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (format.dans_lien) suivre_element_texte_dans_lien(analyse.texte_runs, nom);
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);
+  if (cellule_ouverte) noter_etat_formatage(analyse, etat.cellules_ouvertes.back().apres);
 }
 
 }  // namespace cassora

@@ -52,18 +52,27 @@ struct fiche_balise_presentation {
   bool operator==(const fiche_balise_presentation&) const = default;
 };
 
-// A table cell or caption that is open: the formatting state as it was
-// before its start tag. Browsers end with the cell whatever was opened in
-// it and left open; its end (its end tag, or the tag that ends it without
-// one) puts that state back.
-struct fiche_cellule_ouverte {
-  // The number of tables open around the cell.
-  std::size_t profondeur_table = 0;
+// The formatting state that a cell's end puts back: the text stacks, the
+// open tags and the elements whose attributes pushed formatting.
+struct fiche_etat_formatage {
   std::string piles[7];  // the text stacks, by property number less one
   std::vector<int> ouvertures_balises;
   std::vector<fiche_trois_textes> pile_polices;
   std::vector<fiche_balise_presentation> pile_presentation;
   std::vector<fiche_pile_element> pile_elements;
+};
+
+// A table cell or caption that is open. Browsers end with the cell whatever
+// was opened in it and left open: its end tag finds the state its start tag
+// left, and reverts the cell's own formatting as any end tag does; a tag
+// that ends the cell without its end tag finds the state from before the
+// cell.
+struct fiche_cellule_ouverte {
+  std::string nom;  // td, th or caption
+  // The number of tables open around the cell.
+  std::size_t profondeur_table = 0;
+  fiche_etat_formatage avant;  // before its start tag
+  fiche_etat_formatage apres;  // after its start tag
 };
 
 // State of the tag handler for the page being analysed (a member of the page

@@ -568,6 +568,13 @@ const CasFinFormatage cas_fins_formatage[] = {
     {"cell_styled_span_left_open", doctype_strict,
      "<body><table><tr><td><span style=\"color:#CC0000\">red span</td><td>plain</td></tr>"
      "</table>"},
+    {"cells_without_end_tags", doctype_strict,
+     "<body><table><tr><th>Head<th>Head too<tr><td style=\"color:#CC0000\">red<td>plain"
+     "</table><p>plain after</p>"},
+    // A cell inside a cell: the inner one's end leaves the outer one's look.
+    {"nested_styled_cells", doctype_strict,
+     "<body><table><tr><th style=\"color:#CC0000\">red head <table><tr><th "
+     "style=\"font-style:italic\">inner</th></tr></table> red head again</th></tr></table>"},
     {"nested_cell_left_open", doctype_strict,
      "<body><table><tr><td>outer <table><tr><td><b>inner bold</td></tr></table> outer again"
      "</td></tr></table><p>plain after</p>"},
