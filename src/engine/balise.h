@@ -11,7 +11,11 @@
 //   - the body's colour attributes become the page's default text and link
 //     colours;
 //   - block, table, span and link tags set the flags the span markers and
-//     the formatting state read; tags left by word processors are dropped.
+//     the formatting state read; tags left by word processors are dropped;
+//   - the end of a table cell or caption (its end tag, or a tag that ends it
+//     without one) ends what was opened in it and left open, as browsers
+//     end it; in quirks mode a table starts from plain weight, style and
+//     size and the page's text colour, as browsers show it there.
 // Every tag, handled here or not, then goes to traiter_attributs_balise,
 // which handles its style, class and id attributes.
 //
