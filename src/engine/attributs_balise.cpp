@@ -166,6 +166,15 @@ void annuler_element(EtatValeursCss& valeurs_css, PageAnalyse& page,
   }
 }
 
+// Elements that have no end tag: what their style, class or id set is
+// theirs alone and ends with them.
+bool element_vide(std::string_view nom) {
+  static constexpr std::string_view vides[] = {"area",  "br",    "col",   "embed",
+                                               "hr",    "img",   "input", "param",
+                                               "source", "track", "wbr"};
+  return std::find(std::begin(vides), std::end(vides), nom) != std::end(vides);
+}
+
 // Takes the attribute starting at `debut` out of the tag, with the blank
 // before it, through the closing quote of its value (nothing when it is not
 // closed).
@@ -281,6 +290,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   if (indice_balise != 0) rafraichir = true;
 
   bool classe_du_programme = false;
+  const std::size_t taille_pile_avant = etat.pile_elements.size();
   if (!fin) {
     etat.chemin_elements += marque_segment;
     etat.chemin_elements += n;
@@ -403,6 +413,14 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     chercher_selecteurs_contextuels(page);
+
+    // An empty element ends at once: the entry its attributes pushed would
+    // stand in the way of the end tag of the element around it.
+    if (element_vide(n) && etat.pile_elements.size() > taille_pile_avant) {
+      annuler_element(projet.valeurs_css, page, etat.pile_elements.back(), n);
+      etat.pile_elements.pop_back();
+      rafraichir = true;
+    }
   }
 
   if (span) {

@@ -6,6 +6,7 @@
 #include "engine/balise.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "app/core/preferences.h"
@@ -506,6 +507,7 @@ void lire_couleurs_body(PageAnalyse& page) {
       couleur_lien_vue = true;
     } else {
       format.defauts.couleur_defaut = couleur;
+      page.balise.couleur_texte_document = couleur;
       format.pile_couleur = couleur;
       format.format_courant.couleur_texte = couleur;
       format.format_texte.couleur_texte = std::move(couleur);
@@ -608,6 +610,121 @@ GenreBalise genre_balise(std::string_view nom) {
 
 }  // namespace
 
+// ---- Tables and cells ---------------------------------------------------------
+
+namespace {
+
+// Tags that end the open cell or caption of their table without its end tag.
+bool finit_cellule(std::string_view nom) {
+  static const std::unordered_set<std::string_view> noms = {
+      "td",     "th",    "caption", "tr",     "/tr",      "tbody", "/tbody",
+      "thead", "/thead", "tfoot",   "/tfoot", "colgroup", "col",   "/table"};
+  return noms.contains(nom);
+}
+
+void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
+  for (const numero_propriete n : proprietes_format)
+    etat.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
+  etat.ouvertures_balises = page.format.ouvertures_balises;
+  etat.pile_polices = page.balise.pile_polices;
+  etat.pile_presentation = page.balise.pile_presentation;
+  etat.pile_elements = page.attributs.pile_elements;
+}
+
+// Counts of open tags, the missing entries counting 0.
+bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if ((i < a.size() ? a[i] : 0) != (i < b.size() ? b[i] : 0)) return false;
+  return true;
+}
+
+// Puts the noted state back; a state that is the same is left as it is.
+void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
+  EtatFormat& format = page.format;
+  bool pareil = memes_ouvertures(format.ouvertures_balises, etat.ouvertures_balises) &&
+                page.balise.pile_polices == etat.pile_polices &&
+                page.balise.pile_presentation == etat.pile_presentation &&
+                page.attributs.pile_elements == etat.pile_elements;
+  for (const numero_propriete n : proprietes_format)
+    pareil = pareil && pile_texte(format, n) == etat.piles[static_cast<int>(n) - 1];
+  if (pareil) return;
+  for (const numero_propriete n : proprietes_format) {
+    std::string& pile = pile_texte(format, n);
+    std::string& noee = etat.piles[static_cast<int>(n) - 1];
+    if (pile == noee) continue;
+    pile = std::move(noee);
+    champ_format(format.format_courant, n) = std::string(sommet_pile(pile));
+  }
+  format.ouvertures_balises = std::move(etat.ouvertures_balises);
+  page.balise.pile_polices = std::move(etat.pile_polices);
+  page.balise.pile_presentation = std::move(etat.pile_presentation);
+  page.attributs.pile_elements = std::move(etat.pile_elements);
+  copier_fiche(format.format_texte, format.format_courant);
+}
+
+// Ends the open cell of the innermost table, by its end tag or by a tag
+// that ends it without one.
+void fermer_cellule(PageAnalyse& page, bool par_sa_fin) {
+  std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
+  fiche_cellule_ouverte cellule = std::move(cellules.back());
+  cellules.pop_back();
+  remettre_etat_formatage(page, par_sa_fin ? cellule.apres : cellule.avant);
+}
+
+// The record of what a table in quirks mode takes instead of the text's
+// formatting around it (the font family goes on), or of its revert.
+fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
+  fiche_format fiche;
+  fiche.graisse = annuler ? valeur_annul : "normal";
+  fiche.style_police = annuler ? valeur_annul : "normal";
+  fiche.taille_police = annuler ? valeur_annul : "12pt";
+  fiche.couleur_texte = annuler ? std::string(valeur_annul) : page.balise.couleur_texte_document;
+  return fiche;
+}
+
+// Tables, cells and captions, before the tag's own handling: the end of an
+// open cell, the quirks-mode formatting of a table, the state a cell starts
+// from. True when the tag opens a cell, whose state after its start tag is
+// then to be noted (noter_etat_formatage).
+bool suivre_tableaux(PageAnalyse& page, std::string_view nom) {
+  EtatBalise& etat = page.balise;
+  if (etat.tables_ouvertes.empty() && nom != "table") return false;
+  std::vector<fiche_cellule_ouverte>& cellules = etat.cellules_ouvertes;
+  if (!cellules.empty() && cellules.back().profondeur_table == etat.tables_ouvertes.size()) {
+    // A cell's end tag of another name (</td> in a th) does not end it.
+    if (nom.starts_with('/') && nom.substr(1) == cellules.back().nom)
+      fermer_cellule(page, true);
+    else if (finit_cellule(nom))
+      fermer_cellule(page, false);
+  }
+  if (nom == "/table") {
+    if (etat.tables_ouvertes.empty()) return false;
+    if (etat.tables_ouvertes.back()) {
+      appliquer_format(page.format, format_table_quirks(page, true));
+      copier_fiche(page.format.format_texte, page.format.format_courant);
+    }
+    etat.tables_ouvertes.pop_back();
+  } else if (nom == "table") {
+    const bool quirks = page.passe.mode_quirks;
+    if (quirks) {
+      appliquer_format(page.format, format_table_quirks(page, false));
+      copier_fiche(page.format.format_texte, page.format.format_courant);
+    }
+    etat.tables_ouvertes.push_back(quirks);
+  } else if (nom == "td" || nom == "th" || nom == "caption") {
+    fiche_cellule_ouverte cellule;
+    cellule.nom = nom;
+    cellule.profondeur_table = etat.tables_ouvertes.size();
+    noter_etat_formatage(page, cellule.avant);
+    cellules.push_back(std::move(cellule));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatBalayage& balayage = analyse.balayage;
   EtatFormat& format = analyse.format;
@@ -630,6 +747,8 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (jeton.size() > 2 && jeton[1] == '!' && jeton[2] == '[') jeton.clear();
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
+
+  const bool cellule_ouverte = suivre_tableaux(analyse, nom);
 
   switch (genre_balise(nom)) {
     case GenreBalise::fin_applet:
@@ -728,6 +847,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (format.dans_lien) suivre_element_texte_dans_lien(analyse.texte_runs, nom);
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);
+  if (cellule_ouverte) noter_etat_formatage(analyse, etat.cellules_ouvertes.back().apres);
 }
 
 }  // namespace cassora

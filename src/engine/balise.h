@@ -11,7 +11,11 @@
 //   - the body's colour attributes become the page's default text and link
 //     colours;
 //   - block, table, span and link tags set the flags the span markers and
-//     the formatting state read; tags left by word processors are dropped.
+//     the formatting state read; tags left by word processors are dropped;
+//   - the end of a table cell or caption (its end tag, or a tag that ends it
+//     without one) ends what was opened in it and left open, as browsers
+//     end it; in quirks mode a table starts from plain weight, style and
+//     size and the page's text colour, as browsers show it there.
 // Every tag, handled here or not, then goes to traiter_attributs_balise,
 // which handles its style, class and id attributes.
 //
@@ -29,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/attributs_balise.h"
 #include "styles/fiches_texte.h"
 
 namespace cassora {
@@ -49,6 +54,29 @@ struct fiche_balise_presentation {
   std::string nom;       // the tag name
   bool en_span = false;  // the start tag was written as a span
   bool operator==(const fiche_balise_presentation&) const = default;
+};
+
+// The formatting state that a cell's end puts back: the text stacks, the
+// open tags and the elements whose attributes pushed formatting.
+struct fiche_etat_formatage {
+  std::string piles[7];  // the text stacks, by property number less one
+  std::vector<int> ouvertures_balises;
+  std::vector<fiche_trois_textes> pile_polices;
+  std::vector<fiche_balise_presentation> pile_presentation;
+  std::vector<fiche_pile_element> pile_elements;
+};
+
+// A table cell or caption that is open. Browsers end with the cell whatever
+// was opened in it and left open: its end tag finds the state its start tag
+// left, and reverts the cell's own formatting as any end tag does; a tag
+// that ends the cell without its end tag finds the state from before the
+// cell.
+struct fiche_cellule_ouverte {
+  std::string nom;  // td, th or caption
+  // The number of tables open around the cell.
+  std::size_t profondeur_table = 0;
+  fiche_etat_formatage avant;  // before its start tag
+  fiche_etat_formatage apres;  // after its start tag
 };
 
 // State of the tag handler for the page being analysed (a member of the page
@@ -80,6 +108,14 @@ struct EtatBalise {
   // The open presentational tags, innermost last. An end tag closes the
   // innermost open tag of its name, so spans nest as the tags did.
   std::vector<fiche_balise_presentation> pile_presentation;
+  // The tables open, innermost last: true for one whose start tag set the
+  // quirks-mode weight, style, size and colour, which its end tag reverts.
+  std::vector<bool> tables_ouvertes;
+  // The cells and captions open, innermost last.
+  std::vector<fiche_cellule_ouverte> cellules_ouvertes;
+  // The colour the body's text= attribute gives the page, the colour a table
+  // takes in quirks mode.
+  std::string couleur_texte_document = "#000000";
 };
 
 // Handles the tag in jeton_courant for the page at that index of the page

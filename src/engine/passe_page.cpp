@@ -343,6 +343,155 @@ bool structure_complete(std::string_view texte) {
 
 }  // namespace
 
+namespace {
+
+// Beginnings of the public identifiers that put a page in quirks mode.
+constexpr std::string_view publics_quirks[] = {
+    "+//Silmaril//dtd html Pro v0r11 19970101//",
+    "-//AS//DTD HTML 3.0 asWedit + extensions//",
+    "-//AdvaSoft Ltd//DTD HTML 3.0 asWedit + extensions//",
+    "-//IETF//DTD HTML 2.0 Level 1//",
+    "-//IETF//DTD HTML 2.0 Level 2//",
+    "-//IETF//DTD HTML 2.0 Strict Level 1//",
+    "-//IETF//DTD HTML 2.0 Strict Level 2//",
+    "-//IETF//DTD HTML 2.0 Strict//",
+    "-//IETF//DTD HTML 2.0//",
+    "-//IETF//DTD HTML 2.1E//",
+    "-//IETF//DTD HTML 3.0//",
+    "-//IETF//DTD HTML 3.2 Final//",
+    "-//IETF//DTD HTML 3.2//",
+    "-//IETF//DTD HTML 3//",
+    "-//IETF//DTD HTML Level 0//",
+    "-//IETF//DTD HTML Level 1//",
+    "-//IETF//DTD HTML Level 2//",
+    "-//IETF//DTD HTML Level 3//",
+    "-//IETF//DTD HTML Strict Level 0//",
+    "-//IETF//DTD HTML Strict Level 1//",
+    "-//IETF//DTD HTML Strict Level 2//",
+    "-//IETF//DTD HTML Strict Level 3//",
+    "-//IETF//DTD HTML Strict//",
+    "-//IETF//DTD HTML//",
+    "-//Metrius//DTD Metrius Presentational//",
+    "-//Microsoft//DTD Internet Explorer 2.0 HTML Strict//",
+    "-//Microsoft//DTD Internet Explorer 2.0 HTML//",
+    "-//Microsoft//DTD Internet Explorer 2.0 Tables//",
+    "-//Microsoft//DTD Internet Explorer 3.0 HTML Strict//",
+    "-//Microsoft//DTD Internet Explorer 3.0 HTML//",
+    "-//Microsoft//DTD Internet Explorer 3.0 Tables//",
+    "-//Netscape Comm. Corp.//DTD HTML//",
+    "-//Netscape Comm. Corp.//DTD Strict HTML//",
+    "-//O'Reilly and Associates//DTD HTML 2.0//",
+    "-//O'Reilly and Associates//DTD HTML Extended 1.0//",
+    "-//O'Reilly and Associates//DTD HTML Extended Relaxed 1.0//",
+    "-//SQ//DTD HTML 2.0 HoTMetaL + extensions//",
+    "-//SoftQuad Software//DTD HoTMetaL PRO 6.0::19990601::extensions to HTML 4.0//",
+    "-//SoftQuad//DTD HoTMetaL PRO 4.0::19971010::extensions to HTML 4.0//",
+    "-//Spyglass//DTD HTML 2.0 Extended//",
+    "-//Sun Microsystems Corp.//DTD HotJava HTML//",
+    "-//Sun Microsystems Corp.//DTD HotJava Strict HTML//",
+    "-//W3C//DTD HTML 3 1995-03-24//",
+    "-//W3C//DTD HTML 3.2 Draft//",
+    "-//W3C//DTD HTML 3.2 Final//",
+    "-//W3C//DTD HTML 3.2//",
+    "-//W3C//DTD HTML 3.2S Draft//",
+    "-//W3C//DTD HTML 4.0 Frameset//",
+    "-//W3C//DTD HTML 4.0 Transitional//",
+    "-//W3C//DTD HTML Experimental 19960712//",
+    "-//W3C//DTD HTML Experimental 970421//",
+    "-//W3C//DTD W3 HTML//",
+    "-//W3O//DTD W3 HTML 3.0//",
+    "-//WebTechs//DTD Mozilla HTML 2.0//",
+    "-//WebTechs//DTD Mozilla HTML//",
+};
+
+bool blanc_html(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+}  // namespace
+
+bool page_en_mode_quirks(std::string_view texte) {
+  // What may stand before the doctype: blanks, comments, processing
+  // instructions (an XML declaration).
+  std::size_t i = 0;
+  for (;;) {
+    while (i < texte.size() && blanc_html(texte[i])) ++i;
+    const std::string_view reste = texte.substr(i);
+    if (reste.starts_with("<!--")) {
+      const std::size_t fin = reste.find("-->", 4);
+      if (fin == std::string_view::npos) return true;
+      i += fin + 3;
+    } else if (reste.starts_with("<?")) {
+      const std::size_t fin = reste.find('>');
+      if (fin == std::string_view::npos) return true;
+      i += fin + 1;
+    } else {
+      break;
+    }
+  }
+  constexpr std::string_view ouverture = "<!doctype";
+  if (!commence_par_sans_casse(texte.substr(i), ouverture)) return true;
+  i += ouverture.size();
+  const auto sauter_blancs = [&] {
+    while (i < texte.size() && blanc_html(texte[i])) ++i;
+  };
+  const auto fin_atteinte = [&] { return i >= texte.size() || texte[i] == '>'; };
+  // A quoted identifier; false when it is not quoted or not closed before
+  // the ">" (the doctype is then malformed).
+  const auto identifiant = [&](std::string_view& valeur) {
+    if (i >= texte.size() || (texte[i] != '"' && texte[i] != '\'')) return false;
+    const char guillemet = texte[i++];
+    const std::size_t debut = i;
+    while (i < texte.size() && texte[i] != guillemet && texte[i] != '>') ++i;
+    if (i >= texte.size() || texte[i] != guillemet) return false;
+    valeur = texte.substr(debut, i - debut);
+    ++i;
+    return true;
+  };
+
+  sauter_blancs();
+  const std::size_t debut_nom = i;
+  while (i < texte.size() && !blanc_html(texte[i]) && texte[i] != '>') ++i;
+  if (i == debut_nom || !egal_sans_casse(texte.substr(debut_nom, i - debut_nom), "html"))
+    return true;
+  sauter_blancs();
+  if (fin_atteinte()) return false;
+
+  std::string_view public_id, systeme_id;
+  bool avec_public = false, avec_systeme = false;
+  const std::string_view mot = texte.substr(i, 6);
+  if (egal_sans_casse(mot, "public")) {
+    i += 6;
+    sauter_blancs();
+    if (!identifiant(public_id)) return true;
+    avec_public = true;
+    sauter_blancs();
+    if (!fin_atteinte()) {
+      if (!identifiant(systeme_id)) return true;
+      avec_systeme = true;
+    }
+  } else if (egal_sans_casse(mot, "system")) {
+    i += 6;
+    sauter_blancs();
+    if (!identifiant(systeme_id)) return true;
+    avec_systeme = true;
+  } else {
+    return true;
+  }
+
+  if (avec_public) {
+    for (const std::string_view exact :
+         {"-//W3O//DTD W3 HTML Strict 3.0//EN//", "-/W3C/DTD HTML 4.0 Transitional/EN", "HTML"})
+      if (egal_sans_casse(public_id, exact)) return true;
+    for (const std::string_view debut : publics_quirks)
+      if (commence_par_sans_casse(public_id, debut)) return true;
+    if (!avec_systeme)
+      for (const std::string_view debut :
+           {"-//W3C//DTD HTML 4.01 Frameset//", "-//W3C//DTD HTML 4.01 Transitional//"})
+        if (commence_par_sans_casse(public_id, debut)) return true;
+  }
+  return avec_systeme &&
+         egal_sans_casse(systeme_id, "http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd");
+}
+
 bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
   fiche_page& page = page_numero(projet.pages, numero_page);
@@ -365,6 +514,8 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
     page.statut_page = statut(id_fixe::statut_exclu);
     return false;
   }
+
+  etat.mode_quirks = page_en_mode_quirks(std::string_view(texte).substr(apres_bom));
 
   // XHTML unless the project keeps HTML and the page declares HTML 4.01.
   etat.page_xhtml = true;

@@ -43,6 +43,10 @@ struct EtatPassePage {
   // Syntax of the tags the engine inserts into the page: XHTML (empty tags
   // closed by "/>") or HTML (closed by ">"). Set by the structure check.
   bool page_xhtml = true;
+  // Browsers show the page in quirks mode (by its doctype, as they choose
+  // it): tables there take neither the weight, style, size nor colour of
+  // the text around them. Set by the structure check.
+  bool mode_quirks = false;
   // The page held the program's badge block when it was read: the tag
   // handler writes no second one.
   bool badge_present = false;
@@ -172,6 +176,13 @@ bool lire_page(const ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 // Structure check: badge handling, the whole-document test and page_xhtml.
 // False when the page is excluded (its status and report row are then set).
 bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
+
+// Whether browsers show a page of that text in quirks mode: no doctype
+// before the first element, a doctype not of html, a malformed one, or one
+// that names a DTD of the old browsers (HTML 4.0 and before, HTML 4.01
+// Transitional and Frameset without their address). The almost-standards
+// mode of the XHTML 1.0 Transitional doctype is not quirks mode.
+bool page_en_mode_quirks(std::string_view texte);
 
 // Cuts the program's badge block (at most one) out of the text.
 void retirer_badge(std::string& texte, std::string_view nom_dossier_css);

@@ -165,6 +165,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSyntaxe{"DoctypeToFirstGreaterThan", false, "<!DOCTYPE HTML 4.01", false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// The mode browsers show a page in, by what stands before its first element.
+struct CasQuirks {
+  const char* nom;
+  std::string debut;
+  bool quirks;
+};
+
+inline void PrintTo(const CasQuirks& cas, std::ostream* os) { *os << cas.nom; }
+
+class ModePage : public ::testing::TestWithParam<CasQuirks> {};
+
+TEST_P(ModePage, QuirksModeAsBrowsersChooseIt) {
+  EXPECT_EQ(page_en_mode_quirks(GetParam().debut + corps_complet), GetParam().quirks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doctypes, ModePage,
+    ::testing::Values(
+        CasQuirks{"NoDoctype", "", true},
+        CasQuirks{"Html5", "<!doctype HTML>", false},
+        CasQuirks{"Html401StrictWithoutAddress",
+                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">", false},
+        CasQuirks{"Html401TransitionalWithoutAddress", doctype_401, true},
+        CasQuirks{"Html401TransitionalWithAddress",
+                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"\n"
+                  "  \"http://www.w3.org/TR/html4/loose.dtd\">",
+                  false},
+        CasQuirks{"Html40Transitional",
+                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
+                  "'http://www.w3.org/TR/REC-html40/loose.dtd'>",
+                  true},
+        CasQuirks{"Html32", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">", true},
+        CasQuirks{"XhtmlTransitionalIsAlmostStandards",
+                  "<?xml version=\"1.0\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 "
+                  "Transitional//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">",
+                  false},
+        CasQuirks{"CommentBeforeDoctype", "<!-- saved -->\n<!DOCTYPE html>", false},
+        CasQuirks{"TextBeforeDoctype", "x<!DOCTYPE html>", true},
+        CasQuirks{"OtherName", "<!DOCTYPE htmlx>", true},
+        CasQuirks{"UnquotedIdentifier", "<!DOCTYPE html PUBLIC -//W3C//DTD HTML 4.01//EN>", true},
+        CasQuirks{"SystemOnly", "<!DOCTYPE html SYSTEM \"about:legacy-compat\">", false}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
 // ---- Badge ---------------------------------------------------------------------------
 
 class BadgePage : public PassePage, public ::testing::WithParamInterface<const char*> {};

@@ -302,6 +302,10 @@ class TestRenduIdentique : public QObject {
   bool executer_script(const QString& fichier, const char* script, QString& json);
   // Loads a page and returns its runs; false when it did not load.
   bool lire_passages(const QString& fichier, QList<Passage>& resultat);
+  // Writes the pages of the cases of formatting that ends with its cell,
+  // its table or its element, saves them as one more site and adds it to
+  // the sites compared.
+  void enregistrer_cas_fins_de_formatage();
 
   QTemporaryDir m_temporaire;
   // (site name, original folder, saved folder) of every fixture site.
@@ -408,6 +412,7 @@ void TestRenduIdentique::initTestCase() {
   m_sites.append({QStringLiteral("css"), css_original, css_enregistre});
 
   enregistrer_site_pages_entieres();
+  enregistrer_cas_fins_de_formatage();
 }
 
 void TestRenduIdentique::cleanupTestCase() { vider_moteur(); }
@@ -533,6 +538,103 @@ void TestRenduIdentique::linkShowsAsInTheOriginal() {
   const QStringList apres = liens(m_liens_enregistre + QLatin1Char('/') + page);
   QVERIFY(!avant.isEmpty());
   QCOMPARE(apres, avant);
+}
+
+// ---- Formatting that ends with its cell, its table or its element ----------
+//
+// A page per case, whole (its doctype decides the browser's mode), saved as
+// one more site whose pages are compared run by run like the others'. Each
+// page ends with plenty of plain text, so that the main style is plain.
+
+namespace {
+
+struct CasFinFormatage {
+  const char* nom;
+  const char* doctype;  // before <html>; none leaves the page in quirks mode
+  const char* corps;    // the body element's start tag and what follows it
+};
+
+const char* const doctype_strict =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">";
+
+const CasFinFormatage cas_fins_formatage[] = {
+    // A formatting tag left open in a cell ends with the cell.
+    {"cell_b_left_open", doctype_strict,
+     "<body><table><tr><td><b>bold text in a cell, b never closed</td></tr></table>"
+     "<p>text after the table</p>"},
+    {"cell_font_left_open", doctype_strict,
+     "<body><table><tr><td><font color=\"#CC0000\" face=\"Arial\">red in the first cell</td>"
+     "<td>plain in the second</td></tr></table><p>plain after</p>"},
+    {"cell_ended_by_next_cell", "",
+     "<body><table><tr><td><i>slanted, no end tags<td>plain cell<tr><td>plain row</table>"
+     "<p>plain after</p>"},
+    {"caption_left_open", doctype_strict,
+     "<body><table><caption><u><i>caption</caption><tr><td>plain cell</td></tr></table>"},
+    {"cell_styled_span_left_open", doctype_strict,
+     "<body><table><tr><td><span style=\"color:#CC0000\">red span</td><td>plain</td></tr>"
+     "</table>"},
+    {"cells_without_end_tags", doctype_strict,
+     "<body><table><tr><th>Head<th>Head too<tr><td style=\"color:#CC0000\">red<td>plain"
+     "</table><p>plain after</p>"},
+    // A cell inside a cell: the inner one's end leaves the outer one's look.
+    {"nested_styled_cells", doctype_strict,
+     "<body><table><tr><th style=\"color:#CC0000\">red head <table><tr><th "
+     "style=\"font-style:italic\">inner</th></tr></table> red head again</th></tr></table>"},
+    {"nested_cell_left_open", doctype_strict,
+     "<body><table><tr><td>outer <table><tr><td><b>inner bold</td></tr></table> outer again"
+     "</td></tr></table><p>plain after</p>"},
+    // In quirks mode a table takes neither the weight, style, size nor colour
+    // around it; its colour is the page's text colour.
+    {"quirks_table_in_bold_italic", "",
+     "<body><b><i>bold italic <table><tr><td>plain cell</td></tr></table> bold italic again"
+     "</i></b><p>plain</p>"},
+    {"quirks_table_in_font", "",
+     "<body><font color=\"#CC0000\" size=\"5\" face=\"Arial\"><table><tr><td>Arial cell</td>"
+     "</tr></table></font><p>plain</p>"},
+    {"quirks_table_body_text_colour", "",
+     "<body text=\"#006600\"><font color=\"#CC0000\"><table><tr><td>green cell</td></tr>"
+     "</table>red</font><p>green</p>"},
+    {"quirks_table_old_doctype", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">",
+     "<body><font color=\"#CC0000\"><table><tr><td>black cell</td></tr></table></font>"},
+    // In standards mode the table takes them.
+    {"standards_table_in_bold", doctype_strict,
+     "<body><b><font color=\"#CC0000\"><table><tr><td>bold red cell</td></tr></table></font></b>"
+     "<p>plain</p>"},
+    // An empty element's style ends with it and leaves the element around it
+    // to end with its own end tag.
+    {"image_style_in_span", "",
+     "<body><p><span style=\"color:#FF0000\">red <img src=\"x.gif\" style=\"border:0\"></span>"
+     "</p><p>later text</p>"},
+    {"break_style_in_word_span", "",
+     "<body><p class=MsoNormal><span style='font-size:10.0pt;font-family:Arial'>Line one<br "
+     "style='mso-special-character:line-break'>Line two</span></p><p>later text</p>"},
+    {"break_style_formatting", "",
+     "<body><p>before<br style=\"font-weight:bold;color:#CC0000\">after</p>"},
+};
+
+}  // namespace
+
+void TestRenduIdentique::enregistrer_cas_fins_de_formatage() {
+  const QString original = m_temporaire.path() + QStringLiteral("/fins_original");
+  QVERIFY(QDir().mkpath(original));
+  const QByteArray texte_ordinaire = QByteArray("Un texte ordinaire. ").repeated(40);
+  for (const CasFinFormatage& cas : cas_fins_formatage) {
+    const QByteArray page = QByteArray(cas.doctype) +
+                            QByteArrayLiteral("\n<html>\n<head>\n<title>Fins</title>\n</head>\n") +
+                            cas.corps + QByteArrayLiteral("\n<p>") + texte_ordinaire +
+                            QByteArrayLiteral("</p>\n</body>\n</html>\n");
+    QFile fichier(original + QLatin1Char('/') + QString::fromLatin1(cas.nom) +
+                  QStringLiteral(".htm"));
+    QVERIFY(fichier.open(QIODevice::WriteOnly) && fichier.write(page) == page.size());
+  }
+  QFile texte(original + QStringLiteral("/texte.htm"));
+  QVERIFY(texte.open(QIODevice::WriteOnly));
+  texte.write("<html><head><title>Texte</title></head><body><p>" + texte_ordinaire +
+              texte_ordinaire + "</p></body></html>\n");
+  texte.close();
+  const QString enregistre = enregistrer(QStringLiteral("fins"), original);
+  QVERIFY(!enregistre.isEmpty());
+  m_sites.append({QStringLiteral("fins"), original, enregistre});
 }
 
 int main(int argc, char** argv) {
