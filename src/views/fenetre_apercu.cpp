@@ -449,6 +449,12 @@ void PontApercu::traiter_relache(int mode_lie) {
 
 FenetreApercu::FenetreApercu() {
   instance = this;
+  // A new window comes with a new project: nothing of the documents the
+  // former one showed stands for this one (a page of another site may have
+  // the same address in the work folder). The text size stays.
+  const std::int16_t niveau_texte = etat_apercu().niveau_texte;
+  etat_apercu() = EtatApercu{};
+  etat_apercu().niveau_texte = niveau_texte;
   setObjectName(nom_fenetre_apercu);
   setAttribute(Qt::WA_DeleteOnClose);
   creer_navigateur();
@@ -457,7 +463,9 @@ FenetreApercu::FenetreApercu() {
 }
 
 FenetreApercu::~FenetreApercu() {
-  etat_apercu().evenements_lies = 0;
+  // A window deleted after the next project's window came (its deletion
+  // waits for the event loop) leaves that window's state alone.
+  if (instance == this) etat_apercu().evenements_lies = 0;
   // The page goes before its profile.
   delete m_navigateur;
   m_navigateur = nullptr;
@@ -678,7 +686,10 @@ void FenetreApercu::completer_mode_navigation(const QString& adresse) {
 }
 
 FenetreApercu* charger_fenetre_apercu() {
-  if (instance != nullptr) return instance;
+  // A window the project's close let go of (no longer registered) is on its
+  // way out, however long its deletion waits: the next project gets a
+  // window of its own.
+  if (instance != nullptr && fenetres_outils().browserflottant == instance) return instance;
   QPointer<FenetreApercu> fenetre = new FenetreApercu;
   FenetrePrincipale* principale = menu_general();
   if (principale != nullptr && principale->controles().zone_mdi != nullptr)
