@@ -272,8 +272,8 @@ void TestParcoursSites::initTestCase() {
   QVERIFY(m_temp.isValid());
   qputenv("XDG_CONFIG_HOME", (m_temp.path() + "/config").toUtf8());
   m_bureau = m_temp.path() + "/bureau";
-  copier_dossier(donnees() + "/sites/notes_pre", m_bureau + "/notes");
-  copier_dossier(donnees() + "/sites/cadres_accueil", m_bureau + "/cadres");
+  copier_dossier(donnees() + "/sites_parcours/notes_pre", m_bureau + "/notes");
+  copier_dossier(donnees() + "/sites_parcours/cadres_accueil", m_bureau + "/cadres");
   QVERIFY(QDir().mkpath(m_bureau + "/sorties"));
 
   const QString programme = m_temp.path() + "/programme";

@@ -25,6 +25,7 @@
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
+#include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
@@ -391,6 +392,26 @@ class TestFenetreApercu : public QObject {
     glisser(surface, QPoint(x + 12, 12), QPoint(x + 180, 12));
     QTest::qWait(400);
     QVERIFY(m_journal.isEmpty());
+  }
+
+  // A window the project's close let go of is not reused by the next
+  // project, even while its deletion waits; its deletion leaves the new
+  // window's state alone.
+  void a_window_let_go_is_never_reused() {
+    FenetreApercu* ancienne = fenetre_apercu();
+    QVERIFY(ancienne);
+    etat_apercu().derniere_adresse_chargee = QStringLiteral("file:///x/a.htm");
+    fenetres_outils().browserflottant = nullptr;
+    FenetreApercu* nouvelle = charger_fenetre_apercu();
+    QVERIFY(nouvelle && nouvelle != ancienne);
+    QCOMPARE(fenetre_apercu(), nouvelle);
+    QVERIFY(etat_apercu().derniere_adresse_chargee.isEmpty());
+    nouvelle->resize(600, 400);
+    etat_apercu().evenements_lies = mode::local;
+    delete ancienne;
+    QCOMPARE(fenetre_apercu(), nouvelle);
+    QCOMPARE(etat_apercu().evenements_lies, mode::local);
+    QCOMPARE(fenetres_outils().apercu.WebBrowser11.data(), nouvelle->navigateur());
   }
 
   void text_tag_limit_turns_live_functions_off() {
