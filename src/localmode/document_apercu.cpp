@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "mainwindow/fenetres_outils.h"
+#include "views/fenetre_apercu.h"
 #include "views/js_synchrone.h"
 
 namespace cassora::document_apercu {
@@ -399,7 +400,11 @@ bool inserer_regles_une_a_une(const std::vector<RegleCss>& regles, bool dynamiqu
 }
 
 void recharger() {
-  if (QWebEnginePage* p = page()) p->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+  QWebEnginePage* p = page();
+  if (p == nullptr) return;
+  // The program's own reload: the preview's guard lets it through.
+  etat_apercu().rechargement_demande = true;
+  p->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
 }  // namespace cassora::document_apercu

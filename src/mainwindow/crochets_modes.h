@@ -35,7 +35,8 @@ struct CrochetsModes {
   // The no-site state's share of the site windows: `nombre_anciennes_feuilles`,
   // `profondeur_liste_site`, `parties_dossier_sortie`,
   // `enregistrer_sous_depuis_fermeture` and `quitter_apres_enregistrement`
-  // set to 0 or emptied, `projet_modifie` false, `projet_enregistre` 0.
+  // set to 0 or emptied, `projet_modifie` false, `projet_enregistre` 0, the
+  // start page (`page_depart` and its work-folder path) forgotten.
   std::function<void()> effacer_etat_site;
   // Whether the open project has unsaved changes; empty entry: none.
   std::function<bool()> projet_modifie;

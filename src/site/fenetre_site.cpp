@@ -166,6 +166,16 @@ void inscrire_services_fenetre_site() {
   CrochetsModes& crochets = crochets_modes();
   crochets.afficher_fenetre_site = [] { afficher_fenetre_site(); };
   crochets.page_depart = [] { return etat_fenetre_site().page_depart; };
+  // The no-project reset forgets the closed site's start page: the next site
+  // opened starts on its own.
+  auto precedent = crochets.effacer_etat_site;
+  crochets.effacer_etat_site = [precedent] {
+    if (precedent) precedent();
+    EtatFenetreSite& etat = etat_fenetre_site();
+    etat.page_depart.clear();
+    etat.chemin_page_depart.clear();
+    etat.profondeur_liste_site = 0;
+  };
   ServicesFenetreSite& site = services_fenetre_site();
   if (!site.definir_etat_occupe) site.definir_etat_occupe = definir_etat_occupe;
   ServicesFenetrePrincipale& s = services_fenetre_principale();

@@ -126,6 +126,37 @@ constexpr char script_evenements[] = R"JS(
     }
     if (m && pont) pont.relache(m);
   }, true);
+  // A button released in a frame of the page, as the frame's script tells
+  // it: in Local mode, a release of the page itself, so that the user is told
+  // that nothing of a frameset can be selected; the frame's selection goes.
+  window.addEventListener('message', function (e) {
+    var d = e.data;
+    if (!d || d.cassoraRelacheCadre !== true || window.cassoraEvenements !== 3) return;
+    try { e.source.postMessage({cassoraViderSelection: true}, '*'); } catch (x) {}
+    if (pont) pont.relache(3);
+  }, true);
+})();
+)JS";
+
+// Runs in every frame of a page (not in the top document): a button
+// released on a selection in the frame is passed up to the top document's
+// script, which alone talks to the program.
+constexpr char script_cadres[] = R"JS(
+(function () {
+  if (window.top === window || window.cassoraCadrePret) return;
+  window.cassoraCadrePret = true;
+  document.addEventListener('mouseup', function () {
+    try {
+      var s = window.getSelection();
+      if (!s || s.isCollapsed) return;
+      window.top.postMessage({cassoraRelacheCadre: true}, '*');
+    } catch (x) {}
+  }, true);
+  window.addEventListener('message', function (e) {
+    if (e.data && e.data.cassoraViderSelection === true && e.source === window.top) {
+      try { window.getSelection().removeAllRanges(); } catch (x) {}
+    }
+  }, true);
 })();
 )JS";
 
@@ -291,8 +322,17 @@ PageApercu::PageApercu(QWebEngineProfile* profil, QObject* parent) : QWebEngineP
 
 bool PageApercu::acceptNavigationRequest(const QUrl& adresse, NavigationType type,
                                          bool cadre_principal) {
-  // A reload shows the same document again; it is no navigation.
-  if (type == NavigationTypeReload) return true;
+  // A reload shows the same document again; it is no navigation. In Local
+  // mode only the program's own reload passes: one started by the user in
+  // the browser (a key, a mouse button) would bring the page back from its
+  // file without the edits not yet saved.
+  if (type == NavigationTypeReload) {
+    const bool demande = etat_apercu().rechargement_demande;
+    etat_apercu().rechargement_demande = false;
+    if (!cadre_principal || demande || mode_en_cours() != mode::local) return true;
+    etat_apercu().navigation_refusee = true;
+    return false;
+  }
   if (!cadre_principal) {
     // Frames load with their page; only what the user starts in them is
     // refused outside Navigation mode.
@@ -409,6 +449,12 @@ void PontApercu::traiter_relache(int mode_lie) {
 
 FenetreApercu::FenetreApercu() {
   instance = this;
+  // A new window comes with a new project: nothing of the documents the
+  // former one showed stands for this one (a page of another site may have
+  // the same address in the work folder). The text size stays.
+  const std::int16_t niveau_texte = etat_apercu().niveau_texte;
+  etat_apercu() = EtatApercu{};
+  etat_apercu().niveau_texte = niveau_texte;
   setObjectName(nom_fenetre_apercu);
   setAttribute(Qt::WA_DeleteOnClose);
   creer_navigateur();
@@ -417,7 +463,9 @@ FenetreApercu::FenetreApercu() {
 }
 
 FenetreApercu::~FenetreApercu() {
-  etat_apercu().evenements_lies = 0;
+  // A window deleted after the next project's window came (its deletion
+  // waits for the event loop) leaves that window's state alone.
+  if (instance == this) etat_apercu().evenements_lies = 0;
   // The page goes before its profile.
   delete m_navigateur;
   m_navigateur = nullptr;
@@ -432,9 +480,21 @@ void FenetreApercu::creer_navigateur() {
   // qwebchannel.js and the event script, in the program's world only.
   m_profil->scripts()->insert(script_avec_canal(QStringLiteral("evenements_apercu"), script_evenements,
                                                 QWebEngineScript::DocumentCreation));
+  QWebEngineScript cadres;
+  cadres.setName(QStringLiteral("evenements_cadres"));
+  cadres.setSourceCode(QString::fromLatin1(script_cadres));
+  cadres.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  cadres.setWorldId(QWebEngineScript::ApplicationWorld);
+  cadres.setRunsOnSubFrames(true);
+  m_profil->scripts()->insert(cadres);
 
   m_navigateur = new QWebEngineView(this);
   m_navigateur->setObjectName(QStringLiteral("WebBrowser11"));
+  // No menu of the browser's own: its Back, Forward, Reload, Save page and
+  // View page source would navigate, reload or save behind the program's
+  // back (and speak English whatever the interface language). The program's
+  // commands cover what the preview needs.
+  m_navigateur->setContextMenuPolicy(Qt::NoContextMenu);
   auto* page = new PageApercu(m_profil, m_navigateur);
   regler_page_apercu(page);
   m_pont = new PontApercu;
@@ -449,6 +509,7 @@ void FenetreApercu::creer_navigateur() {
     EtatApercu& etat = etat_apercu();
     etat.chargement_refuse = etat.navigation_refusee;
     etat.navigation_refusee = false;
+    etat.rechargement_demande = false;
     // A new document has no events bound until it completes.
     if (!etat.chargement_refuse) etat.evenements_lies = 0;
   });
@@ -625,7 +686,10 @@ void FenetreApercu::completer_mode_navigation(const QString& adresse) {
 }
 
 FenetreApercu* charger_fenetre_apercu() {
-  if (instance != nullptr) return instance;
+  // A window the project's close let go of (no longer registered) is on its
+  // way out, however long its deletion waits: the next project gets a
+  // window of its own.
+  if (instance != nullptr && fenetres_outils().browserflottant == instance) return instance;
   QPointer<FenetreApercu> fenetre = new FenetreApercu;
   FenetrePrincipale* principale = menu_general();
   if (principale != nullptr && principale->controles().zone_mdi != nullptr)
@@ -766,6 +830,14 @@ void zoomer_texte_navigateur(std::int16_t niveau) {
 
 void reset_range_modesglobaux() { lancer_js(js_reduire_selection); }
 
+void recharger_apercu(bool sans_cache) {
+  FenetreApercu* fenetre = fenetre_apercu();
+  if (fenetre == nullptr || fenetre->navigateur() == nullptr) return;
+  etat_apercu().rechargement_demande = true;
+  fenetre->navigateur()->page()->triggerAction(sans_cache ? QWebEnginePage::ReloadAndBypassCache
+                                                          : QWebEnginePage::Reload);
+}
+
 void naviguer_apercu_vers(const QString& chemin) {
   FenetreApercu* fenetre = charger_fenetre_apercu();
   if (fenetre == nullptr) return;
@@ -788,9 +860,7 @@ void inscrire_services_apercu() {
   s.apercu_suivant = [] {
     if (FenetreApercu* f = fenetre_apercu()) f->navigateur()->forward();
   };
-  s.apercu_actualiser = [] {
-    if (FenetreApercu* f = fenetre_apercu()) f->navigateur()->reload();
-  };
+  s.apercu_actualiser = [] { recharger_apercu(false); };
   s.apercu_page_depart = [] {
     const QString depart = crochets_modes().page_depart ? crochets_modes().page_depart() : QString();
     if (!depart.isEmpty() && !dossier_travail().isEmpty())

@@ -70,6 +70,11 @@ struct EtatApercu {
   // none of its own), so it clears the mark.
   bool navigation_refusee = false;
   bool chargement_refuse = false;
+  // Set by the program's own reload of the preview (recharger_apercu), taken
+  // by the guard: in Local mode a reload the program did not ask for is
+  // refused, since it would drop the page's edits that live only in the
+  // shown document and its texts.
+  bool rechargement_demande = false;
 };
 
 EtatApercu& etat_apercu();
@@ -181,6 +186,10 @@ void zoomer_texte_navigateur(std::int16_t niveau);
 
 // Collapses the preview's text selection to its start.
 void reset_range_modesglobaux();
+
+// The program's reload of the preview (bypassing the cache when asked): the
+// guard lets it through in every mode.
+void recharger_apercu(bool sans_cache);
 
 // The program's navigation of the preview: navigation_bloquee = 0, then the
 // browser goes to the file.

@@ -197,7 +197,7 @@ void TestModeLocal::selectionSurPlusieursElementsAvecLien() {
   std::vector<std::string> ids;
   for (const auto& p : etat.selection_elements) ids.push_back(p.texte_a);
   QCOMPARE(ids, (std::vector<std::string>{"l_0lf", "l_1lf", "l_2af", "l_3lf"}));
-  QCOMPARE(texte_selectionne(), QStringLiteral("worldcat categorylink textthe "));
+  QCOMPARE(texte_selectionne(), QStringLiteral("worldcat categorylink textthe"));
   QVERIFY(corps().contains(QStringLiteral("<span id=\"l_10lf\" class=\"style1\"> end</span>")));
   QCOMPARE(etat.classe_commune_selection, std::string());
   // Mixed selection: the picker, on Text, with its Text option enabled.

@@ -626,6 +626,10 @@ class TestFenetreSite : public QObject {
     QTest::mouseClick(c().Command_annuler1, Qt::LeftButton);
     QTRY_VERIFY(fenetre_site() == nullptr);
     QCOMPARE(etat_principal().mode_travail, mode::sans_site);
+    // The start page chosen goes with the opening: the next site starts on
+    // its own.
+    QVERIFY(crochets_modes().page_depart().isEmpty());
+    QVERIFY(etat_fenetre_site().chemin_page_depart.isEmpty());
     QVERIFY(!QFileInfo::exists(plante));
     QVERIFY(!p().Toolbar_tabstrip.bouton(1)->isChecked());
     QVERIFY(p().Toolbar_tabstrip.bouton(1)->isEnabled());

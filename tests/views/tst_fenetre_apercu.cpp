@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineView>
@@ -22,6 +25,7 @@
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
+#include "mainwindow/fenetres_outils.h"
 #include "mainwindow/services_principaux.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
@@ -47,6 +51,46 @@ const char* const page_a = R"(<html><head><title>a</title></head><body>
 </body></html>)";
 
 const char* const page_b = R"(<html><body><p><span id="t" class="style1">b</span></p></body></html>)";
+
+// A frameset of two frames: its text lives in the frames' pages.
+const char* const page_cadres = R"(<html><head><title>c</title></head>
+<frameset cols="30%,70%"><frame src="b.htm" name="g"><frame src="d.htm" name="d"></frameset></html>)";
+
+const char* const page_d = R"(<html><body style="margin:0">
+<p style="margin:0;font-size:20px"><span id="u" class="style1">a text of the right frame to drag over</span></p>
+</body></html>)";
+
+// Sends a mouse event to the browser's surface, the buttons held as given.
+void souris(QWidget* surface, QEvent::Type type, const QPoint& p, Qt::MouseButton bouton,
+            Qt::MouseButtons tenus) {
+  QMouseEvent e(type, p, surface->mapToGlobal(p), bouton, tenus, Qt::NoModifier);
+  QApplication::sendEvent(surface, &e);
+}
+
+// A drag of the left button from `a` to `b`.
+void glisser(QWidget* surface, const QPoint& a, const QPoint& b) {
+  souris(surface, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+  for (int i = 1; i <= 8; ++i) {
+    souris(surface, QEvent::MouseMove, a + (b - a) * i / 8, Qt::NoButton, Qt::LeftButton);
+    QTest::qWait(15);
+  }
+  souris(surface, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
+// A key pressed and released on the browser's surface.
+void touche(QWidget* surface, Qt::Key k, Qt::KeyboardModifiers m) {
+  QKeyEvent appui(QEvent::KeyPress, k, m);
+  QApplication::sendEvent(surface, &appui);
+  QKeyEvent relache(QEvent::KeyRelease, k, m);
+  QApplication::sendEvent(surface, &relache);
+}
+
+bool menu_ouvert() {
+  if (QApplication::activePopupWidget()) return true;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMenu*>(w) && w->isVisible()) return true;
+  return false;
+}
 
 // Dispatches a mouse event on the element, as the user's pointer would.
 const char* const js_evenement = R"(function (id, type) {
@@ -158,7 +202,8 @@ class TestFenetreApercu : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(m_travail.isValid());
-    for (const auto& [nom, texte] : {std::pair{"a.htm", page_a}, std::pair{"b.htm", page_b}}) {
+    for (const auto& [nom, texte] : {std::pair{"a.htm", page_a}, std::pair{"b.htm", page_b},
+                                     std::pair{"c.htm", page_cadres}, std::pair{"d.htm", page_d}}) {
       QFile f(m_travail.filePath(QString::fromLatin1(nom)));
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(texte);
@@ -167,6 +212,7 @@ class TestFenetreApercu : public QObject {
     etat_projet().dossier_travail = m_travail.path().toStdString();
     ajouter_page("a.htm", 3, "s1#style1*2µ");
     ajouter_page("b.htm", 2, "t#style1*1µ");
+    ajouter_page("c.htm", 0, "");
     RegistreStyles& styles = etat_styles().dico_styles;
     for (const char* nom : {".style1", ".style2"}) styles.ajouter_a_la_fin(nom, nouveau_style(nom));
     for (const char* nom : {".lien1", ".lien2"}) styles.ajouter_a_la_fin(nom, nouveau_style(nom, true));
@@ -254,6 +300,118 @@ class TestFenetreApercu : public QObject {
              QStringLiteral("t"));
     evenement(QStringLiteral("t"), QStringLiteral("mouseup"));
     QTRY_VERIFY(a_dans_journal(QStringLiteral("gerer_session_selection")));
+  }
+
+  // In Local mode the page's edits live in the shown document: nothing the
+  // browser offers by itself may reload it or leave it. No menu of its own;
+  // no key, mouse button or page action of its menu reloads or goes back;
+  // the program's own reload still does.
+  void local_page_is_never_reloaded_behind_the_programs_back() {
+    etat_principal().mode_travail = mode::local;
+    montrer(QStringLiteral("b.htm"));
+    const QUrl adresse = vue()->url();
+    const QString marque = QStringLiteral("function () { return document.body.getAttribute('data-edit') || ''; }");
+    js(QStringLiteral("function () { document.body.setAttribute('data-edit', 'kept'); return true; }"));
+    QWidget* surface = vue()->focusProxy();
+    QVERIFY(surface);
+    QSignalSpy chargements(vue(), &QWebEngineView::loadStarted);
+    const auto intact = [&](const QString& quoi) {
+      QTest::qWait(300);
+      const bool menu = menu_ouvert();
+      while (QWidget* ouvert = QApplication::activePopupWidget()) ouvert->close();
+      QVERIFY2(!menu, qPrintable(quoi));
+      QVERIFY2(js(marque).toString() == QStringLiteral("kept"), qPrintable(quoi));
+      QCOMPARE(vue()->url(), adresse);
+    };
+
+    const QPoint point(20, 10);
+    QTest::mouseClick(surface, Qt::RightButton, {}, point);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, point, surface->mapToGlobal(point));
+    QApplication::sendEvent(surface, &menu);
+    intact(QStringLiteral("menu"));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> touches[] = {
+        {Qt::Key_F5, {}},         {Qt::Key_F5, Qt::ShiftModifier},  {Qt::Key_R, Qt::ControlModifier},
+        {Qt::Key_Left, Qt::AltModifier}, {Qt::Key_Right, Qt::AltModifier}, {Qt::Key_Backspace, {}},
+        {Qt::Key_Back, {}},       {Qt::Key_Forward, {}},            {Qt::Key_Reload, {}},
+        {Qt::Key_Refresh, {}}};
+    for (const auto& [k, m] : touches) {
+      touche(surface, k, m);
+      intact(QKeySequence(k | m).toString());
+    }
+    for (const Qt::MouseButton bouton : {Qt::BackButton, Qt::ForwardButton}) {
+      QTest::mouseClick(surface, bouton, {}, point);
+      intact(QStringLiteral("mouse button %1").arg(int(bouton)));
+    }
+    for (const QWebEnginePage::WebAction action :
+         {QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::Reload,
+          QWebEnginePage::ReloadAndBypassCache, QWebEnginePage::SavePage, QWebEnginePage::ViewSource}) {
+      vue()->page()->triggerAction(action);
+      intact(QStringLiteral("action %1").arg(int(action)));
+    }
+    // Outside Local mode a reload shows the page again as before.
+    etat_principal().mode_travail = mode::liste;
+    vue()->page()->triggerAction(QWebEnginePage::Reload);
+    QTRY_VERIFY_WITH_TIMEOUT(js(marque).toString().isEmpty(), 20000);
+
+    etat_principal().mode_travail = mode::local;
+    montrer(QStringLiteral("b.htm"));
+    js(QStringLiteral("function () { document.body.setAttribute('data-edit', 'kept'); return true; }"));
+    chargements.clear();
+    recharger_apercu(false);
+    QTRY_VERIFY_WITH_TIMEOUT(js(marque).toString().isEmpty(), 20000);
+    QVERIFY(chargements.count() >= 1);
+  }
+
+  // A drag over the text of a frame of a frameset: the release reaches the
+  // Local selection as one in the page itself does; a click that selects
+  // nothing tells nothing.
+  void local_drag_in_a_frame_reaches_the_selection() {
+    etat_principal().mode_travail = mode::local;
+    montrer(QStringLiteral("c.htm"));
+    QCOMPARE(etat_apercu().evenements_lies, mode::local);
+    QWidget* surface = vue()->focusProxy();
+    QVERIFY(surface);
+    // The frames' documents load with the page; their script is in place
+    // once the right frame's text is drawn.
+    QTest::qWait(500);
+    m_journal.clear();
+    const int x = vue()->width() * 30 / 100;
+    souris(surface, QEvent::MouseButtonPress, QPoint(x + 30, 12), Qt::LeftButton, Qt::LeftButton);
+    souris(surface, QEvent::MouseButtonRelease, QPoint(x + 30, 12), Qt::LeftButton, Qt::NoButton);
+    QTest::qWait(400);
+    QVERIFY2(!a_dans_journal(QStringLiteral("gerer_session_selection")), qPrintable(m_journal.join(u'|')));
+
+    glisser(surface, QPoint(x + 12, 12), QPoint(x + 180, 12));
+    QTRY_VERIFY_WITH_TIMEOUT(a_dans_journal(QStringLiteral("gerer_session_selection")), 5000);
+
+    // Outside Local mode a drag in a frame reaches no handler.
+    etat_principal().mode_travail = mode::liste;
+    montrer(QStringLiteral("c.htm"));
+    QTest::qWait(500);
+    m_journal.clear();
+    glisser(surface, QPoint(x + 12, 12), QPoint(x + 180, 12));
+    QTest::qWait(400);
+    QVERIFY(m_journal.isEmpty());
+  }
+
+  // A window the project's close let go of is not reused by the next
+  // project, even while its deletion waits; its deletion leaves the new
+  // window's state alone.
+  void a_window_let_go_is_never_reused() {
+    FenetreApercu* ancienne = fenetre_apercu();
+    QVERIFY(ancienne);
+    etat_apercu().derniere_adresse_chargee = QStringLiteral("file:///x/a.htm");
+    fenetres_outils().browserflottant = nullptr;
+    FenetreApercu* nouvelle = charger_fenetre_apercu();
+    QVERIFY(nouvelle && nouvelle != ancienne);
+    QCOMPARE(fenetre_apercu(), nouvelle);
+    QVERIFY(etat_apercu().derniere_adresse_chargee.isEmpty());
+    nouvelle->resize(600, 400);
+    etat_apercu().evenements_lies = mode::local;
+    delete ancienne;
+    QCOMPARE(fenetre_apercu(), nouvelle);
+    QCOMPARE(etat_apercu().evenements_lies, mode::local);
+    QCOMPARE(fenetres_outils().apercu.WebBrowser11.data(), nouvelle->navigateur());
   }
 
   void text_tag_limit_turns_live_functions_off() {

@@ -1,7 +1,9 @@
 // Splitting a text-run span on the texts (see scission.h).
 #include "localmode/core/scission.h"
 
+#include <cctype>
 #include <optional>
+#include <utility>
 
 #include "localmode/core/table_elements.h"
 #include "styles/outils_texte.h"
@@ -45,7 +47,114 @@ std::optional<PlaceSpan> localiser_span(std::string_view source, const std::stri
 
 std::string attribut_id(const std::string& id) { return "id=\"" + id + "\""; }
 
+// One character of a run's HTML text: its bytes, and the character it
+// stands for when that is known (a reference "&name;", "&#n;" or "&#xh;" of
+// the usual kinds, a line end, an ASCII byte, a UTF-8 sequence or, in a
+// page of a single-byte encoding, the byte read as Latin-1); -1 for a named
+// reference of any other name.
+struct Caractere {
+  std::size_t longueur = 1;
+  long valeur = -1;
+  bool reference = false;
+};
+
+long valeur_nommee(std::string_view nom) {
+  static constexpr std::pair<std::string_view, long> noms[] = {
+      {"amp", '&'}, {"AMP", '&'}, {"lt", '<'},   {"LT", '<'},   {"gt", '>'},
+      {"GT", '>'},  {"quot", '"'}, {"QUOT", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
+  for (const auto& [n, v] : noms)
+    if (n == nom) return v;
+  return -1;
+}
+
+Caractere lire_caractere(std::string_view t, std::size_t p) {
+  const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(t[i]); };
+  const unsigned char c = octet(p);
+  if (c == '\r') {
+    // The HTML parser reads CR LF and a lone CR as one LF.
+    return {p + 1 < t.size() && t[p + 1] == '\n' ? 2u : 1u, '\n', false};
+  }
+  if (c == '&') {
+    std::size_t q = p + 1;
+    const bool numerique = q < t.size() && t[q] == '#';
+    const bool hexa = numerique && q + 1 < t.size() && (t[q + 1] == 'x' || t[q + 1] == 'X');
+    q += numerique ? (hexa ? 2 : 1) : 0;
+    const std::size_t debut = q;
+    while (q < t.size() && q - debut < 32 &&
+           (std::isalnum(octet(q)) != 0))
+      ++q;
+    if (q == debut || q >= t.size() || t[q] != ';') return {1, '&', false};
+    const std::string_view corps = t.substr(debut, q - debut);
+    long valeur = -1;
+    if (numerique) {
+      valeur = 0;
+      for (const char d : corps) {
+        const int chiffre = std::isdigit(static_cast<unsigned char>(d)) != 0
+                                ? d - '0'
+                                : (hexa && std::isxdigit(static_cast<unsigned char>(d)) != 0
+                                       ? std::tolower(static_cast<unsigned char>(d)) - 'a' + 10
+                                       : -1);
+        if (chiffre < 0 || valeur > 0x10FFFF) return {1, '&', false};
+        valeur = valeur * (hexa ? 16 : 10) + chiffre;
+      }
+    } else {
+      valeur = valeur_nommee(corps);
+    }
+    return {q + 1 - p, valeur, true};
+  }
+  if (c < 0x80) return {1, c, false};
+  // A UTF-8 sequence, when the bytes form one; else one byte.
+  const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (n != 0 && p + n <= t.size()) {
+    long valeur = c & (0x3F >> (n - 1));
+    bool suite = true;
+    for (std::size_t i = 1; i < n && suite; ++i) {
+      suite = (octet(p + i) & 0xC0) == 0x80;
+      valeur = (valeur << 6) | (octet(p + i) & 0x3F);
+    }
+    if (suite) return {n, valeur, false};
+  }
+  return {1, c, false};
+}
+
+// Whether two characters of the two texts stand for the same character. A
+// reference whose character is not plain ASCII may have been written by the
+// browser as the character itself in the page's encoding (or as "?" when
+// the encoding lacks it): it matches any one character that is not ASCII.
+bool meme_caractere(std::string_view a, std::size_t pa, const Caractere& ca, std::string_view b,
+                    std::size_t pb, const Caractere& cb) {
+  if (a.substr(pa, ca.longueur) == b.substr(pb, cb.longueur)) return true;
+  if (ca.valeur >= 0 && ca.valeur == cb.valeur) return true;
+  const auto large = [](const Caractere& c) { return c.valeur < 0 || c.valeur >= 0x80; };
+  if (ca.reference && large(ca)) return large(cb) || cb.valeur == '?';
+  if (cb.reference && large(cb)) return large(ca) || ca.valeur == '?';
+  return false;
+}
+
 }  // namespace
+
+std::optional<std::vector<std::size_t>> reporter_coupes(std::string_view source,
+                                                        std::string_view texte,
+                                                        const std::vector<std::size_t>& coupes) {
+  std::vector<std::size_t> resultat;
+  std::size_t ps = 0, pt = 0, prochaine = 0;
+  while (true) {
+    while (prochaine < coupes.size() && coupes[prochaine] <= pt) {
+      if (coupes[prochaine] != pt) return std::nullopt;  // a cut inside a character
+      resultat.push_back(ps);
+      ++prochaine;
+    }
+    if (ps >= source.size() || pt >= texte.size()) break;
+    const Caractere cs = lire_caractere(source, ps);
+    const Caractere ct = lire_caractere(texte, pt);
+    if (!meme_caractere(source, ps, cs, texte, pt, ct)) return std::nullopt;
+    ps += cs.longueur;
+    pt += ct.longueur;
+  }
+  if (ps != source.size() || pt != texte.size() || prochaine != coupes.size())
+    return std::nullopt;
+  return resultat;
+}
 
 bool source_permet_scission(std::string_view source, const std::string& id) {
   return localiser_span(source, attribut_id(id)).has_value();
@@ -80,10 +189,7 @@ PlanScission planifier_scission(std::int16_t mode, const std::string& id,
 std::string texte_garde(std::int16_t mode, const std::string& avant, const std::string& milieu,
                         const std::string& apres) {
   if (mode == scission::avant) return apres;
-  std::string garde = mode == scission::apres ? avant : milieu;
-  if (!apres.empty() && apres.front() == ' ' && (garde.empty() || garde.back() != ' '))
-    garde += ' ';
-  return garde;
+  return mode == scission::apres ? avant : milieu;
 }
 
 bool scinder_source(std::string& source, std::int16_t mode, const PlanScission& plan,
@@ -98,17 +204,54 @@ bool scinder_source(std::string& source, std::int16_t mode, const PlanScission& 
   const std::string_view tete = std::string_view(source).substr(0, p - debut_span.size());
   const std::string_view queue = std::string_view(source).substr(e + fin_span.size());
 
+  // The parts are cut out of the run's own text in the source, at the places
+  // of the cuts in the browser's text, so that the page's text is kept byte
+  // for byte (its references, line ends and blanks as the author wrote
+  // them). A run the browser's text cannot be matched with takes the
+  // browser's texts.
+  std::string avant_source = avant, garde_source = garde, apres_source = apres;
+  {
+    const std::string_view ancien = std::string_view(source).substr(g + 1, e - g - 1);
+    std::string navigateur;
+    std::vector<std::size_t> coupes;
+    if (mode == scission::apres) {
+      navigateur = garde + apres;
+      coupes = {garde.size()};
+    } else if (mode == scission::avant) {
+      navigateur = avant + garde;
+      coupes = {avant.size()};
+    } else {
+      navigateur = avant + garde + apres;
+      coupes = {avant.size(), avant.size() + garde.size()};
+    }
+    if (const auto places = reporter_coupes(ancien, navigateur, coupes)) {
+      const std::size_t c1 = (*places)[0];
+      if (mode == scission::apres) {
+        garde_source = ancien.substr(0, c1);
+        apres_source = ancien.substr(c1);
+      } else if (mode == scission::avant) {
+        avant_source = ancien.substr(0, c1);
+        garde_source = ancien.substr(c1);
+      } else {
+        const std::size_t c2 = (*places)[1];
+        avant_source = ancien.substr(0, c1);
+        garde_source = ancien.substr(c1, c2 - c1);
+        apres_source = ancien.substr(c2);
+      }
+    }
+  }
+
   std::string texte;
   if (mode == scission::apres) {
     texte = source.substr(0, g + 1);
-    texte += garde;
+    texte += garde_source;
     texte += fin_span;
-    texte += span_source(plan.id_apres, reste_balise, apres);
+    texte += span_source(plan.id_apres, reste_balise, apres_source);
   } else {
     texte = tete;
-    texte += span_source(plan.id_avant, reste_balise, avant);
-    texte += span_source(plan.id_garde, reste_balise, garde);
-    if (mode == scission::deux) texte += span_source(plan.id_apres, reste_balise, apres);
+    texte += span_source(plan.id_avant, reste_balise, avant_source);
+    texte += span_source(plan.id_garde, reste_balise, garde_source);
+    if (mode == scission::deux) texte += span_source(plan.id_apres, reste_balise, apres_source);
   }
   texte += queue;
   source = std::move(texte);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,18 +54,32 @@ PlanScission planifier_scission(std::int16_t mode, const std::string& id,
                                 std::int32_t& dernier_numero);
 
 // The text the element keeps: front in mode 0, back in mode 2, middle in
-// mode 3; in modes 0 and 3 a blank is appended when the back text begins
-// with one and the kept text does not end with one.
+// mode 3, exactly as it stands in the run (the page's text is never changed
+// by a split).
 std::string texte_garde(std::int16_t mode, const std::string& avant, const std::string& milieu,
                         const std::string& apres);
 
 // Rewrites the element's span in a source text as the split spans (each
 // repeating the element's other start-tag attributes). The span is found by
 // id="<ancien_id>" (case ignored) as the second part of "<span id=...>" up
-// to its "</span>". False, and the text left unchanged, when it is not there.
+// to its "</span>". The parts are the run's source text cut where the
+// browser's texts are cut (reporter_coupes), so that the text outside tags
+// stays byte for byte as it was; the given texts are written only when the
+// run's source text does not match them. False, and the text left
+// unchanged, when the span is not there.
 bool scinder_source(std::string& source, std::int16_t mode, const PlanScission& plan,
                     const std::string& avant, const std::string& garde,
                     const std::string& apres);
+
+// Where cuts made in the browser's HTML text of a run (byte positions in
+// `texte`, ascending) fall in the run's text as the source holds it: both
+// are read character by character, a character reference matching the
+// character it stands for (the browser writes most of them as the
+// character itself), CR LF and CR matching LF. None when the texts do not
+// stand for the same characters or a cut falls inside a character.
+std::optional<std::vector<std::size_t>> reporter_coupes(std::string_view source,
+                                                        std::string_view texte,
+                                                        const std::vector<std::size_t>& coupes);
 
 // Whether scinder_source can find the element's span in the text.
 bool source_permet_scission(std::string_view source, const std::string& id);

@@ -51,9 +51,9 @@ TEST_P(Scission, SourceTableAndIdsMoveTogether) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, Scission,
     testing::Values(
-        // Part after: the kept text gets the blank that begins the back part.
+        // Part after: the blank that begins the back part stays there alone.
         CasScission{"PartAfter", 0, "l_5lf", "Hello", "", " world",
-                    "<p>x<span id=\"l_5lf\" class=\"style2\">Hello </span>"
+                    "<p>x<span id=\"l_5lf\" class=\"style2\">Hello</span>"
                     "<span id=\"l_9lf\" class=\"style2\"> world</span>y</p>",
                     "l_1lf(3) l_5lf(5) l_9lf(6) ", "l_5lf"},
         // Part before on a "b" element: the front takes a new "b" id.
@@ -73,9 +73,116 @@ INSTANTIATE_TEST_SUITE_P(
                     "l_1lf(3) l_9bf(3) l_3lf(5) l_10lf(3) ", "l_3lf"}),
     [](const testing::TestParamInfo<CasScission>& i) { return std::string(i.param.nom); });
 
-TEST(TexteGarde, PartBeforeAddsNoBlank) {
+TEST(TexteGarde, KeptTextIsThePartAsItStands) {
+  EXPECT_EQ(texte_garde(0, "Hello", "", " world"), "Hello");
   EXPECT_EQ(texte_garde(2, "Hello", "", " world"), " world");
+  EXPECT_EQ(texte_garde(3, "a", "b", " c"), "b");
   EXPECT_EQ(texte_garde(3, "a", "b ", " c"), "b ");
+}
+
+// The page's text outside tags, byte for byte.
+std::string hors_balises(std::string_view s) {
+  std::string t;
+  bool balise = false;
+  for (const char c : s) {
+    if (c == '<') balise = true;
+    if (!balise) t += c;
+    if (c == '>') balise = false;
+  }
+  return t;
+}
+
+// The texts of the runs of a source, in order.
+std::vector<std::string> textes_spans(std::string_view s) {
+  std::vector<std::string> t;
+  for (std::size_t p = s.find("<span "); p != std::string_view::npos; p = s.find("<span ", p + 1)) {
+    const std::size_t g = s.find('>', p), e = s.find("</span>", g);
+    t.emplace_back(s.substr(g + 1, e - g - 1));
+  }
+  return t;
+}
+
+struct CasTexteGarde {
+  const char* nom;
+  std::string source;     // the run as the source holds it
+  std::int16_t mode;
+  std::string avant, milieu, apres;  // the browser's texts of the split
+  std::vector<std::string> parts;     // the runs in the source afterwards
+};
+
+class ScissionGardeLeTexte : public testing::TestWithParam<CasTexteGarde> {};
+
+TEST_P(ScissionGardeLeTexte, TextOutsideTagsUnchanged) {
+  const CasTexteGarde& c = GetParam();
+  const std::string avant_scission =
+      "<pre>a <span id=\"l_5lf\" class=\"s\">" + c.source + "</span> b</pre>";
+  std::string source = avant_scission;
+  std::int32_t dernier = 8;
+  const PlanScission plan = planifier_scission(c.mode, "l_5lf", dernier);
+  ASSERT_TRUE(scinder_source(source, c.mode, plan, c.avant,
+                             texte_garde(c.mode, c.avant, c.milieu, c.apres), c.apres));
+  EXPECT_EQ(hors_balises(source), hors_balises(avant_scission));
+  EXPECT_EQ(textes_spans(source), c.parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bords, ScissionGardeLeTexte,
+    testing::Values(
+        // Selections ending before a blank, starting at one, ending on one.
+        CasTexteGarde{"EndsBeforeBlank", "remove slope from", 0, "remove slope", "", " from",
+                      {"remove slope", " from"}},
+        CasTexteGarde{"TrailingBlankOfRun", "Last updated: ", 0, "Last updated:", "", " ",
+                      {"Last updated:", " "}},
+        CasTexteGarde{"MiddleBeforeBlank", "remove slope from", 3, "remove ", "slope", " from",
+                      {"remove ", "slope", " from"}},
+        CasTexteGarde{"StartsWithBlank", "a  b", 2, "a", "", "  b", {"a", "  b"}},
+        CasTexteGarde{"EndsOnBlank", "a b c", 3, "a", " b ", "c", {"a", " b ", "c"}},
+        // At the run's edges: one character at either end.
+        CasTexteGarde{"FirstCharacter", "xyz", 0, "x", "", "yz", {"x", "yz"}},
+        CasTexteGarde{"LastCharacter", "xyz", 2, "xy", "", "z", {"xy", "z"}},
+        // References the browser writes otherwise, next to the cuts.
+        CasTexteGarde{"NamedReferences", "caf&eacute; &amp; th&#233;", 2, "caf\xC3\xA9 ", "",
+                      "&amp; th\xC3\xA9", {"caf&eacute; ", "&amp; th&#233;"}},
+        CasTexteGarde{"NbspAtCut", "one&#160;two&nbsp;three", 3, "one&nbsp;", "two",
+                      "&nbsp;three", {"one&#160;", "two", "&nbsp;three"}},
+        CasTexteGarde{"LatinByte", "d\xE9j\xE0 vu", 2, "d\xE9j\xE0 ", "", "vu",
+                      {"d\xE9j\xE0 ", "vu"}},
+        CasTexteGarde{"ReferenceOutsideEncoding", "x &#x3B1; y", 0, "x ?", "", " y",
+                      {"x &#x3B1;", " y"}},
+        CasTexteGarde{"QuoteAndLessThan", "&quot;a&lt;b&quot;", 3, "\"a", "&lt;", "b\"",
+                      {"&quot;a", "&lt;", "b&quot;"}},
+        // Line ends as the author wrote them.
+        CasTexteGarde{"CrLf", "one\r\ntwo", 2, "one\n", "", "two", {"one\r\n", "two"}}),
+    [](const testing::TestParamInfo<CasTexteGarde>& i) { return std::string(i.param.nom); });
+
+// Edit after edit on the same run: no blank is ever added.
+TEST(ScissionGardeLeTexte, RepeatedSplitsAddNothing) {
+  const std::string depart = "<p><span id=\"l_5lf\" class=\"s\">Last updated: </span></p>";
+  std::string source = depart;
+  std::int32_t dernier = 8;
+  const auto scinder = [&](std::int16_t mode, const std::string& id, const std::string& avant,
+                           const std::string& milieu, const std::string& apres) {
+    const PlanScission plan = planifier_scission(mode, id, dernier);
+    return scinder_source(source, mode, plan, avant, texte_garde(mode, avant, milieu, apres), apres);
+  };
+  ASSERT_TRUE(scinder(0, "l_5lf", "Last updated:", "", " "));
+  ASSERT_TRUE(scinder(0, "l_5lf", "Last", "", " updated:"));
+  ASSERT_TRUE(scinder(2, "l_10lf", " ", "", "updated:"));
+  EXPECT_EQ(hors_balises(source), hors_balises(depart));
+  EXPECT_EQ(textes_spans(source), (std::vector<std::string>{"Last", " ", "updated:", " "}));
+}
+
+// A browser text that does not stand for the run's text is written as given.
+TEST(ReporterCoupes, MismatchOrCutInsideACharacter) {
+  EXPECT_EQ(reporter_coupes("a&amp;b", "a&amp;b", {1, 6}), (std::vector<std::size_t>{1, 6}));
+  EXPECT_EQ(reporter_coupes("abc", "abd", {1}), std::nullopt);
+  EXPECT_EQ(reporter_coupes("abc", "abcd", {1}), std::nullopt);
+  EXPECT_EQ(reporter_coupes("a&amp;b", "a&amp;b", {3}), std::nullopt);
+  std::string source = "<span id=\"l_5lf\" class=\"s\">abc</span>";
+  std::int32_t n = 0;
+  const PlanScission plan = planifier_scission(0, "l_5lf", n);
+  ASSERT_TRUE(scinder_source(source, 0, plan, "x", "x", "y"));
+  EXPECT_EQ(textes_spans(source), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST(NouvelIdElement, KindsAndCounting) {
