@@ -517,13 +517,17 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
 
   if (!lire_page(projet, analyse, numero_page)) return false;
   const bool grande_page = etat.texte_page.size() >= taille_grande_page;
+  // A small page's room serves the next page as it did.
+  const auto liberer = [grande_page](auto& valeur) noexcept {
+    if (grande_page) rendre_memoire(valeur);
+  };
   if (PageDifferee* differee = analyse.differee) {
     differee->texte_lu = etat.texte_page;
     // Provisional keys are told apart by a byte the page must not hold.
     differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;
   }
   if (!verifier_structure_page(projet, analyse, numero_page)) {
-    rendre_memoire(etat.texte_page);
+    liberer(etat.texte_page);
     return true;
   }
 
@@ -535,7 +539,7 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   // text, its output and its trace are not held together longer than the
   // scan needs: the output goes once written, the trace is put together
   // last.
-  if (!ok || !balayage.copie_apercu_requise) rendre_memoire(etat.texte_page);
+  if (!ok || !balayage.copie_apercu_requise) liberer(etat.texte_page);
 
   page.nombre_balises_texte = runs.compteur_elements_page;
   const std::int32_t limite = projet.preferences->limite_balises_texte;
@@ -551,19 +555,19 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   bool reussi = true;
   if (rendre_verdict_page(projet, analyse, numero_page)) {
     reussi = ecrire_page_analysee(projet, analyse, numero_page);
-    rendre_memoire(balayage.morceaux_sortie);
+    liberer(balayage.morceaux_sortie);
     if (reussi && balayage.copie_apercu_requise) {
       // The preview scan: same text, same starting state; comments and
       // scripts dropped, outside references neutralised.
       balayage.passe_apercu = true;
       services_page().reinitialiser_etat_page(projet, analyse);
       const bool ok_apercu = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
-      rendre_memoire(etat.texte_page);
+      liberer(etat.texte_page);
       reussi = ok_apercu && ecrire_page_analysee(projet, analyse, numero_page);
-      rendre_memoire(balayage.morceaux_sortie);
+      liberer(balayage.morceaux_sortie);
     }
   }
-  rendre_memoire(etat.texte_page);
+  liberer(etat.texte_page);
   assembler_trace(runs);
   if (grande_page) rendre_tas_au_systeme();
   if (!reussi) return false;

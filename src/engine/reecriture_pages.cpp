@@ -417,8 +417,10 @@ class SourcePage {
   SourcePage& operator=(const SourcePage&) = delete;
   ~SourcePage() { fermer(); }
 
-  bool ouvrir(const std::string& chemin, QString& erreur) {
+  // `taille_vue`: the file's size as last seen; a small file is read at once.
+  bool ouvrir(const std::string& chemin, std::uintmax_t taille_vue, QString& erreur) {
     fermer();
+    if (taille_vue < taille_carte_min) return lire_fichier(chemin, lu_, erreur);
     const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       struct stat infos;
@@ -543,7 +545,7 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
     return;
   }
   SourcePage lecture;
-  if (!lecture.ouvrir(chemin_travail, p.erreur)) {
+  if (!lecture.ouvrir(chemin_travail, static_cast<std::uintmax_t>(infos.st_size), p.erreur)) {
     p.echoue = true;
     p.chemin_sortie = chemin_travail;
     return;

@@ -159,7 +159,7 @@ void assembler_trace(EtatTexteRuns& etat) {
   for (const auto& bloc : etat.blocs_trace) trace += bloc;
   etat.trace_elements = std::move(trace);
   // The pieces are not kept beside the whole trace.
-  std::vector<std::string>().swap(etat.blocs_trace);
+  etat.blocs_trace.clear();
 }
 
 // ---- The link's start tag ----------------------------------------------------
