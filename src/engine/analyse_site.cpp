@@ -136,8 +136,11 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
         } catch (...) {
           ok = false;  // a handler or a file operation failed outside the scan
         }
+        // The trace moves to the page table: a large page's trace is not
+        // held twice.
         pages.tableau_pages[static_cast<std::size_t>(i)].trace_page =
-            analyse.texte_runs.trace_elements;
+            std::move(analyse.texte_runs.trace_elements);
+        analyse.texte_runs.trace_elements.clear();
         passe.apres_page_en_son_tour(i);
       }
       if (!ok) {

@@ -4,6 +4,10 @@
 // the page text), noter_ (bookkeeping after a handler).
 #include "engine/passe_page.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -233,6 +237,28 @@ fs::path chemin_fs(const std::string& chemin) { return fs::path(chemin); }
 }  // namespace
 
 // ---- The pass ------------------------------------------------------------------
+
+namespace {
+
+// Empties a text or a list and hands its room back.
+template <typename T>
+void rendre_memoire(T& valeur) noexcept {
+  T().swap(valeur);
+}
+
+// From this many bytes of page text, the room the pass freed goes back to
+// the system once the page is done: its output pieces lie among records
+// that stay, and the allocator would keep it for the rest of the run.
+constexpr std::size_t taille_grande_page = 8u * 1024 * 1024;
+
+void rendre_tas_au_systeme() noexcept {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 
 void rapporter_ligne(PageAnalyse& page, LigneRapportPage ligne) {
   if (page.differee) {
@@ -647,6 +673,11 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   };
 
   if (!lire_page(projet, analyse, numero_page)) return false;
+  const bool grande_page = etat.texte_page.size() >= taille_grande_page;
+  // A small page's room serves the next page as it did.
+  const auto liberer = [grande_page](auto& valeur) noexcept {
+    if (grande_page) rendre_memoire(valeur);
+  };
   if (PageDifferee* differee = analyse.differee) {
     differee->texte_lu = etat.texte_page;
     // Provisional keys are told apart by a byte the page must not hold.
@@ -654,6 +685,7 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   }
   if (!verifier_structure_page(projet, analyse, numero_page)) {
     // Excluded: neither scanned nor written, but read and judged.
+    liberer(etat.texte_page);
     montrer_fin();
     return true;
   }
@@ -662,7 +694,11 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   balayage.passe_apercu = false;
   GestionnairePage gestionnaire(projet, analyse, page);
   const bool ok = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
-  assembler_trace(runs);
+  // The page's text serves again only for the preview scan; a large page's
+  // text, its output and its trace are not held together longer than the
+  // scan needs: the output goes once written, the trace is put together
+  // last.
+  if (!ok || !balayage.copie_apercu_requise) liberer(etat.texte_page);
 
   page.nombre_balises_texte = runs.compteur_elements_page;
   const std::int32_t limite = projet.preferences->limite_balises_texte;
@@ -670,21 +706,30 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
     etat.limite_depassee_site = true;
     if (analyse.differee) analyse.differee->limite_depassee = true;
   }
-  if (!ok) return false;
+  if (!ok) {
+    assembler_trace(runs);
+    return false;
+  }
 
+  bool reussi = true;
   if (rendre_verdict_page(projet, analyse, numero_page)) {
-    if (!ecrire_page_analysee(projet, analyse, numero_page)) return false;
-    if (balayage.copie_apercu_requise) {
+    reussi = ecrire_page_analysee(projet, analyse, numero_page);
+    liberer(balayage.morceaux_sortie);
+    if (reussi && balayage.copie_apercu_requise) {
       // The preview scan: same text, same starting state; comments and
       // scripts dropped, outside references neutralised.
       balayage.passe_apercu = true;
       services_page().reinitialiser_etat_page(projet, analyse);
       const bool ok_apercu = balayer_page(balayage, etat.texte_page, numero_page, gestionnaire);
-      const bool ok_copie = ok_apercu && ecrire_page_analysee(projet, analyse, numero_page);
-      assembler_trace(runs);
-      if (!ok_copie) return false;
+      liberer(etat.texte_page);
+      reussi = ok_apercu && ecrire_page_analysee(projet, analyse, numero_page);
+      liberer(balayage.morceaux_sortie);
     }
   }
+  liberer(etat.texte_page);
+  assembler_trace(runs);
+  if (grande_page) rendre_tas_au_systeme();
+  if (!reussi) return false;
 
   montrer_fin();
   return true;

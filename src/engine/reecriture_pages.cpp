@@ -5,7 +5,10 @@
 // does a page up to its Tidy run, terminer_ finishes a page in order.
 #include "engine/reecriture_pages.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -403,6 +406,70 @@ std::string chemin_sortie_page(const std::string& dossier_sortie, const std::str
   return dossier_sortie + "/" + relatif.generic_string();
 }
 
+// The working copy of a page under rewrite. A large one is mapped rather
+// than read, and what the rewrite has gone past is handed back to the
+// system as it goes on, so that the save never holds the whole of it beside
+// the new text; a small one, or one that cannot be mapped, is read whole.
+class SourcePage {
+ public:
+  SourcePage() = default;
+  SourcePage(const SourcePage&) = delete;
+  SourcePage& operator=(const SourcePage&) = delete;
+  ~SourcePage() { fermer(); }
+
+  // `taille_vue`: the file's size as last seen; a small file is read at once.
+  bool ouvrir(const std::string& chemin, std::uintmax_t taille_vue, QString& erreur) {
+    fermer();
+    if (taille_vue < taille_carte_min) return lire_fichier(chemin, lu_, erreur);
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat infos;
+      if (::fstat(fd, &infos) == 0 && infos.st_size >= static_cast<off_t>(taille_carte_min)) {
+        const auto taille = static_cast<std::size_t>(infos.st_size);
+        void* carte = ::mmap(nullptr, taille, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (carte != MAP_FAILED) {
+          carte_ = static_cast<const char*>(carte);
+          taille_carte_ = taille;
+          ::madvise(carte, taille, MADV_SEQUENTIAL);
+        }
+      }
+      ::close(fd);
+      if (carte_ != nullptr) return true;
+    }
+    return lire_fichier(chemin, lu_, erreur);
+  }
+
+  std::string_view texte() const {
+    return carte_ != nullptr ? std::string_view(carte_, taille_carte_) : std::string_view(lu_);
+  }
+
+  // The bytes before `position` will not be read again (were they, they
+  // would be read from the file afresh).
+  void oublier_avant(std::size_t position) noexcept {
+    if (carte_ == nullptr) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t fin = std::min(position, taille_carte_) / page * page;
+    if (fin <= oublie_) return;
+    ::madvise(const_cast<char*>(carte_) + oublie_, fin - oublie_, MADV_DONTNEED);
+    oublie_ = fin;
+  }
+
+  void fermer() noexcept {
+    if (carte_ != nullptr) ::munmap(const_cast<char*>(carte_), taille_carte_);
+    carte_ = nullptr;
+    taille_carte_ = 0;
+    oublie_ = 0;
+    lu_ = std::string();
+  }
+
+ private:
+  static constexpr std::size_t taille_carte_min = 8u * 1024 * 1024;
+  std::string lu_;
+  const char* carte_ = nullptr;
+  std::size_t taille_carte_ = 0;
+  std::size_t oublie_ = 0;
+};
+
 // A page between its rewrite and its end.
 struct PageEnCours {
   int numero = 0;
@@ -477,12 +544,13 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
     p.chemin_sortie = page.nom_page;
     return;
   }
-  std::string source;
-  if (!lire_fichier(chemin_travail, source, p.erreur)) {
+  SourcePage lecture;
+  if (!lecture.ouvrir(chemin_travail, static_cast<std::uintmax_t>(infos.st_size), p.erreur)) {
     p.echoue = true;
     p.chemin_sortie = chemin_travail;
     return;
   }
+  const std::string_view source = lecture.texte();
   const double pas = pas_progression(static_cast<std::uintmax_t>(source.size()));
   double dernier = 0;
   const auto progression = [&](double pourcent) {
@@ -509,6 +577,7 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
     debut_tranche = fin_tranche;
     complet = reecrire_tranche(projet, source, fusion.spans_page, p.texte, curseur, progression,
                                classes);
+    lecture.oublier_avant(curseur);
     if (options.convertir_xhtml) {
       for (const fiche_span& rec : fusion.spans_page) {
         const ClassesFinales::Classe& finale = classes.de(projet, rec.style_span);
@@ -516,8 +585,8 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
       }
     }
   } while (complet && debut_tranche < trace.size());
-  p.texte.append(std::string_view(source).substr(curseur));
-  source = std::string();
+  p.texte.append(source.substr(curseur));
+  lecture.fermer();
   if (!complet) {
     p.echoue = true;
     p.erreur = texte_langue(texte_balise_absente);

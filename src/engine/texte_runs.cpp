@@ -158,6 +158,8 @@ void assembler_trace(EtatTexteRuns& etat) {
   trace.reserve(taille);
   for (const auto& bloc : etat.blocs_trace) trace += bloc;
   etat.trace_elements = std::move(trace);
+  // The pieces are not kept beside the whole trace.
+  etat.blocs_trace.clear();
 }
 
 // ---- The link's start tag ----------------------------------------------------
