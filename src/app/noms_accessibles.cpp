@@ -7,16 +7,12 @@
 
 namespace cassora {
 
-namespace {
-
 QString sans_mnemonique(QString texte) {
   texte.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
   texte.remove(u'&');
   texte.replace(u'\x01', u'&');
   return texte;
 }
-
-}  // namespace
 
 void nommer_bouton(QAction* action, const QString& nom) {
   if (!action) return;

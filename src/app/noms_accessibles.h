@@ -7,8 +7,9 @@
 // that a language change renames the buttons with the rest.
 #pragma once
 
+#include <QString>
+
 class QAction;
-class QString;
 class QWidget;
 
 namespace cassora {
@@ -19,5 +20,8 @@ void nommer_bouton(QAction* action, const QString& nom);
 
 // The name of one button.
 void nommer_bouton(QWidget* bouton, const QString& nom);
+
+// A caption as it is read: mnemonic ampersands left out, "&&" read as "&".
+QString sans_mnemonique(QString texte);
 
 }  // namespace cassora

@@ -49,6 +49,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/noms_accessibles.h"
 #include "app/apropos.h"
 #include "app/configuration.h"
 #include "app/core/demarrage_etat.h"
@@ -82,13 +83,6 @@ using namespace cassora;
 namespace {
 
 // ---- The measure --------------------------------------------------------------------
-
-QString sans_mnemonique(QString texte) {
-  texte.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  texte.remove(u'&');
-  texte.replace(u'\x01', u'&');
-  return texte;
-}
 
 // The widest line of a text in a font.
 int largeur_texte(const QFontMetrics& mesure, const QString& texte) {

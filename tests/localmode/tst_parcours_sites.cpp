@@ -34,6 +34,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "localmode/outils_parcours.h"
 #include "app/core/demarrage_etat.h"
 #include "app/core/demarrage_verifications.h"
 #include "app/core/textes.h"
@@ -62,86 +63,10 @@
 #include "views/services_vues.h"
 
 using namespace cassora;
+using namespace cassora::parcours;
 
 namespace {
 
-QWidget* boite_ouverte() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == u"modale_msgbox" && w->isVisible()) return w;
-  return nullptr;
-}
-
-// Answers every program message box while it lives: Yes (or OK), noting
-// each text.
-class Repondeur : public QObject {
- public:
-  Repondeur() {
-    m_minuteur.setInterval(10);
-    connect(&m_minuteur, &QTimer::timeout, this, [this] {
-      QWidget* boite = boite_ouverte();
-      if (!boite) return;
-      textes << boite->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-      if (avant_reponse) avant_reponse();
-      auto* bouton = boite->findChild<QPushButton*>(QStringLiteral("Command1"));
-      if (!bouton->isVisible()) bouton = boite->findChild<QPushButton*>(QStringLiteral("Command2"));
-      QTest::mouseClick(bouton, Qt::LeftButton);
-    });
-    m_minuteur.start();
-  }
-  QStringList textes;
-  // Run on each box before it is answered.
-  std::function<void()> avant_reponse;
-
- private:
-  QTimer m_minuteur;
-};
-
-QByteArray lire(const QString& chemin) {
-  QFile f(chemin);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void copier_dossier(const QString& source, const QString& cible) {
-  QDir().mkpath(cible);
-  QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString fichier = it.next();
-    const QString chemin = cible + u'/' + QDir(source).relativeFilePath(fichier);
-    QDir().mkpath(QFileInfo(chemin).path());
-    QFile::copy(fichier, chemin);
-  }
-}
-
-QString donnees() {
-  QString d = qEnvironmentVariable("CASSORA_TEST_DATA");
-  if (d.isEmpty()) d = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../data";
-  return d;
-}
-
-// Selects `mot` (its first occurrence in a text of the preview); returns
-// the id of the element around it.
-const char* const js_selectionner = R"JS(function (mot) {
-  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-  for (var n = w.nextNode(); n; n = w.nextNode()) {
-    var i = n.data.indexOf(mot);
-    if (i < 0) continue;
-    var r = document.createRange();
-    r.setStart(n, i);
-    r.setEnd(n, i + mot.length);
-    var s = window.getSelection();
-    s.removeAllRanges();
-    s.addRange(r);
-    return n.parentElement.id || '';
-  }
-  return '';
-})JS";
-
-const char* const js_vider_selection =
-    "function () { window.getSelection().removeAllRanges(); return true; }";
-const char* const js_relacher = R"JS(function () {
-  document.body.dispatchEvent(new MouseEvent('mouseup', {bubbles: true, cancelable: true}));
-  return true;
-})JS";
 
 // The text of a page outside its tags, byte for byte.
 QByteArray hors_balises(const QByteArray& page) {
@@ -153,14 +78,6 @@ QByteArray hors_balises(const QByteArray& page) {
     if (c == '>') balise = false;
   }
   return t;
-}
-
-QString classe_dans_fichier(const QString& chemin, const QString& id) {
-  const QString texte = QString::fromUtf8(lire(chemin));
-  const QRegularExpression motif(QStringLiteral("id=\"%1\" class=\"([^\"]*)\"")
-                                     .arg(QRegularExpression::escape(id)));
-  const QRegularExpressionMatch trouve = motif.match(texte);
-  return trouve.hasMatch() ? trouve.captured(1) : QString();
 }
 
 // A key pressed and released on the browser's surface.
