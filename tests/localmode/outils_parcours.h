@@ -13,6 +13,14 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
+
+#include "app/core/demarrage_verifications.h"
+#include "app/core/textes.h"
+#include "app/demarrage.h"
+#include "app/services_programme.h"
+#include "mainwindow/fenetre_principale.h"
+#include "site/fenetre_site.h"
 
 namespace cassora::parcours {
 
@@ -102,5 +110,43 @@ inline const char* const js_selectionner = R"JS(function (mot) {
   }
   return '';
 })JS";
+
+// Starts the whole program, in English, on a program folder of our own made
+// under `temp` (its pictures and a Tidy that does nothing) with its
+// temporary folder beside it; the folder trees show `bureau` only. The
+// settings folder is taken from XDG_CONFIG_HOME, which the caller sets.
+// Fails the running test when the program does not start.
+inline void demarrer_programme_essai(const QString& temp, const QString& bureau) {
+  const QString programme = temp + "/programme";
+  QVERIFY(QDir().mkpath(programme + "/img"));
+  const QString img = QDir::cleanPath(donnees() + "/../../resources/img");
+  for (const QLatin1String nom : noms_images)
+    QVERIFY2(QFile::copy(img + u'/' + nom, programme + "/img/" + nom), qPrintable(QString(nom)));
+  QFile tidy(programme + "/cassora-tidy");
+  QVERIFY(tidy.open(QIODevice::WriteOnly));
+  tidy.write("#!/bin/sh\nexit 0\n");
+  tidy.close();
+  tidy.setPermissions(tidy.permissions() | QFile::ExeOwner | QFile::ExeUser);
+  const QString temporaire = temp + "/tmp";
+  QVERIFY(QDir().mkpath(temporaire));
+
+  EnvironnementDemarrage env;
+  env.dossier_programme = programme;
+  env.dossier_temporaire = temporaire;
+  env.lire_volume = [](const QString& dossier) {
+    return std::optional<VolumeDuDossier>(
+        VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
+  };
+  env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
+
+  langue_interface = langue_anglais;
+  inscrire_services_programme();
+  services_fenetre_site().racines_arbre = [bureau, temp] {
+    return RacinesArbre{bureau, temp + "/maison", {}};
+  };
+  QVERIFY(demarrer_programme(env));
+  QVERIFY(menu_general() && menu_general()->isVisible());
+  QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
+}
 
 }  // namespace cassora::parcours

@@ -168,39 +168,8 @@ void TestParcoursLocal::initTestCase() {
   copier_dossier(donnees() + "/sites/parcours_local", m_site);
   QVERIFY(QDir().mkpath(m_bureau + "/sorties"));
 
-  // A program folder of our own: its pictures and a Tidy that does nothing.
-  const QString programme = m_temp.path() + "/programme";
-  QVERIFY(QDir().mkpath(programme + "/img"));
-  const QString img = QDir::cleanPath(donnees() + "/../../resources/img");
-  for (const QLatin1String nom : noms_images)
-    QVERIFY2(QFile::copy(img + u'/' + nom, programme + "/img/" + nom), qPrintable(QString(nom)));
-  QFile tidy(programme + "/cassora-tidy");
-  QVERIFY(tidy.open(QIODevice::WriteOnly));
-  tidy.write("#!/bin/sh\nexit 0\n");
-  tidy.close();
-  tidy.setPermissions(tidy.permissions() | QFile::ExeOwner | QFile::ExeUser);
-  const QString temporaire = m_temp.path() + "/tmp";
-  QVERIFY(QDir().mkpath(temporaire));
-
-  EnvironnementDemarrage env;
-  env.dossier_programme = programme;
-  env.dossier_temporaire = temporaire;
-  env.lire_volume = [](const QString& dossier) {
-    return std::optional<VolumeDuDossier>(
-        VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
-  };
-  env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
-
-  langue_interface = langue_anglais;
-  inscrire_services_programme();
-  // The folder trees show our desktop only.
-  services_fenetre_site().racines_arbre = [this] {
-    return RacinesArbre{m_bureau, m_temp.path() + "/maison", {}};
-  };
   m_repondeur = std::make_unique<Repondeur>();
-  QVERIFY(demarrer_programme(env));
-  QVERIFY(principale() && principale()->isVisible());
-  QVERIFY(QTest::qWaitForWindowExposed(principale()));
+  demarrer_programme_essai(m_temp.path(), m_bureau);
 }
 
 void TestParcoursLocal::cleanupTestCase() {

@@ -193,37 +193,8 @@ void TestParcoursSites::initTestCase() {
   copier_dossier(donnees() + "/sites_parcours/cadres_accueil", m_bureau + "/cadres");
   QVERIFY(QDir().mkpath(m_bureau + "/sorties"));
 
-  const QString programme = m_temp.path() + "/programme";
-  QVERIFY(QDir().mkpath(programme + "/img"));
-  const QString img = QDir::cleanPath(donnees() + "/../../resources/img");
-  for (const QLatin1String nom : noms_images)
-    QVERIFY2(QFile::copy(img + u'/' + nom, programme + "/img/" + nom), qPrintable(QString(nom)));
-  QFile tidy(programme + "/cassora-tidy");
-  QVERIFY(tidy.open(QIODevice::WriteOnly));
-  tidy.write("#!/bin/sh\nexit 0\n");
-  tidy.close();
-  tidy.setPermissions(tidy.permissions() | QFile::ExeOwner | QFile::ExeUser);
-  const QString temporaire = m_temp.path() + "/tmp";
-  QVERIFY(QDir().mkpath(temporaire));
-
-  EnvironnementDemarrage env;
-  env.dossier_programme = programme;
-  env.dossier_temporaire = temporaire;
-  env.lire_volume = [](const QString& dossier) {
-    return std::optional<VolumeDuDossier>(
-        VolumeDuDossier{dossier, QStringLiteral("/"), QStringLiteral("ext4")});
-  };
-  env.lire_affichage = [] { return AffichageEcran{1280, 32}; };
-
-  langue_interface = langue_anglais;
-  inscrire_services_programme();
-  services_fenetre_site().racines_arbre = [this] {
-    return RacinesArbre{m_bureau, m_temp.path() + "/maison", {}};
-  };
   m_repondeur = std::make_unique<Repondeur>();
-  QVERIFY(demarrer_programme(env));
-  QVERIFY(principale() && principale()->isVisible());
-  QVERIFY(QTest::qWaitForWindowExposed(principale()));
+  demarrer_programme_essai(m_temp.path(), m_bureau);
 }
 
 void TestParcoursSites::cleanupTestCase() {
