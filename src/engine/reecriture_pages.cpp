@@ -47,25 +47,6 @@ namespace {
 
 constexpr int texte_fichier = 454;  // "File "
 
-// The folder for Tidy's inputs: the caller's, else "tidy" in the work
-// folder's placeholder folder (the program's own, never saved, emptied with
-// the work folder at every start). Created empty; empty when it cannot be.
-std::string preparer_dossier_tidy(const EtatProjet& projet, const OptionsReecriture& options) {
-  std::string dossier = options.dossier_tidy;
-  if (dossier.empty() && !projet.dossier_travail.empty())
-    dossier = projet.dossier_travail + "/" + projet.nom_dossier_css + "/xw/tidy";
-  if (dossier.empty()) return {};
-  std::error_code erreur;
-  std::filesystem::remove_all(dossier, erreur);
-  std::filesystem::create_directories(dossier, erreur);
-  return erreur ? std::string() : dossier;
-}
-
-void retirer_dossier_tidy(const std::string& dossier) {
-  std::error_code ignoree;
-  std::filesystem::remove_all(dossier, ignoree);
-}
-
 // The ">" that ends the tag starting at `debut`, passing over quoted
 // attribute values; npos when the page ends first.
 std::size_t trouver_fin_balise(std::string_view page, std::size_t debut) {
@@ -510,8 +491,7 @@ constexpr std::size_t entrees_par_tranche = 4096;
 // Rewrites one page as far as its Tidy run (started, not awaited). The
 // project value is only read; the page's span merge is done in `fusion`.
 void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
-                   PageEnCours& p, const OptionsReecriture& options,
-                   const std::string& /*dossier_tidy*/, bool tidy_present) {
+                   PageEnCours& p, const OptionsReecriture& options, bool tidy_present) {
   const auto& pages = projet.pages.tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -707,7 +687,7 @@ class AtelierPages {
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
       try {
-        preparer_page(projet_, fusion, classes, *p, options_, std::string(), tidy_present_);
+        preparer_page(projet_, fusion, classes, *p, options_, tidy_present_);
         FinTidy fin_tidy;
         if (poste && p->en_tidy && !p->echoue) fin_tidy = poste->convertir(p->avant_tidy, p->encodage);
         p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
@@ -749,8 +729,8 @@ class AtelierPages {
 // a time would: later pages are no longer started; earlier ones still
 // finish.
 ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
-                                  const OptionsReecriture& options, const std::string& dossier_tidy,
-                                  int en_parallele, int fils_html = 1) {
+                                  const OptionsReecriture& options, int en_parallele,
+                                  int fils_html = 1) {
   const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
                             QFileInfo(options.chemin_tidy).isExecutable();
   std::unique_ptr<AtelierPages> atelier_html;
@@ -799,7 +779,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     while (prochaine < fin && prochaine < premier_echec) {
       auto p = std::make_shared<PageEnCours>();
       p->numero = prochaine++;
-      preparer_page(projet, projet.fusion, classes, *p, options, dossier_tidy, tidy_present);
+      preparer_page(projet, projet.fusion, classes, *p, options, tidy_present);
       finir(*p, FinTidy());
       fenetres_moteur().laisser_passer_evenements();
     }
@@ -945,15 +925,10 @@ ResultatReecriture reecrire_page_finale(ProjetAnalyse& projet, int numero_page,
     r.reussi = true;
     return r;
   }
-  const std::string dossier =
-      options.convertir_xhtml ? preparer_dossier_tidy(projet.projet, options) : std::string();
-  r = reecrire_pages(projet, numero_page, numero_page + 1, options, dossier, 1);
-  if (!dossier.empty()) retirer_dossier_tidy(dossier);
-  return r;
+  return reecrire_pages(projet, numero_page, numero_page + 1, options, 1);
 }
 
 ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecriture& options) {
-  ResultatReecriture r;
   auto& f = fenetres_moteur();
   const int n = projet.pages.nombre_pages();
   f.laisser_passer_evenements();
@@ -963,11 +938,9 @@ ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecri
   f.afficher_progression(RangeeProgression::page, 0, QStringLiteral("0%"));
   f.laisser_passer_evenements();
 
-  std::string dossier;
   int en_parallele = 1;
   int fils_html = 1;
   if (options.convertir_xhtml) {
-    dossier = preparer_dossier_tidy(projet.projet, options);
     en_parallele = nombre_fils(options.processus_tidy);
   } else if (options.fils_pages > 0) {
     fils_html = options.fils_pages;
@@ -977,9 +950,7 @@ ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecri
     constexpr int pages_par_fil = 16;
     fils_html = std::max(1, std::min(nombre_fils(0), n / pages_par_fil));
   }
-  r = reecrire_pages(projet, 0, n, options, dossier, en_parallele, fils_html);
-  if (!dossier.empty()) retirer_dossier_tidy(dossier);
-  return r;
+  return reecrire_pages(projet, 0, n, options, en_parallele, fils_html);
 }
 
 }  // namespace cassora

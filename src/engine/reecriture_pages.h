@@ -51,9 +51,6 @@ struct OptionsReecriture {
   bool lien_badge_autorise = true;  // keep the badge block
   bool convertir_xhtml = false;     // run HTML Tidy on every rewritten page
   QString chemin_tidy;              // the Tidy worker (cassora-tidy)
-  // A scratch folder of the XHTML pass; empty: "CSScassora/xw/tidy" in the
-  // work folder. Emptied before and removed after the pass.
-  std::string dossier_tidy;
   int delai_tidy_ms = 60000;        // time-out of one Tidy run
   int processus_tidy = 0;           // Tidy runs at once; 0: one per core
   // Threads rewriting the pages without Tidy; 0: one per core, fewer on a

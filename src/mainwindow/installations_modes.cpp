@@ -31,8 +31,6 @@ namespace {
 
 // Size of an empty dock band, twips.
 constexpr std::int32_t bande_vide = 15;
-// Where a parked window goes, twips.
-constexpr std::int32_t hors_ecran = position_parc;
 
 void appeler(const std::function<void()>& crochet) {
   if (crochet) crochet();
@@ -284,7 +282,7 @@ void parquer_fenetres_ancrables() {
   FenetrePrincipale* fenetre = menu_general();
   if (fenetre) fenetre->definir_epaisseur_bande(0, bande_vide);
   for (QWidget* ancrable : ancrables)
-    if (ancrable) ancrable->move(twips_en_pixels(hors_ecran), twips_en_pixels(hors_ecran));
+    if (ancrable) ancrable->move(twips_en_pixels(position_parc), twips_en_pixels(position_parc));
   if (fenetre) {
     fenetre->definir_epaisseur_bande(0, bande_vide);
     fenetre->definir_epaisseur_bande(2, bande_vide);

@@ -301,14 +301,14 @@ void EnregistreSous::Text3_Change() {
   m_en_change = false;
 }
 
-bool EnregistreSous::verifier_deverouillage_boutonOK() {
-  const bool possible = sortie_possible(m_chemin_propose[0], m_chemin_propose[1]);
-  m_command2->setEnabled(possible);
-  return !possible;
+RefusSortie EnregistreSous::verifier_deverouillage_boutonOK() {
+  const RefusSortie refus = refus_sortie(m_chemin_propose[0], m_chemin_propose[1]);
+  m_command2->setEnabled(refus == RefusSortie::aucun);
+  return refus;
 }
 
 void EnregistreSous::actualiser_richtextbox1() {
-  const bool desactive = verifier_deverouillage_boutonOK();
+  const RefusSortie refus = verifier_deverouillage_boutonOK();
   const QString chemin = QDir::toNativeSeparators(m_chemin_propose[0] + m_chemin_propose[1]);
   const int place = width() - m_label3->x() - twips_en_pixels(50);
   const QFontMetrics mesure = m_label3->fontMetrics();
@@ -317,9 +317,9 @@ void EnregistreSous::actualiser_richtextbox1() {
   QString raison;  // the refusal with the whole path, also the label's tooltip
   if (m_chemin_propose[0].isEmpty()) {
     texte = QStringLiteral("?");
-  } else if (desactive) {
+  } else if (refus != RefusSortie::aucun) {
     int numero = 0;
-    switch (refus_sortie(m_chemin_propose[0], m_chemin_propose[1])) {
+    switch (refus) {
       case RefusSortie::existe: numero = texte_sortie_existante; break;
       case RefusSortie::chevauchement: numero = texte_sortie_melee; break;
       default: break;
@@ -343,7 +343,8 @@ void EnregistreSous::actualiser_richtextbox1() {
 }
 
 void EnregistreSous::Command2_Click() {
-  if (verifier_deverouillage_boutonOK()) return;  // the folder was taken meanwhile
+  // The folder was taken meanwhile.
+  if (verifier_deverouillage_boutonOK() != RefusSortie::aucun) return;
   EtatProjet& projet = etat_projet();
   projet.dossier_sortie = dossier_sortie_de(m_chemin_propose[0], m_chemin_propose[1]).toStdString();
   projet.parties_dossier_sortie = {m_chemin_propose[0].toStdString(),

@@ -84,8 +84,8 @@ class EnregistreSous : public QWidget {
   void Text3_Change();
   void Command2_Click();
   void Command1_Click();
-  // Enables or disables OK; true when OK is disabled.
-  bool verifier_deverouillage_boutonOK();
+  // Enables or disables OK; why it is refused (aucun when it is not).
+  RefusSortie verifier_deverouillage_boutonOK();
   void actualiser_richtextbox1();
 
  protected:

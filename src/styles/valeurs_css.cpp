@@ -103,13 +103,9 @@ std::string lire_couleur_rgb(std::string_view valeur) {
     parties.pop_back();
   }
   if (parties.size() != 3) return {};
-  if (!rogner_blancs(alpha).empty()) {
-    bool pourcentage = false;
-    const std::string_view a = rogner_blancs(alpha);
-    std::string_view chiffres = a;
-    if (chiffres.ends_with('%')) chiffres.remove_suffix(1);
-    const auto n = lire_nombre_css(chiffres);
-    pourcentage = a.ends_with('%');
+  if (const std::string_view a = rogner_blancs(alpha); !a.empty()) {
+    const bool pourcentage = a.ends_with('%');
+    const auto n = lire_nombre_css(pourcentage ? a.substr(0, a.size() - 1) : a);
     if (!n || *n < (pourcentage ? 100.0 : 1.0)) return {};
   }
   int rgb[3];

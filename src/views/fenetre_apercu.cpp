@@ -49,6 +49,7 @@
 #include "localmode/services_local.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/barre_etat.h"
+#include "mainwindow/core/regles_ancrage.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
@@ -547,10 +548,10 @@ void FenetreApercu::gestiondocevents(std::int16_t mode_lie) {
   const bool connu = mode_lie == mode::liste || mode_lie == mode::local ||
                      mode_lie == mode::navigation || mode_lie == mode::survol;
   etat_apercu().evenements_lies = connu ? mode_lie : 0;
-  // A band holds a window when it is thicker than an empty one (15 twips).
+  // A band holds a window when it is thicker than an empty one.
   const FenetrePrincipale* principale = menu_general();
-  const bool gauche = principale && principale->epaisseur_bande(2) > 15;
-  const bool haut = principale && principale->epaisseur_bande(0) > 15;
+  const bool gauche = principale && principale->epaisseur_bande(2) > epaisseur_bande_vide;
+  const bool haut = principale && principale->epaisseur_bande(0) > epaisseur_bande_vide;
   lancer_js(js_lier_evenements, QJsonArray{connu ? int(mode_lie) : 0, gauche, haut});
 }
 

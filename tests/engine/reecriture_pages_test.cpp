@@ -322,7 +322,6 @@ class PassePagesTest : public FusionSpansTest {
   OptionsReecriture options() {
     OptionsReecriture o;
     o.dossier_sortie = sortie.path().toStdString();
-    o.dossier_tidy = travail.path().toStdString() + "/tidy";
     return o;
   }
 };

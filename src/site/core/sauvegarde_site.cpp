@@ -456,10 +456,7 @@ bool fichier_dans_dossier(const fs::path& chemin, const fs::path& dossier) {
   const fs::path fichier = fs::canonical(chemin, erreur);
   if (erreur || !fs::is_regular_file(fichier, erreur)) return false;
   const fs::path racine = fs::canonical(dossier, erreur);
-  if (erreur) return false;
-  const auto [fin_racine, dans_fichier] =
-      std::mismatch(racine.begin(), racine.end(), fichier.begin(), fichier.end());
-  return fin_racine == racine.end() && dans_fichier != fichier.end();
+  return !erreur && est_dans(fichier, racine);
 }
 
 // The value of the href attribute of a tag (double-quoted, single-quoted
@@ -616,9 +613,6 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   reecriture.delai_tidy_ms = options.delai_tidy_ms;
   reecriture.processus_tidy = options.processus_tidy;
   reecriture.creer_pages = true;
-  if (!options.dossier_travail.empty())
-    reecriture.dossier_tidy =
-        options.dossier_travail + "/" + options.nom_dossier_css + "/xw/tidy";
   const ResultatReecriture pages = post_traiter_pages(projet_analyse_programme(), reecriture);
   if (!pages) {
     // The message names the page where the user knows it: the site's page
