@@ -17,13 +17,8 @@
 #include <cctype>
 #include <cstdio>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <limits>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "app/core/textes.h"
 #include "engine/conversion_charset.h"
@@ -602,86 +597,6 @@ FinTidy PosteTidy::convertir(std::string_view texte, EncodageTidy encodage) {
     fin.sans_memoire = true;
   }
   return fin;
-}
-
-struct AtelierTidy::Etat {
-  struct Tache {
-    int numero = 0;
-    std::string_view texte;
-    EncodageTidy encodage;
-    std::function<void(FinTidy&)> ensuite;
-  };
-  QByteArray programme;
-  int delai_ms = 0;
-  std::mutex verrou;
-  std::condition_variable travail;  // a run to do, or the end
-  std::condition_variable rendu;    // a run has ended
-  std::deque<Tache> a_faire;
-  std::deque<std::pair<int, FinTidy>> faites;
-  int limite = std::numeric_limits<int>::max();  // numbers above are dropped
-  bool arret = false;
-  std::vector<std::thread> postes;
-
-  void travailler() {
-    PosteTidy poste(QFile::decodeName(programme), delai_ms);
-    std::unique_lock<std::mutex> l(verrou);
-    for (;;) {
-      travail.wait(l, [this] { return arret || !a_faire.empty(); });
-      if (a_faire.empty()) break;
-      Tache t = std::move(a_faire.front());
-      a_faire.pop_front();
-      if (t.numero > limite) continue;
-      l.unlock();
-      FinTidy fin = poste.convertir(t.texte, t.encodage);
-      if (t.ensuite) t.ensuite(fin);
-      l.lock();
-      faites.emplace_back(t.numero, std::move(fin));
-      rendu.notify_one();
-    }
-  }
-};
-
-AtelierTidy::AtelierTidy(const QString& programme, int postes, int delai_ms)
-    : etat_(std::make_unique<Etat>()) {
-  etat_->programme = QFile::encodeName(programme);
-  etat_->delai_ms = delai_ms;
-  for (int i = 0; i < std::max(1, postes); ++i)
-    etat_->postes.emplace_back([e = etat_.get()] { e->travailler(); });
-}
-
-AtelierTidy::~AtelierTidy() {
-  {
-    std::lock_guard<std::mutex> l(etat_->verrou);
-    etat_->arret = true;
-    etat_->a_faire.clear();
-  }
-  etat_->travail.notify_all();
-  for (std::thread& t : etat_->postes) t.join();
-}
-
-void AtelierTidy::confier(int numero, std::string_view texte, const EncodageTidy& encodage,
-                          std::function<void(FinTidy&)> ensuite) {
-  {
-    std::lock_guard<std::mutex> l(etat_->verrou);
-    etat_->a_faire.push_back({numero, texte, encodage, std::move(ensuite)});
-  }
-  etat_->travail.notify_one();
-}
-
-bool AtelierTidy::recevoir(int& numero, FinTidy& fin, int delai_ms) {
-  std::unique_lock<std::mutex> l(etat_->verrou);
-  if (!etat_->rendu.wait_for(l, std::chrono::milliseconds(delai_ms),
-                             [this] { return !etat_->faites.empty(); }))
-    return false;
-  numero = etat_->faites.front().first;
-  fin = std::move(etat_->faites.front().second);
-  etat_->faites.pop_front();
-  return true;
-}
-
-void AtelierTidy::abandonner_apres(int numero) {
-  std::lock_guard<std::mutex> l(etat_->verrou);
-  etat_->limite = std::min(etat_->limite, numero);
 }
 
 QString poste_tidy_dans(const QString& dossier) {

@@ -3,14 +3,14 @@
 // Tidy's library runs in worker processes of the program's own (the
 // "cassora-tidy" executable beside the program, see poste_tidy), never in
 // the program itself: the library keeps global tables, so it may not run on
-// two threads of one process. AtelierTidy starts the workers, one per
-// thread of its own, and hands them the pages; each worker converts one
-// page at a time in a fresh Tidy document with the program's options
+// two threads of one process. A PosteTidy drives one worker from one
+// thread (the save runs one per page-rewriting thread); the worker converts
+// one page at a time in a fresh Tidy document with the program's options
 // (engine/options_tidy.h). A run fails when the worker cannot be started,
 // dies, outlasts its time-out, or gives back something that is not the page
 // (see page_tidy_plausible). A worker runs in a process group of its own:
 // on a time-out or a fault its whole group is ended and a fresh worker
-// takes the next pages; no worker outlives its AtelierTidy.
+// takes the next pages; no worker outlives its PosteTidy.
 //
 // Each page goes to Tidy in an encoding Tidy really reads (encodage_tidy):
 // a page declared ISO-8859-1 or not declared at all as windows-1252, as
@@ -119,40 +119,6 @@ class PosteTidy {
   // The page (as the engine wrote it) through Tidy: how the run ended, with
   // the converted page in the page's charset.
   FinTidy convertir(std::string_view texte, EncodageTidy encodage);
-
- private:
-  struct Etat;
-  std::unique_ptr<Etat> etat_;
-};
-
-// The Tidy workers: pages are handed in numbered, and the ends of their runs
-// collected as they come, in any order. `postes` threads each drive one
-// worker process (`programme`, the cassora-tidy executable), started with
-// the first page it takes. A page may come with the work to do on its
-// result (`ensuite`, run on the thread as soon as its run ends, before the
-// end is handed back; it may take the page out of the end), so that the
-// caller's thread is not the one checking and writing every result. A run
-// past `delai_ms`, or a worker that dies, fails the page; the worker's
-// process group is ended and the next page starts a fresh worker. The
-// destructor drops what has not started, waits for the runs under way
-// (their time-out bounds the wait) and ends every worker.
-class AtelierTidy {
- public:
-  AtelierTidy(const QString& programme, int postes, int delai_ms);
-  ~AtelierTidy();
-  AtelierTidy(const AtelierTidy&) = delete;
-  AtelierTidy& operator=(const AtelierTidy&) = delete;
-
-  // The page's text (`texte`, as the engine wrote it) must stay valid until
-  // its end is handed back or it is dropped.
-  void confier(int numero, std::string_view texte, const EncodageTidy& encodage,
-               std::function<void(FinTidy&)> ensuite = {});
-  // Sleeps until a run has ended or `delai_ms` has passed; true with the
-  // run's number and end.
-  bool recevoir(int& numero, FinTidy& fin, int delai_ms);
-  // Runs numbered above `numero` are of no use any more: those waiting are
-  // dropped (those under way end as they would).
-  void abandonner_apres(int numero);
 
  private:
   struct Etat;

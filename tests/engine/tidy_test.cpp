@@ -168,20 +168,9 @@ TEST(PosteTidy, GivesWhatTheTidyProgramGives) {
   };
   QTemporaryDir dossier;
   ASSERT_TRUE(dossier.isValid());
-  AtelierTidy atelier(QStringLiteral(CASSORA_POSTE_TIDY), 3, 60000);
-  std::map<int, std::string> noms;
-  std::vector<std::unique_ptr<std::string>> textes;
+  PosteTidy poste(QStringLiteral(CASSORA_POSTE_TIDY), 60000);
   for (const auto& [nom, texte] : pages) {
-    const int numero = static_cast<int>(noms.size());
-    noms[numero] = nom;
-    textes.push_back(std::make_unique<std::string>(texte));
-    atelier.confier(numero, *textes.back(), encodage_tidy(texte));
-  }
-  for (std::size_t recus = 0; recus < pages.size(); ++recus) {
-    int numero = -1;
-    FinTidy fin;
-    ASSERT_TRUE(atelier.recevoir(numero, fin, 60000));
-    const std::string& nom = noms.at(numero);
+    const FinTidy fin = poste.convertir(texte, encodage_tidy(texte));
     const std::string fichier = dossier.path().toStdString() + "/" + nom + ".htm";
     std::ofstream(fichier, std::ios::binary) << pages.at(nom);
     // The encoding the program gave the `tidy` program.
