@@ -6,9 +6,9 @@
 // versions are gone from Tidy 5: "drop-font-tags" (left out: font tags are
 // kept, which was its value) and "hide-endtags" (now "omit-optional-tags").
 // "char-encoding" takes the page's encoding (the value here is a
-// placeholder); the worker then sets "output-encoding" to the same value, so
-// that a page read as windows-1252 is written as windows-1252 (Tidy's
-// "char-encoding win1252" alone writes ASCII).
+// placeholder), and "output-encoding" follows with the same value, so that
+// a page read as windows-1252 is written as windows-1252 (Tidy's
+// "char-encoding win1252" alone writes ASCII): pour_options_tidy gives both.
 #pragma once
 
 #include <string_view>
@@ -50,6 +50,16 @@ inline constexpr std::pair<std::string_view, std::string_view> liste_options_tid
     {"wrap-jste", "yes"},
     {"wrap-php", "yes"},
 };
+
+// Calls `donner(nom, valeur)` for every option, in order, for a page in
+// Tidy's encoding `encodage`: the list above with the page's encoding, then
+// "output-encoding".
+template <class Donner>
+void pour_options_tidy(std::string_view encodage, Donner&& donner) {
+  for (const auto& [nom, valeur] : liste_options_tidy)
+    donner(nom, nom == "char-encoding" ? encodage : valeur);
+  donner(std::string_view("output-encoding"), encodage);
+}
 
 // The name of the Tidy worker's executable, beside the program.
 inline constexpr std::string_view nom_poste_tidy = "cassora-tidy";

@@ -30,13 +30,14 @@ namespace cassora {
 
 QStringList options_tidy(const QString& encodage) {
   QStringList liste;
-  for (const auto& [nom, valeur] : liste_options_tidy) {
-    liste << QStringLiteral("--") + QString::fromLatin1(nom.data(), static_cast<qsizetype>(nom.size()));
-    liste << (nom == "char-encoding"
-                  ? encodage
-                  : QString::fromLatin1(valeur.data(), static_cast<qsizetype>(valeur.size())));
-  }
-  liste << QStringLiteral("--output-encoding") << encodage;
+  const QByteArray nom_encodage = encodage.toLatin1();
+  const auto latin1 = [](std::string_view t) {
+    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+  };
+  pour_options_tidy(std::string_view(nom_encodage.constData(), nom_encodage.size()),
+                    [&](std::string_view nom, std::string_view valeur) {
+                      liste << QStringLiteral("--") + latin1(nom) << latin1(valeur);
+                    });
   liste << QStringLiteral("--write-back") << QStringLiteral("yes");
   return liste;
 }

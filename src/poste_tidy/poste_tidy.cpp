@@ -246,12 +246,10 @@ int convertir(MemoireDocument& memoire, const std::string& encodage, const std::
   tidyBufInit(&messages);
   tidySetErrorBuffer(doc, &messages);
   bool options_prises = true;
-  for (const auto& [nom, valeur] : cassora::liste_options_tidy) {
-    const std::string n(nom);
-    const std::string v = nom == "char-encoding" ? encodage : std::string(valeur);
-    if (!tidyOptParseValue(doc, n.c_str(), v.c_str())) options_prises = false;
-  }
-  if (!tidyOptParseValue(doc, "output-encoding", encodage.c_str())) options_prises = false;
+  cassora::pour_options_tidy(encodage, [&](std::string_view nom, std::string_view valeur) {
+    if (!tidyOptParseValue(doc, std::string(nom).c_str(), std::string(valeur).c_str()))
+      options_prises = false;
+  });
   int statut = -1;
   if (options_prises) {
     TidyBuffer entree;
