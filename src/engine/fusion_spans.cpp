@@ -19,31 +19,47 @@ namespace cassora {
 
 namespace {
 
+// One entry of a trace from `pos`: its id before the '#', its style between
+// the '#' and the '*', then the entry's end mark. Entries are a few bytes
+// long: plain loops find the marks.
+struct EntreeTrace {
+  std::size_t diese = 0;   // the '#' after the id
+  std::size_t etoile = 0;  // the '*' after the style
+  std::size_t suite = 0;   // where the next entry starts
+};
+enum class LectureEntree { aucune, incomplete, complete };
+
+// `aucune` when no '#' follows `pos`; `incomplete` when the '#' (in `e`) has
+// no '*' or no end mark after it.
+LectureEntree lire_entree_trace(const char* t, std::size_t n, std::size_t pos,
+                                EntreeTrace& e) noexcept {
+  static_assert(fin_entree_trace.size() == 2);
+  const char fin0 = fin_entree_trace[0], fin1 = fin_entree_trace[1];
+  e.diese = pos;
+  while (e.diese < n && t[e.diese] != '#') ++e.diese;
+  if (e.diese == n) return LectureEntree::aucune;
+  e.etoile = e.diese + 1;
+  while (e.etoile < n && t[e.etoile] != '*') ++e.etoile;
+  if (e.etoile >= n) return LectureEntree::incomplete;
+  std::size_t fin = e.etoile + 1;
+  while (fin + 1 < n && !(t[fin] == fin0 && t[fin + 1] == fin1)) ++fin;
+  if (fin + 1 >= n) return LectureEntree::incomplete;
+  e.suite = fin + 2;
+  return LectureEntree::complete;
+}
+
 // The entries of a trace into `spans`, emptied first (its room is kept
 // from page to page).
 void lire_entrees_trace(std::string_view trace, std::vector<fiche_span>& spans) {
   spans.clear();
-  // Entries are a few bytes long: plain loops find their marks.
   const char* const t = trace.data();
   const std::size_t n = trace.size();
-  const char fin0 = fin_entree_trace[0], fin1 = fin_entree_trace[1];
-  static_assert(fin_entree_trace.size() == 2);
-  std::size_t pos = 0;
-  while (pos < n) {
-    std::size_t diese = pos;
-    while (diese < n && t[diese] != '#') ++diese;
-    if (diese == n) break;
-    std::size_t etoile = diese + 1;
-    while (etoile < n && t[etoile] != '*') ++etoile;
-    if (etoile >= n) break;
-    std::size_t fin = etoile + 1;
-    while (fin + 1 < n && !(t[fin] == fin0 && t[fin + 1] == fin1)) ++fin;
-    if (fin + 1 >= n) break;
-    spans.push_back({.id_span = std::string(t + pos, diese - pos),
+  EntreeTrace e;
+  for (std::size_t pos = 0;
+       pos < n && lire_entree_trace(t, n, pos, e) == LectureEntree::complete; pos = e.suite)
+    spans.push_back({.id_span = std::string(t + pos, e.diese - pos),
                      .rang_span = static_cast<std::int32_t>(spans.size()),
-                     .style_span = std::string(t + diese + 1, etoile - diese - 1)});
-    pos = fin + 2;
-  }
+                     .style_span = std::string(t + e.diese + 1, e.etoile - e.diese - 1)});
 }
 
 }  // namespace
@@ -78,26 +94,19 @@ bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> gr
 }  // namespace
 
 std::size_t fin_tranche_trace(std::string_view trace, std::size_t debut, std::size_t entrees) {
-  // The entries are found as lire_entrees_trace finds them.
   const char* const t = trace.data();
   const std::size_t n = trace.size();
-  const char fin0 = fin_entree_trace[0], fin1 = fin_entree_trace[1];
   std::size_t pos = debut;
   std::size_t lues = 0;
   entrees = std::max<std::size_t>(entrees, 1);  // a run is never empty
+  EntreeTrace e;
   while (pos < n) {
-    std::size_t diese = pos;
-    while (diese < n && t[diese] != '#') ++diese;
-    if (diese == n) return n;
-    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, diese - pos))) return pos;
-    std::size_t etoile = diese + 1;
-    while (etoile < n && t[etoile] != '*') ++etoile;
-    if (etoile >= n) return n;
-    std::size_t fin = etoile + 1;
-    while (fin + 1 < n && !(t[fin] == fin0 && t[fin + 1] == fin1)) ++fin;
-    if (fin + 1 >= n) return n;
+    const LectureEntree lue = lire_entree_trace(t, n, pos, e);
+    if (lue == LectureEntree::aucune) return n;
+    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, e.diese - pos))) return pos;
+    if (lue == LectureEntree::incomplete) return n;
     ++lues;
-    pos = fin + 2;
+    pos = e.suite;
   }
   return n;
 }
