@@ -133,6 +133,18 @@ void presser_onglet_du_mode(ControlesMenuGeneral& c) {
     if (QAction* bouton = c.Toolbar_tabstrip.bouton(n)) bouton->setChecked(n == onglet);
 }
 
+// The tab's button; null without the main window.
+QAction* bouton_onglet(std::int16_t onglet) {
+  FenetrePrincipale* fenetre = menu_general();
+  return fenetre ? fenetre->controles().Toolbar_tabstrip.bouton(onglet) : nullptr;
+}
+
+// The tab is locked while the preview loads the page of a switch: a click
+// on it waits for the load's end.
+bool onglet_attend_chargement(const QAction* bouton) {
+  return bouton && !bouton->isEnabled() && etat_principal().onglets_verrouilles;
+}
+
 }  // namespace
 
 void changer_mode_travail(std::int16_t onglet) {
@@ -151,14 +163,12 @@ void changer_mode_travail(std::int16_t onglet) {
   executer_changement_mode(onglet);
   while (file.en_attente != 0) {
     const std::int16_t suivant = file.en_attente;
-    FenetrePrincipale* fenetre = menu_general();
-    QAction* bouton = fenetre ? fenetre->controles().Toolbar_tabstrip.bouton(suivant) : nullptr;
-    // The page of the switch still loads: the tab waits for the load's end.
-    if (bouton && !bouton->isEnabled() && etat_principal().onglets_verrouilles) return;
+    QAction* bouton = bouton_onglet(suivant);
+    if (onglet_attend_chargement(bouton)) return;
     file.en_attente = 0;
     if (bouton && bouton->isEnabled()) {
       executer_changement_mode(suivant);
-    } else if (fenetre) {
+    } else if (FenetrePrincipale* fenetre = menu_general()) {
       // Refused: the tab pressed by the click is released, the tab of the
       // mode in force shows pressed again.
       presser_onglet_du_mode(fenetre->controles());
@@ -180,9 +190,8 @@ void relancer_changement_retenu() {
     FileChangementsMode& attente = file_changements_mode();
     const std::int16_t onglet = attente.en_attente;
     if (onglet == 0 || attente.en_cours) return;
-    FenetrePrincipale* fenetre = menu_general();
-    QAction* bouton = fenetre ? fenetre->controles().Toolbar_tabstrip.bouton(onglet) : nullptr;
-    if (bouton && !bouton->isEnabled() && etat_principal().onglets_verrouilles) return;  // locked again
+    QAction* bouton = bouton_onglet(onglet);
+    if (onglet_attend_chargement(bouton)) return;  // locked again
     attente.en_attente = 0;
     if (bouton && bouton->isEnabled()) changer_mode_travail(onglet);
   });
