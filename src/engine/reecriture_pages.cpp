@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 #include "app/core/textes.h"
+#include "engine/apparence_xhtml.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/fichiers_octets.h"
 #include "engine/passe_page.h"
@@ -462,6 +463,7 @@ struct PageEnCours {
   bool a_ecrire = false;                // something is to be written
   int droits = -1;                      // the permissions it is created with (-1: none given)
   EncodageTidy encodage;                // how the page goes through Tidy
+  ApparenceXhtml apparence;             // what its look needs after Tidy
   bool en_tidy = false;                 // handed to Tidy
   QString erreur;                       // a failure found before the end
   bool echoue = false;
@@ -579,6 +581,7 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
 
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
+  p.apparence = preparer_apparence_xhtml(p.avant_tidy);
   p.encodage = encodage_tidy(p.avant_tidy);
   if (options.chemin_tidy.isEmpty() || !tidy_present) {
     p.echoue = true;
@@ -604,6 +607,7 @@ bool terminer_page(PageEnCours& p, FinTidy& fin, int nombre_pages) {
     } else {
       retirer_declaration_xml(p.texte);
       proteger_cdata(p.texte);
+      rendre_apparence_xhtml(p.texte, p.apparence);
     }
     p.avant_tidy.clear();
     p.nos_classes.clear();

@@ -289,6 +289,8 @@ class TestRenduIdentique : public QObject {
   void savedPageRendersAsTheOriginal();
   void linkShowsAsInTheOriginal_data();
   void linkShowsAsInTheOriginal();
+  void xhtmlPageShowsAsTheOriginal_data();
+  void xhtmlPageShowsAsTheOriginal();
 
  private:
   // Writes and saves the site of whole-page cases (see the end of the
@@ -296,7 +298,7 @@ class TestRenduIdentique : public QObject {
   void enregistrer_site_pages_entieres();
   // Analyses the site folder and saves it (plain HTML, no badge) into the
   // temporary folder; answers the saved folder, empty on a failure.
-  QString enregistrer(const QString& nom, const QString& dossier_site);
+  QString enregistrer(const QString& nom, const QString& dossier_site, bool xhtml = false);
   // Loads a page and answers what the script gives back; false when it did
   // not load or the script did not answer.
   bool executer_script(const QString& fichier, const char* script, QString& json);
@@ -306,6 +308,11 @@ class TestRenduIdentique : public QObject {
   // its table or its element, saves them as one more site and adds it to
   // the sites compared.
   void enregistrer_cas_fins_de_formatage();
+  // Writes the pages of the XHTML cases, saves them with XHTML on, and
+  // writes the originals in the XHTML page's standards mode beside.
+  void enregistrer_cas_xhtml();
+  // (original in standards mode, saved page) of every XHTML case.
+  QString m_xhtml_original, m_xhtml_enregistre;
 
   QTemporaryDir m_temporaire;
   // (site name, original folder, saved folder) of every fixture site.
@@ -317,7 +324,8 @@ class TestRenduIdentique : public QObject {
   QString m_liens_original, m_liens_enregistre;
 };
 
-QString TestRenduIdentique::enregistrer(const QString& nom, const QString& dossier_site) {
+QString TestRenduIdentique::enregistrer(const QString& nom, const QString& dossier_site,
+                                        bool xhtml) {
   vider_moteur();
   installer_services_moteur();
   const QString travail =
@@ -326,7 +334,7 @@ QString TestRenduIdentique::enregistrer(const QString& nom, const QString& dossi
   if (!QDir().mkpath(travail + QStringLiteral("/CSScassora"))) return {};
   etat_projet().dossier_site = dossier_site.toStdString() + "/";
   etat_projet().dossier_travail = travail.toStdString();
-  etat_projet().convertir_xhtml = false;
+  etat_projet().convertir_xhtml = xhtml;
   if (!copier_et_analyser_site()) {
     qWarning("analysis of %s failed", qPrintable(nom));
     return {};
@@ -336,7 +344,8 @@ QString TestRenduIdentique::enregistrer(const QString& nom, const QString& dossi
   options.dossier_travail = travail.toStdString();
   options.dossier_site = dossier_site.toStdString();
   options.lien_badge_autorise = false;
-  options.convertir_xhtml = false;
+  options.convertir_xhtml = xhtml;
+  options.chemin_tidy = QStringLiteral(CASSORA_POSTE_TIDY);
   const ResultatSauvegarde resultat = enregistrer_site(options);
   if (!resultat.reussi) {
     qWarning("%s: %s", qPrintable(nom), qPrintable(resultat.message));
@@ -413,6 +422,7 @@ void TestRenduIdentique::initTestCase() {
 
   enregistrer_site_pages_entieres();
   enregistrer_cas_fins_de_formatage();
+  enregistrer_cas_xhtml();
 }
 
 void TestRenduIdentique::cleanupTestCase() { vider_moteur(); }
@@ -714,4 +724,166 @@ void TestRenduIdentique::enregistrer_site_pages_entieres() {
   const QString enregistre = enregistrer(QStringLiteral("pages_entieres"), original);
   QVERIFY(!enregistre.isEmpty());
   m_sites.append({QStringLiteral("pages_entieres"), original, enregistre});
+}
+
+// ---- XHTML cases ----------------------------------------------------------------
+//
+// What Tidy's options drop or move (a <center> around a table, the body's
+// margin attributes, <nobr>, text straight in the body, an image without
+// alt text) is said again in markup and CSS Tidy keeps. A page per case,
+// saved with XHTML on; the saved page is compared with the original put in
+// the XHTML page's standards mode (the XHTML doctype written first), both
+// laid out 1024 pixels wide with every font size set to one size (the size
+// scale is the save's design): the runs of text and their style, white-space
+// included, and the place of every word.
+
+namespace {
+
+// The page's text nodes with their style (as script_styles's, white-space
+// added), and every word with the place of its first character, font sizes
+// neutralised.
+const char* const script_mise_en_page = R"JS(
+(function () {
+  const neutre = document.createElement('style');
+  neutre.textContent = 'html { width: 1024px !important } * { font-size: 16px !important }';
+  (document.head || document.documentElement).appendChild(neutre);
+  const racine = document.body || document.documentElement;
+  const ignorees = new Set(['SCRIPT', 'STYLE', 'TITLE', 'NOSCRIPT', 'NOFRAMES']);
+  const decorations = (e) => {
+    const lignes = new Set();
+    for (; e; e = e.parentElement)
+      for (const l of getComputedStyle(e).textDecorationLine.split(' '))
+        if (l && l !== 'none') lignes.add(l);
+    return Array.from(lignes).sort().join(' ') || 'none';
+  };
+  const noeuds = [], mots = [];
+  const parcours = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT);
+  for (let n = parcours.nextNode(); n; n = parcours.nextNode()) {
+    const e = n.parentElement;
+    if (!e || ignorees.has(e.tagName)) continue;
+    const s = getComputedStyle(e);
+    noeuds.push({
+      texte: n.data,
+      style: {
+        'color': s.color,
+        'font-family': s.fontFamily,
+        'font-weight': s.fontWeight,
+        'font-style': s.fontStyle,
+        'text-decoration-line': decorations(e),
+        'white-space': s.whiteSpace
+      }
+    });
+    for (const m of n.data.matchAll(/\S+/g)) {
+      const r = document.createRange();
+      r.setStart(n, m.index);
+      r.setEnd(n, m.index + 1);
+      const b = r.getBoundingClientRect();
+      mots.push(m[0] + ' ' + Math.round(b.left + window.scrollX) + ',' +
+                Math.round(b.top + window.scrollY));
+    }
+  }
+  return JSON.stringify({noeuds: noeuds, mots: mots});
+})()
+)JS";
+struct CasXhtml {
+  const char* nom;
+  const char* corps;  // the body element's start tag and what follows it
+};
+
+const CasXhtml cas_xhtml[] = {
+    {"center_table",
+     "<body><center><table border=\"1\"><tr><td>a centred table</td></tr></table></center>"},
+    {"center_cell_text",
+     "<body><center><table width=\"80%\" border=\"1\"><tr><td>text at the start of its cell</td>"
+     "</tr></table></center>"},
+    {"center_nested_table",
+     "<body><center><table width=\"90%\"><tr><td><table border=\"1\"><tr><td>inner table</td>"
+     "</tr></table></td></tr></table></center>"},
+    {"body_margins",
+     "<body leftmargin=\"0\" topmargin=\"0\" marginwidth=\"0\" marginheight=\"0\">"
+     "<p>flush with the window</p>"},
+    {"body_margins_sheet",
+     "<body leftmargin=\"0\" topmargin=\"30\"><style type=\"text/css\">body { margin-left: "
+     "40px }</style><p>the sheet wins on the left</p>"},
+    {"nobr",
+     "<body><p><nobr>[ <b>Home</b> ] [ Products ] [ Downloads ] [ About us ] [ Contact ]</nobr>"
+     "</p>"},
+    {"bare_text", "<body>Bare text straight in the body<p>a paragraph after it</p>"},
+    {"bare_text_in_blockquote", "<body><blockquote>quoted bare text</blockquote><p>after</p>"},
+    {"image_without_alt", "<body><p><img src=\"missing.gif\"> text after the image</p>"},
+};
+
+const char* const doctype_xhtml =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n";
+
+}  // namespace
+
+void TestRenduIdentique::enregistrer_cas_xhtml() {
+  const QString original = m_temporaire.path() + QStringLiteral("/xhtml_original");
+  m_xhtml_original = m_temporaire.path() + QStringLiteral("/xhtml_standards");
+  QVERIFY(QDir().mkpath(original) && QDir().mkpath(m_xhtml_original));
+  const auto ecrire = [](const QString& chemin, const QByteArray& texte) {
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(texte) == texte.size();
+  };
+  const QByteArray texte_ordinaire = QByteArray("Un texte ordinaire. ").repeated(40);
+  for (const CasXhtml& cas : cas_xhtml) {
+    const QByteArray page = QByteArrayLiteral("<html>\n<head>\n<title>XHTML</title>\n</head>\n") +
+                            cas.corps + QByteArrayLiteral("\n<p>") + texte_ordinaire +
+                            QByteArrayLiteral("</p>\n</body>\n</html>\n");
+    const QString nom = QString::fromLatin1(cas.nom) + QStringLiteral(".htm");
+    QVERIFY(ecrire(original + QLatin1Char('/') + nom, page));
+    QVERIFY(ecrire(m_xhtml_original + QLatin1Char('/') + nom, doctype_xhtml + page));
+  }
+  QVERIFY(ecrire(original + QStringLiteral("/texte.htm"),
+                 "<html><head><title>Texte</title></head><body><p>" + texte_ordinaire +
+                     texte_ordinaire + "</p></body></html>\n"));
+  m_xhtml_enregistre = enregistrer(QStringLiteral("xhtml"), original, true);
+  QVERIFY(!m_xhtml_enregistre.isEmpty());
+}
+
+void TestRenduIdentique::xhtmlPageShowsAsTheOriginal_data() {
+  QTest::addColumn<QString>("page");
+  for (const CasXhtml& cas : cas_xhtml)
+    QTest::newRow(cas.nom) << QString::fromLatin1(cas.nom) + QStringLiteral(".htm");
+}
+
+void TestRenduIdentique::xhtmlPageShowsAsTheOriginal() {
+  QFETCH(QString, page);
+  // The runs and the words of the page; false when it did not load.
+  const auto lire = [this](const QString& fichier, QList<Passage>& runs, QStringList& mots) {
+    QString json;
+    if (!executer_script(fichier, script_mise_en_page, json)) return false;
+    const QJsonObject lu = QJsonDocument::fromJson(json.toUtf8()).object();
+    runs = passages(lu.value(QLatin1String("noeuds")).toArray());
+    for (const QJsonValue& mot : lu.value(QLatin1String("mots")).toArray())
+      mots.append(mot.toString());
+    return true;
+  };
+  QList<Passage> avant, apres;
+  QStringList mots_avant, mots_apres;
+  QVERIFY(lire(m_xhtml_original + QLatin1Char('/') + page, avant, mots_avant));
+  QVERIFY(lire(m_xhtml_enregistre + QLatin1Char('/') + page, apres, mots_apres));
+  // The runs, their text without its blanks (the words' places say how it
+  // is laid out).
+  const auto decrire = [](const Passage& p) {
+    QString texte = p.texte;
+    texte.remove(QLatin1Char(' '));
+    return (texte.size() > 40 ? texte.left(40) + QStringLiteral("...") : texte) +
+           QLatin1Char(' ') +
+           QString::fromUtf8(QJsonDocument(p.style).toJson(QJsonDocument::Compact));
+  };
+  QStringList ecarts;
+  for (qsizetype i = 0; i < std::max(avant.size(), apres.size()); ++i) {
+    const QString a = i < avant.size() ? decrire(avant[i]) : QStringLiteral("none");
+    const QString b = i < apres.size() ? decrire(apres[i]) : QStringLiteral("none");
+    if (a != b) ecarts.append(QStringLiteral("run %1: %2 before, %3 after").arg(i).arg(a, b));
+  }
+  for (qsizetype i = 0; i < std::max(mots_avant.size(), mots_apres.size()); ++i) {
+    const QString a = mots_avant.value(i, QStringLiteral("none"));
+    const QString b = mots_apres.value(i, QStringLiteral("none"));
+    if (a != b) ecarts.append(QStringLiteral("word %1: %2 before, %3 after").arg(i).arg(a, b));
+  }
+  QVERIFY2(ecarts.isEmpty(), qPrintable(ecarts.mid(0, 8).join(QLatin1Char('\n'))));
 }
