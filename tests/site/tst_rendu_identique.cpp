@@ -809,7 +809,8 @@ const CasXhtml cas_xhtml[] = {
      "<body><p><nobr>[ <b>Home</b> ] [ Products ] [ Downloads ] [ About us ] [ Contact ]</nobr>"
      "</p>"},
     {"bare_text", "<body>Bare text straight in the body<p>a paragraph after it</p>"},
-    {"bare_text_in_blockquote", "<body><blockquote>quoted bare text</blockquote><p>after</p>"},
+    {"bare_text_in_blockquote",
+     "<body><blockquote style=\"border: 1px solid\">quoted bare text</blockquote><p>after</p>"},
     {"image_without_alt", "<body><p><img src=\"missing.gif\"> text after the image</p>"},
 };
 
