@@ -51,10 +51,12 @@ struct Balise {
   }
 };
 
-// The elements whose content a browser reads as text up to their end tag.
-constexpr std::string_view contenus_textes[] = {"script",  "style",   "xmp",      "textarea",
-                                                "title",   "iframe",  "noembed",  "noframes",
-                                                "noscript"};
+// The elements whose content is text up to their end tag, to a browser and
+// to Tidy, which writes it as it is (script, style) or with its "<"
+// escaped. The content of a noscript, a noframes, an iframe or a noembed
+// is text to a browser but markup to Tidy, which may move it out: it is
+// read as markup, the same before Tidy and after.
+constexpr std::string_view contenus_textes[] = {"script", "style", "xmp", "textarea", "title"};
 
 // Calls `voir(balise)` for every start and end tag of the page, in order,
 // leaving out comments, CDATA sections, "<!...>" and "<?...>" declarations
@@ -436,13 +438,17 @@ void rendre_apparence_xhtml(std::string& page, const ApparenceXhtml& apparence) 
       regle_body = true;
     }
     if (b.fermeture) return;
-    if (b.nom == "head") {
-      dans_tete = true;
-    } else if (b.nom == "p" && apparence.paragraphes_marques) {
+    if (apparence.paragraphes_marques) {
+      // Tidy may have made another element of a paragraph (a line break
+      // where no paragraph may stand): the marker goes wherever it is.
       if (const Attribut* marque = b.attribut(marque_paragraphe)) {
         retirer_attribut(*marque);
         return;
       }
+    }
+    if (b.nom == "head") {
+      dans_tete = true;
+    } else if (b.nom == "p" && apparence.paragraphes_marques) {
       std::size_t k = b.fin;
       while (k < page.size() && est_blanc_html(page[k])) ++k;
       if (b.attributs.empty() && page[b.fin - 2] != '/' &&

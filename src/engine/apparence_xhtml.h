@@ -34,8 +34,8 @@
 //         of the head, before the page's own style blocks and sheets,
 //         which a browser lets win over the attributes as over this rule.
 // Nothing is done in comments, scripts, style blocks, titles, text areas
-// and the other elements whose content a browser reads as text. A page
-// that already holds a marker has that step left out.
+// and xmp blocks. A page that already holds a marker has that step left
+// out.
 //
 // Both work on the page's bytes in an ASCII-compatible charset; a page in
 // another (UTF-16) shows none of these tags and is left as it is.

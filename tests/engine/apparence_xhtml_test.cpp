@@ -106,7 +106,8 @@ TEST(RendreApparenceXhtml, MendsTidysResult) {
       "  </head>\n  <body>\n    <p>\n      bare <img alt=\"cassora:sans-alt\" src=\"a.gif\" />"
       "\n    </p>\n    <p data-cassora-p=\"\">\n      own\n    </p>\n    <p class=\"c1\"\n"
       "    data-cassora-p=\"\">classed</p><p></p><p data-cassora-p=\"\"></p>"
-      "<blockquote><p>quoted</p></blockquote><img src=\"b.gif\"\n alt=\"cassora:sans-alt\" />"
+      "<blockquote><p>quoted</p></blockquote><dt>a<br data-cassora-p=\"\" /></dt><noframes>"
+      "<p data-cassora-p=\"\">b</p></noframes><img src=\"b.gif\"\n alt=\"cassora:sans-alt\" />"
       "<img src=\"c.gif\" alt=\"img\" /><script>\n//<![CDATA[\ndocument.write(\"<p>x<\\/p>\")\n"
       "//]]>\n</script></body>\n</html>\n";
   const std::string attendue =
@@ -114,7 +115,8 @@ TEST(RendreApparenceXhtml, MendsTidysResult) {
       "0px;}</style>\n    <link rel=\"stylesheet\" href=\"a.css\" />\n"
       "  </head>\n  <body>\n    <p style=\"margin:0\">\n      bare <img src=\"a.gif\" />"
       "\n    </p>\n    <p>\n      own\n    </p>\n    <p class=\"c1\">classed</p><p></p><p></p>"
-      "<blockquote><p style=\"margin:0\">quoted</p></blockquote><img src=\"b.gif\" />"
+      "<blockquote><p style=\"margin:0\">quoted</p></blockquote><dt>a<br /></dt><noframes>"
+      "<p>b</p></noframes><img src=\"b.gif\" />"
       "<img src=\"c.gif\" alt=\"img\" /><script>\n//<![CDATA[\ndocument.write(\"<p>x<\\/p>\")\n"
       "//]]>\n</script></body>\n</html>\n";
   std::string page = tidy;
@@ -178,8 +180,9 @@ TEST(ApparenceXhtmlTidy, TidysResultSaysTheOriginalsLook) {
 }
 
 // Every page of the hostile corpus is read to its end; the step before Tidy
-// adds no tag, and the two steps without Tidy between them give back the
-// page but for its tables and no-wrap runs.
+// adds no tag, the two steps without Tidy between them give back the page
+// but for its tables and no-wrap runs, and with Tidy between them no marker
+// is left, wherever Tidy moved it.
 TEST(ApparenceXhtmlCorpus, EveryPageIsReadSafely) {
   const auto pages = test::pages_du_corpus();
   if (pages.empty()) GTEST_SKIP() << "no corpus";
@@ -190,11 +193,16 @@ TEST(ApparenceXhtmlCorpus, EveryPageIsReadSafely) {
       ++n;
     return n;
   };
+  PosteTidy poste(QStringLiteral(CASSORA_POSTE_TIDY), 60000);
   for (const auto& chemin : pages) {
     const std::string original = test::lire_octets(chemin);
     std::string page = original;
     const ApparenceXhtml apparence = preparer_apparence_xhtml(page);
     EXPECT_EQ(compter(page, "<"), compter(original, "<")) << chemin;
+    FinTidy fin = poste.convertir(page, encodage_tidy(page));
+    rendre_apparence_xhtml(fin.page, apparence);
+    EXPECT_EQ(fin.page.find("data-cassora-p"), std::string::npos) << chemin;
+    EXPECT_EQ(fin.page.find("cassora:sans-alt"), std::string::npos) << chemin;
     rendre_apparence_xhtml(page, apparence);
     if (chercher_sans_casse(original, "nobr") == std::string::npos &&
         chercher_sans_casse(original, "center") == std::string::npos) {

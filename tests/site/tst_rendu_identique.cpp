@@ -95,7 +95,8 @@ const char* const script_styles = R"JS(
         'font-size': s.fontSize,
         'font-weight': s.fontWeight,
         'font-style': s.fontStyle,
-        'text-decoration-line': decorations(e)
+        'text-decoration-line': decorations(e),
+        'white-space': s.whiteSpace
       }
     });
   }
@@ -734,45 +735,28 @@ void TestRenduIdentique::enregistrer_site_pages_entieres() {
 // saved with XHTML on; the saved page is compared with the original put in
 // the XHTML page's standards mode (the XHTML doctype written first), both
 // laid out 1024 pixels wide with every font size set to one size (the size
-// scale is the save's design): the runs of text and their style, white-space
-// included, and the place of every word.
+// scale is the save's design): the runs of text and their style, and the
+// place of every word.
 
 namespace {
 
-// The page's text nodes with their style (as script_styles's, white-space
-// added), and every word with the place of its first character, font sizes
-// neutralised.
-const char* const script_mise_en_page = R"JS(
+// script_styles's text nodes, and every word with the place of its first
+// character, the page laid out 1024 pixels wide with every font size set to
+// one size.
+QByteArray script_mise_en_page() {
+  return QByteArrayLiteral(R"JS(
 (function () {
   const neutre = document.createElement('style');
   neutre.textContent = 'html { width: 1024px !important } * { font-size: 16px !important }';
   (document.head || document.documentElement).appendChild(neutre);
-  const racine = document.body || document.documentElement;
+  const noeuds = JSON.parse()JS") +
+         script_styles + QByteArrayLiteral(R"JS();
   const ignorees = new Set(['SCRIPT', 'STYLE', 'TITLE', 'NOSCRIPT', 'NOFRAMES']);
-  const decorations = (e) => {
-    const lignes = new Set();
-    for (; e; e = e.parentElement)
-      for (const l of getComputedStyle(e).textDecorationLine.split(' '))
-        if (l && l !== 'none') lignes.add(l);
-    return Array.from(lignes).sort().join(' ') || 'none';
-  };
-  const noeuds = [], mots = [];
-  const parcours = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT);
+  const mots = [];
+  const parcours = document.createTreeWalker(document.body || document.documentElement,
+                                             NodeFilter.SHOW_TEXT);
   for (let n = parcours.nextNode(); n; n = parcours.nextNode()) {
-    const e = n.parentElement;
-    if (!e || ignorees.has(e.tagName)) continue;
-    const s = getComputedStyle(e);
-    noeuds.push({
-      texte: n.data,
-      style: {
-        'color': s.color,
-        'font-family': s.fontFamily,
-        'font-weight': s.fontWeight,
-        'font-style': s.fontStyle,
-        'text-decoration-line': decorations(e),
-        'white-space': s.whiteSpace
-      }
-    });
+    if (!n.parentElement || ignorees.has(n.parentElement.tagName)) continue;
     for (const m of n.data.matchAll(/\S+/g)) {
       const r = document.createRange();
       r.setStart(n, m.index);
@@ -784,7 +768,9 @@ const char* const script_mise_en_page = R"JS(
   }
   return JSON.stringify({noeuds: noeuds, mots: mots});
 })()
-)JS";
+)JS");
+}
+
 struct CasXhtml {
   const char* nom;
   const char* corps;  // the body element's start tag and what follows it
@@ -855,7 +841,7 @@ void TestRenduIdentique::xhtmlPageShowsAsTheOriginal() {
   // The runs and the words of the page; false when it did not load.
   const auto lire = [this](const QString& fichier, QList<Passage>& runs, QStringList& mots) {
     QString json;
-    if (!executer_script(fichier, script_mise_en_page, json)) return false;
+    if (!executer_script(fichier, script_mise_en_page().constData(), json)) return false;
     const QJsonObject lu = QJsonDocument::fromJson(json.toUtf8()).object();
     runs = passages(lu.value(QLatin1String("noeuds")).toArray());
     for (const QJsonValue& mot : lu.value(QLatin1String("mots")).toArray())
