@@ -28,8 +28,9 @@
 //         attribute, that holds something, is one Tidy added: it is given
 //         style="margin:0";
 //       - the marker alt goes, the image left without alt as the page had
-//         it (an image that cannot be loaded then shows as in the
-//         original, not as the word "img");
+//         it: an image that cannot be loaded then shows as in the original
+//         (the broken-image icon), not as the word "img", nor as nothing at
+//         all, as it would with an empty alt;
 //       - the body's margins are written as a "body" rule in a style block
 //         of the head, before the page's own style blocks and sheets,
 //         which a browser lets win over the attributes as over this rule.
