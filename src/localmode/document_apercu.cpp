@@ -267,11 +267,6 @@ const char* const js_creer_feuille = R"JS(function() {
 
 }  // namespace
 
-bool creer_feuille() { return appeler(js_creer_feuille).toBool(); }
-
-void creer_feuille_sans_attendre() {
-  executer_js_sans_attendre(page(), QString::fromUtf8(js_creer_feuille), {}, nullptr);
-}
 
 bool feuille_presente() {
   return appeler("function() { return !!window.cassoraFeuille; }").toBool();
@@ -316,6 +311,45 @@ bool lisible_dans_feuille(const QString& texte) {
   return guillemet.isNull();
 }
 
+// The rules the live sheet last received as one text (selector and
+// declarations, in the order of `regles`), and the mark that text's sheet
+// carries: an edit that changes only declarations is made in place, rule by
+// rule, on the sheet that still carries that mark and holds as many rules.
+// A new document, a new sheet, or rules inserted one by one carry no mark.
+struct FeuilleEnvoyee {
+  std::vector<std::pair<QString, QString>> textes;
+  int marque = 0;  // 0: none
+};
+
+FeuilleEnvoyee& feuille_envoyee() {
+  static FeuilleEnvoyee envoyee;
+  return envoyee;
+}
+
+// Above this many changed rules the whole text goes again.
+constexpr std::size_t changements_en_place_max = 64;
+
+// The declarations changed since the last text, as [[sheet index,
+// declarations], ...]; nullopt when the selectors, their number or their
+// order changed, or too many declarations did.
+std::optional<QString> changements_en_place(const std::vector<std::pair<QString, QString>>& textes) {
+  const FeuilleEnvoyee& envoyee = feuille_envoyee();
+  if (envoyee.marque == 0 || envoyee.textes.size() != textes.size()) return std::nullopt;
+  QString liste = QStringLiteral("[");
+  std::size_t modifiees = 0;
+  const std::size_t n = textes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (textes[i].first != envoyee.textes[i].first) return std::nullopt;
+    if (textes[i].second == envoyee.textes[i].second) continue;
+    if (++modifiees > changements_en_place_max) return std::nullopt;
+    if (modifiees > 1) liste += QLatin1Char(',');
+    // The text puts the last rule first.
+    liste += QLatin1Char('[') + QString::number(n - 1 - i) + QLatin1Char(',') +
+             chaine_json(textes[i].second) + QLatin1Char(']');
+  }
+  return liste + QLatin1Char(']');
+}
+
 }  // namespace
 
 bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
@@ -340,16 +374,43 @@ bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
   // insertion in front of each other leaves them, read by the browser in one
   // go. When the browser drops a rule (a selector it refuses), the rules go in
   // one by one instead, with their failure handling.
+  FeuilleEnvoyee& envoyee = feuille_envoyee();
   if (lisibles) {
+    // Only declarations changed on the sheet the last text made: those rules
+    // are set in place (their text read as the whole text reads it).
+    if (const std::optional<QString> changements = changements_en_place(textes)) {
+      const QString arguments = QLatin1Char('[') + QString::number(envoyee.marque) + QLatin1Char(',') +
+                                QString::number(textes.size()) + QLatin1Char(',') + *changements +
+                                QLatin1Char(']');
+      const bool fait = executer_js_json(page(), QStringLiteral(R"JS(function(marque, nombre, changements) {
+        var f = window.cassoraFeuille;
+        if (!f || f.cassoraMarque !== marque || !f.ownerNode || !f.ownerNode.isConnected ||
+            f.cssRules.length !== nombre)
+          return false;
+        for (var i = 0; i < changements.length; i++)
+          f.cssRules[changements[i][0]].style.cssText = changements[i][1];
+        return true;
+      })JS"),
+                                         arguments)
+                            .toBool();
+      if (fait) {
+        envoyee.textes = std::move(textes);
+        return true;
+      }
+    }
+    envoyee.marque = 0;
     QString feuille;
     qsizetype taille = 0;
     for (const auto& [selecteur, declarations] : textes) taille += selecteur.size() + declarations.size() + 3;
     feuille.reserve(taille);
     for (auto it = textes.rbegin(); it != textes.rend(); ++it)
       feuille += it->first + u'{' + it->second + QLatin1String("}\n");
+    static int derniere_marque = 0;
+    const int marque = ++derniere_marque;
     const QString arguments = QLatin1Char('[') + chaine_json(feuille) + QLatin1Char(',') +
-                              QString::number(textes.size()) + QLatin1Char(']');
-    const int reponse = executer_js_json(page(), QStringLiteral(R"JS(function(texte, nombre) {
+                              QString::number(textes.size()) + QLatin1Char(',') + QString::number(marque) +
+                              QLatin1Char(']');
+    const int reponse = executer_js_json(page(), QStringLiteral(R"JS(function(texte, nombre, marque) {
       var f = window.cassoraFeuille;
       if (!f) return 0;
       var n = f.ownerNode;
@@ -357,17 +418,25 @@ bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
       n.textContent = texte;
       f = window.cassoraFeuille = n.sheet;
       if (!f) return 0;
-      return f.cssRules.length === nombre ? 1 : -1;
+      if (f.cssRules.length !== nombre) return -1;
+      f.cassoraMarque = marque;
+      return 1;
     })JS"),
                                          arguments)
                             .toInt();
+    if (reponse == 1) {
+      envoyee.marque = marque;
+      envoyee.textes = std::move(textes);
+    }
     if (reponse != -1) return reponse == 1;
   }
+  envoyee.marque = 0;
 
   return inserer_regles_une_a_une(regles, dynamique);
 }
 
 bool inserer_regles_une_a_une(const std::vector<RegleCss>& regles, bool dynamique) {
+  feuille_envoyee().marque = 0;
   QJsonArray liste;
   for (const RegleCss& r : regles)
     liste.append(QJsonArray{en_texte(r.selecteur), en_texte(r.declarations), r.fond_simple,
@@ -397,6 +466,17 @@ bool inserer_regles_une_a_une(const std::vector<RegleCss>& regles, bool dynamiqu
   })JS",
                  {liste, dynamique})
       .toBool();
+}
+
+// A new sheet holds none of the rules sent before.
+bool creer_feuille() {
+  feuille_envoyee().marque = 0;
+  return appeler(js_creer_feuille).toBool();
+}
+
+void creer_feuille_sans_attendre() {
+  feuille_envoyee().marque = 0;
+  executer_js_sans_attendre(page(), QString::fromUtf8(js_creer_feuille), {}, nullptr);
 }
 
 void recharger() {

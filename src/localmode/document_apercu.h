@@ -92,7 +92,10 @@ bool feuille_presente();
 // rules are skipped. False when the sheet is absent or was dropped.
 // The sheet is written as one text in one call when the browser reads every
 // rule of it; otherwise the rules go in one by one (inserer_regles_une_a_une),
-// with the same result.
+// with the same result. When the sheet is the one the last text made and
+// only declarations changed since (same selectors in the same order), those
+// rules alone are set in place: the browser does not read the whole sheet
+// again.
 bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique);
 
 // The same replacement, rule by rule: each rule inserted in front of the

@@ -478,6 +478,23 @@ void TestModeLocal::feuilleEnUnTexteCommeRegleParRegle() {
               .toBool());
   QCOMPARE(couleur(QStringLiteral("l_1lf")), QStringLiteral("rgb(255, 0, 0)"));
 
+  // An edit that changes only declarations (a text style and a link state)
+  // is made in place, without sending the sheet's text again, and the page
+  // shows what the whole new text shows. A new sheet in the same document
+  // takes the whole text again, though the rules match the last ones sent.
+  Regles modifiees = site;
+  modifiees[2].declarations = "background:#123456";
+  modifiees[6].declarations = "color:#FF8000;font-size:9pt;background:transparent";
+  QVERIFY(document_apercu::remplacer_regles(modifiees, true));
+  QVERIFY(js(QStringLiteral("function() { "
+                            "return window.cassoraFeuille.ownerNode.textContent.indexOf('FF8000') < 0; }"))
+              .toBool());
+  QCOMPARE(couleur(QStringLiteral("l_1lf")), QStringLiteral("rgb(255, 128, 0)"));
+  const QString en_place = releve();
+  nouvelle_feuille();
+  QVERIFY(document_apercu::remplacer_regles(modifiees, true));
+  QCOMPARE(releve(), en_place);
+
   // The sheet's text reaches the page as it was, whatever it holds.
   const QString texte = QStringLiteral("a\"b\\c\nd\re\tf\x01g\u2028h\u2029i\")});}catch(e){};//</style>\u00e9");
   QCOMPARE(executer_js_json(m_vue->page(), QStringLiteral("function(t) { return t; }"),
