@@ -42,7 +42,9 @@ Configuration* instance = nullptr;
 
 // The window's outer size of the design, and the part of it that the window
 // manager's title bar and borders take: our client area is the rest.
-constexpr int largeur_fenetre = 6330, hauteur_fenetre = 6240;
+// The three frames follow one another 120 twips apart, with the close button
+// under the last one.
+constexpr int largeur_fenetre = 6330, hauteur_fenetre = 5250;
 constexpr int cadre_horizontal = 90, cadre_vertical = 450;
 
 // What the colour picker edits when this window opens it.
@@ -385,10 +387,10 @@ void Configuration::disposer() {
   placer(m_option1[0], 0, 0, 5415, 255);
   placer(m_option1[1], 0, 300, 5415, 255);
 
-  placer(m_frame3, 120, 4320, 6015, 855);
+  placer(m_frame3, 120, 3375, 6015, 855);
   placer(m_label4, 240, 360, 4335, 255);
   placer(m_combo2, 3960, 360, 1935, 315);
-  placer(m_command2, 5040, 5280, 1035, 315);
+  placer(m_command2, 5040, 4335, 1035, 315);
   elargir_selon_textes();
 }
 
