@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -125,6 +128,41 @@ void montrer_texte(QComboBox* liste, const QString& texte) {
   else
     liste->setEditText(texte);
 }
+
+// A list's drop-down takes a release that comes soon after it opened for the
+// end of the press that opened it, and drops it: a quick click on an entry
+// (pressed and released on it) would go unheard. Such a click picks the entry.
+class ClicDeroulant : public QObject {
+ public:
+  explicit ClicDeroulant(QComboBox* liste) : QObject(liste), m_liste(liste) {
+    liste->view()->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* event) override {
+    QAbstractItemView* vue = m_liste->view();
+    if (objet != vue->viewport()) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      const auto* souris = static_cast<QMouseEvent*>(event);
+      m_appui = vue->indexAt(souris->position().toPoint());
+      return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* souris = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = vue->indexAt(souris->position().toPoint());
+    const bool clic = souris->button() == Qt::LeftButton && index.isValid() && index == m_appui;
+    m_appui = QModelIndex();
+    if (!clic) return false;
+    m_liste->setCurrentIndex(index.row());
+    m_liste->hidePopup();
+    emit m_liste->activated(index.row());
+    return true;
+  }
+
+ private:
+  QComboBox* m_liste;
+  QPersistentModelIndex m_appui;
+};
 
 void appeler(const std::function<void()>& f) {
   if (f) f();
@@ -267,6 +305,7 @@ void Configuration::creer_controles() {
   for (QRadioButton* option : m_option1)
     connect(option, &QRadioButton::clicked, this, [this] { Option1_Click(); });
   connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+  for (QComboBox* liste : {m_combo1, m_combo2}) new ClicDeroulant(liste);
   connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { Combo1_Change(); });
   connect(m_combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
   connect(m_combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { Combo2_Change(); });

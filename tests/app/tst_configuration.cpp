@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 #include "app/apropos.h"
 #include "app/configuration.h"
@@ -271,18 +272,21 @@ class TestConfiguration : public QObject {
   }
 
   // The language list answers the mouse as it answers the keys: a click on
-  // its arrow opens it and a click on an entry picks that language; a second
-  // pick the same way works too.
+  // its arrow opens it and a click on an entry picks that language, also a
+  // quick one (within the double-click interval of the opening) and one
+  // with no move of the pointer before it.
   void language_list_takes_mouse_clicks() {
     Configuration* f = ouvrir();
     QComboBox* combo1 = controle<QComboBox>(f, "Combo1");
-    for (const int langue : {langue_allemand, langue_italien}) {
+    for (const auto [langue, attente, bouger] :
+         {std::tuple{langue_allemand, true, true}, std::tuple{langue_italien, false, false},
+          std::tuple{langue_espagnol, false, true}}) {
       QTest::mouseClick(combo1, Qt::LeftButton, {}, QPoint(combo1->width() - 6, combo1->height() / 2));
       QAbstractItemView* vue = combo1->view();
       QTRY_VERIFY(vue->isVisible());
-      QTest::qWait(QApplication::doubleClickInterval() + 50);
+      if (attente) QTest::qWait(QApplication::doubleClickInterval() + 50);
       const QPoint point = vue->visualRect(vue->model()->index(langue - 1, 0)).center();
-      QTest::mouseMove(vue->viewport(), point);
+      if (bouger) QTest::mouseMove(vue->viewport(), point);
       QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, point);
       QTRY_VERIFY(!vue->isVisible());
       QCOMPARE(int(langue_interface), langue);

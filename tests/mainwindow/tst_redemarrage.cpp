@@ -426,6 +426,7 @@ class TestRedemarrage : public QObject {
 
   void everyToolWindowComesBackAsItWasLeft() {
     QFETCH(QString, disposition);
+    if (etat_principal().mode_travail == mode::sans_site) ouvrir_et_passer_en_local();
     if (etat_principal().mode_travail != mode::local) {
       p().Toolbar_tabstrip.bouton(4)->trigger();
       QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::local, kAttente);
