@@ -28,6 +28,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -451,7 +454,8 @@ QStringList textes_d_une_autre_langue(QWidget* fenetre, const QHash<QString, int
   QList<QWidget*> widgets = fenetre->findChildren<QWidget*>();
   widgets.prepend(fenetre);
   for (QWidget* w : widgets) {
-    if (!visible(w, fenetre) || w->x() < -600 || hors_champ(w)) continue;
+    // A tool window parked out of sight in Navigation mode shows nothing.
+    if (!visible(w, fenetre) || w->mapTo(fenetre, QPoint(0, 0)).x() < -600 || hors_champ(w)) continue;
     if (auto* label = qobject_cast<QLabel*>(w)) voir(w, label->text());
     if (auto* bouton = qobject_cast<QAbstractButton*>(w)) voir(w, bouton->text());
     if (auto* cadre = qobject_cast<QGroupBox*>(w)) voir(w, cadre->title());
@@ -465,8 +469,16 @@ QStringList textes_d_une_autre_langue(QWidget* fenetre, const QHash<QString, int
         if (a->isVisible()) voir(w, a->toolTip());
     if (w->objectName() == u"picTitle") voir(w, w->toolTip());
   }
-  for (QAction* a : fenetre->findChildren<QAction*>())
-    if (a->isVisible()) voir(a, a->text());
+  // The menus of the menu bar, down to their last item.
+  if (auto* principale = qobject_cast<QMainWindow*>(fenetre)) {
+    QList<QAction*> actions = principale->menuBar()->actions();
+    while (!actions.isEmpty()) {
+      QAction* a = actions.takeFirst();
+      if (!a->isVisible()) continue;
+      voir(a, a->text());
+      if (a->menu()) actions << a->menu()->actions();
+    }
+  }
   return defauts;
 }
 
