@@ -281,6 +281,14 @@ class TestEnregistrement : public QObject {
                  .arg(QDir::toNativeSeparators(m_bureau + "/site/copie")));
     QVERIFY2(f->Label3()->text().startsWith(QStringLiteral("“")), qPrintable(f->Label3()->text()));
     QVERIFY(f->Label3()->heightForWidth(f->Label3()->width()) <= f->Label3()->height());
+    // A longer language: the reason still shows whole, on two lines.
+    langue_interface = langue_espagnol;
+    f->Text3()->setText(QStringLiteral("copia"));
+    QVERIFY2(f->Label3()->text().endsWith(
+                 QStringLiteral(" se solapa con el sitio abierto o con la carpeta de trabajo")),
+             qPrintable(f->Label3()->text()));
+    QVERIFY(f->Label3()->heightForWidth(f->Label3()->width()) <= f->Label3()->height());
+    langue_interface = langue_anglais;
     // No name: the label asks for one.
     f->Text3()->clear();
     QCOMPARE(f->Label3()->text(), QStringLiteral("Type a name for the new folder"));
