@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -42,7 +45,9 @@ Configuration* instance = nullptr;
 
 // The window's outer size of the design, and the part of it that the window
 // manager's title bar and borders take: our client area is the rest.
-constexpr int largeur_fenetre = 6330, hauteur_fenetre = 6240;
+// The three frames follow one another 120 twips apart, with the close button
+// under the last one.
+constexpr int largeur_fenetre = 6330, hauteur_fenetre = 5250;
 constexpr int cadre_horizontal = 90, cadre_vertical = 450;
 
 // What the colour picker edits when this window opens it.
@@ -123,6 +128,41 @@ void montrer_texte(QComboBox* liste, const QString& texte) {
   else
     liste->setEditText(texte);
 }
+
+// A list's drop-down takes a release that comes soon after it opened for the
+// end of the press that opened it, and drops it: a quick click on an entry
+// (pressed and released on it) would go unheard. Such a click picks the entry.
+class ClicDeroulant : public QObject {
+ public:
+  explicit ClicDeroulant(QComboBox* liste) : QObject(liste), m_liste(liste) {
+    liste->view()->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objet, QEvent* event) override {
+    QAbstractItemView* vue = m_liste->view();
+    if (objet != vue->viewport()) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+      const auto* souris = static_cast<QMouseEvent*>(event);
+      m_appui = vue->indexAt(souris->position().toPoint());
+      return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* souris = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = vue->indexAt(souris->position().toPoint());
+    const bool clic = souris->button() == Qt::LeftButton && index.isValid() && index == m_appui;
+    m_appui = QModelIndex();
+    if (!clic) return false;
+    m_liste->setCurrentIndex(index.row());
+    m_liste->hidePopup();
+    emit m_liste->activated(index.row());
+    return true;
+  }
+
+ private:
+  QComboBox* m_liste;
+  QPersistentModelIndex m_appui;
+};
 
 void appeler(const std::function<void()>& f) {
   if (f) f();
@@ -265,6 +305,7 @@ void Configuration::creer_controles() {
   for (QRadioButton* option : m_option1)
     connect(option, &QRadioButton::clicked, this, [this] { Option1_Click(); });
   connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+  for (QComboBox* liste : {m_combo1, m_combo2}) new ClicDeroulant(liste);
   connect(m_combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { Combo1_Change(); });
   connect(m_combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
   connect(m_combo2->lineEdit(), &QLineEdit::textEdited, this, [this] { Combo2_Change(); });
@@ -385,10 +426,10 @@ void Configuration::disposer() {
   placer(m_option1[0], 0, 0, 5415, 255);
   placer(m_option1[1], 0, 300, 5415, 255);
 
-  placer(m_frame3, 120, 4320, 6015, 855);
+  placer(m_frame3, 120, 3375, 6015, 855);
   placer(m_label4, 240, 360, 4335, 255);
   placer(m_combo2, 3960, 360, 1935, 315);
-  placer(m_command2, 5040, 5280, 1035, 315);
+  placer(m_command2, 5040, 4335, 1035, 315);
   elargir_selon_textes();
 }
 

@@ -132,7 +132,8 @@ void ListeAnnulation::remplit_les_trucs() {
 }
 
 void ListeAnnulation::afficher_compte(int nombre) {
-  m_label1->setText(QString::number(nombre) + texte_langue(281));
+  // "1 Operation", "3 Operations".
+  m_label1->setText(QString::number(nombre) + texte_langue(nombre == 1 ? 970 : 281));
 }
 
 void ListeAnnulation::trouveritem(int ligne) {

@@ -13,9 +13,11 @@
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "editors/core/etat_editeurs.h"
 #include "editors/core/valeurs_panneau.h"
+#include "app/core/textes.h"
 #include "editors/editeur_proprietes.h"
 #include "mainwindow/etat_principal.h"
 #include "site/core/analyse_programme.h"
@@ -29,6 +31,9 @@
 namespace cassora {
 
 namespace {
+
+// "The styles are grouped by another property: ..."
+constexpr int texte_ligne_verrouillee = 974;
 
 QString depuis(const std::string& texte) { return QString::fromStdString(texte); }
 
@@ -271,9 +276,7 @@ void activer_panneau_selon_critere(std::int16_t choix) {
   for (int ligne = 0; ligne < 4; ++ligne) activer_liste(c, ligne, tout);
   for (QCheckBox* boite : c.Check1) boite->setEnabled(tout);
   activer_taille(c, tout);
-  if (tout) return;
-
-  switch (choix) {
+  switch (tout ? critere::aucun : choix) {
     case critere::couleur:
       activer_bouton(c.Toolbar1, 1, true);
       activer_bouton(c.Toolbar1, 2, true);
@@ -294,6 +297,20 @@ void activer_panneau_selon_critere(std::int16_t choix) {
     default:
       break;
   }
+
+  // A row the criterion locks says why, and how to reach it.
+  const QString raison = texte_langue(texte_ligne_verrouillee);
+  std::vector<QWidget*> controles;
+  for (std::size_t ligne = 0; ligne < 4; ++ligne) {
+    controles.push_back(c.ListView3[ligne]);
+    controles.push_back(c.Combo1[ligne]);
+  }
+  for (QCheckBox* boite : c.Check1) controles.push_back(boite);
+  for (QWidget* w : {static_cast<QWidget*>(c.Text1[0]), static_cast<QWidget*>(c.Command1),
+                     static_cast<QWidget*>(c.VScroll1)})
+    controles.push_back(w);
+  for (QWidget* w : controles)
+    w->setToolTip(w->testAttribute(Qt::WA_Disabled) ? raison : QString());
 }
 
 // ---- Colour row ------------------------------------------------------------------------------

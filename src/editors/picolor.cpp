@@ -323,6 +323,16 @@ void Picolor::creer_controles() {
   c.PP[1]->setAttribute(Qt::WA_TransparentForMouseEvents);  // the drag goes to the bar
   c.PP[0]->setObjectName(QStringLiteral("PP(0)"));
   c.PP[1]->setObjectName(QStringLiteral("PP(1)"));
+  c.titre = new QLabel(c.picTitle);
+  c.titre->setObjectName(QStringLiteral("Titre"));
+  c.titre->setAttribute(Qt::WA_TransparentForMouseEvents);  // the drag goes to the bar
+  c.titre->setTextFormat(Qt::PlainText);
+  {
+    QPalette palette = c.titre->palette();
+    palette.setColor(QPalette::WindowText,
+                     QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    c.titre->setPalette(palette);
+  }
 
   c.Picture1 = new SpectrePicolor(this);
   c.Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -394,6 +404,9 @@ void Picolor::disposer() {
   c.PP[1]->setGeometry(0, twips_en_pixels(-10), twips_en_pixels(202), twips_en_pixels(300));
   c.PP[0]->setGeometry(width() - twips_en_pixels(350), 0, twips_en_pixels(300),
                        twips_en_pixels(hauteur_titre));
+  const int gauche_titre = c.PP[1]->geometry().right() + 3;
+  c.titre->setGeometry(gauche_titre, 0, std::max(0, c.PP[0]->x() - gauche_titre - 2),
+                       twips_en_pixels(hauteur_titre));
   c.Picture1->move(4, 19);
   c.Picture3->move(103, 17);
   c.Picture5->move(113, 15);
@@ -429,6 +442,8 @@ void Picolor::charger() {
   SetIndicatorAndAdjustLuminance();
   m_c.Command2->setText(texte_langue(509));
   m_c.Command1->setText(texte_langue(114));
+  m_c.titre->setText(texte_langue(973));  // "Colour"
+  setWindowTitle(m_c.titre->text());
   disposer();  // the buttons' texts size the bottom row
   initialiser_couleur_vignette();
 }

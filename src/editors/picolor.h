@@ -47,6 +47,7 @@ class TitrePicolor;
 struct ControlesPicolor {
   TitrePicolor* picTitle = nullptr;       // home-made title bar
   std::array<QLabel*, 2> PP{};            // 0 the close glyph, 1 the drag handle icon
+  QLabel* titre = nullptr;                // the title bar's text
   SpectrePicolor* Picture1 = nullptr;     // the spectrum and its cross
   BarreLuminance* Picture3 = nullptr;     // luminance bar of the base colour
   RegletteLuminance* Picture5 = nullptr;  // luminance strip with the marker

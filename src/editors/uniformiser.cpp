@@ -57,6 +57,7 @@ constexpr int texte_onglet_lien = 103;
 constexpr int texte_valeur = 106;
 constexpr int texte_ok = 114;
 constexpr int texte_annuler = 509;
+constexpr int texte_portee = 975;  // "OK gives these values to every style of the site, ..."
 
 // The options' captions, the same in every language.
 constexpr std::array<const char*, 7> legendes_options = {
@@ -177,6 +178,10 @@ void Fusion::creer_controles() {
   nommer(m_c.Command1, QStringLiteral("Command1"));
   m_c.Command2 = new QPushButton(this);
   nommer(m_c.Command2, QStringLiteral("Command2"));
+  m_c.Label4 = new QLabel(this);
+  nommer(m_c.Label4, QStringLiteral("Label4"));
+  m_c.Label4->setTextFormat(Qt::PlainText);
+  m_c.Label4->setWordWrap(true);
 
   for (QTreeWidget* liste : {m_c.ListView1, m_c.ListView2}) {
     liste->setColumnCount(1);
@@ -221,6 +226,7 @@ void Fusion::charger() {
   m_c.Command2->setText(texte_langue(texte_annuler));
   m_c.Command1->setText(texte_langue(texte_ok));
   setWindowTitle(texte_langue(texte_titre));
+  m_c.Label4->setText(texte_langue(texte_portee));
   for (int i = 0; i < 7; ++i) m_c.Option1[i]->setText(QString::fromLatin1(legendes_options[i]));
   m_c.TabStrip1->setTabText(0, texte_langue(texte_onglet_texte));
   m_c.TabStrip1->setTabText(1, texte_langue(texte_onglet_lien));
@@ -333,6 +339,12 @@ void Fusion::calculer_sup_position() {
                             largeur_bouton(m_c.Command2), px(300));
   if (m_c.Command2->geometry().right() + 1 + px(150) > width())
     setFixedSize(m_c.Command2->geometry().right() + 1 + px(150), height());
+  // Under the buttons, across the dialog: OK changes every style, whatever
+  // rows are ticked in the styles list.
+  const int largeur_note = width() - px(280);
+  const int haut_note = m_c.Command1->geometry().bottom() + 1 + px(80);
+  m_c.Label4->setGeometry(px(140), haut_note, largeur_note, m_c.Label4->heightForWidth(largeur_note));
+  setFixedSize(width(), m_c.Label4->geometry().bottom() + 1 + px(100));
 
   // Inside the frame.
   const QRect zone(px(80), px(180), px(largeur_cadre - 160), px(hauteur_cadre - 260));

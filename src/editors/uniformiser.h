@@ -61,6 +61,7 @@ struct ControlesFusion {
   std::array<QCheckBox*, 5> Check1{};      // underline, overline, line-through, blink, none
   QPushButton* Command1 = nullptr;         // OK
   QPushButton* Command2 = nullptr;         // Cancel
+  QLabel* Label4 = nullptr;                // what OK changes: every style of the site
 };
 
 class Fusion : public QWidget {

@@ -38,6 +38,16 @@ namespace cassora {
 
 namespace {
 
+// Whether the tool windows are in use: a project is open in a working mode.
+bool outils_en_usage() {
+  const std::int16_t m = etat_principal().mode_travail;
+  return m != mode::sans_site && m != mode::ouverture && m != mode::traitement;
+}
+
+}  // namespace
+
+namespace {
+
 FenetrePrincipale* instance = nullptr;
 
 // Sizes fixed by the window's design, twips.
@@ -422,9 +432,14 @@ void FenetrePrincipale::resizeEvent(QResizeEvent* event) {
   EtatPrincipal& etat = etat_principal();
   // The minimum size is kept by Qt (setMinimumSize), which also leaves a
   // maximised or minimised window alone.
-  if (services.contenir_fenetres_flottantes) services.contenir_fenetres_flottantes();
-  if (!isMinimized() && etat.mode_travail != mode::navigation && services.reorganiser_bandes)
-    services.reorganiser_bandes();
+  // Without a project the tool windows are hidden: a size the window only
+  // passes through on its way to its place (its normal size before it is
+  // maximised at a start) must not reshape or move what their records keep.
+  if (outils_en_usage()) {
+    if (services.contenir_fenetres_flottantes) services.contenir_fenetres_flottantes();
+    if (!isMinimized() && etat.mode_travail != mode::navigation && services.reorganiser_bandes)
+      services.reorganiser_bandes();
+  }
   resize_status_bar();
   etat.couleur_verrou = m_c.Picturedebord[0]->palette().color(QPalette::Window);
   if (isMinimized()) return;
@@ -452,7 +467,7 @@ void FenetrePrincipale::Picture_toolbar_Resize() {
 }
 
 void FenetrePrincipale::Picturedebord_Resize() {
-  if (etat_principal().fenetres_parquees || isMinimized()) return;
+  if (etat_principal().fenetres_parquees || isMinimized() || !outils_en_usage()) return;
   const ServicesFenetrePrincipale& services = services_fenetre_principale();
   if (services.reorganiser_bandes) services.reorganiser_bandes();
 }

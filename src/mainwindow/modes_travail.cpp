@@ -374,6 +374,8 @@ void remettre_mode_sans_site() {
     item->setChecked(false);
   }
 
+  // The hint of a command (a mode's tab) speaks of the project just closed.
+  c.StatusBar1->definir_texte_panneau(1, QString());
   c.StatusBar1->definir_texte_panneau(2, QString());
   c.StatusBar1->definir_texte_panneau(3, QString());
 

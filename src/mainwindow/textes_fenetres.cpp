@@ -20,6 +20,8 @@ namespace cassora {
 
 namespace {
 
+constexpr int texte_sans_cadres = 466;  // "No HTML pages with frame"
+
 // Tooltips of a toolbar's buttons from their text numbers (0: the tutorial
 // button's literal).
 void textes_barre(const BarreBoutons& barre, BarrePrincipale quelle) {
@@ -76,6 +78,13 @@ void textes_fenetre_principale() {
 
   c.Combo2->setToolTip(texte_langue(158));
   c.Combo3->setToolTip(texte_langue(157));
+  // The frames picker's "No HTML pages with frame", in whatever language it
+  // was written.
+  if (c.Combo3 && c.Combo3->currentIndex() < 0) {
+    for (int langue = langue_francais; langue <= langue_espagnol; ++langue)
+      if (c.Combo3->currentText() == texte_fixe(langue * 1000 + texte_sans_cadres))
+        c.Combo3->setEditText(texte_langue(texte_sans_cadres));
+  }
   if (c.StatusBar1) c.StatusBar1->traduire_panneaux();
 
   dimensionner_porte_barres(fenetre->bandeau());

@@ -47,6 +47,8 @@ constexpr int genre_ok = 1;
 constexpr int taille_minimale = 4000;  // twips, both ways
 constexpr int texte_sortie_existante = 784;  // "“%1” already exists"
 constexpr int texte_sortie_melee = 785;      // "“%1” overlaps the opened site or the work folder"
+constexpr int texte_nommer_dossier = 971;    // "Type a name for the new folder"
+constexpr int texte_choisir_dossier = 972;   // "Choose the folder to save into"
 
 std::int32_t longueur_chemin_max_projet() {
   const auto& service = services_enregistrement().longueur_chemin_max;
@@ -178,7 +180,9 @@ void EnregistreSous::creer_controles() {
   m_command2->setGeometry(0, twips_en_pixels(150), twips_en_pixels(1035), twips_en_pixels(315));
   m_command1->setGeometry(twips_en_pixels(1200), twips_en_pixels(150), twips_en_pixels(1035),
                           twips_en_pixels(315));
-  m_label3->setWordWrap(false);
+  m_label3->setWordWrap(true);
+  m_label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_label3->setTextFormat(Qt::PlainText);
 
   connect(m_tree_view1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* noeud) { TreeView1_NodeClick(noeud); });
@@ -227,15 +231,20 @@ void EnregistreSous::charger() {
 void EnregistreSous::disposer() {
   const int largeur = pixels_en_twips(width());
   const int hauteur = pixels_en_twips(height());
-  m_tree_view1->setGeometry(twips_en_pixels(60), twips_en_pixels(900),
-                            twips_en_pixels(std::max(0, largeur - 100)),
-                            twips_en_pixels(std::max(0, hauteur - 1500)));
-  m_picture1->move(twips_en_pixels(largeur - 2400), twips_en_pixels(hauteur - 600));
+  // The destination or the refusal takes two lines under the title bar; the
+  // folder name and the tree follow.
+  m_label3->setFixedHeight(2 * m_label3->fontMetrics().lineSpacing());
+  m_label1->move(m_label1->x(), m_label3->geometry().bottom() + 1 + twips_en_pixels(120));
   const int gauche_texte = m_label1->x() + m_label1->width() + twips_en_pixels(100);
   m_text3->setGeometry(gauche_texte, m_label1->y() - twips_en_pixels(50),
                        std::max(10, width() - m_label1->x() - m_label1->width() -
                                         twips_en_pixels(250)),
                        m_text3->height());
+  const int haut_arbre = m_text3->geometry().bottom() + 1 + twips_en_pixels(165);
+  m_tree_view1->setGeometry(twips_en_pixels(60), haut_arbre,
+                            twips_en_pixels(std::max(0, largeur - 100)),
+                            std::max(0, twips_en_pixels(hauteur - 600) - haut_arbre));
+  m_picture1->move(twips_en_pixels(largeur - 2400), twips_en_pixels(hauteur - 600));
   m_label3->move(gauche_texte, m_label3->y());
   m_label3->setFixedWidth(std::max(10, width() - gauche_texte - twips_en_pixels(50)));
   actualiser_richtextbox1();
@@ -310,33 +319,38 @@ RefusSortie EnregistreSous::verifier_deverouillage_boutonOK() {
 void EnregistreSous::actualiser_richtextbox1() {
   const RefusSortie refus = verifier_deverouillage_boutonOK();
   const QString chemin = QDir::toNativeSeparators(m_chemin_propose[0] + m_chemin_propose[1]);
-  const int place = width() - m_label3->x() - twips_en_pixels(50);
+  const int place = m_label3->width();
   const QFontMetrics mesure = m_label3->fontMetrics();
-  const auto trop_large = [&](const QString& texte) { return mesure.horizontalAdvance(texte) > place; };
+  // Whether a text shows whole in the label's two lines.
+  const auto tient = [&](const QString& texte) {
+    const QRect r = mesure.boundingRect(QRect(0, 0, place, 10000),
+                                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texte);
+    return r.width() <= place && r.height() <= 2 * mesure.lineSpacing();
+  };
   QString texte = chemin;
   QString raison;  // the refusal with the whole path, also the label's tooltip
   if (m_chemin_propose[0].isEmpty()) {
-    texte = QStringLiteral("?");
+    texte = texte_langue(texte_choisir_dossier);
+  } else if (refus == RefusSortie::incomplet) {
+    texte = texte_langue(texte_nommer_dossier);
   } else if (refus != RefusSortie::aucun) {
-    int numero = 0;
-    switch (refus) {
-      case RefusSortie::existe: numero = texte_sortie_existante; break;
-      case RefusSortie::chevauchement: numero = texte_sortie_melee; break;
-      default: break;
+    const int numero =
+        refus == RefusSortie::existe ? texte_sortie_existante : texte_sortie_melee;
+    // Too long: the folder's name only, then the end cut.
+    raison = texte_langue(numero).arg(chemin);
+    texte = raison;
+    if (!tient(texte)) texte = texte_langue(numero).arg(m_chemin_propose[1]);
+    if (!tient(texte)) {
+      const QString points(QChar(0x2026));
+      while (texte.size() > 1 && !tient(texte + points)) texte.chop(1);
+      texte += points;
     }
-    if (numero == 0) {
-      texte = QStringLiteral("?");
-    } else {
-      // Too wide: the folder's name only, then the end cut.
-      raison = texte_langue(numero).arg(chemin);
-      texte = raison;
-      if (trop_large(texte)) texte = texte_langue(numero).arg(m_chemin_propose[1]);
-      if (trop_large(texte)) texte = mesure.elidedText(texte, Qt::ElideRight, place);
-    }
-  } else if (trop_large(texte)) {
+  } else if (mesure.horizontalAdvance(texte) > place) {
     // Too wide: the new folder's name only, after "..".
     const QString separateur = QDir::toNativeSeparators(QStringLiteral("/"));
     texte = QStringLiteral("..") + separateur + texte.mid(texte.lastIndexOf(separateur) + 1);
+    if (mesure.horizontalAdvance(texte) > place)
+      texte = mesure.elidedText(texte, Qt::ElideMiddle, place);
   }
   m_label3->setText(texte);
   m_label3->setToolTip(raison);

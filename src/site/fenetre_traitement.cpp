@@ -308,9 +308,20 @@ void FenetreTraitement::largeurs_colonnes_rapport() {
   const QFontMetrics mesure(entete->font());
   const int marges = 2 * entete->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete) +
                      entete->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, entete);
+  // The State column also shows its rows' texts whole: they are the table's
+  // few state texts ("New Project", "Former Project", ...).
+  const QFontMetrics mesure_lignes(m_c.ListView3->font());
+  const int marge_ligne = 2 * m_c.ListView3->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                   nullptr, m_c.ListView3) + 8;
+  int etats = mesure_lignes.horizontalAdvance(texte_langue(724));
+  etats = std::max(etats, mesure_lignes.horizontalAdvance(texte_langue(725)));
+  for (const LigneRapportType& ligne : lignes_rapport)
+    if (ligne.texte_etat != 0)
+      etats = std::max(etats, mesure_lignes.horizontalAdvance(texte_langue(ligne.texte_etat)));
   for (int i = 0; i < 4; ++i) {
-    const int titre = mesure.horizontalAdvance(m_c.ListView3->headerItem()->text(i)) + marges;
-    m_c.ListView3->setColumnWidth(i, std::max(px(largeurs[i]), titre));
+    int besoin = mesure.horizontalAdvance(m_c.ListView3->headerItem()->text(i)) + marges;
+    if (i == 2) besoin = std::max(besoin, etats + marge_ligne);
+    m_c.ListView3->setColumnWidth(i, std::max(px(largeurs[i]), besoin));
   }
 }
 

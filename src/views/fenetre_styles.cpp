@@ -542,6 +542,12 @@ void textes_fenetre_styles() {
     nommer_bouton(bouton(i), texte);
   }
   if (barre_titre(instance)) textes_barre_titre(instance);
+  // The list's headers, where a working mode has filled it.
+  const std::int16_t mode = etat_principal().mode_travail;
+  if (mode == mode::liste || mode == mode::local || mode == mode::survol) {
+    ecrire_entetes_liste_styles();
+    ajuster_colonnes_liste_styles();
+  }
 }
 
 namespace {

@@ -340,6 +340,14 @@ QStringList cles_images_liste_styles() { return images().cles; }
 
 QIcon image_liste_styles(const QString& cle) { return images().icones.value(cle); }
 
+void ecrire_entetes_liste_styles() {
+  QTreeWidget* liste = liste_styles();
+  if (!liste) return;
+  const std::array<QString, 3> entetes =
+      entetes_liste_styles(etat_vues(), etat_principal().mode_travail);
+  liste->setHeaderLabels({entetes[0], entetes[1], entetes[2]});
+}
+
 bool remplir_liste_styles(std::int16_t genre) {
   EtatVues& vues = etat_vues();
   const std::int16_t mode = etat_principal().mode_travail;
@@ -352,8 +360,7 @@ bool remplir_liste_styles(std::int16_t genre) {
     if (mode != mode::local)
       liste->header()->setSortIndicator(liste->header()->sortIndicatorSection(),
                                         Qt::DescendingOrder);
-    const std::array<QString, 3> entetes = entetes_liste_styles(vues, mode);
-    liste->setHeaderLabels({entetes[0], entetes[1], entetes[2]});
+    ecrire_entetes_liste_styles();
   }
   preparer_images_liste_styles();
   ajouter_image(QStringLiteral("white"), QColor(255, 255, 255));

@@ -42,6 +42,9 @@ QTreeWidget* creer_liste_styles(QWidget* parent);
 // are still walked (and, in Global Hover, coloured and checked) and the
 // answer says whether a row would have been added.
 bool remplir_liste_styles(std::int16_t genre);
+// The column headers for the working mode and its criterion, in the interface
+// language (a fill writes them; a change of language writes them again).
+void ecrire_entetes_liste_styles();
 
 // Fits columns 0 to 2 to the wider of their contents and header.
 void ajuster_colonnes_liste_styles();

@@ -3,7 +3,9 @@
 // after a language pick (only the current mode's sort buttons, their enabled
 // state kept), settings that cannot be read back, the colour buttons,
 // modality and the saved place.
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 #include "app/apropos.h"
 #include "app/configuration.h"
@@ -268,6 +271,29 @@ class TestConfiguration : public QObject {
     QCOMPARE(champs[6], QStringLiteral("1031"));
   }
 
+  // The language list answers the mouse as it answers the keys: a click on
+  // its arrow opens it and a click on an entry picks that language, also a
+  // quick one (within the double-click interval of the opening) and one
+  // with no move of the pointer before it.
+  void language_list_takes_mouse_clicks() {
+    Configuration* f = ouvrir();
+    QComboBox* combo1 = controle<QComboBox>(f, "Combo1");
+    for (const auto [langue, attente, bouger] :
+         {std::tuple{langue_allemand, true, true}, std::tuple{langue_italien, false, false},
+          std::tuple{langue_espagnol, false, true}}) {
+      QTest::mouseClick(combo1, Qt::LeftButton, {}, QPoint(combo1->width() - 6, combo1->height() / 2));
+      QAbstractItemView* vue = combo1->view();
+      QTRY_VERIFY(vue->isVisible());
+      if (attente) QTest::qWait(QApplication::doubleClickInterval() + 50);
+      const QPoint point = vue->visualRect(vue->model()->index(langue - 1, 0)).center();
+      if (bouger) QTest::mouseMove(vue->viewport(), point);
+      QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, point);
+      QTRY_VERIFY(!vue->isVisible());
+      QCOMPARE(int(langue_interface), langue);
+      QCOMPARE(combo1->currentText(), texte_fixe(langue * 1000 + id_fixe::nom_langue));
+    }
+  }
+
   void typing_into_a_list_is_undone() {
     Configuration* f = ouvrir();
     QComboBox* combo2 = controle<QComboBox>(f, "Combo2");
@@ -463,14 +489,14 @@ class TestConfiguration : public QObject {
     sauver_preferences();
     Configuration* f = ouvrir();
     QCOMPARE(f->pos(), QPoint(100, 50));
-    QCOMPARE(f->size(), QSize(416, 386));  // fixed, whatever the record says
+    QCOMPARE(f->size(), QSize(416, 320));  // fixed, whatever the record says
 
     f->move(200, 120);
     f->close();
     const fiche_fenetre& apres = etat_fenetres().tableau_fenetres[index_fenetre::configuration];
     QCOMPARE(apres.gauche, std::int16_t(3000));
     QCOMPARE(apres.haut, std::int16_t(1800));
-    QVERIFY(lire_05().contains(QStringLiteral("s12*5790*6240*3000*1800*")));
+    QVERIFY(lire_05().contains(QStringLiteral("s12*4800*6240*3000*1800*")));
   }
 
   // ---- Registration ----

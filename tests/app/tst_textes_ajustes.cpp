@@ -24,11 +24,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -76,7 +81,10 @@
 #include "site/fenetre_traitement.h"
 #include "site/liste_fichiers_site.h"
 #include "views/fenetre_styles.h"
+#include "views/core/etat_vues.h"
+#include "views/core/lignes_liste_styles.h"
 #include "views/liste_pages.h"
+#include "views/services_vues.h"
 
 using namespace cassora;
 
@@ -403,6 +411,77 @@ QStringList sans_nom_accessible(QWidget* fenetre) {
   return defauts;
 }
 
+
+// ---- Texts of another language -----------------------------------------------------
+
+// A text as the check compares it: mnemonics, blanks, digits and a closing
+// colon left out ("Web Pages : 12" and "Web Pages : " are one text).
+QString forme_comparee(const QString& texte) {
+  QString t = sans_mnemonique(texte);
+  t.remove(QRegularExpression(QStringLiteral("[0-9]")));
+  t = t.trimmed();
+  while (t.endsWith(u':') || t.endsWith(u'.')) t = t.chopped(1).trimmed();
+  return t;
+}
+
+// For each text of the table, the languages it belongs to (bit 1 << language).
+QHash<QString, int> langues_des_textes() {
+  QHash<QString, int> langues;
+  for (int langue = 1; langue <= 5; ++langue)
+    for (int numero = 0; numero < 1000; ++numero) {
+      const int id = langue * 1000 + numero;
+      if (!texte_existe(id)) continue;
+      const QString t = forme_comparee(texte_fixe(id));
+      if (t.size() >= 3) langues[t] |= 1 << langue;
+    }
+  return langues;
+}
+
+// Every text the user sees on a window and its children (labels, buttons,
+// group titles, headers, list and picker texts, title bars, toolbar tips and
+// menus) that is a text of the table in another language only.
+QStringList textes_d_une_autre_langue(QWidget* fenetre, const QHash<QString, int>& langues) {
+  QStringList defauts;
+  const int langue = 1 << langue_interface;
+  auto voir = [&](const QObject* o, const QString& texte) {
+    const auto it = langues.constFind(forme_comparee(texte));
+    if (it == langues.constEnd() || (*it & langue)) return;
+    QString nom = o->objectName();
+    for (const QObject* p = o->parent(); nom.isEmpty() && p; p = p->parent())
+      if (!p->objectName().isEmpty()) nom = p->objectName() + u'>' + o->metaObject()->className();
+    defauts << QStringLiteral("%1 shows \"%2\"").arg(nom, texte);
+  };
+  QList<QWidget*> widgets = fenetre->findChildren<QWidget*>();
+  widgets.prepend(fenetre);
+  for (QWidget* w : widgets) {
+    // A tool window parked out of sight in Navigation mode shows nothing.
+    if (!visible(w, fenetre) || w->mapTo(fenetre, QPoint(0, 0)).x() < -600 || hors_champ(w)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) voir(w, label->text());
+    if (auto* bouton = qobject_cast<QAbstractButton*>(w)) voir(w, bouton->text());
+    if (auto* cadre = qobject_cast<QGroupBox*>(w)) voir(w, cadre->title());
+    if (auto* liste = qobject_cast<QComboBox*>(w)) voir(w, liste->currentText());
+    if (auto* entete = qobject_cast<QHeaderView*>(w); entete && entete->model())
+      for (int i = 0; i < entete->count(); ++i)
+        if (!entete->isSectionHidden(i))
+          voir(w, entete->model()->headerData(i, entete->orientation()).toString());
+    if (auto* barre = qobject_cast<QToolBar*>(w))
+      for (QAction* a : barre->actions())
+        if (a->isVisible()) voir(w, a->toolTip());
+    if (w->objectName() == u"picTitle") voir(w, w->toolTip());
+  }
+  // The menus of the menu bar, down to their last item.
+  if (auto* principale = qobject_cast<QMainWindow*>(fenetre)) {
+    QList<QAction*> actions = principale->menuBar()->actions();
+    while (!actions.isEmpty()) {
+      QAction* a = actions.takeFirst();
+      if (!a->isVisible()) continue;
+      voir(a, a->text());
+      if (a->menu()) actions << a->menu()->actions();
+    }
+  }
+  return defauts;
+}
+
 // ---- The program ------------------------------------------------------------------
 
 
@@ -564,6 +643,72 @@ class TstTextesAjustes : public QObject {
     if (dialogue && w) {
       w->close();
       QTRY_VERIFY(w == nullptr || !w->isVisible());
+    }
+  }
+  // With a project open, the language changed in the options window (by
+  // mouse clicks on its list): every text the main window and its tool
+  // windows show is then the new language's, in each working mode and
+  // grouping, the styles list's headers, the status bar's panels and the
+  // Navigation bar's pickers among them.
+  void TextsFollowALanguageChangeWithAProjectOpen() {
+    atteindre(4, langue_espagnol);
+    if (QTest::currentTestFailed()) return;
+    const QHash<QString, int> langues = langues_des_textes();
+    struct Etape {
+      int onglet;     // the mode's tab: 2 Global by List, 3 Global Hover, 4 Local, 5 Navigation
+      int critere;    // Global by List's grouping, 0: as it is
+      int langue;
+    };
+    const Etape etapes[] = {{2, 1, langue_anglais}, {2, 2, langue_allemand}, {4, 0, langue_italien},
+                            {5, 0, langue_anglais}, {5, 0, langue_espagnol}, {3, 0, langue_francais},
+                            {2, 1, langue_allemand}, {4, 0, langue_espagnol}};
+    for (const Etape& e : etapes) {
+      const QString etape = QStringLiteral("tab %1, criterion %2, language %3")
+                                .arg(e.onglet).arg(e.critere).arg(codes_langues[e.langue]);
+      QAction* onglet = p().Toolbar_tabstrip.bouton(e.onglet);
+      QTRY_VERIFY_WITH_TIMEOUT(onglet->isEnabled(), 20000);
+      if (!onglet->isChecked()) {
+        onglet->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(onglet->isChecked() && p().Toolbar_tabstrip.bouton(2)->isEnabled(), 20000);
+        QTest::qWait(300);
+      }
+      if (e.critere != 0) {
+        p().mnuST_o1[e.critere - 1]->trigger();
+        QTRY_COMPARE(etat_vues().critere_liste, std::int16_t(e.critere));
+      }
+
+      // The options window, the language picked in its list with the mouse.
+      afficher_configuration();
+      Configuration* options = fenetre_configuration();
+      QVERIFY(options);
+      QVERIFY(QTest::qWaitForWindowExposed(options));
+      auto* langue = options->findChild<QComboBox*>(QStringLiteral("Combo1"));
+      QTest::mouseClick(langue, Qt::LeftButton, {}, QPoint(langue->width() - 6, langue->height() / 2));
+      QAbstractItemView* vue = langue->view();
+      QTRY_VERIFY(vue->isVisible());
+      QTest::qWait(QApplication::doubleClickInterval() + 50);
+      const QModelIndex entree = vue->model()->index(e.langue - 1, 0);
+      const QPoint point = vue->visualRect(entree).center();
+      QTest::mouseMove(vue->viewport(), point);
+      QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, point);
+      QTRY_VERIFY(!vue->isVisible());
+      QCOMPARE(int(langue_interface), e.langue);
+      QPointer<Configuration> fermee = options;
+      options->close();
+      QTRY_VERIFY(fermee == nullptr || !fermee->isVisible());
+      QApplication::processEvents();
+
+      const QStringList defauts = textes_d_une_autre_langue(menu_general(), langues);
+      QVERIFY2(defauts.isEmpty(), qPrintable(etape + u'\n' + defauts.join(u'\n')));
+      // The styles list's headers are those of the mode and grouping.
+      if (e.onglet != 5) {
+        const std::array<QString, 3> attendus =
+            entetes_liste_styles(etat_vues(), etat_principal().mode_travail);
+        const QTreeWidgetItem* entetes = liste_styles()->headerItem();
+        for (int i = 0; i < 3; ++i)
+          QVERIFY2(entetes->text(i) == attendus[static_cast<std::size_t>(i)],
+                   qPrintable(etape + QStringLiteral(": header %1 \"%2\"").arg(i).arg(entetes->text(i))));
+      }
     }
   }
 };

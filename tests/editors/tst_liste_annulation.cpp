@@ -166,7 +166,7 @@ class TestListeAnnulation : public QObject {
     QCOMPARE(f->liste()->topLevelItem(0)->text(0), QStringLiteral("4 %"));  // newest first
     QCOMPARE(f->liste()->headerItem()->text(0), QStringLiteral("Volume"));
     QCOMPARE(lignes_choisies(f), QList<int>{1});
-    QCOMPARE(f->etiquette()->text(), QStringLiteral("1 Operations"));
+    QCOMPARE(f->etiquette()->text(), QStringLiteral("1 Operation"));
     QVERIFY(!m_fenetre->isEnabled());  // modal while open
 
     survoler(f, 3);
@@ -234,13 +234,13 @@ class TestListeAnnulation : public QObject {
 
   void standardisation_row_has_no_share() {
     fiche_annulation fusion;
-    fusion.action_annulation = "Blending";
+    fusion.action_annulation = "Standardisation";
     fusion.valeur_avant = "2";
     empiler(1);
     empiler_annulation(fusion, 2);
     ListeAnnulation* f = ouvrir(true);
     QCOMPARE(f->liste()->topLevelItem(0)->text(0), QString());
-    QCOMPARE(f->liste()->topLevelItem(0)->text(1), QStringLiteral("Blending"));
+    QCOMPARE(f->liste()->topLevelItem(0)->text(1), QStringLiteral("Standardisation"));
   }
 
   // By its close box or by Escape, whether the list or the window has the
@@ -353,7 +353,7 @@ class TestListeAnnulation : public QObject {
 
   void standardisation_undo_rebuilds_without_highlight() {
     fiche_annulation fusion;
-    fusion.action_annulation = "Blending";
+    fusion.action_annulation = "Standardisation";
     fusion.valeur_avant = "0";
     fusion.critere_annulation = 1;
     empiler_annulation(fusion, 2);

@@ -17,6 +17,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 #include "app/core/fiches_fenetres.h"
@@ -35,6 +36,7 @@
 #include "views/fenetre_apercu.h"
 #include "views/js_synchrone.h"
 #include "localmode/core/etat_local.h"
+#include "site/core/analyse_programme.h"
 
 using namespace cassora;
 
@@ -81,6 +83,30 @@ QString defaut_barre(int numero) {
                      .arg(fenetre->height()).arg(zone->width()).arg(zone->height());
   }
   return defauts;
+}
+
+
+// What a restart must give back of a tool window: its record's dock state,
+// slot and rolled-up flag, and its place and size.
+struct PlaceOutil {
+  std::int16_t ancrage = -1;
+  std::int16_t emplacement = -1;
+  std::int16_t enroulee = -1;
+  QRect geometrie;
+  bool operator==(const PlaceOutil&) const = default;
+};
+
+QString decrire(const PlaceOutil& p) {
+  return QStringLiteral("dock %1 slot %2 rolled %3 at %4,%5 %6x%7")
+      .arg(p.ancrage).arg(p.emplacement).arg(p.enroulee).arg(p.geometrie.x())
+      .arg(p.geometrie.y()).arg(p.geometrie.width()).arg(p.geometrie.height());
+}
+
+PlaceOutil place_outil(int numero) {
+  const fiche_fenetre& f = fiche(numero);
+  const QWidget* fenetre = fenetre_ancrable(numero);
+  return {f.etat_ancrage, f.etat_ancrage == 0 ? std::int16_t{-1} : f.position_bande, f.enroulee,
+          fenetre ? fenetre->geometry() : QRect()};
 }
 
 void souris(QWidget* cible, QEvent::Type type, QPoint pos, Qt::MouseButtons boutons) {
@@ -386,6 +412,91 @@ class TestRedemarrage : public QObject {
     pages = fenetre_ancrable(P);
     QCOMPARE(fiche(P).etat_ancrage, std::int16_t{0});
     QCOMPARE(pages->geometry(), flottante);
+  }
+  // Each tool window docked, floating, rolled up, parked in Navigation mode
+  // and after View > Restore windows position, left so at File > Exit: the
+  // next start gives each its place and state back.
+  void everyToolWindowComesBackAsItWasLeft_data() {
+    QTest::addColumn<QString>("disposition");
+    QTest::newRow("restored") << QStringLiteral("restored");
+    QTest::newRow("editor and styles float, styles rolled up") << QStringLiteral("melange");
+    QTest::newRow("page list rolled up, styles float") << QStringLiteral("autre");
+    QTest::newRow("parked in Navigation mode") << QStringLiteral("parquees");
+  }
+
+  void everyToolWindowComesBackAsItWasLeft() {
+    QFETCH(QString, disposition);
+    if (etat_principal().mode_travail == mode::sans_site) ouvrir_et_passer_en_local();
+    if (etat_principal().mode_travail != mode::local) {
+      p().Toolbar_tabstrip.bouton(4)->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::local, kAttente);
+    }
+    const QWidget* mdi = p().zone_mdi;
+    const QPoint centre = mdi->mapTo(menu_general(), mdi->rect().center());
+    // Floats a window by its title bar to a point of the preview.
+    auto flotter = [&](int numero, QPoint decalage) {
+      QWidget* fenetre = fenetre_ancrable(numero);
+      if (fiche(numero).etat_ancrage == 0) return;
+      glisser(barre_titre(fenetre), {40, 5}, centre + decalage - fenetre->pos());
+      QCOMPARE(fiche(numero).etat_ancrage, std::int16_t{0});
+    };
+    auto enrouler = [](int numero) {
+      QTest::mouseClick(barre_titre(fenetre_ancrable(numero))->PPNabla(0), Qt::LeftButton);
+      QCOMPARE(fiche(numero).enroulee, std::int16_t{1});
+    };
+    if (disposition == u"restored") {
+      // As the report has it: a window floated, then the layout restored.
+      flotter(P, {0, 0});
+      if (QTest::currentTestFailed()) return;
+      p().aff_fenetres->trigger();
+      QCoreApplication::processEvents();
+      QCOMPARE(fiche(E).etat_ancrage, std::int16_t{3});
+      QCOMPARE(fiche(S).etat_ancrage, std::int16_t{1});
+      QCOMPARE(fiche(P).etat_ancrage, std::int16_t{1});
+    } else if (disposition == u"melange") {
+      flotter(E, {-150, -60});
+      flotter(S, {60, 40});
+      if (QTest::currentTestFailed()) return;
+      enrouler(S);
+    } else if (disposition == u"autre") {
+      // From the last layout: the editor back in the left band, the styles
+      // unrolled, the page list floating and rolled up.
+      QTest::mouseClick(barre_titre(fenetre_ancrable(S))->PPNabla(1), Qt::LeftButton);
+      QCOMPARE(fiche(S).enroulee, std::int16_t{0});
+      QWidget* editeur = fenetre_ancrable(E);
+      const QWidget* gauche = p().Picturedebord[2];
+      glisser(barre_titre(editeur), {40, 5},
+              gauche->mapTo(menu_general(), QPoint(0, 40)) - editeur->pos());
+      QCOMPARE(fiche(E).etat_ancrage, std::int16_t{3});
+      flotter(P, {120, 80});
+      if (QTest::currentTestFailed()) return;
+      enrouler(P);
+    }
+    QTest::qWait(100);
+    std::map<int, PlaceOutil> avant;
+    for (int i : {E, P, S}) avant[i] = place_outil(i);
+    if (disposition == u"parquees") {
+      p().Toolbar_tabstrip.bouton(5)->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(etat_principal().mode_travail, mode::navigation, kAttente);
+      QVERIFY(etat_principal().fenetres_parquees);
+    }
+
+    // File > Exit, with nothing to save.
+    etat_projet().projet_modifie = false;
+    p().mnu_quitter->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!menu_general()->isVisible(), kAttente);
+    fermer_programme();
+    QVERIFY(test::lancer_programme_essai(m_temp.path()));
+    QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
+    ouvrir_et_passer_en_local();
+    QTest::qWait(100);
+    for (int i : {E, P, S}) {
+      const PlaceOutil apres = place_outil(i);
+      QVERIFY2(apres == avant[i], qPrintable(nom_fenetre_index(i) + QStringLiteral(": left ") +
+                                             decrire(avant[i]) + QStringLiteral(", back ") +
+                                             decrire(apres)));
+    }
+    verifier_barres(QStringLiteral("retour_") + disposition);
   }
 };
 

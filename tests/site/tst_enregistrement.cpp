@@ -256,8 +256,9 @@ class TestEnregistrement : public QObject {
     EnregistreSous* f = ouvrir_enregistre_sous();
     QCOMPARE(f->windowTitle(), QStringLiteral("Save as .."));
     QVERIFY(!f->Command2()->isEnabled());
-    QCOMPARE(f->Label3()->text(), QStringLiteral("?"));
+    QCOMPARE(f->Label3()->text(), QStringLiteral("Choose the folder to save into"));
     choisir(f, m_bureau + "/sorties/");
+    QCOMPARE(f->Label3()->text(), QStringLiteral("Type a name for the new folder"));
     f->Text3()->setText(QStringLiteral("neuf"));
     QVERIFY(f->Command2()->isEnabled());
     QVERIFY(f->Label3()->text() == QDir::toNativeSeparators(m_bureau + "/sorties/neuf") ||
@@ -279,11 +280,18 @@ class TestEnregistrement : public QObject {
              QStringLiteral("“%1” overlaps the opened site or the work folder")
                  .arg(QDir::toNativeSeparators(m_bureau + "/site/copie")));
     QVERIFY2(f->Label3()->text().startsWith(QStringLiteral("“")), qPrintable(f->Label3()->text()));
-    QVERIFY(f->Label3()->fontMetrics().horizontalAdvance(f->Label3()->text()) <=
-            f->Label3()->width());
-    // No name yet: nothing to tell.
+    QVERIFY(f->Label3()->heightForWidth(f->Label3()->width()) <= f->Label3()->height());
+    // A longer language: the reason still shows whole, on two lines.
+    langue_interface = langue_espagnol;
+    f->Text3()->setText(QStringLiteral("copia"));
+    QVERIFY2(f->Label3()->text().endsWith(
+                 QStringLiteral(" se solapa con el sitio abierto o con la carpeta de trabajo")),
+             qPrintable(f->Label3()->text()));
+    QVERIFY(f->Label3()->heightForWidth(f->Label3()->width()) <= f->Label3()->height());
+    langue_interface = langue_anglais;
+    // No name: the label asks for one.
     f->Text3()->clear();
-    QCOMPARE(f->Label3()->text(), QStringLiteral("?"));
+    QCOMPARE(f->Label3()->text(), QStringLiteral("Type a name for the new folder"));
     QVERIFY(f->Label3()->toolTip().isEmpty());
     // The Computer node has no folder: no parent.
     f->TreeView1_NodeClick(f->TreeView1()->noeud_ordinateur());

@@ -191,7 +191,7 @@ TEST_F(AnnulationTest, StandardisationRestoresSnapshotsWhateverTheLanguage) {
   e.instantanes_apres[2].insert({".style2", "damaged"});
 
   fiche_annulation fusion;
-  fusion.action_annulation = "Fusion";  // pushed while the interface was French
+  fusion.action_annulation = "Uniformisation";  // pushed while the interface was French
   fusion.valeur_avant = "2";
   empiler_annulation(fusion, 2);
   ASSERT_EQ(langue_interface, langue_anglais);
@@ -217,7 +217,7 @@ TEST_F(AnnulationTest, StandardisationRestoresSnapshotsWhateverTheLanguage) {
 }
 
 TEST_F(AnnulationTest, StandardisationIsKnownInEveryLanguageOnly) {
-  for (const char* action : {"Fusion", "Blending", "Zusammenführung", "Fusione", "Fusión"})
+  for (const char* action : {"Uniformisation", "Standardisation", "Vereinheitlichung", "Uniformazione", "Unificación"})
     EXPECT_TRUE(est_action_standardisation(action)) << action;
   for (const char* action : {"", "color", "blending", "font-size x4"})
     EXPECT_FALSE(est_action_standardisation(action)) << action;
@@ -226,7 +226,7 @@ TEST_F(AnnulationTest, StandardisationIsKnownInEveryLanguageOnly) {
 TEST_F(AnnulationTest, StandardisationWithAnIndexOutsideTheSnapshotsChangesNothing) {
   auto s = ajouter_style(".style1", "#123456");
   fiche_annulation fusion;
-  fusion.action_annulation = "Blending";
+  fusion.action_annulation = "Standardisation";
   for (const char* index : {"7", "", "x", "-1"}) {
     fusion.valeur_avant = index;
     EXPECT_FALSE(appliquer_fiche_annulation(fusion, true)) << index;
@@ -242,7 +242,7 @@ TEST_F(AnnulationTest, LinkStateComesBackForLinkActionsOnly) {
   const Cas cas[] = {
       {"color x4", true},           {"font-weight x4", true}, {"font-style x4", true},
       {"text-decoration x4", true}, {"color", false},         {"font-size", false},
-      {"background-color", false},  {"Blending", false}};
+      {"background-color", false},  {"Standardisation", false}};
   for (const Cas& c : cas) {
     fiche_annulation f;
     f.action_annulation = c.action;
@@ -262,7 +262,7 @@ TEST_F(AnnulationTest, ColumnsFittedAfterTextChangesByStyleOnly) {
     f.action_annulation = a;
     EXPECT_TRUE(ajuster_colonnes_apres(f)) << a;
   }
-  for (const char* a : {"background-color", "Blending"}) {
+  for (const char* a : {"background-color", "Standardisation"}) {
     f.action_annulation = a;
     EXPECT_FALSE(ajuster_colonnes_apres(f)) << a;
   }

@@ -187,9 +187,9 @@ TEST_F(UniformisationTest, ValuesAlreadyHeldTakeNoSlot) {
 TEST_F(UniformisationTest, SnapshotTextAndUndoEntry) {
   const ref_style t = texte(".style1");
   EXPECT_EQ(ajoute_string(*t), "12pt$#000000$transparent$normal$normal$none$arial$");
-  const fiche_annulation f = fiche_annulation_fusion(12, "Blending", "a/b.htm", 3, "tag");
+  const fiche_annulation f = fiche_annulation_fusion(12, "Standardisation", "a/b.htm", 3, "tag");
   EXPECT_EQ(f.valeur_avant, "12");
-  EXPECT_EQ(f.action_annulation, "Blending");
+  EXPECT_EQ(f.action_annulation, "Standardisation");
   EXPECT_EQ(f.page_annulation, "a/b.htm");
   EXPECT_EQ(f.critere_annulation, 3);
   EXPECT_EQ(f.mode_annulation, 2);
