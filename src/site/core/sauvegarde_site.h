@@ -88,6 +88,10 @@ struct OptionsSauvegarde {
   std::vector<std::string> pages_brouillon{"ca1.htm", "ca7.htm"};
   // Keep the program's badge block in the saved pages.
   bool lien_badge_autorise = true;
+  // The badge image of the program's folder (img/cassora.png): written into
+  // the saved site's style-sheet folder when the badge is kept and the work
+  // folder has none. Empty: none is known (the work folder's own only).
+  std::string image_badge;
   // Convert every rewritten page to XHTML 1.0 Transitional with HTML Tidy.
   bool convertir_xhtml = false;
   // The Tidy worker, cassora-tidy (etat_demarrage().chemin_tidy); empty
