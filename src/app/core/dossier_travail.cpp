@@ -163,7 +163,8 @@ bool definir_dossier_travail(const QString& dossier_temporaire, RefusDossier* re
       refuser(candidat, raison_systeme(errno != 0 ? errno : EACCES));
       return false;
     }
-    refuser(candidat, raison_nom_etranger(pris));
+    refuser(candidat, pris == NomEtranger::autre_genre ? raison_systeme(ENOTDIR)
+                                                       : raison_nom_etranger(pris));
     QByteArray modele = QFile::encodeName(candidat + QStringLiteral("-XXXXXX"));
     if (::mkdtemp(modele.data()) == nullptr) return false;
     candidat = QFile::decodeName(modele);
