@@ -109,6 +109,7 @@ bool demarrer_programme(const EnvironnementDemarrage& environnement) {
   // The work folder first: where the runtime folder can't take it, the
   // instance lock lives there, out of other users' reach.
   RefusDossier refus;
+  const EtatDemarrage avant = etat;
   if (!definir_dossier_travail(environnement.dossier_temporaire, &refus)) {
     annoncer_fin(message_demarrage::temporaire(refus));
     return false;
@@ -120,9 +121,9 @@ bool demarrer_programme(const EnvironnementDemarrage& environnement) {
     // The running instance's work folder stays as it is; a private one
     // made for this start goes.
     if (!refus.vide()) supprimer_dossier_travail();
-    etat.dossier_travail.clear();
-    etat.chemin_page_vierge.clear();
-    etat.chemin_page_inspecteur.clear();
+    etat.dossier_travail = avant.dossier_travail;
+    etat.chemin_page_vierge = avant.chemin_page_vierge;
+    etat.chemin_page_inspecteur = avant.chemin_page_inspecteur;
     afficher_message_modal(message_demarrage::titre_instance(), message_demarrage::instance(), 1);
     return false;
   }
