@@ -61,6 +61,10 @@ class Repondeur : public QObject {
       if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
       const auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
       vus.append({w->windowTitle(), label ? label->text() : QString()});
+      if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+        w->grab().save(dossier + QStringLiteral("/demarrage-message-%1-%2.png")
+                                     .arg(langue_interface)
+                                     .arg(++captures));
       for (const char* nom : {"Command1", "Command2"}) {
         auto* bouton = w->findChild<QPushButton*>(QString::fromLatin1(nom));
         if (bouton && bouton->isVisible()) {
@@ -71,6 +75,7 @@ class Repondeur : public QObject {
     }
   }
   QTimer m_minuteur;
+  int captures = 0;
 };
 
 // Everything below `dossier`, relative, folders with a closing '/'.
@@ -316,18 +321,29 @@ class TestDemarrage : public QObject {
     precieux.write("precious");
     precieux.close();
     QVERIFY(QFile::link(victime, travail()));
-
-    QVERIFY(demarrer_programme(m_env));
-    QVERIFY(menu_general() && menu_general()->isVisible());
-    const QString pris = etat_demarrage().dossier_travail;
-    QVERIFY(pris.startsWith(travail() + u'-'));
-    QCOMPARE(m_repondeur->vus.size(), 1);
-    QCOMPARE(m_repondeur->vus[0].texte,
-             message_demarrage::travail_remplace(
-                 {travail(), texte_langue(texte_nom_lien)}, pris));
-    QVERIFY(QFileInfo::exists(chemin_verrou_instance(pris)));
-    fermer_programme();
-    QVERIFY(!QFileInfo::exists(pris));
+    // In each language of the preferences.
+    const QString reglages = m_reglages.path() + QStringLiteral("/cassora");
+    QVERIFY(QDir().mkpath(reglages));
+    const auto sans_reglages = qScopeGuard([reglages] {
+      QDir(reglages).removeRecursively();
+      langue_interface = langue_anglais;
+    });
+    for (const int langue : {1, 2, 3, 4, 5}) {
+      langue_interface = langue;
+      sauver_preferences();
+      m_repondeur->vus.clear();
+      QVERIFY(demarrer_programme(m_env));
+      QVERIFY(menu_general() && menu_general()->isVisible());
+      QCOMPARE(int(langue_interface), langue);
+      const QString pris = etat_demarrage().dossier_travail;
+      QVERIFY(pris.startsWith(travail() + u'-'));
+      QCOMPARE(m_repondeur->vus.size(), 1);
+      QCOMPARE(m_repondeur->vus[0].texte,
+               message_demarrage::travail_remplace({travail(), texte_langue(texte_nom_lien)}, pris));
+      QVERIFY(QFileInfo::exists(chemin_verrou_instance(pris)));
+      fermer_programme();
+      QVERIFY(!QFileInfo::exists(pris));
+    }
     QVERIFY(QFileInfo(travail()).isSymLink());
     QCOMPARE(contenu(victime), std::set<QString>{QStringLiteral("precieux.htm")});
     QCOMPARE(lire(victime + QStringLiteral("/precieux.htm")), QByteArray("precious"));

@@ -317,7 +317,8 @@ struct CasFaute {
   Nomme nomme = Nomme::rien;
 };
 
-class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInterface<CasFaute> {
+// A save test that may mount a file system of its own at montage_.
+class SauvegardeAvecMontage : public SauvegardeSite {
  protected:
   void TearDown() override {
     if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
@@ -325,6 +326,9 @@ class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInter
   }
   std::string montage_;
 };
+
+class FautesSauvegarde : public SauvegardeAvecMontage,
+                         public ::testing::WithParamInterface<CasFaute> {};
 
 TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
   const CasFaute& cas = GetParam();
@@ -640,15 +644,8 @@ struct CasTraitement {
   int raison;  // the reason it must hold (0: none)
 };
 
-class FautesTraitement : public SauvegardeSite,
-                         public ::testing::WithParamInterface<CasTraitement> {
- protected:
-  void TearDown() override {
-    if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
-    SauvegardeSite::TearDown();
-  }
-  std::string montage_;
-};
+class FautesTraitement : public SauvegardeAvecMontage,
+                         public ::testing::WithParamInterface<CasTraitement> {};
 
 // A processing that fails names the site's file or the work folder, with
 // the system's reason, or says what is wrong with the folders; never the
@@ -1053,14 +1050,8 @@ struct CasSortie {
   int raison;  // interface text, or an error number (below 0) whose system text the message holds
 };
 
-class SortiesRefusees : public SauvegardeSite, public ::testing::WithParamInterface<CasSortie> {
- protected:
-  void TearDown() override {
-    if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
-    SauvegardeSite::TearDown();
-  }
-  std::string montage_;
-};
+class SortiesRefusees : public SauvegardeAvecMontage,
+                        public ::testing::WithParamInterface<CasSortie> {};
 
 TEST_P(SortiesRefusees, RefusedBeforeAnyFileIsCreatedOrSavedNormally) {
   const CasSortie& cas = GetParam();
