@@ -85,6 +85,9 @@ constexpr LigneRapportType lignes_rapport[] = {
     {9, 0, 710, 0, QStyle::SP_DialogYesButton},
 };
 
+static_assert(std::size(lignes_rapport) == genres_lignes_rapport,
+              "one icon per kind of report row");
+
 void activer_action(QAction* action, bool actif) {
   if (action) action->setEnabled(actif);
 }
