@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QProgressBar>
 #include <QScreen>
@@ -75,7 +76,8 @@ AffichageEcran affichage_ecran_principal() {
 }
 
 EnvironnementDemarrage environnement_systeme() {
-  return {QCoreApplication::applicationDirPath(), QDir::tempPath(), volume_du_dossier,
+  return {QCoreApplication::applicationDirPath(), QDir::tempPath(),
+          QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")), volume_du_dossier,
           affichage_ecran_principal};
 }
 
@@ -104,17 +106,32 @@ bool demarrer_programme(const EnvironnementDemarrage& environnement) {
     annoncer_fin(message_demarrage::disque());
     return false;
   }
-  // A lock that can't be made at all is no proof of another instance: the
-  // temporary folder's check that follows then tells what is wrong.
-  if (verifier_instance_unique(environnement.dossier_temporaire) ==
+  // The work folder first: where the runtime folder can't take it, the
+  // instance lock lives there, out of other users' reach.
+  RefusDossier refus;
+  const EtatDemarrage avant = etat;
+  if (!definir_dossier_travail(environnement.dossier_temporaire, &refus)) {
+    annoncer_fin(message_demarrage::temporaire(refus));
+    return false;
+  }
+  // A lock that can't be made at all is no proof of another instance.
+  if (verifier_instance_unique(dossier_verrou_instance(environnement.dossier_execution,
+                                                       etat.dossier_travail)) ==
       ResultatInstance::deja_ouverte) {
+    // The running instance's work folder stays as it is; a private one
+    // made for this start goes.
+    if (!refus.vide()) supprimer_dossier_travail();
+    etat.dossier_travail = avant.dossier_travail;
+    etat.chemin_page_vierge = avant.chemin_page_vierge;
+    etat.chemin_page_inspecteur = avant.chemin_page_inspecteur;
     afficher_message_modal(message_demarrage::titre_instance(), message_demarrage::instance(), 1);
     return false;
   }
-  if (!definir_dossier_travail(environnement.dossier_temporaire)) {
-    annoncer_fin(message_demarrage::temporaire());
-    return false;
-  }
+  // The usual work folder was another's or a link: the user is told which,
+  // why, and what to do; the program goes on in its private folder.
+  if (!refus.vide())
+    afficher_message_modal(QStringLiteral("Cassora"),
+                           message_demarrage::travail_remplace(refus, etat.dossier_travail), 1);
   // From here on a failed check deletes the work folder it leaves behind.
   etat.chemin_tidy = trouver_outil_tidy(etat.dossier_programme);
   if (etat.chemin_tidy.isEmpty()) {

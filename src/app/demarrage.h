@@ -37,8 +37,11 @@ struct AffichageEcran {
 struct EnvironnementDemarrage {
   // The folder of the executable.
   QString dossier_programme;
-  // The system's temporary folder: the work folder and the instance lock go there.
+  // The system's temporary folder: the work folder goes there.
   QString dossier_temporaire;
+  // The user's runtime folder (XDG_RUNTIME_DIR), where the instance lock
+  // goes when it is private; empty: the lock goes into the work folder.
+  QString dossier_execution;
   // Reads the volume that holds a folder (the program folder's disk check).
   std::function<std::optional<VolumeDuDossier>(const QString&)> lire_volume;
   // Reads the display; also used by every later display check.

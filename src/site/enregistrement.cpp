@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -194,7 +195,7 @@ bool dossier_sortie_permis(const QString& dossier) {
 
 bool sauvegarder_site() {
   EtatProjet& projet = etat_projet();
-  const QString sortie = QString::fromStdString(projet.dossier_sortie);
+  const QString sortie = QFile::decodeName(QByteArray::fromStdString(projet.dossier_sortie));
 
   definir_etat_occupe(true);
 
@@ -207,8 +208,8 @@ bool sauvegarder_site() {
   // window offers its name again.
   bool dossier_cree = false;
   if (!QFileInfo(sortie).isDir()) {
-    const QString parent = QString::fromStdString(projet.parties_dossier_sortie[0]);
-    const QString nom = QString::fromStdString(projet.parties_dossier_sortie[1]);
+    const QString parent = QFile::decodeName(QByteArray::fromStdString(projet.parties_dossier_sortie[0]));
+    const QString nom = QFile::decodeName(QByteArray::fromStdString(projet.parties_dossier_sortie[1]));
     if (!creer_sous_dossier(parent, nom))
       return echec_sauvegarde(message_echec(sortie, texte_dossier_non_cree));
     dossier_cree = true;

@@ -4,6 +4,8 @@
 // Handlers are named after the control and the event they answer.
 #include "site/fenetre_enregistrer_sous.h"
 
+#include <QFile>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -110,7 +112,7 @@ QString dossier_sortie_de(const QString& parent, const QString& nom) {
 RefusSortie refus_sortie(const QString& parent, const QString& nom) {
   if (parent.isEmpty()) return RefusSortie::incomplet;
   const QString cible = dossier_sortie_de(parent, nom);
-  const QString actuel = QString::fromStdString(etat_projet().dossier_sortie);
+  const QString actuel = QFile::decodeName(QByteArray::fromStdString(etat_projet().dossier_sortie));
   // Saved again into the project's own output folder.
   const bool meme_sortie = !actuel.isEmpty() && cible == dossier_sortie_de(actuel, QString());
   if (!meme_sortie) {
@@ -360,9 +362,11 @@ void EnregistreSous::Command2_Click() {
   // The folder was taken meanwhile.
   if (verifier_deverouillage_boutonOK() != RefusSortie::aucun) return;
   EtatProjet& projet = etat_projet();
-  projet.dossier_sortie = dossier_sortie_de(m_chemin_propose[0], m_chemin_propose[1]).toStdString();
-  projet.parties_dossier_sortie = {m_chemin_propose[0].toStdString(),
-                                   m_chemin_propose[1].toStdString()};
+  // The paths in the file system's own bytes, as the save opens them.
+  projet.dossier_sortie =
+      QFile::encodeName(dossier_sortie_de(m_chemin_propose[0], m_chemin_propose[1])).toStdString();
+  projet.parties_dossier_sortie = {QFile::encodeName(m_chemin_propose[0]).toStdString(),
+                                   QFile::encodeName(m_chemin_propose[1]).toStdString()};
   m_par_ok = true;
   close();
   // The window is gone (destroyed once control is back in the event loop):

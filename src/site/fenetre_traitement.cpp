@@ -76,12 +76,17 @@ constexpr LigneRapportType lignes_rapport[] = {
     {2, 0, 0, 702, QStyle::SP_MessageBoxWarning},
     {3, 0, 712, 703, QStyle::SP_MessageBoxCritical},
     {4, 0, 0, 739, QStyle::SP_MessageBoxWarning},
+    {5, 0, 0, 965, QStyle::SP_MessageBoxInformation},
+    {6, 0, 0, 966, QStyle::SP_MessageBoxInformation},
     {30, 0, 712, 159, QStyle::SP_MessageBoxCritical},
     {300, 0, 712, 149, QStyle::SP_MessageBoxCritical},
     {7, 0, 711, 0, QStyle::SP_BrowserReload},
     {8, 0, 708, 0, QStyle::SP_DialogApplyButton},
     {9, 0, 710, 0, QStyle::SP_DialogYesButton},
 };
+
+static_assert(std::size(lignes_rapport) == genres_lignes_rapport,
+              "one icon per kind of report row");
 
 void activer_action(QAction* action, bool actif) {
   if (action) action->setEnabled(actif);
@@ -381,7 +386,8 @@ void FenetreTraitement::ajouter_ligne_rapport(const std::string& nom, int code,
       std::string reference = extra;
       if (reference.starts_with('/')) reference.erase(0, 1);
       item->setText(3, texte_langue(702) + depuis_octets(reference));
-    } else if (code == code_rapport::lien_exclu) {
+    } else if (code == code_rapport::lien_exclu || code == code_rapport::lien_dossier ||
+               code == code_rapport::lien_boucle) {
       item->setText(3, texte_langue(type->texte_commentaire) + depuis_octets(extra));
     } else if (type->texte_commentaire != 0) {
       item->setText(3, texte_langue(type->texte_commentaire));

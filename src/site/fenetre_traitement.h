@@ -69,6 +69,9 @@ struct ControlesTraitement {
   std::array<QToolBar*, 5> Toolbar1{};
 };
 
+// How many kinds of report rows the window shows (its rows' table).
+inline constexpr std::size_t genres_lignes_rapport = 11;
+
 class FenetreTraitement : public QMdiSubWindow {
   Q_OBJECT
 
@@ -131,7 +134,7 @@ class FenetreTraitement : public QMdiSubWindow {
   ControlesTraitement m_c;
   std::array<AvancementRangee, 3> m_avancement;
   QList<QTreeWidgetItem*> m_lignes_attente;  // report rows not in the list yet, in order
-  std::array<QIcon, 8> m_icones;  // one per report row kind, made at its first row
+  std::array<QIcon, genres_lignes_rapport> m_icones;  // one per report row kind, made at its first row
   bool m_etape_trois = false;
   bool m_dechargement = false;  // unloaded by the program, not by the user
   bool m_tri_descendant = false;  // next header click sorts descending when false

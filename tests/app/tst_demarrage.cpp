@@ -33,6 +33,8 @@
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/modes_travail.h"
 #include "mainwindow/services_principaux.h"
+#include "engine/reecriture_pages.h"
+#include "site/core/verrou_fichier.h"
 
 using namespace cassora;
 
@@ -59,6 +61,10 @@ class Repondeur : public QObject {
       if (w->objectName() != u"modale_msgbox" || !w->isVisible()) continue;
       const auto* label = w->findChild<QLabel*>(QStringLiteral("Label1"));
       vus.append({w->windowTitle(), label ? label->text() : QString()});
+      if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+        w->grab().save(dossier + QStringLiteral("/demarrage-message-%1-%2.png")
+                                     .arg(langue_interface)
+                                     .arg(++captures));
       for (const char* nom : {"Command1", "Command2"}) {
         auto* bouton = w->findChild<QPushButton*>(QString::fromLatin1(nom));
         if (bouton && bouton->isVisible()) {
@@ -69,6 +75,7 @@ class Repondeur : public QObject {
     }
   }
   QTimer m_minuteur;
+  int captures = 0;
 };
 
 // Everything below `dossier`, relative, folders with a closing '/'.
@@ -158,10 +165,12 @@ class TestDemarrage : public QObject {
     QCOMPARE(etat_demarrage().chemin_tidy, programme(QStringLiteral("cassora-tidy")));
     QCOMPARE(contenu(travail()), (std::set<QString>{QStringLiteral("CSScassora/"),
                                                     QStringLiteral("CSScassora/cassora.png"),
-                                                    QStringLiteral("CSScassora/xw/")}));
+                                                    QStringLiteral("CSScassora/xw/"),
+                                                    nom_verrou_instance()}));
     QCOMPARE(lire(travail() + QStringLiteral("/CSScassora/cassora.png")),
              lire(programme(QStringLiteral("img/cassora.png"))));
-    QVERIFY(QFileInfo::exists(chemin_verrou_instance(m_temp->path())));
+    // No runtime folder given: the instance lock lives in the work folder.
+    QVERIFY(QFileInfo::exists(chemin_verrou_instance(travail())));
     QCOMPARE(services_fenetre_principale().dossier_travail(), travail());
 
     fermer_programme();
@@ -179,7 +188,8 @@ class TestDemarrage : public QObject {
     QVERIFY(services_fenetre_principale().aiguiller_changement_mode);
     QCOMPARE(contenu(travail()), (std::set<QString>{QStringLiteral("CSScassora/"),
                                                     QStringLiteral("CSScassora/cassora.png"),
-                                                    QStringLiteral("CSScassora/xw/")}));
+                                                    QStringLiteral("CSScassora/xw/"),
+                                                    nom_verrou_instance()}));
     fermer_programme();
     QCOMPARE(contenu(m_temp->path()), std::set<QString>{});
   }
@@ -206,7 +216,8 @@ class TestDemarrage : public QObject {
     QVERIFY(travail() != leur);
     QCOMPARE(contenu(travail()), (std::set<QString>{QStringLiteral("CSScassora/"),
                                                     QStringLiteral("CSScassora/cassora.png"),
-                                                    QStringLiteral("CSScassora/xw/")}));
+                                                    QStringLiteral("CSScassora/xw/"),
+                                                    nom_verrou_instance()}));
     fermer_programme();
     QCOMPARE(contenu(m_temp->path()),
              (std::set<QString>{QStringLiteral("tempcassora/"), QStringLiteral("tempcassora/site/"),
@@ -236,7 +247,6 @@ class TestDemarrage : public QObject {
     QTest::newRow("another instance holds the lock")
         << int(Cas::instance_ouverte) << QStringLiteral("Cassora is already open");
     QTest::newRow("temporary folder not writable") << int(Cas::temp_absent) << temp;
-    QTest::newRow("work folder is a link") << int(Cas::travail_lien) << temp;
     QTest::newRow("no HTML Tidy") << int(Cas::sans_tidy) << tidy;
     QTest::newRow("display 640 wide") << int(Cas::ecran_640) << ecran;
     QTest::newRow("display of 15 bits") << int(Cas::ecran_15_bits) << ecran;
@@ -245,8 +255,7 @@ class TestDemarrage : public QObject {
   void failed_check_ends_with_its_message() {
     QFETCH(int, cas);
     QFETCH(QString, texte);
-    QLockFile autre_instance(chemin_verrou_instance(m_temp->path()));
-    const QString victime = m_temp->path() + QStringLiteral("/victime");
+    QLockFile autre_instance(chemin_verrou_instance(travail()));
 
     switch (Cas(cas)) {
       case Cas::image_manquante:
@@ -264,20 +273,13 @@ class TestDemarrage : public QObject {
         };
         break;
       case Cas::instance_ouverte:
+        QVERIFY(QDir().mkdir(travail()));
+        QVERIFY(QFile::setPermissions(travail(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(autre_instance.tryLock(0));
         break;
       case Cas::temp_absent:
         m_env.dossier_temporaire = m_temp->path() + QStringLiteral("/absent");
         break;
-      case Cas::travail_lien: {
-        QVERIFY(QDir().mkdir(victime));
-        QFile precieux(victime + QStringLiteral("/precieux.htm"));
-        QVERIFY(precieux.open(QIODevice::WriteOnly));
-        precieux.write("precious");
-        precieux.close();
-        QVERIFY(QFile::link(victime, travail()));
-        break;
-      }
       case Cas::sans_tidy:
         QVERIFY(QFile::remove(programme(QStringLiteral("cassora-tidy"))));
         break;
@@ -294,15 +296,57 @@ class TestDemarrage : public QObject {
     QVERIFY(!menu_general());
     QCOMPARE(m_repondeur->vus.size(), 1);
     QCOMPARE(m_repondeur->vus[0].titre, QStringLiteral("End of the program"));
-    QCOMPARE(m_repondeur->vus[0].texte, texte);
+    if (Cas(cas) == Cas::temp_absent) {
+      // Then the folder, the cause and what the user can do.
+      QCOMPARE(m_repondeur->vus[0].texte,
+               texte + QStringLiteral("\n\n") + m_env.dossier_temporaire + QStringLiteral(": ") +
+                   raison_systeme(ENOENT) + u'\n' + texte_langue(texte_travail_impossible));
+    } else {
+      QCOMPARE(m_repondeur->vus[0].texte, texte);
+    }
 
     // The program's end leaves the temporary folder as it found it.
     fermer_programme();
     QCOMPARE(contenu(m_temp->path()), avant);
-    if (Cas(cas) == Cas::travail_lien) {
-      QVERIFY(QFileInfo(travail()).isSymLink());
-      QCOMPARE(lire(victime + QStringLiteral("/precieux.htm")), QByteArray("precious"));
+  }
+
+  // A link at the work folder's name (another user's, or left by anyone)
+  // stops no one: the start says which folder and why, goes on in a new
+  // private folder, and the link and what it leads to stay as they were.
+  void start_over_a_planted_work_folder() {
+    const QString victime = m_temp->path() + QStringLiteral("/victime");
+    QVERIFY(QDir().mkdir(victime));
+    QFile precieux(victime + QStringLiteral("/precieux.htm"));
+    QVERIFY(precieux.open(QIODevice::WriteOnly));
+    precieux.write("precious");
+    precieux.close();
+    QVERIFY(QFile::link(victime, travail()));
+    // In each language of the preferences.
+    const QString reglages = m_reglages.path() + QStringLiteral("/cassora");
+    QVERIFY(QDir().mkpath(reglages));
+    const auto sans_reglages = qScopeGuard([reglages] {
+      QDir(reglages).removeRecursively();
+      langue_interface = langue_anglais;
+    });
+    for (const int langue : {1, 2, 3, 4, 5}) {
+      langue_interface = langue;
+      sauver_preferences();
+      m_repondeur->vus.clear();
+      QVERIFY(demarrer_programme(m_env));
+      QVERIFY(menu_general() && menu_general()->isVisible());
+      QCOMPARE(int(langue_interface), langue);
+      const QString pris = etat_demarrage().dossier_travail;
+      QVERIFY(pris.startsWith(travail() + u'-'));
+      QCOMPARE(m_repondeur->vus.size(), 1);
+      QCOMPARE(m_repondeur->vus[0].texte,
+               message_demarrage::travail_remplace({travail(), texte_langue(texte_nom_lien)}, pris));
+      QVERIFY(QFileInfo::exists(chemin_verrou_instance(pris)));
+      fermer_programme();
+      QVERIFY(!QFileInfo::exists(pris));
     }
+    QVERIFY(QFileInfo(travail()).isSymLink());
+    QCOMPARE(contenu(victime), std::set<QString>{QStringLiteral("precieux.htm")});
+    QCOMPARE(lire(victime + QStringLiteral("/precieux.htm")), QByteArray("precious"));
   }
 
   void second_start_while_one_runs_leaves_the_first_alone() {
@@ -437,7 +481,6 @@ class TestDemarrage : public QObject {
     partage_reseau,
     instance_ouverte,
     temp_absent,
-    travail_lien,
     sans_tidy,
     ecran_640,
     ecran_15_bits,

@@ -333,7 +333,13 @@ TEST_F(RouteSite, SymbolicLinksLeavingTheSiteAreNotFollowed) {
   EXPECT_EQ(lire_fichier(travail_ / "sub/fond/c.htm"), "c");
   EXPECT_FALSE(fs::exists(travail_ / "secret.htm"));
   EXPECT_FALSE(fs::exists(travail_ / "dossier_dehors"));
-  EXPECT_FALSE(fs::exists(travail_ / "sub/boucle"));
+  // A link back to a folder that holds it stays a link, relative, and is
+  // never followed.
+  EXPECT_TRUE(fs::is_symlink(travail_ / "sub/boucle"));
+  EXPECT_EQ(fs::read_symlink(travail_ / "sub/boucle"), "..");
+  ASSERT_EQ(copie.liens_dossiers.size(), 1u);
+  EXPECT_EQ(copie.liens_dossiers[0].nom, "sub/boucle");
+  EXPECT_TRUE(copie.liens_dossiers[0].boucle);
   EXPECT_FALSE(fs::is_symlink(travail_ / "alias.htm"));
   EXPECT_EQ(lire_fichier(travail_ / "alias.htm"), lire_fichier(site / "index.htm"));
 }

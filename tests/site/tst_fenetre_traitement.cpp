@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 
@@ -324,6 +325,34 @@ class TstFenetreTraitement : public QObject {
     QCOMPARE(lignes.size(), 1);
     QCOMPARE(lignes[0]->text(3), texte_langue(739) + QStringLiteral("../partage"));
     QVERIFY(!lignes[0]->icon(0).isNull());
+  }
+
+  // Links to folders of the site are kept: each has its row, naming where
+  // it leads, the one that loops saying it is not followed.
+  void linksToFoldersOfTheSiteShowTheirRows() {
+    for (const int langue : {1, 2, 3, 4, 5}) {
+      langue_interface = langue;
+      FenetreTraitement* f = ouvrir([](const fs::path& s) {
+        ecrire(s / "index.htm", "<html><body><b>Un</b></body></html>");
+        ecrire(s / "sub" / "a.htm", "<html><body><i>Deux</i></body></html>");
+        fs::create_directory_symlink("sub", s / "link_dir");
+        fs::create_directory_symlink(".", s / "loop");
+      });
+      QVERIFY(f);
+      f->controles().CommandOK->click();
+      QVERIFY(fenetre_traitement());
+      const QTreeWidget* liste = f->controles().ListView3;
+      for (const auto& [nom, texte, cible] : {std::tuple{"link_dir", 965, "sub"}, std::tuple{"loop", 966, "."}}) {
+        const QList<QTreeWidgetItem*> lignes = liste->findItems(QString::fromLatin1(nom), Qt::MatchExactly);
+        QCOMPARE(lignes.size(), 1);
+        QCOMPARE(lignes[0]->text(3), texte_langue(texte) + QString::fromLatin1(cible));
+        QVERIFY(!lignes[0]->icon(0).isNull());
+      }
+      if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
+        f->grab().save(dossier + QStringLiteral("/traitement-liens-%1.png").arg(langue));
+      decharger_fenetre_traitement();
+    }
+    langue_interface = langue_anglais;
   }
 
   void noStyledTextEndsTheProject() {

@@ -9,7 +9,9 @@
 // With OUT_DIR, the site is then saved there by the save command's own code
 // (siblings to masters, page rewrite, final style sheet, body rule), with
 // XHTML conversion by HTML Tidy (the Tidy worker of this build) when
-// --xhtml is given and the badge removed when --no-badge is; "saved\t<OUT_DIR>" ends the output.
+// --xhtml is given and the badge removed when --no-badge is (kept, its image
+// comes from the program's img folder as in the program's own saves);
+// "saved\t<OUT_DIR>" ends the output.
 // Exits with 0 on success; on a failure prints the message on stderr and
 // exits with 1 (2 for a wrong command line).
 //
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <cstdio>
@@ -34,6 +37,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/core/demarrage_etat.h"
 #include "engine/fenetres_moteur.h"
 #include "engine/services_moteur.h"
 #include "site/core/analyse_programme.h"
@@ -145,6 +149,13 @@ int main(int argc, char** argv) {
 
   if (!dossier_sortie.empty()) {
     const fs::path sortie = fs::absolute(fs::path(dossier_sortie), erreur);
+    // The program's folder, whose img folder gives the badge image: the
+    // installed layout beside the tool, else the source tree's.
+    const QString a_cote = QCoreApplication::applicationDirPath();
+    etat_demarrage().dossier_programme =
+        QFileInfo::exists(a_cote + QStringLiteral("/img/cassora.png"))
+            ? a_cote
+            : QStringLiteral(CASSORA_RESSOURCES);
     OptionsSauvegarde options = options_sauvegarde_projet(sortie.lexically_normal().generic_string());
     while (options.dossier_sortie.size() > 1 && options.dossier_sortie.ends_with('/'))
       options.dossier_sortie.pop_back();

@@ -1,25 +1,28 @@
 // The environment checks of start-up (see demarrage_verifications.h).
 #include "app/core/demarrage_verifications.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStorageInfo>
 #include <memory>
 
+#include "app/core/dossier_travail.h"
 #include "app/core/textes.h"
 #include "engine/tidy.h"
 #include "site/core/racines_arbre.h"
+#include "site/core/verrou_fichier.h"
 
 namespace cassora {
 
 namespace {
 
 // The lock held while the program runs.
-std::unique_ptr<QLockFile>& verrou_instance() {
-  static std::unique_ptr<QLockFile> verrou;
+std::unique_ptr<VerrouFichier>& verrou_instance() {
+  static std::unique_ptr<VerrouFichier> verrou;
   return verrou;
 }
 
@@ -68,22 +71,38 @@ bool verifier_disque_fixe(const std::optional<VolumeDuDossier>& volume) {
   return volume && disque_fixe_accepte(volume->dossier, volume->racine, volume->type_systeme);
 }
 
-QString chemin_verrou_instance(const QString& dossier_temporaire) {
-  return QDir(dossier_temporaire).filePath(QStringLiteral("cassora-%1.lock").arg(::geteuid()));
+QString dossier_verrou_instance(const QString& dossier_execution, const QString& dossier_travail) {
+  if (!dossier_execution.isEmpty()) {
+    struct stat infos;
+    const QByteArray chemin = QFile::encodeName(sans_barre_finale(dossier_execution));
+    // Only a folder of the user's own that no one else may enter.
+    if (::lstat(chemin.constData(), &infos) == 0 && S_ISDIR(infos.st_mode) &&
+        infos.st_uid == ::geteuid() && (infos.st_mode & 077) == 0)
+      return sans_barre_finale(dossier_execution);
+  }
+  return dossier_travail;
 }
 
-ResultatInstance verifier_instance_unique(const QString& dossier_temporaire) {
+QString chemin_verrou_instance(const QString& dossier) {
+  return QDir(dossier).filePath(nom_verrou_instance());
+}
+
+ResultatInstance verifier_instance_unique(const QString& dossier) {
   if (verrou_instance()) return ResultatInstance::deja_ouverte;
-  auto verrou = std::make_unique<QLockFile>(chemin_verrou_instance(dossier_temporaire));
-  // However long the instance runs, its lock stays valid; a lock whose
-  // process is gone is taken over all the same.
-  verrou->setStaleLockTime(0);
-  if (verrou->tryLock(0)) {
-    verrou_instance() = std::move(verrou);
-    return ResultatInstance::seule;
+  if (dossier.isEmpty()) return ResultatInstance::inconnue;
+  auto verrou = std::make_unique<VerrouFichier>();
+  // The system lets a lock go with its process: a lock file left by an
+  // instance that no longer runs is taken over.
+  switch (verrou->prendre(QFile::encodeName(chemin_verrou_instance(dossier)).toStdString())) {
+    case VerrouFichier::Etat::pris:
+      verrou_instance() = std::move(verrou);
+      return ResultatInstance::seule;
+    case VerrouFichier::Etat::occupe:
+      return ResultatInstance::deja_ouverte;
+    case VerrouFichier::Etat::refuse:
+      break;
   }
-  return verrou->error() == QLockFile::LockFailedError ? ResultatInstance::deja_ouverte
-                                                       : ResultatInstance::inconnue;
+  return ResultatInstance::inconnue;
 }
 
 void liberer_instance_unique() { verrou_instance().reset(); }
@@ -123,6 +142,22 @@ QString temporaire() {
       "On this computer and for the current user,\n"
       "Write Access is denied for system folder TEMP\n"
       "Unless it gets a free access, this program won't be able to work.");
+}
+
+// "folder: cause".
+QString dossier_et_cause(const RefusDossier& refus) {
+  return QDir::toNativeSeparators(refus.dossier) + QStringLiteral(": ") + refus.cause;
+}
+
+QString temporaire(const RefusDossier& refus) {
+  if (refus.vide()) return temporaire();
+  return temporaire() + QStringLiteral("\n\n") + dossier_et_cause(refus) + u'\n' +
+         texte_langue(texte_travail_impossible);
+}
+
+QString travail_remplace(const RefusDossier& refus, const QString& dossier_pris) {
+  return dossier_et_cause(refus) + u'\n' + texte_langue(texte_travail_remplace) + u'\n' +
+         QDir::toNativeSeparators(dossier_pris) + u'\n' + texte_langue(texte_travail_conseil);
 }
 
 QString tidy() {

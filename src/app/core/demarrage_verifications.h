@@ -15,7 +15,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/core/dossier_travail.h"
+
 namespace cassora {
+
+// Interface texts of the work folder's messages (number without the language).
+inline constexpr int texte_travail_remplace = 963;    // "... works in a new private folder:"
+inline constexpr int texte_travail_impossible = 964;  // "Cassora cannot make its work folder there ..."
+inline constexpr int texte_travail_conseil = 967;    // "To use the usual folder again, ..."
 
 // ---- Pictures of the img folder ---------------------------------------------
 
@@ -62,16 +69,24 @@ bool verifier_disque_fixe(const std::optional<VolumeDuDossier>& volume);
 enum class ResultatInstance {
   seule,         // the lock is taken: this is the only instance of the user's
   deja_ouverte,  // a running instance holds the lock
-  inconnue,      // the lock file can't be made (the temporary folder is not writable)
+  inconnue,      // the lock file can't be made or is not the user's
 };
 
-// The lock file of the user's instance in a temporary folder.
-QString chemin_verrou_instance(const QString& dossier_temporaire);
+// The folder of the instance lock: the user's runtime folder
+// (`dossier_execution`, XDG_RUNTIME_DIR) when it is a real folder of the
+// user's that no one else may enter, else the user's work folder. Neither
+// can be written by another user, so no one can plant the lock.
+QString dossier_verrou_instance(const QString& dossier_execution, const QString& dossier_travail);
 
-// Takes the instance lock in `dossier_temporaire` and holds it until
-// `liberer_instance_unique` or the end of the program. A lock left by an
-// instance that no longer runs is taken over.
-ResultatInstance verifier_instance_unique(const QString& dossier_temporaire);
+// The lock file of the user's instance in that folder.
+QString chemin_verrou_instance(const QString& dossier);
+
+// Takes the instance lock in `dossier` and holds it until
+// `liberer_instance_unique` or the end of the program. The lock goes with
+// the process that holds it: a lock file left by an instance that no longer
+// runs is taken over. A lock name that is not the user's own plain file (a
+// link, another user's file) is never opened: `inconnue`.
+ResultatInstance verifier_instance_unique(const QString& dossier);
 
 // Releases the lock (removes its file); nothing when none is held.
 void liberer_instance_unique();
@@ -104,6 +119,12 @@ QString disque();          // the program folder is refused
 QString titre_instance();  // text 783 "End of the program", in the interface language
 QString instance();        // another instance runs: text 782 "Cassora is already open", likewise
 QString temporaire();      // the temporary folder can't be used
+// The same, then the folder that failed, the cause and what the user can do
+// (text 964), in the interface language; temporaire() alone when `refus` is empty.
+QString temporaire(const RefusDossier& refus);
+// The usual work folder was refused and `dossier_pris` is used instead:
+// the folder, the cause, and what the user can do (text 963).
+QString travail_remplace(const RefusDossier& refus, const QString& dossier_pris);
 QString tidy();            // HTML Tidy is missing
 QString affichage();       // the display is not sufficient
 }  // namespace message_demarrage

@@ -20,7 +20,9 @@
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/textes.h"
+#include "engine/reecriture_pages.h"
 #include "site/core/sauvegarde_site.h"
+#include "site/core/verrou_fichier.h"
 
 namespace cassora {
 
@@ -131,12 +133,43 @@ void creer_dossiers_du_chemin(QString& chemin) {
   }
 }
 
-bool definir_dossier_travail(const QString& dossier_temporaire) {
-  if (!dossier_inscriptible(dossier_temporaire)) return false;
-  const QString candidat = chemin_dossier_travail(dossier_temporaire);
-  // A link or another user's folder at that name is never followed nor reused.
-  if (existe_sans_suivre(candidat) && !dossier_a_soi(candidat)) return false;
-  if (!creer_dossier_travail(candidat)) return false;
+bool definir_dossier_travail(const QString& dossier_temporaire, RefusDossier* refus) {
+  const auto refuser = [refus](const QString& dossier, const QString& cause) {
+    if (refus) *refus = {dossier, cause};
+  };
+  if (!dossier_inscriptible(dossier_temporaire)) {
+    const QByteArray temporaire = QFile::encodeName(sans_barre_finale(dossier_temporaire));
+    struct stat infos;
+    int code = EACCES;
+    if (::stat(temporaire.constData(), &infos) != 0)
+      code = errno;
+    else if (!S_ISDIR(infos.st_mode))
+      code = ENOTDIR;
+    else if (::access(temporaire.constData(), W_OK | X_OK) != 0)
+      code = errno;
+    refuser(dossier_temporaire, raison_systeme(code));
+    return false;
+  }
+  QString candidat = chemin_dossier_travail(dossier_temporaire);
+  // A link or another user's folder at that name is never followed nor
+  // reused: this start works in a fresh private folder beside it.
+  const auto etranger = [&candidat] {
+    return nom_etranger(QFile::encodeName(candidat).toStdString(), true);
+  };
+  if (etranger() != NomEtranger::aucun || !creer_dossier_travail(candidat)) {
+    // The name may have been taken while the folder was made.
+    const NomEtranger pris = etranger();
+    if (pris == NomEtranger::aucun) {
+      refuser(candidat, raison_systeme(errno != 0 ? errno : EACCES));
+      return false;
+    }
+    refuser(candidat, pris == NomEtranger::autre_genre ? raison_systeme(ENOTDIR)
+                                                       : raison_nom_etranger(pris));
+    QByteArray modele = QFile::encodeName(candidat + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(modele.data()) == nullptr) return false;
+    candidat = QFile::decodeName(modele);
+    if (!dossier_a_soi(candidat)) return false;
+  }
 
   // What a save killed half-way left beside its output folder goes now.
   retirer_enregistrement_abandonne(QFile::encodeName(candidat).toStdString());
@@ -172,6 +205,28 @@ void supprimer_dossier_travail() {
   fs::remove_all(racine, ignoree);
 }
 
+QString nom_verrou_instance() {
+  return QStringLiteral("cassora-%1.lock").arg(::geteuid());
+}
+
+void vider_dossier_travail() {
+  const QString dossier = etat_demarrage().dossier_travail;
+  if (dossier.isEmpty() || !dossier_a_soi(dossier)) return;
+  const fs::path racine = chemin_systeme(sans_barre_finale(dossier));
+  const std::string garde = QFile::encodeName(nom_verrou_instance()).toStdString();
+  std::error_code erreur;
+  for (fs::directory_iterator it(racine, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
+    if (it->path().filename() == garde) continue;
+    std::error_code ignoree;
+    if (it->symlink_status(ignoree).type() == fs::file_type::directory) {
+      fs::permissions(it->path(), fs::perms::owner_all,
+                      fs::perm_options::add | fs::perm_options::nofollow, ignoree);
+      ouvrir_dossiers_en_ecriture(it->path());
+    }
+    fs::remove_all(it->path(), ignoree);
+  }
+}
+
 void choisir_pages_brouillon(const QString& dossier_site) {
   EtatDemarrage& etat = etat_demarrage();
   if (etat.dossier_travail.isEmpty()) return;
@@ -201,7 +256,7 @@ void preparer_dossier_travail() {
   choisir_pages_brouillon(QString());
   if (existe_sans_suivre(dossier) && !dossier_a_soi(dossier)) return;
 
-  supprimer_dossier_travail();
+  vider_dossier_travail();
   if (!creer_dossier_travail(dossier)) return;
   const QString dossier_css = dossier + u'/' + texte_fixe(id_fixe::dossier_css);
   QString chemin = dossier_css;

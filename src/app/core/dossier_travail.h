@@ -63,12 +63,25 @@ bool dossier_a_soi(const QString& chemin);
 // would depend on the current folder.
 void creer_dossiers_du_chemin(QString& chemin);
 
+// Why start-up could not use a folder: the folder and the cause, in the
+// interface language.
+struct RefusDossier {
+  QString dossier;
+  QString cause;
+  bool vide() const { return dossier.isEmpty(); }
+};
+
 // Start-up's set-up of the work folder under `dossier_temporaire`: true once
 // the temporary folder passed the write test and the work folder exists as the
 // user's own real folder; then `dossier_travail`, `chemin_page_vierge` and
-// `chemin_page_inspecteur` of etat_demarrage() are set. False, with nothing
-// set, otherwise.
-bool definir_dossier_travail(const QString& dossier_temporaire);
+// `chemin_page_inspecteur` of etat_demarrage() are set. When the usual name
+// is taken by something that is not the user's own real folder (a link,
+// another user's folder or file), it is left as it is and a new private
+// folder of a name of its own ("tempcassora-<user>-XXXXXX") is made
+// instead: true, with `refus` naming the usual folder and the cause. False,
+// with nothing set and `refus` naming the folder that failed and why,
+// when no work folder can be made.
+bool definir_dossier_travail(const QString& dossier_temporaire, RefusDossier* refus = nullptr);
 
 // Gives the owner full rights on every folder below `racine` (links are not
 // followed), so that a forced deletion can empty folders that were read-only.
@@ -86,8 +99,18 @@ void supprimer_dossier_travail();
 // saved in their place. An empty site folder gives the plain names.
 void choisir_pages_brouillon(const QString& dossier_site);
 
-// Deletes the work folder and builds it again with its style-sheet folder,
-// that folder's "xw" folder and the badge image (see the file comment).
+// The file name of the instance lock ("cassora-<user number>.lock"), which
+// lives in the work folder unless the user's runtime folder takes it.
+QString nom_verrou_instance();
+
+// Empties the work folder, the instance lock aside (the running program
+// holds it). Nothing happens while the work folder is not set, or when it is
+// not the user's own real folder.
+void vider_dossier_travail();
+
+// Empties the work folder (the instance lock aside) and builds it again with
+// its style-sheet folder, that folder's "xw" folder and the badge image (see
+// the file comment).
 void preparer_dossier_travail();
 
 // Makes a file writable and readable by its owner so that it can be

@@ -206,18 +206,35 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   std::vector<std::string> dossiers;  // in listing order, root excluded
   std::set<fs::path> vus{racine};
   std::vector<std::pair<std::string, std::vector<EntreeSite>>> fichiers_par_dossier;
+  // The links to folders to make in the copy: path and relative target.
+  std::vector<std::pair<std::string, fs::path>> liens_a_faire;
 
   const auto parcourir = [&](const std::string& relatif) -> bool {
     std::vector<EntreeSite> entrees;
     std::vector<std::string> liens;
-    if (!lister_dossier_site(racine / relatif, racine, entrees, erreur, &liens)) return false;
-    std::sort(liens.begin(), liens.end(), [](const std::string& a, const std::string& b) {
+    std::vector<std::pair<std::string, fs::path>> vers_dossiers;
+    if (!lister_dossier_site(racine / relatif, racine, entrees, erreur, &liens, &vers_dossiers))
+      return false;
+    const auto dans_l_ordre = [](const std::string& a, const std::string& b) {
       return avant_dans_liste(minuscules(a), a, minuscules(b), b);
-    });
+    };
+    std::sort(liens.begin(), liens.end(), dans_l_ordre);
     for (const std::string& lien : liens) {
       std::error_code e;
       const fs::path chemin = racine / relatif / lien;
       resultat.liens_exclus.push_back({joindre(relatif, lien), fs::read_symlink(chemin, e).string()});
+    }
+    std::sort(vers_dossiers.begin(), vers_dossiers.end(),
+              [&dans_l_ordre](const auto& a, const auto& b) { return dans_l_ordre(a.first, b.first); });
+    for (const auto& [lien, cible] : vers_dossiers) {
+      std::error_code e;
+      // Below the canonical root, reached without following a link, the
+      // link's folder is canonical: a target that holds it loops.
+      const fs::path ici = racine / relatif;
+      resultat.liens_dossiers.push_back({joindre(relatif, lien),
+                                         fs::read_symlink(ici / lien, e).string(),
+                                         est_dans(ici, cible)});
+      liens_a_faire.emplace_back(joindre(relatif, lien), cible.lexically_relative(ici));
     }
     std::vector<EntreeSite> fichiers;
     for (EntreeSite& entree : entrees) {
@@ -255,6 +272,17 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
 
   for (const auto& dossier : dossiers) {
     fs::create_directories(travail / dossier, erreur);
+    if (erreur) {
+      resultat.erreur = dossier_travail;
+      resultat.code_erreur = erreur.value();
+      return resultat;
+    }
+  }
+  for (const auto& [lien, cible] : liens_a_faire) {
+    const fs::path chemin = travail / lien;
+    std::error_code e;
+    if (fs::is_symlink(fs::symlink_status(chemin, e))) fs::remove(chemin, e);
+    fs::create_directory_symlink(cible, chemin, erreur);
     if (erreur) {
       resultat.erreur = dossier_travail;
       resultat.code_erreur = erreur.value();

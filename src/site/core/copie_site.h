@@ -9,8 +9,10 @@
 //
 // Symbolic links: a link whose target lies outside the site folder, or
 // cannot be resolved, is left out (and listed, for the report); a link to a file of the site is copied as
-// a file; a link to a folder of the site is not followed (that folder is
-// copied under its own name, and a link back to a parent cannot loop). Entries that are neither
+// a file; a link to a folder of the site is copied as a link to the same
+// folder of the copy (a relative one) and listed, never followed: that
+// folder is copied under its own name, and a link back to a folder that
+// holds it (a loop) is met once. Entries that are neither
 // files nor folders (pipes, sockets, devices) are left out: opening one could block.
 //
 // Existing files of the work folder are overwritten; copies are made
@@ -36,6 +38,13 @@ struct LienExclu {
   std::string cible;  // what the link points to, as it is written
 };
 
+// A symbolic link of the site to a folder of the site, kept as a link.
+struct LienDossier {
+  std::string nom;    // the link's path relative to the site root
+  std::string cible;  // what the link points to, as it is written
+  bool boucle = false;  // it leads to a folder that holds it: following it loops
+};
+
 // Outcome of a copy.
 struct ResultatCopie {
   bool reussi = false;
@@ -50,6 +59,8 @@ struct ResultatCopie {
   std::vector<FichierSite> fichiers;
   // The links left out, in listing order.
   std::vector<LienExclu> liens_exclus;
+  // The links to folders of the site, kept as links, in listing order.
+  std::vector<LienDossier> liens_dossiers;
   explicit operator bool() const noexcept { return reussi; }
 };
 

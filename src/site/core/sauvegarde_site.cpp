@@ -3,6 +3,7 @@
 #include "site/core/sauvegarde_site.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -37,6 +37,7 @@
 #include "site/core/copie_site.h"
 #include "site/core/pages.h"
 #include "site/core/textes_fichiers.h"
+#include "site/core/verrou_fichier.h"
 #include "styles/familles.h"
 #include "styles/feuille_de_style.h"
 #include "styles/outils_texte.h"
@@ -133,10 +134,20 @@ bool copier_travail(const fs::path& source, const fs::path& cible, const std::st
     if (erreur) break;
     if (type == fs::file_type::symlink) {
       // As the copy of a site: a link to a file inside the folder is copied
-      // as that file; any other link is left out.
+      // as that file, a link to a folder inside it stays a link (the folder
+      // is copied under its own name); any other link is left out.
       std::error_code e;
       de = fs::canonical(de, e);
-      if (e || !est_dans(de, racine) || !fs::is_regular_file(de, e)) continue;
+      if (e || !est_dans(de, racine)) continue;
+      if (fs::is_directory(de, e)) {
+        fs::copy_symlink(it->path(), vers, erreur);
+        if (erreur) {
+          echec_etape = {false, relatif};
+          return false;
+        }
+        continue;
+      }
+      if (!fs::is_regular_file(de, e)) continue;
       type = fs::file_type::regular;
     }
     bool lecture = false;
@@ -364,7 +375,9 @@ bool remplacer_sortie(const fs::path& etape, const fs::path& sortie, bool sortie
       }
     }
   } else {
-    r = ::rename(etape.c_str(), sortie.c_str());
+    // Never over a name that came meanwhile (another user's link, say).
+    r = ::renameat2(AT_FDCWD, etape.c_str(), AT_FDCWD, sortie.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) r = ::rename(etape.c_str(), sortie.c_str());
   }
   if (r != 0) {
     erreur = std::error_code(errno, std::generic_category());
@@ -391,11 +404,12 @@ void retirer_enregistrement_abandonne(const std::string& dossier_travail) {
     const fs::path etape(chemin);
     const std::optional<std::string> nom = sortie_de_etape(etape.filename().string());
     if (nom) {
-      QLockFile verrou(QFile::decodeName(QByteArray::fromStdString(
-          chemin_verrou_sortie((etape.parent_path() / *nom).string()))));
-      verrou.setStaleLockTime(0);
-      // A save that runs keeps its folder and its note.
-      if (!verrou.tryLock(0)) return;
+      VerrouFichier verrou;
+      // A save that runs keeps its folder and its note; a lock name that is
+      // not the user's is never used.
+      if (verrou.prendre(chemin_verrou_sortie((etape.parent_path() / *nom).string())) !=
+          VerrouFichier::Etat::pris)
+        return;
       retirer_dossier_etape(etape);
       retirer_dossier_etape(chemin + ".ancien");
     }
@@ -419,6 +433,10 @@ OptionsSauvegarde options_sauvegarde_projet(const std::string& dossier_sortie) {
   o.nom_dossier_css = projet.nom_dossier_css;
   o.convertir_xhtml = projet.convertir_xhtml;
   o.lien_badge_autorise = preferences().lien_badge_autorise;
+  if (!etat_demarrage().dossier_programme.isEmpty())
+    o.image_badge = QFile::encodeName(etat_demarrage().dossier_programme +
+                                      QStringLiteral("/img/cassora.png"))
+                        .toStdString();
   o.chemin_tidy = etat_demarrage().chemin_tidy;
   o.pages_brouillon = {QFileInfo(etat_demarrage().chemin_page_vierge).fileName().toStdString(),
                        QFileInfo(etat_demarrage().chemin_page_inspecteur).fileName().toStdString()};
@@ -583,6 +601,35 @@ std::string fichier_connu(const OptionsSauvegarde& options, const fs::path& sort
   return dans_dossier(options.dossier_travail, echec_etape.relatif);
 }
 
+// A folder by a path Qt's files can open. Qt reads a path as text in the
+// file names' encoding: a folder whose path is not valid there (an output
+// name in Latin-1 on a UTF-8 system) is reached through the process's open
+// descriptor of it, whose path is plain ASCII.
+class DossierPourQt {
+ public:
+  explicit DossierPourQt(const fs::path& dossier) {
+    const QByteArray octets = QByteArray::fromStdString(dossier.native());
+    const QString texte = QFile::decodeName(octets);
+    if (QFile::encodeName(texte) == octets) {
+      chemin_ = texte;
+      return;
+    }
+    fd_ = ::open(dossier.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ >= 0) chemin_ = QStringLiteral("/proc/self/fd/%1").arg(fd_);
+  }
+  ~DossierPourQt() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DossierPourQt(const DossierPourQt&) = delete;
+  DossierPourQt& operator=(const DossierPourQt&) = delete;
+  // Empty when the folder could not be opened (errno tells why).
+  const QString& chemin() const { return chemin_; }
+
+ private:
+  int fd_ = -1;
+  QString chemin_;
+};
+
 // The save proper, into the staging folder `etape` (created, empty).
 ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::path& sortie,
                                  bool sortie_existe, const fs::path& etape) {
@@ -601,6 +648,17 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
     return echec(fichier_connu(options, sortie, echec_etape), erreur);
   if (!garder_feuilles_pages_laissees(options, etape, echec_etape, erreur))
     return echec(fichier_connu(options, sortie, echec_etape), erreur);
+  // The badge the pages link, from the program's folder when the work
+  // folder has none (a save without the program's start-up).
+  if (options.lien_badge_autorise && !options.image_badge.empty()) {
+    const fs::path badge = etape / options.nom_dossier_css / "cassora.png";
+    if (!fs::exists(fs::symlink_status(badge, erreur))) {
+      bool lecture = false;
+      fs::create_directories(badge.parent_path(), erreur);
+      if (!erreur) copier_fichier(options.image_badge, badge, erreur, S_IRUSR | S_IWUSR, nullptr, &lecture);
+      if (erreur) return echec(lecture ? options.image_badge : sortie.string(), erreur);
+    }
+  }
   fenetres.laisser_passer_evenements();
 
   // 3. Siblings to their masters, then 4. the pages.
@@ -637,7 +695,9 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
 
   // 5. The final sheet and the body rule: a failure to write them is the
   // output folder's.
-  const QString dossier = QFile::decodeName(QByteArray::fromStdString(etape.generic_string()));
+  const DossierPourQt ouvert(etape);
+  if (ouvert.chemin().isEmpty()) return echec(sortie.string(), std::error_code(errno, std::generic_category()));
+  const QString& dossier = ouvert.chemin();
   const QString nom_css = QString::fromStdString(options.nom_dossier_css);
   const ResultatEcriture feuille = ecrire_feuille_de_style(etat_styles(), etat_familles(),
                                                            FormeFeuille::finale, dossier, nom_css);
@@ -710,52 +770,177 @@ int refus_sortie(const fs::path& sortie) {
   return 0;
 }
 
-}  // namespace
+// The output folder as the save uses it, or why it is refused.
+struct SortieResolue {
+  fs::path chemin;      // links of the folders above resolved; its own name as itself
+  bool existe = false;  // a folder stands there (the user's own)
+  std::string nomme;    // what a refusal names
+  QString refus;        // empty when the output will do
+};
 
-ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
+// Resolves the output folder without following its own name when it is
+// another user's link: in a folder others can write into, the name may
+// have been planted. The folders above it are the user's choice and are
+// resolved. A link of the user's own to a folder of their own stands for
+// that folder. What stands there must be a folder of the user's.
+SortieResolue resoudre_sortie(const std::string& demandee) {
+  SortieResolue r;
+  r.nomme = demandee;
   std::error_code erreur;
-  if (options.dossier_sortie.empty()) return echec(options.dossier_sortie, {}, false);
-  const fs::path sortie = fs::weakly_canonical(fs::path(options.dossier_sortie), erreur);
-  if (erreur || sortie.filename().empty()) return echec(options.dossier_sortie, erreur);
+  fs::path chemin = fs::absolute(fs::path(demandee), erreur);
+  if (erreur) {
+    r.refus = raison_systeme(erreur.value());
+    return r;
+  }
+  const std::string nom = chemin.filename().string();
+  if (nom.empty() || nom == "." || nom == "..") {
+    // Never a link: resolved as a whole.
+    chemin = fs::weakly_canonical(chemin, erreur);
+  } else {
+    const fs::path parent = fs::weakly_canonical(chemin.parent_path(), erreur);
+    chemin = parent / nom;
+  }
+  if (erreur) {
+    r.refus = raison_systeme(erreur.value());
+    return r;
+  }
+  r.nomme = chemin.string();
+  if (chemin.filename().empty()) {
+    // The root of every file system: no staging folder can stand beside it.
+    r.refus = texte_langue(texte_sortie_montage);
+    return r;
+  }
+  struct stat infos;
+  if (::lstat(chemin.c_str(), &infos) != 0) {
+    if (errno != ENOENT) r.refus = raison_systeme(errno);
+    r.chemin = chemin;
+    return r;
+  }
+  if (S_ISLNK(infos.st_mode)) {
+    if (infos.st_uid != ::geteuid()) {
+      r.refus = raison_nom_etranger(NomEtranger::lien);
+      return r;
+    }
+    const fs::path cible = fs::canonical(chemin, erreur);
+    if (erreur || ::lstat(cible.c_str(), &infos) != 0) {
+      r.refus = raison_systeme(erreur ? erreur.value() : errno);
+      return r;
+    }
+    chemin = cible;
+  }
+  if (!S_ISDIR(infos.st_mode)) {
+    r.refus = raison_systeme(ENOTDIR);
+  } else if (infos.st_uid != ::geteuid()) {
+    r.refus = raison_nom_etranger(NomEtranger::autre_proprietaire);
+  } else {
+    r.chemin = chemin;
+    r.existe = true;
+  }
+  return r;
+}
+
+// The length of the longest path below `dossier`, relative to it (links
+// not followed).
+std::size_t plus_long_relatif(const fs::path& dossier) {
+  std::size_t plus_long = 0;
+  std::error_code erreur;
+  const std::size_t racine = dossier.native().size() + 1;
+  for (fs::recursive_directory_iterator it(dossier, fs::directory_options::skip_permission_denied,
+                                           erreur),
+       fin;
+       !erreur && it != fin; it.increment(erreur))
+    plus_long = std::max(plus_long, it->path().native().size() - racine);
+  return plus_long;
+}
+
+// Whether every name the save will write fits the file system's limits: the
+// staging folder beside the output (and its ".ancien" name), and each file
+// of the work folder and of the earlier save inside it, with room for the
+// copies of sheets the save names itself.
+bool longueurs_admises(const fs::path& sortie, bool sortie_existe,
+                       const std::string& dossier_travail) {
+  constexpr std::size_t propre = 16;  // "<process>-<8 hexadecimal digits>"
+  constexpr std::size_t marge_copies = 16;
+  const long nom_max = ::pathconf(sortie.parent_path().c_str(), _PC_NAME_MAX);
+  const std::size_t nom_etape = 1 + sortie.filename().native().size() + 1 + propre +
+                                suffixe_dossier_etape.size() + std::string_view(".ancien").size();
+  if (nom_etape > static_cast<std::size_t>(nom_max > 0 ? nom_max : NAME_MAX)) return false;
+  std::size_t relatif = dossier_travail.empty() ? 0 : plus_long_relatif(dossier_travail);
+  if (sortie_existe) relatif = std::max(relatif, plus_long_relatif(sortie));
+  const std::size_t etape = sortie.parent_path().native().size() + 1 + nom_etape;
+  return etape + 1 + relatif + marge_copies < PATH_MAX;
+}
+
+// Every check of the output folder, decided before anything is written: the
+// folder itself, its place, the names beside it. Empty when it will do.
+ResultatSauvegarde refus_avant_ecriture(const OptionsSauvegarde& options,
+                                        const SortieResolue& resolue) {
+  if (!resolue.refus.isEmpty()) return echec(resolue.nomme, resolue.refus, false);
+  const fs::path& sortie = resolue.chemin;
+  std::error_code erreur;
   for (const std::string& autre : {options.dossier_site, options.dossier_travail}) {
     if (autre.empty()) continue;
     const fs::path dossier = fs::weakly_canonical(fs::path(autre), erreur);
     if (!erreur && (est_dans(sortie, dossier) || est_dans(dossier, sortie)))
       return echec(options.dossier_sortie, texte_langue(texte_dossiers_meles), false);
   }
+  if (resolue.existe)
+    if (const int refus = refus_sortie(sortie); refus != 0)
+      return echec(sortie.string(), texte_langue(refus), false);
+  if (::access(sortie.parent_path().c_str(), W_OK | X_OK) != 0)
+    return echec(sortie.string(), raison_systeme(errno), false);
+  if (!longueurs_admises(sortie, resolue.existe, options.dossier_travail))
+    return echec(sortie.string(), raison_systeme(ENAMETOOLONG), false);
+  const std::string verrou = chemin_verrou_sortie(sortie.string());
+  if (const NomEtranger etranger = nom_etranger(verrou, false); etranger != NomEtranger::aucun)
+    return echec(verrou, raison_nom_etranger(etranger), false);
+  ResultatSauvegarde accepte;
+  accepte.reussi = true;
+  return accepte;
+}
+
+}  // namespace
+
+ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
+  if (options.dossier_sortie.empty()) return echec(options.dossier_sortie, {}, false);
   // Tidy is looked for before anything is written.
   if (options.convertir_xhtml &&
       (options.chemin_tidy.isEmpty() || !QFileInfo(options.chemin_tidy).isExecutable()))
     return echec(options.chemin_tidy.isEmpty() ? std::string("tidy")
                                                : options.chemin_tidy.toStdString(),
                  texte_langue(texte_tidy_absent), false);
+  const SortieResolue demandee = resoudre_sortie(options.dossier_sortie);
+  if (ResultatSauvegarde refus = refus_avant_ecriture(options, demandee); !refus) return refus;
+  const fs::path sortie = demandee.chemin;
 
   // The output folder is this save's until it ends: another save into it
   // (another instance, the command-line tool) is refused, and so is this
-  // one while another runs.
-  QLockFile verrou(QFile::decodeName(QByteArray::fromStdString(chemin_verrou_sortie(sortie.string()))));
-  verrou.setStaleLockTime(0);
-  if (!verrou.tryLock(0)) {
-    if (verrou.error() == QLockFile::LockFailedError)
+  // one while another runs. Once the lock is held the output is looked at
+  // again: a save that held it before may have made the folder.
+  VerrouFichier verrou;
+  switch (verrou.prendre(chemin_verrou_sortie(sortie.string()))) {
+    case VerrouFichier::Etat::pris:
+      break;
+    case VerrouFichier::Etat::occupe:
       return echec(sortie.string(), texte_langue(texte_sortie_occupee), false);
-    const int code = ::access(sortie.parent_path().c_str(), W_OK) != 0 ? errno : EACCES;
-    return echec(sortie.string(), raison_systeme(code), false);
+    case VerrouFichier::Etat::refuse:
+      if (verrou.etranger() != NomEtranger::aucun)
+        return echec(chemin_verrou_sortie(sortie.string()), raison_nom_etranger(verrou.etranger()),
+                     false);
+      return echec(sortie.string(), raison_systeme(verrou.erreur()), false);
   }
-
-  const fs::file_status etat_sortie = fs::symlink_status(sortie, erreur);
-  const bool sortie_existe = etat_sortie.type() != fs::file_type::not_found;
-  if (sortie_existe && !fs::is_directory(fs::status(sortie, erreur)))
-    return echec(sortie.string(), std::make_error_code(std::errc::not_a_directory));
-  if (sortie_existe)
-    if (const int refus = refus_sortie(sortie); refus != 0)
-      return echec(sortie.string(), texte_langue(refus), false);
+  SortieResolue resolue = resoudre_sortie(options.dossier_sortie);
+  if (resolue.refus.isEmpty() && resolue.chemin != sortie)
+    resolue.refus = raison_nom_etranger(NomEtranger::lien);  // changed under the save
+  if (ResultatSauvegarde refus = refus_avant_ecriture(options, resolue); !refus) return refus;
+  const bool sortie_existe = resolue.existe;
   fenetres_moteur().laisser_passer_evenements();
 
   // Everything is written into a staging folder beside the destination (the
   // same file system), which takes the destination's place only once every
   // step succeeded: a failure at any step leaves an earlier save as it was.
   retirer_etapes_abandonnees(sortie);
-  erreur.clear();
+  std::error_code erreur;
   const std::optional<fs::path> cree = creer_etape(sortie, erreur);
   if (!cree) return echec(sortie.string(), erreur);
   const fs::path& etape = *cree;

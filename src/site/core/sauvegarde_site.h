@@ -9,19 +9,32 @@
 // removed.
 //
 // A save owns its output folder while it runs: it holds a lock file beside
-// it (".<name>.cassora-verrou"); a second save into the same folder, from
-// this program or another, is refused at once with a message and writes
-// nothing. A lock whose process is gone counts for nothing. A save killed
+// it (".<name>.cassora-verrou", held with flock: see verrou_fichier.h); a
+// second save into the same folder, from this program or another, is
+// refused at once with a message and writes nothing. A lock whose process
+// is gone counts for nothing. A save killed
 // half-way leaves at most its staging folder, named in a note of the work
 // folder: the next save into the same folder (once it holds the lock), or
 // the next start (when no save holds that lock), removes it; a staging
 // folder is never removed while the save that made it runs.
 //
-// The output folder is refused before anything is written when it is
-// read-only (by its mode bits: the super-user ignores them, but a save
-// replaces the folder and would carry the mode over) or a mount point (the
-// staging folder beside it lies on another file system and could never
-// take its place).
+// The output folder may lie in a folder other users can write into (the
+// temporary folder, a shared folder): its name is judged as itself, never
+// through a link another user planted there. A link of the user's own to a
+// folder of the user's own stands for that folder; another user's link, or
+// a folder or file of another user's at the name, is refused. So is a lock
+// name that is not the user's own plain file; staging names of others are
+// never entered nor removed.
+//
+// Every refusal is decided before anything is written, and names the output
+// folder (or the planted name) and the cause: the output folder is refused
+// when it is read-only (by its mode bits: the super-user ignores them, but a
+// save replaces the folder and would carry the mode over), a mount point or
+// the root of the system (the staging folder beside it lies on another file
+// system and could never take its place), not a folder, in a folder the
+// user cannot write, or when a path the save would write (the staging
+// folder and every file of the site in it) is longer than the system takes.
+// The output's name may hold any bytes the file system takes.
 //
 // `enregistrer_site` does every step of the save command that is not a
 // window, in this order:
@@ -88,6 +101,10 @@ struct OptionsSauvegarde {
   std::vector<std::string> pages_brouillon{"ca1.htm", "ca7.htm"};
   // Keep the program's badge block in the saved pages.
   bool lien_badge_autorise = true;
+  // The badge image of the program's folder (img/cassora.png): written into
+  // the saved site's style-sheet folder when the badge is kept and the work
+  // folder has none. Empty: none is known (the work folder's own only).
+  std::string image_badge;
   // Convert every rewritten page to XHTML 1.0 Transitional with HTML Tidy.
   bool convertir_xhtml = false;
   // The Tidy worker, cassora-tidy (etat_demarrage().chemin_tidy); empty

@@ -91,7 +91,8 @@ bool est_dans(const std::filesystem::path& chemin, const std::filesystem::path& 
 bool lister_dossier_site(const std::filesystem::path& dossier,
                          const std::filesystem::path& racine_canonique,
                          std::vector<EntreeSite>& entrees, std::error_code& erreur,
-                         std::vector<std::string>* liens_exclus) {
+                         std::vector<std::string>* liens_exclus,
+                         std::vector<std::pair<std::string, std::filesystem::path>>* liens_dossiers) {
   namespace fs = std::filesystem;
   entrees.clear();
   std::vector<EntreeDossier> lues;
@@ -106,7 +107,10 @@ bool lister_dossier_site(const std::filesystem::path& dossier,
         if (liens_exclus) liens_exclus->push_back(lue.nom);
         continue;
       }
-      if (!fs::is_regular_file(fs::status(entree.cible, e)) || e) continue;
+      const fs::file_status etat = fs::status(entree.cible, e);
+      if (!e && fs::is_directory(etat) && liens_dossiers)
+        liens_dossiers->emplace_back(lue.nom, entree.cible);
+      if (!fs::is_regular_file(etat) || e) continue;
     } else if (lue.type == fs::file_type::directory) {
       entree.dossier = true;
     } else if (lue.type != fs::file_type::regular) {

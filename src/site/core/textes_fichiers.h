@@ -90,11 +90,13 @@ struct EntreeSite {
 // (pipes, sockets, devices: opening one could block). False, with the
 // error, when the folder cannot be read through. `liens_exclus`, when
 // given, receives the names of the links left out because they leave the
-// site or lead nowhere.
-bool lister_dossier_site(const std::filesystem::path& dossier,
-                         const std::filesystem::path& racine_canonique,
-                         std::vector<EntreeSite>& entrees, std::error_code& erreur,
-                         std::vector<std::string>* liens_exclus = nullptr);
+// site or lead nowhere; `liens_dossiers`, when given, the links to folders
+// of the site, with their canonical targets.
+bool lister_dossier_site(
+    const std::filesystem::path& dossier, const std::filesystem::path& racine_canonique,
+    std::vector<EntreeSite>& entrees, std::error_code& erreur,
+    std::vector<std::string>* liens_exclus = nullptr,
+    std::vector<std::pair<std::string, std::filesystem::path>>* liens_dossiers = nullptr);
 
 // The name order of a folder's entries in the site scan and the copy: case
 // ignored (each name given with its lower case), then case kept.

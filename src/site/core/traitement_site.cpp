@@ -51,6 +51,10 @@ bool copier_et_analyser_site() {
   // The links the copy did not follow are reported like missing files.
   for (const LienExclu& lien : copie.liens_exclus)
     fenetres.ajouter_ligne_rapport(lien.nom, code_rapport::lien_exclu, " ", lien.cible);
+  for (const LienDossier& lien : copie.liens_dossiers)
+    fenetres.ajouter_ligne_rapport(
+        lien.nom, lien.boucle ? code_rapport::lien_boucle : code_rapport::lien_dossier, " ",
+        lien.cible);
   avancer_copie(50);
   // The scratch pages move aside from site pages of their names; the blank
   // page is written again under its name.

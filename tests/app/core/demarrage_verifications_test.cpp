@@ -3,6 +3,8 @@
 // display, the routing of the mode commands and the exact messages.
 #include "app/core/demarrage_verifications.h"
 
+#include "temoin_ouvertures.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -202,6 +204,56 @@ TEST_F(InstanceUnique, NoLockPossibleIsNoProofOfAnotherInstance) {
             ResultatInstance::inconnue);
 }
 
+// A lock name that is not the user's own plain file (a link to one of the
+// user's files, another user's file naming a live process) is never opened:
+// no proof of another instance, and the file stays as it was.
+TEST_F(InstanceUnique, APlantedLockIsNeverOpenedNorTakenForAnInstance) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of another owner (chown)";
+  const QString victime = temp_.path() + QStringLiteral("/victime");
+  ecrire(victime + QStringLiteral("/precieux.txt"), "precious");
+  for (const bool lien : {true, false}) {
+    SCOPED_TRACE(lien ? "link" : "another user's file");
+    QFile::remove(verrou());
+    if (lien)
+      ASSERT_TRUE(QFile::link(victime + QStringLiteral("/precieux.txt"), verrou()));
+    else
+      ecrire(verrou(), QByteArray::number(::getpid()) + "\ncassora\n\n");
+    ASSERT_EQ(::lchown(QFile::encodeName(verrou()).constData(), 12345, 12345), 0);
+    std::vector<std::string> vus;
+    {
+      test::TemoinOuvertures temoin({QFile::encodeName(victime).toStdString()});
+      EXPECT_EQ(verifier_instance_unique(temp_.path()), ResultatInstance::inconnue);
+      vus = temoin.evenements();
+    }
+    EXPECT_EQ(vus, std::vector<std::string>{});
+    EXPECT_EQ(QFileInfo(verrou()).isSymLink(), lien);
+    struct stat infos {};
+    ::lstat(QFile::encodeName(verrou()).constData(), &infos);
+    EXPECT_EQ(infos.st_uid, uid_t{12345});
+  }
+}
+
+// The lock lives in the runtime folder only when it is the user's own real
+// folder that no one else may enter; else in the work folder.
+TEST_F(InstanceUnique, TheLockGoesWhereOnlyItsUserCanWrite) {
+  const QString execution = temp_.path() + QStringLiteral("/run");
+  const QString travail = temp_.path() + QStringLiteral("/travail");
+  ASSERT_TRUE(QDir().mkpath(execution));
+  ASSERT_EQ(::chmod(QFile::encodeName(execution).constData(), 0700), 0);
+  EXPECT_EQ(dossier_verrou_instance(execution, travail), execution);
+  EXPECT_EQ(dossier_verrou_instance(QString(), travail), travail);
+  ASSERT_EQ(::chmod(QFile::encodeName(execution).constData(), 0777), 0);
+  EXPECT_EQ(dossier_verrou_instance(execution, travail), travail);
+  const QString lien = temp_.path() + QStringLiteral("/lien");
+  ASSERT_EQ(::chmod(QFile::encodeName(execution).constData(), 0700), 0);
+  ASSERT_TRUE(QFile::link(execution, lien));
+  EXPECT_EQ(dossier_verrou_instance(lien, travail), travail);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(QFile::encodeName(execution).constData(), 12345, 12345), 0);
+    EXPECT_EQ(dossier_verrou_instance(execution, travail), travail);
+  }
+}
+
 // ---- HTML Tidy ----------------------------------------------------------------------------
 
 class OutilTidy : public ::testing::Test {
@@ -292,6 +344,15 @@ TEST(MessagesDemarrage, TextsAreExactWithBareLineFeeds) {
             QStringLiteral("On this computer and for the current user,\n"
                            "Write Access is denied for system folder TEMP\n"
                            "Unless it gets a free access, this program won't be able to work."));
+  // The temporary folder's message goes on with the folder, the cause and
+  // what to do, in the interface language.
+  const RefusDossier refus{QStringLiteral("/tmp/x"), QStringLiteral("Permission denied")};
+  EXPECT_TRUE(message_demarrage::temporaire(refus).startsWith(message_demarrage::temporaire() +
+                                                              QStringLiteral("\n\n/tmp/x: Permission denied\n")));
+  EXPECT_TRUE(message_demarrage::temporaire(refus).endsWith(texte_langue(texte_travail_impossible)));
+  EXPECT_EQ(message_demarrage::travail_remplace(refus, QStringLiteral("/tmp/x-AbC123")),
+            QStringLiteral("/tmp/x: Permission denied\n") + texte_langue(texte_travail_remplace) +
+                QStringLiteral("\n/tmp/x-AbC123\n") + texte_langue(texte_travail_conseil));
   EXPECT_EQ(message_demarrage::tidy(),
             QStringLiteral("Tidy.exe is missing\nCassora has to be reinstalled"));
   EXPECT_EQ(message_demarrage::affichage(),

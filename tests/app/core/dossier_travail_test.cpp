@@ -13,11 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/core/demarrage_etat.h"
+#include "app/core/textes.h"
+#include "engine/reecriture_pages.h"
+#include "temoin_ouvertures.h"
 
 namespace cassora {
 namespace {
@@ -217,31 +221,91 @@ TEST_F(DossierTravail, SetUpRefusesAnUnwritableTemporaryFolder) {
   EXPECT_FALSE(QFileInfo::exists(racine() + QStringLiteral("/absent")));
 }
 
-TEST_F(DossierTravail, SetUpNeverFollowsALink) {
+// What is planted at the work folder's name in the shared temporary folder
+// (a link to the user's folder, another user's folder or file) is never
+// followed, read nor written: the start goes on in a new private folder
+// beside it and names the planted folder and the cause; the victim's files
+// stay byte for byte with their dates, and the system saw nothing opened.
+enum class PlanteTravail { lien, dossier_etranger, fichier_etranger };
+
+struct CasTravail {
+  const char* nom;
+  PlanteTravail plante;
+  const char* cause;  // the cause the refusal gives, in English
+};
+
+class TravailPlante : public DossierTravail, public ::testing::WithParamInterface<CasTravail> {};
+
+TEST_P(TravailPlante, StartGoesOnInAPrivateFolderAndNamesThePlantedOne) {
+  const CasTravail& cas = GetParam();
+  if (!est_root()) GTEST_SKIP() << "only root can make files of another owner (chown)";
   const QString victime = racine() + QStringLiteral("/victime");
   ecrire(victime + QStringLiteral("/precieux.txt"), "precious");
-  ASSERT_TRUE(QFile::link(victime, travail()));
-  const mode_t droits_avant = droits(victime);
+  switch (cas.plante) {
+    case PlanteTravail::lien: ASSERT_TRUE(QFile::link(victime, travail())); break;
+    case PlanteTravail::dossier_etranger: ecrire(travail() + QStringLiteral("/leur.txt"), "theirs"); break;
+    case PlanteTravail::fichier_etranger: ecrire(travail(), "theirs"); break;
+  }
+  ASSERT_EQ(::lchown(QFile::encodeName(travail()).constData(), 12345, 12345), 0);
+  const auto etat = [](const QString& dossier) {
+    std::map<std::string, std::string> vu;
+    for (const std::string& nom : contenu(dossier)) {
+      struct stat infos {};
+      const QString chemin = dossier + u'/' + QString::fromStdString(nom);
+      ::lstat(QFile::encodeName(chemin).constData(), &infos);
+      vu[nom] = std::to_string(infos.st_mtim.tv_sec) + "." + std::to_string(infos.st_mtim.tv_nsec) +
+                " " + lire(chemin).toStdString();
+    }
+    return vu;
+  };
+  const auto victime_avant = etat(victime);
+  struct stat plante_avant {};
+  ::lstat(QFile::encodeName(travail()).constData(), &plante_avant);
 
-  EXPECT_FALSE(definir_dossier_travail(racine()));
+  RefusDossier refus;
+  std::vector<std::string> vus;
+  {
+    test::TemoinOuvertures temoin({QFile::encodeName(victime).toStdString()});
+    ASSERT_TRUE(definir_dossier_travail(racine(), &refus));
+    preparer_dossier_travail();
+    vus = temoin.evenements();
+  }
+  EXPECT_EQ(refus.dossier, travail());
+  EXPECT_EQ(refus.cause, QString::fromUtf8(cas.cause));
+  const QString pris = etat_demarrage().dossier_travail;
+  EXPECT_TRUE(pris.startsWith(travail() + u'-')) << pris.toStdString();
+  EXPECT_TRUE(dossier_a_soi(pris));
+  EXPECT_EQ(droits(pris), mode_t{0700});
+  EXPECT_EQ(etat_demarrage().chemin_page_vierge, pris + QStringLiteral("/ca1.htm"));
+  EXPECT_EQ(lire(pris + QStringLiteral("/CSScassora/cassora.png")), lire(badge_source()));
+
+  EXPECT_EQ(vus, std::vector<std::string>{});
+  EXPECT_EQ(etat(victime), victime_avant);
+  struct stat plante_apres {};
+  ::lstat(QFile::encodeName(travail()).constData(), &plante_apres);
+  EXPECT_EQ(plante_apres.st_ino, plante_avant.st_ino);
+  EXPECT_EQ(plante_apres.st_uid, uid_t{12345});
+  EXPECT_EQ(plante_apres.st_mtim.tv_nsec, plante_avant.st_mtim.tv_nsec);
+  supprimer_dossier_travail();
+  EXPECT_FALSE(QFileInfo::exists(pris));
+  EXPECT_EQ(etat(victime), victime_avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, TravailPlante,
+    ::testing::Values(
+        CasTravail{"AnotherUsersLink", PlanteTravail::lien,
+                   "it is a symbolic link, which the program does not follow here"},
+        CasTravail{"AnotherUsersFolder", PlanteTravail::dossier_etranger, "it belongs to another user"},
+        CasTravail{"AnotherUsersFile", PlanteTravail::fichier_etranger, "it belongs to another user"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DossierTravail, SetUpNamesTheTemporaryFolderThatCannotBeUsed) {
+  RefusDossier refus;
+  EXPECT_FALSE(definir_dossier_travail(racine() + QStringLiteral("/absent"), &refus));
+  EXPECT_EQ(refus.dossier, racine() + QStringLiteral("/absent"));
+  EXPECT_EQ(refus.cause, raison_systeme(ENOENT));
   EXPECT_TRUE(etat_demarrage().dossier_travail.isEmpty());
-  EXPECT_TRUE(est_lien(travail()));
-  EXPECT_EQ(contenu(victime), (std::set<std::string>{"precieux.txt"}));
-  EXPECT_EQ(droits(victime), droits_avant);
-}
-
-TEST_F(DossierTravail, SetUpRefusesAFileAtTheName) {
-  ecrire(travail(), "not a folder");
-  EXPECT_FALSE(definir_dossier_travail(racine()));
-  EXPECT_EQ(lire(travail()), QByteArray("not a folder"));
-}
-
-TEST_F(DossierTravail, SetUpRefusesAnotherUsersFolder) {
-  if (!est_root()) GTEST_SKIP() << "only root can give a folder to another user";
-  ecrire(travail() + QStringLiteral("/leur.txt"), "theirs");
-  ASSERT_EQ(::chown(QFile::encodeName(travail()).constData(), 65534, 65534), 0);
-  EXPECT_FALSE(definir_dossier_travail(racine()));
-  EXPECT_EQ(lire(travail() + QStringLiteral("/leur.txt")), QByteArray("theirs"));
 }
 
 // What another user leaves in the shared temporary folder, their running or

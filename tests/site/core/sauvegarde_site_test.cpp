@@ -30,6 +30,8 @@
 #include "engine/services_moteur.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/traitement_site.h"
+#include "site/core/verrou_fichier.h"
+#include "temoin_ouvertures.h"
 
 // Allocations of this many bytes or more fail while it is not 0: a save
 // that runs out of memory on one page.
@@ -315,7 +317,8 @@ struct CasFaute {
   Nomme nomme = Nomme::rien;
 };
 
-class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInterface<CasFaute> {
+// A save test that may mount a file system of its own at montage_.
+class SauvegardeAvecMontage : public SauvegardeSite {
  protected:
   void TearDown() override {
     if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
@@ -323,6 +326,9 @@ class FautesSauvegarde : public SauvegardeSite, public ::testing::WithParamInter
   }
   std::string montage_;
 };
+
+class FautesSauvegarde : public SauvegardeAvecMontage,
+                         public ::testing::WithParamInterface<CasFaute> {};
 
 TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
   const CasFaute& cas = GetParam();
@@ -638,15 +644,8 @@ struct CasTraitement {
   int raison;  // the reason it must hold (0: none)
 };
 
-class FautesTraitement : public SauvegardeSite,
-                         public ::testing::WithParamInterface<CasTraitement> {
- protected:
-  void TearDown() override {
-    if (!montage_.empty()) ::umount2(montage_.c_str(), MNT_DETACH);
-    SauvegardeSite::TearDown();
-  }
-  std::string montage_;
-};
+class FautesTraitement : public SauvegardeAvecMontage,
+                         public ::testing::WithParamInterface<CasTraitement> {};
 
 // A processing that fails names the site's file or the work folder, with
 // the system's reason, or says what is wrong with the folders; never the
@@ -898,6 +897,307 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(std::get<0>(info.param).nom) + (std::get<1>(info.param) ? "Xhtml" : "Html");
     });
+
+
+// ---- Shared folders: names another user planted --------------------------------
+
+// Every file below a folder with its bytes and modification time, links
+// as their targets.
+std::map<std::string, std::string> etat_exact(const fs::path& dossier) {
+  std::map<std::string, std::string> etat;
+  for (const auto& e : fs::recursive_directory_iterator(dossier)) {
+    const std::string nom = fs::relative(e.path(), dossier).generic_string();
+    struct stat infos;
+    ::lstat(e.path().c_str(), &infos);
+    std::string valeur = std::to_string(infos.st_mtim.tv_sec) + "." +
+                         std::to_string(infos.st_mtim.tv_nsec) + " ";
+    if (e.is_symlink())
+      valeur += "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_regular_file())
+      valeur += lire_fichier(e.path());
+    etat[nom] = valeur;
+  }
+  return etat;
+}
+
+constexpr uid_t autre_utilisateur = 12345;  // the one who plants names
+constexpr uid_t victime_ordinaire = 65534;  // the one who saves, when the test runs as root
+
+enum class Plante { lien_sortie, sortie_etrangere, lien_verrou, verrou_etranger, etapes, lien_a_soi };
+
+struct CasPlante {
+  const char* nom;
+  Plante plante;
+  bool reussi;       // the save goes through
+  const char* nomme;  // the name the message must hold, below the shared folder
+  int raison;        // the interface text of the cause
+};
+
+class NomsPlantes : public SauvegardeSite, public ::testing::WithParamInterface<CasPlante> {};
+
+// In a shared sticky folder, another user's name at the output, at its lock
+// or at staging names is never followed, read or written: the save is
+// refused before anything is written, with the name and why, or goes on
+// past the planted names; the victim's files stay byte for byte with their
+// dates, and the system saw nothing of them opened.
+TEST_P(NomsPlantes, NothingIsFollowedAndTheMessageNamesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of another owner (chown)";
+  const CasPlante& cas = GetParam();
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
+  const fs::path partage = racine_ / "partage";
+  const fs::path victime = racine_ / "victime";
+  fs::create_directories(partage);
+  ecrire_fichier(victime / "precieux.htm", "precious");
+  ecrire_fichier(victime / "sous" / "garde.txt", "kept");
+  const fs::path sortie = partage / "o";
+  const fs::path verrou = chemin_verrou_sortie(sortie.string());
+  const fs::path etape_lien = partage / (".o.4242-0badcafe" + std::string(suffixe_dossier_etape));
+  const fs::path etape_dossier = partage / (".o.4243-0badcafe" + std::string(suffixe_dossier_etape));
+  // The one who saves is an ordinary user, the one who plants another:
+  // everything is the saver's but the planted names, which are the other's.
+  std::vector<fs::path> plantes;
+  switch (cas.plante) {
+    case Plante::lien_sortie:
+      fs::create_directory_symlink(victime, sortie);
+      plantes = {sortie};
+      break;
+    case Plante::sortie_etrangere:
+      ecrire_fichier(sortie / "leur.htm", "theirs");
+      plantes = {sortie, sortie / "leur.htm"};
+      break;
+    case Plante::lien_verrou:
+      fs::create_symlink(victime / "precieux.htm", verrou);
+      plantes = {verrou};
+      break;
+    case Plante::verrou_etranger:
+      ecrire_fichier(verrou, std::to_string(::getpid()) + "\ncassora\n\n");
+      plantes = {verrou};
+      break;
+    case Plante::etapes:
+      fs::create_directory_symlink(victime, etape_lien);
+      ecrire_fichier(etape_dossier / "leur.htm", "theirs");
+      plantes = {etape_lien, etape_dossier, etape_dossier / "leur.htm"};
+      break;
+    case Plante::lien_a_soi:
+      fs::create_directory_symlink(victime, sortie);
+      break;
+  }
+  for (const auto& e : fs::recursive_directory_iterator(racine_))
+    ::lchown(e.path().c_str(), victime_ordinaire, victime_ordinaire);
+  ::lchown(racine_.c_str(), victime_ordinaire, victime_ordinaire);
+  ASSERT_EQ(::chmod(partage.c_str(), 01777), 0);
+  for (const fs::path& p : plantes) ASSERT_EQ(::lchown(p.c_str(), autre_utilisateur, autre_utilisateur), 0);
+  const auto victime_avant = etat_exact(victime);
+  const auto plantes_avant = etat_exact(partage);
+
+  ResultatSauvegarde r;
+  std::vector<std::string> vus;
+  {
+    TemoinOuvertures temoin({victime.string(), (victime / "sous").string()});
+    ASSERT_TRUE(temoin.actif());
+    ASSERT_EQ(::setegid(victime_ordinaire), 0);
+    ASSERT_EQ(::seteuid(victime_ordinaire), 0);
+    r = enregistrer_site(options(sortie));
+    ASSERT_EQ(::seteuid(0), 0);
+    ASSERT_EQ(::setegid(0), 0);
+    vus = temoin.evenements();
+  }
+  if (cas.plante == Plante::lien_a_soi) {
+    // The user's own link to a folder of their own is a valid output.
+    ASSERT_TRUE(r.reussi) << r.message.toStdString();
+    EXPECT_TRUE(fs::is_symlink(sortie));
+    EXPECT_NE(lire_fichier(victime / "index.htm").find("Hello"), std::string::npos);
+    return;
+  }
+  EXPECT_EQ(vus, std::vector<std::string>{});
+  EXPECT_EQ(etat_exact(victime), victime_avant);
+  if (!cas.reussi) {
+    EXPECT_FALSE(r.reussi);
+    EXPECT_TRUE(r.message.contains(QString::fromStdString((partage / cas.nomme).string()) +
+                                   QStringLiteral(": ") + texte_langue(cas.raison)))
+        << r.message.toStdString();
+    // Refused before anything was written: the shared folder holds what it held.
+    EXPECT_EQ(etat_exact(partage), plantes_avant);
+  } else {
+    ASSERT_TRUE(r.reussi) << r.message.toStdString();
+    EXPECT_NE(lire_fichier(sortie / "index.htm").find("Hello"), std::string::npos);
+    auto apres = etat_exact(partage);
+    for (const auto& [nom, valeur] : plantes_avant) EXPECT_EQ(apres[nom], valeur) << nom;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NomsPlantes,
+    ::testing::Values(
+        CasPlante{"AnotherUsersLinkAtTheOutput", Plante::lien_sortie, false, "o", texte_nom_lien},
+        CasPlante{"AnotherUsersFolderAtTheOutput", Plante::sortie_etrangere, false, "o",
+                  texte_nom_autre_utilisateur},
+        CasPlante{"LinkAtTheLockName", Plante::lien_verrou, false, ".o.cassora-verrou",
+                  texte_nom_lien},
+        CasPlante{"AnotherUsersLockFile", Plante::verrou_etranger, false, ".o.cassora-verrou",
+                  texte_nom_autre_utilisateur},
+        CasPlante{"StagingNamesOfAnotherUser", Plante::etapes, true, "", 0},
+        CasPlante{"OwnLinkToAnOwnFolder", Plante::lien_a_soi, true, "", 0}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// ---- Output folders refused before anything is written -------------------------
+
+enum class Sortie { racine_systeme, chemin_trop_long, non_utf8, lecture_seule, fichier, montage };
+
+struct CasSortie {
+  const char* nom;
+  Sortie sortie;
+  int raison;  // interface text, or an error number (below 0) whose system text the message holds
+};
+
+class SortiesRefusees : public SauvegardeAvecMontage,
+                        public ::testing::WithParamInterface<CasSortie> {};
+
+TEST_P(SortiesRefusees, RefusedBeforeAnyFileIsCreatedOrSavedNormally) {
+  const CasSortie& cas = GetParam();
+  // A site page with a long name: a path too long must never blame it.
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}, {"sous/alpharay.htm", page_simple}}));
+  fs::path parent = racine_ / "sorties";
+  fs::create_directories(parent);
+  fs::path sortie = parent / "sortie";
+  switch (cas.sortie) {
+    case Sortie::racine_systeme:
+      sortie = "/";
+      parent = "/";
+      break;
+    case Sortie::chemin_trop_long:
+      while (parent.native().size() + 101 <= 3900) parent /= std::string(100, 'd');
+      parent /= std::string(4033 - std::string_view("/sortie").size() - 1 - parent.native().size(), 'e');
+      fs::create_directories(parent);
+      sortie = parent / "sortie";
+      ASSERT_EQ(sortie.native().size(), 4033u);
+      break;
+    case Sortie::non_utf8:
+      sortie = parent / "caf\xE9-\xFF";
+      break;
+    case Sortie::lecture_seule:
+      fs::create_directories(sortie);
+      fs::permissions(sortie, fs::perms::owner_read | fs::perms::owner_exec);
+      break;
+    case Sortie::fichier:
+      ecrire_fichier(sortie, "a file");
+      break;
+    case Sortie::montage:
+      if (!montages_prives()) GTEST_SKIP() << "no private mount table here";
+      fs::create_directories(sortie);
+      ASSERT_EQ(::mount("tmpfs", sortie.c_str(), "tmpfs", 0, "size=1m"), 0);
+      montage_ = sortie.string();
+      break;
+  }
+  const auto avant = etat_exact(parent == "/" ? racine_ : parent);
+  ResultatSauvegarde r;
+  std::vector<std::string> vus;
+  {
+    TemoinOuvertures temoin({parent.string()});
+    r = enregistrer_site(options(sortie));
+    vus = temoin.evenements();
+  }
+  if (cas.sortie == Sortie::non_utf8) {
+    ASSERT_TRUE(r.reussi) << r.message.toStdString();
+    EXPECT_NE(lire_fichier(sortie / "index.htm").find("<span class=\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(sortie / "CSScassora" / "cassora.css"));
+    // Nothing beside it under another name: the lock and staging went.
+    std::vector<std::string> noms;
+    for (const auto& e : fs::directory_iterator(parent)) noms.push_back(e.path().filename().string());
+    EXPECT_EQ(noms, std::vector<std::string>{"caf\xE9-\xFF"});
+    return;
+  }
+  EXPECT_FALSE(r.reussi);
+  const QString raison = cas.raison < 0 ? raison_systeme(-cas.raison) : texte_langue(cas.raison);
+  const QString attendu = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(
+                              sortie.string()))) + QStringLiteral(": ") + raison;
+  EXPECT_TRUE(r.message.endsWith(attendu)) << r.message.toStdString();
+  EXPECT_FALSE(r.message.contains(QStringLiteral("alpharay")));
+  EXPECT_FALSE(r.message.contains(raison_systeme(0)));
+  if (cas.sortie != Sortie::racine_systeme) {
+    for (const std::string& vu : vus)
+      EXPECT_FALSE(vu.starts_with("create") || vu.starts_with("write")) << vu;
+    EXPECT_EQ(etat_exact(parent), avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SortiesRefusees,
+    ::testing::Values(CasSortie{"RootOfTheSystem", Sortie::racine_systeme, texte_sortie_montage},
+                      CasSortie{"PathOf4033Characters", Sortie::chemin_trop_long, -ENAMETOOLONG},
+                      CasSortie{"NameNotInUtf8", Sortie::non_utf8, 0},
+                      CasSortie{"ReadOnlyFolder", Sortie::lecture_seule, texte_sortie_lecture_seule},
+                      CasSortie{"AFile", Sortie::fichier, -ENOTDIR},
+                      CasSortie{"AMountPoint", Sortie::montage, texte_sortie_montage}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// ---- Links to folders inside the site ---------------------------------------------
+
+// A link to a folder of the site and a link back to a folder that holds it
+// are kept as links in the saved site, whose pages reach the same files
+// through them; the report lists both, and no page is met twice.
+TEST_F(SauvegardeSite, LinksToFoldersOfTheSiteAreKeptAndReported) {
+  ecrire_fichier(racine_ / "site" / "sub" / "image.gif", "GIF89a-sub");
+  fs::create_directory_symlink("sub", racine_ / "site" / "link_dir");
+  fs::create_directory_symlink(".", racine_ / "site" / "loop");
+  const std::string page =
+      "<html><head><title>T</title></head><body><p><img src=\"link_dir/image.gif\"> "
+      "<a href=\"loop/link_dir/page.htm\">x</a> <b>gras</b></p></body></html>";
+  ASSERT_TRUE(traiter({{"index.htm", page}, {"sub/page.htm", page_simple}}));
+  EXPECT_EQ(etat_pages().tableau_pages.size(), 2u);
+
+  using Ligne = FenetresEnregistreuses::LigneRapport;
+  std::vector<Ligne> liens;
+  for (const Ligne& ligne : fenetres_.rapports)
+    if (ligne.code == code_rapport::lien_dossier || ligne.code == code_rapport::lien_boucle)
+      liens.push_back(ligne);
+  EXPECT_EQ(liens, (std::vector<Ligne>{{"link_dir", code_rapport::lien_dossier, " ", "sub"},
+                                       {"loop", code_rapport::lien_boucle, " ", "."}}));
+
+  const fs::path sortie = racine_ / "sortie";
+  ASSERT_TRUE(enregistrer_site(options(sortie)).reussi);
+  EXPECT_TRUE(fs::is_symlink(sortie / "link_dir"));
+  EXPECT_TRUE(fs::is_symlink(sortie / "loop"));
+  for (const char* chemin : {"link_dir/image.gif", "loop/link_dir/page.htm"}) {
+    EXPECT_EQ(fs::canonical(sortie / chemin),
+              fs::canonical(sortie / fs::relative(fs::canonical(site_ / chemin), fs::canonical(site_))))
+        << chemin;
+  }
+  EXPECT_EQ(lire_fichier(sortie / "link_dir" / "image.gif"), "GIF89a-sub");
+  EXPECT_NE(lire_fichier(sortie / "loop" / "link_dir" / "page.htm").find("<span class=\""),
+            std::string::npos);
+}
+
+// ---- The badge ----------------------------------------------------------------------
+
+// A save whose work folder lacks the badge image (a save without the
+// program's start-up) writes it from the program's folder: every image a
+// saved page links is in the saved site. Without the badge, no image.
+TEST_F(SauvegardeSite, BadgeImageComesFromTheProgramsFolder) {
+  const std::string image_programme = CASSORA_TEST_DATA "/../../resources/img/cassora.png";
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}, {"sous/page.htm", page_simple}}));
+  ASSERT_FALSE(fs::exists(travail_ / "CSScassora" / "cassora.png"));
+  for (const bool badge : {true, false}) {
+    SCOPED_TRACE(badge ? "badge" : "no badge");
+    const fs::path sortie = racine_ / (badge ? "avec" : "sans");
+    OptionsSauvegarde o = options(sortie);
+    o.lien_badge_autorise = badge;
+    o.image_badge = image_programme;
+    ASSERT_TRUE(enregistrer_site(o).reussi);
+    for (const char* nom : {"index.htm", "sous/page.htm"}) {
+      const std::string saved = lire_fichier(sortie / nom);
+      std::size_t liens = 0;
+      for (std::size_t p = saved.find("src=\""); p != std::string::npos;
+           p = saved.find("src=\"", p + 5), ++liens) {
+        const std::string src = saved.substr(p + 5, saved.find('"', p + 5) - p - 5);
+        EXPECT_TRUE(fs::exists((sortie / nom).parent_path() / src)) << nom << ": " << src;
+      }
+      EXPECT_EQ(liens > 0, badge) << saved;
+    }
+    EXPECT_EQ(fs::exists(sortie / "CSScassora" / "cassora.png"), badge);
+    if (badge) EXPECT_EQ(lire_fichier(sortie / "CSScassora" / "cassora.png"), lire_fichier(image_programme));
+  }
+}
 
 }  // namespace
 }  // namespace cassora::test
