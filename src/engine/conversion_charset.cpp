@@ -120,6 +120,7 @@ std::string decoder_systeme(std::string_view octets, const std::string& charset)
       ecrire_utf8(sortie, octet_windows_1252(static_cast<unsigned char>(o)));
     return sortie;
   }
+  const bool gb18030 = charset == "GB18030";
   std::string sortie(octets.size() * 3 + 16, '\0');
   char* entree = const_cast<char*>(octets.data());
   std::size_t reste = octets.size();
@@ -139,10 +140,14 @@ std::string decoder_systeme(std::string_view octets, const std::string& charset)
       agrandir();
       continue;
     }
-    // EILSEQ, or EINVAL for a sequence cut off at the end.
-    if (place < remplacement_utf8.size()) agrandir();
-    sortie_p = std::copy(remplacement_utf8.begin(), remplacement_utf8.end(), sortie_p);
-    place -= remplacement_utf8.size();
+    // EILSEQ, or EINVAL for a sequence cut off at the end. GB18030's
+    // single byte 0x80 is the euro sign to browsers.
+    const std::string_view lu = gb18030 && static_cast<unsigned char>(*entree) == 0x80
+                                    ? std::string_view("\xE2\x82\xAC")
+                                    : remplacement_utf8;
+    if (place < lu.size()) agrandir();
+    sortie_p = std::copy(lu.begin(), lu.end(), sortie_p);
+    place -= lu.size();
     ++entree;
     --reste;
   }
@@ -157,13 +162,16 @@ std::string decoder_systeme(std::string_view octets, const std::string& charset)
   return sortie;
 }
 
-// Writes one character through iconv and reads it back: its bytes when
-// they read back as itself, else empty.
+// Writes one character through iconv and reads it back as a page is read:
+// its bytes when they read back as itself, else empty.
 class EncodeurSysteme {
  public:
   EncodeurSysteme(const CharsetPage& charset)
       : ecriture_(ouvrir(charset.ecriture, "UTF-32LE")),
-        lecture_(ouvrir("UTF-32LE", charset.lecture)) {}
+        lecture_(charset.lecture),
+        // The euro and registered signs EUC-KR took in 1998 are not read by
+        // every browser: they go as references.
+        ajouts_1998_(charset.nom == "euc-kr") {}
 
   const std::string& octets(char32_t c) {
     const auto [it, nouveau] = connus_.try_emplace(c);
@@ -173,7 +181,7 @@ class EncodeurSysteme {
 
  private:
   std::string essayer(char32_t c) {
-    if (!ecriture_ || !lecture_) return {};
+    if (!ecriture_ || (ajouts_1998_ && (c == 0x20AC || c == 0xAE))) return {};
     char point[4] = {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
                      static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF)};
     char octets[32];
@@ -188,21 +196,15 @@ class EncodeurSysteme {
             static_cast<std::size_t>(-1))
       return {};
     const std::string ecrit(octets, static_cast<std::size_t>(s - octets));
-    char relu[32];
-    ::iconv(static_cast<iconv_t>(lecture_.get()), nullptr, nullptr, nullptr, nullptr);
-    e = const_cast<char*>(ecrit.data());
-    reste = ecrit.size();
-    s = relu;
-    place = sizeof relu;
-    if (::iconv(static_cast<iconv_t>(lecture_.get()), &e, &reste, &s, &place) ==
-            static_cast<std::size_t>(-1) ||
-        s - relu != 4 || std::string_view(relu, 4) != std::string_view(point, 4))
-      return {};
+    std::string attendu;
+    ecrire_utf8(attendu, c);
+    if (decoder_systeme(ecrit, lecture_) != attendu) return {};
     return ecrit;
   }
 
   Convertisseur ecriture_;
-  Convertisseur lecture_;
+  std::string lecture_;
+  bool ajouts_1998_;
   std::unordered_map<char32_t, std::string> connus_;
 };
 
@@ -275,7 +277,9 @@ const Encodage encodages[] = {
     {"windows-1257", "CP1257", "CP1257", false, {"cp1257", "windows-1257", "x-cp1257"}},
     {"windows-1258", "CP1258", "CP1258", false, {"cp1258", "windows-1258", "x-cp1258"}},
     {"x-mac-cyrillic", "MAC-CYRILLIC", "MAC-CYRILLIC", false, {"x-mac-cyrillic", "x-mac-ukrainian"}},
-    // GBK reads as GB18030 (a superset); writing it keeps to GBK.
+    // GBK reads as GB18030 (a superset); writing it keeps to GBK, the
+    // euro sign as 0x80 (browsers that read such labels as GBK alone read
+    // no four-byte sequence).
     {"gbk", "GB18030", "GBK", false,
      {"chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb_2312", "gb_2312-80", "gbk",
       "iso-ir-58", "x-gbk"}},

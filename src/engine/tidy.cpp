@@ -419,8 +419,9 @@ std::string texte_de_tidy(const EncodageTidy& encodage, std::string sortie) {
     if (encodage.latin1 && sans_c1(page)) nom = "iso-8859-1";
     remplacer_charset_meta(page, "utf-8", nom);
   } else {
-    remplacer_charset_meta(page, "utf-8", encodage.charset);
     if (nom == "windows-1252" && sans_c1(page)) nom = "iso-8859-1";
+    // A label browsers do not know gives way to the charset of the bytes.
+    remplacer_charset_meta(page, "utf-8", label_connu(encodage.charset) ? encodage.charset : nom);
   }
   // An XML parser reads the page as UTF-8 unless told otherwise.
   std::string xml = "<?xml version=\"1.0\" encoding=\"";

@@ -73,10 +73,12 @@ TEST(ConversionCharset, ReadAsBrowsersAndWrittenBackWithReferences) {
        "\x80\x81\x8D\x8F\x90\x9D\xE9"},
       {"x-user-defined", "a\x80\xFF", "a\xEF\x9E\x80\xEF\x9F\xBF", "a\x80\xFF"},
       // GB18030 bytes under a gb2312 label read; written back, what GBK
-      // lacks is a reference.
-      {"gb2312", "\xD6\xD0\x81\x30\x81\x30", "\xE4\xB8\xAD\xC2\x80", "\xD6\xD0&#128;"},
+      // lacks is a reference, and 0x80 is the euro sign.
+      {"gb2312", "\xD6\xD0\x81\x30\x81\x30\x80\xA2\xE3", "\xE4\xB8\xAD\xC2\x80\xE2\x82\xAC\xE2\x82\xAC",
+       "\xD6\xD0&#128;\x80\x80"},
       // An invalid byte reads as U+FFFD, and the bytes after it still read.
       {"gb2312", "\xFF\xD6\xD0", "\xEF\xBF\xBD\xE4\xB8\xAD", "&#65533;\xD6\xD0"},
+      {"big5", "\xA4\xA4\xFF", "\xE4\xB8\xAD\xEF\xBF\xBD", "\xA4\xA4&#65533;"},
       {"utf-8", "a\xE4\xB8z\xC3", "a\xEF\xBF\xBDz\xEF\xBF\xBD", "a\xEF\xBF\xBDz\xEF\xBF\xBD"},
       {"koi8-r", "\xC1", "\xD0\xB0", "\xC1"},
   };
@@ -206,7 +208,7 @@ TEST(Tidy, ResultIsWrittenBackInThePageCharset) {
       {tete("gb2312"), "GBK", "gb2312", "\xA8\xA6 \xD6\xD0 \xA1\xAA"},
       {tete("shift_jis"), "Shift_JIS", "shift_jis", "&#233; \x92\x86 &#8212;"},
       {tete("iso-2022-jp"), nullptr, "utf-8", "\xC3\xA9 \xE4\xB8\xAD \xE2\x80\x94"},
-      {tete("utf-7"), "windows-1252", "utf-7", "\xE9 &#20013; \x97"},
+      {tete("utf-7"), "windows-1252", "windows-1252", "\xE9 &#20013; \x97"},
   };
   for (const Cas& c : cas) {
     const std::string page = texte_de_tidy(encodage_tidy(c.page), sortie("t"));
