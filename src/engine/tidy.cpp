@@ -176,7 +176,7 @@ struct Attribut {
 // declarations and end tags passed over; after a tag of `bruts`, its text
 // up to its end tag. For each start tag: `balise(nom en minuscules,
 // attributs, debut, fin)` (`fin` on its '>', or the text's end), then for a
-// raw-text element `brut(debut, fin)` of its text. The walk ends at an
+// raw-text element `brut(nom, debut, fin)` of its text. The walk ends at an
 // unclosed comment or quoted value.
 template <class Balise, class Brut>
 void parcourir_balises(std::string_view texte, std::span<const std::string_view> bruts,
@@ -231,7 +231,7 @@ void parcourir_balises(std::string_view texte, std::span<const std::string_view>
     if (std::any_of(bruts.begin(), bruts.end(), [&](std::string_view n) { return n == nom_balise; })) {
       const std::size_t debut = std::min(i + 1, texte.size());
       const std::size_t fin = fin_texte_brut(texte, nom_balise, debut);
-      brut(debut, fin);
+      brut(std::string_view(nom_balise), debut, fin);
       if (fin == texte.size()) return;
       i = fin + 2;
     }
@@ -288,14 +288,11 @@ void neutraliser_styles(std::string& texte) {
               echapper_valeur(vue.substr(a.debut_valeur, a.fin_valeur - a.debut_valeur), echappee))
             remplacements.push_back({a.debut_valeur, a.fin_valeur, echappee});
       },
-      [&](std::size_t debut, std::size_t fin) {
+      [&](std::string_view element, std::size_t debut, std::size_t fin) {
         // The text of a script or a style block reaches Tidy whole: a "</"
         // that does not end it (Tidy would end it there) is written "<\/",
         // which reads the same in a script's string and in CSS.
-        const std::size_t ouverture = vue.rfind('<', debut - 1);
-        const std::string_view element = vue.substr(ouverture + 1, 6);
-        if (!egal_sans_casse(element, "script") && !egal_sans_casse(element.substr(0, 5), "style"))
-          return;
+        if (element != "script" && element != "style") return;
         for (std::size_t p = vue.find("</", debut); p < fin; p = vue.find("</", p + 2))
           remplacements.push_back({p, p + 2, "<\\/"});
       });
@@ -338,7 +335,7 @@ ActifsPage actifs_page(std::string_view texte) {
           if (url.starts_with("javascript:") || url.starts_with("vbscript:")) ++actifs.urls;
         }
       },
-      [](std::size_t, std::size_t) {});
+      [](std::string_view, std::size_t, std::size_t) {});
   return actifs;
 }
 

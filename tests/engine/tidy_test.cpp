@@ -126,6 +126,8 @@ TEST(NeutraliserStyles, StyleValuesAndRawTextCannotBecomeMarkup) {
        R"(<style type="text/css"><\/b><script>pwn('a')<\/script><\/stylex></style>)"},
       {R"(<SCRIPT>document.write("</p><img src=x onerror=y()>")</script ><textarea></p></textarea>)",
        R"(<SCRIPT>document.write("<\/p><img src=x onerror=y()>")</script ><textarea></p></textarea>)"},
+      {R"(<style title="a<b">p{color:red} </textarea><script>x()</script>)",
+       R"(<style title="a<b">p{color:red} <\/textarea><script>x()<\/script>)"},
       {R"(<style>p{color:red} </textarea><script>x()</script>)",
        R"(<style>p{color:red} <\/textarea><script>x()<\/script>)"},
   };
