@@ -126,8 +126,11 @@ double tidy_page_par_page_ms(const QString& tidy, const fs::path& pages, const f
     fs::copy_file(fichiers[i], copie, fs::copy_options::overwrite_existing);
     std::ifstream f(copie, std::ios::binary);
     const std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // The page as the `tidy` program reads it by itself: UTF-8, or
+    // windows-1252 for the rest.
     runs.emplace_back(QString::fromStdString(copie.string()),
-                      QString::fromStdString(encodage_tidy(texte).tidy));
+                      encodage_tidy(texte).lu.nom == "utf-8" ? QStringLiteral("utf8")
+                                                             : QStringLiteral("win1252"));
   }
   std::atomic<std::size_t> suivant{0};
   std::atomic<bool> echec{false};

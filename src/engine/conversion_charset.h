@@ -1,5 +1,21 @@
-// Conversions between a page's charset and UTF-8, through the system's
-// iconv (glibc knows every charset a legacy web page declares).
+// A page's characters as browsers read them, and back.
+//
+// A charset label (as a meta tag writes it) names an encoding the way the
+// encoding standard that browsers follow names it: "iso-8859-1", "ascii"
+// and "us-ascii" are windows-1252, "gb2312" is GBK (read as GB18030), a
+// "utf-16" label in a page is UTF-8, the ISO-2022 family of Korean and
+// Chinese is the replacement encoding (a browser shows nothing of such a
+// page), and a label browsers do not know counts for nothing (the page is
+// windows-1252, as an undeclared one).
+//
+// Reading (decoder_page) gives UTF-8, each byte sequence that is not valid
+// in the encoding becoming U+FFFD, as a browser shows it. Writing back
+// (encoder_page) puts a character in the encoding's bytes only when a
+// browser reads those bytes back as that same character; any other is
+// written as a numeric character reference ("&#8212;"). Windows-1252 (its
+// five unassigned bytes read as U+0081, U+008D, U+008F, U+0090, U+009D) and
+// x-user-defined are the program's own; the other encodings go through the
+// system's iconv, which glibc provides for all of them.
 #pragma once
 
 #include <string>
@@ -7,26 +23,34 @@
 
 namespace cassora {
 
-// The system's name for a page's charset label (lower-case, as a page
-// declares it), read as browsers read it: "gb2312" as GBK, "shift_jis" as
-// Windows-31J, "big5" as Big5-HKSCS, "euc-kr" as Windows-949. Empty for a
-// label the system does not know, or for one that is not a byte-per-ASCII
-// charset (UTF-16, the ISO-2022 family), whose bytes can't be read as HTML
-// by a tool that expects ASCII markup.
-std::string charset_systeme(std::string_view label);
+struct CharsetPage {
+  // The encoding standard's name ("windows-1252", "utf-8", "gbk",
+  // "shift_jis", "x-user-defined", ...); "replacement" for a label whose
+  // page browsers do not show.
+  std::string nom;
+  // The system (iconv) charsets the bytes are read from and written in;
+  // empty for the encodings of the program's own.
+  std::string lecture;
+  std::string ecriture;
+  // Read in this encoding, but written back as UTF-8: a charset whose bytes
+  // do not hold ASCII markup as ASCII (the ISO-2022 family, UTF-16).
+  bool ecrit_en_utf8 = false;
+};
 
-// The system charset a page read in `systeme` is written back in, as
-// browsers encode it: Big5 without the Hong Kong extensions (a character
-// only they hold is written as a reference), the others as they are read.
-std::string charset_ecriture(const std::string& systeme);
+// The encoding of a label (blanks around it and case ignored); an unknown
+// or empty label gives windows-1252.
+CharsetPage charset_navigateur(std::string_view label);
 
-// The bytes decoded from `charset` (a name given by charset_systeme) into
-// UTF-8; false when a byte sequence is not valid in that charset.
-bool vers_utf8(std::string_view octets, const std::string& charset, std::string& sortie);
+// Whether the label is one the encoding standard knows.
+bool label_connu(std::string_view label);
 
-// The UTF-8 text encoded in `charset`; a character that charset lacks is
-// written as a numeric character reference ("&#8364;"). False when the
-// text is not valid UTF-8 or the charset can't be opened.
-bool depuis_utf8(std::string_view utf8, const std::string& charset, std::string& sortie);
+// The bytes read in `charset` as UTF-8; an invalid sequence reads as U+FFFD.
+std::string decoder_page(std::string_view octets, const CharsetPage& charset);
+
+// The UTF-8 text written in `charset` (UTF-8 when charset.ecrit_en_utf8):
+// a character goes native only when it reads back as itself, else as a
+// numeric character reference. Bytes of the text that are not valid UTF-8
+// are written as U+FFFD would be.
+std::string encoder_page(std::string_view utf8, const CharsetPage& charset);
 
 }  // namespace cassora

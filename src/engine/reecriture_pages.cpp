@@ -458,7 +458,8 @@ struct PageEnCours {
   Journal journal;
   std::string chemin_sortie;
   std::string texte;                    // the rewritten text (when no Tidy runs)
-  std::string avant_tidy;               // the rewritten text Tidy was given
+  std::string avant_tidy;               // the rewritten text, for Tidy
+  std::string pour_tidy;                // the UTF-8 text Tidy was given
   std::set<std::string, std::less<>> nos_classes;  // the classes of its spans of ours
   bool a_ecrire = false;                // something is to be written
   int droits = -1;                      // the permissions it is created with (-1: none given)
@@ -466,6 +467,7 @@ struct PageEnCours {
   ApparenceXhtml apparence;             // what its look needs after Tidy
   bool en_tidy = false;                 // handed to Tidy
   QString erreur;                       // a failure found before the end
+  QString sans_xhtml;                   // why Tidy's result was not taken (then written plain)
   bool echoue = false;
   bool toucher_echec_projet = true;     // a failed page sets echec_projet
   bool termine = false;                 // terminer_page done, on a worker thread
@@ -581,14 +583,29 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
 
   p.avant_tidy = std::move(p.texte);
   p.texte.clear();
-  p.apparence = preparer_apparence_xhtml(p.avant_tidy);
   p.encodage = encodage_tidy(p.avant_tidy);
   if (options.chemin_tidy.isEmpty() || !tidy_present) {
     p.echoue = true;
     p.erreur = texte_langue(texte_tidy_absent);
     return;
   }
+  if (p.encodage.lu.nom == "replacement") {
+    p.texte = std::move(p.avant_tidy);
+    p.sans_xhtml = texte_langue(texte_charset_illisible);
+    return;
+  }
   p.en_tidy = true;
+}
+
+// The page through the thread's Tidy worker: the UTF-8 text Tidy is given
+// is kept for the result's check.
+FinTidy passer_tidy(PosteTidy& poste, PageEnCours& p) {
+  // The look Tidy's options would change is said in what Tidy keeps; the
+  // plain rewrite stays as it is, for a page Tidy fails on.
+  std::string pour_apparence = p.avant_tidy;
+  p.apparence = preparer_apparence_xhtml(pour_apparence);
+  p.pour_tidy = texte_pour_tidy(p.encodage, pour_apparence);
+  return poste.convertir(p.pour_tidy);
 }
 
 // Takes the page's Tidy result (`fin`: how its run ended; its page is taken
@@ -598,18 +615,21 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
 bool terminer_page(PageEnCours& p, FinTidy& fin, int nombre_pages) {
   if (fin.sans_memoire) throw std::bad_alloc();
   if (!p.echoue && p.en_tidy) {
-    p.texte = std::move(fin.page);
-    if (!verifier_fin_tidy(fin, p.erreur)) {
-      p.echoue = true;
-    } else if (!page_tidy_plausible(p.avant_tidy, p.texte, p.nos_classes)) {
-      p.echoue = true;
-      p.erreur = texte_langue(texte_tidy_sans_page);
+    // A result that can't stand for the page leaves the page as its plain
+    // rewrite: one page Tidy fails on never fails the save.
+    if (!verifier_fin_tidy(fin, p.sans_xhtml)) {
+    } else if (!page_tidy_plausible(p.avant_tidy, fin.page, p.nos_classes)) {
+      p.sans_xhtml = texte_langue(texte_tidy_sans_page);
+    } else if (actifs_ajoutes(p.pour_tidy, fin.page)) {
+      p.sans_xhtml = texte_langue(texte_tidy_actifs);
     } else {
-      retirer_declaration_xml(p.texte);
-      proteger_cdata(p.texte);
-      rendre_apparence_xhtml(p.texte, p.apparence);
+      rendre_apparence_xhtml(fin.page, p.apparence);
+      p.texte = texte_de_tidy(p.encodage, std::move(fin.page));
     }
-    p.avant_tidy.clear();
+    if (!p.sans_xhtml.isEmpty()) p.texte = std::move(p.avant_tidy);
+    fin.page = std::string();
+    p.avant_tidy = std::string();
+    p.pour_tidy = std::string();
     p.nos_classes.clear();
   }
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur, p.droits))
@@ -631,6 +651,7 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
   p.erreur = raison_systeme(ENOMEM);
   p.texte = std::string();
   p.avant_tidy = std::string();
+  p.pour_tidy = std::string();
   if (p.chemin_sortie.empty())
     p.chemin_sortie = chemin_sortie_page(
         options.dossier_sortie,
@@ -693,7 +714,7 @@ class AtelierPages {
       try {
         preparer_page(projet_, fusion, classes, *p, options_, tidy_present_);
         FinTidy fin_tidy;
-        if (poste && p->en_tidy && !p->echoue) fin_tidy = poste->convertir(p->avant_tidy, p->encodage);
+        if (poste && p->en_tidy && !p->echoue) fin_tidy = passer_tidy(*poste, *p);
         p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
       } catch (...) {
         echec_sans_memoire(projet_, options_, *p);
@@ -767,6 +788,10 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
       toucher_echec_projet = p.toucher_echec_projet;
       if (atelier_html) atelier_html->abandonner_apres(premier_echec);
     }
+    if (reussi && !p.sans_xhtml.isEmpty())
+      r.sans_xhtml.push_back(
+          {p.numero, projet.pages.tableau_pages[static_cast<std::size_t>(p.numero)].nom_page,
+           p.sans_xhtml});
     a_montrer.emplace(p.numero, std::move(p.journal));
     montrer(premier_echec);
   };
@@ -795,6 +820,8 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     r.reussi = false;
     return r;
   }
+  std::sort(r.sans_xhtml.begin(), r.sans_xhtml.end(),
+            [](const PageSansXhtml& a, const PageSansXhtml& b) { return a.numero < b.numero; });
   r.reussi = true;
   return r;
 }

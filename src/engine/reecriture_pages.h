@@ -12,7 +12,11 @@
 //     attribute of the page's own on the same tag merged into that one class
 //     value (a tag with two class attributes would lose the second);
 //   - the program's badge block removed when the badge is not allowed;
-//   - HTML Tidy run on the page when XHTML was chosen (engine/tidy.h).
+//   - HTML Tidy run on the page when XHTML was chosen (engine/tidy.h). A
+//     page Tidy cannot convert (it gives up, its worker crashes or hangs,
+//     its result is refused) is written as its plain rewrite, as without
+//     XHTML, and named with the reason in the pass's outcome (sans_xhtml);
+//     the pass goes on.
 // Other pages (excluded, without text, with frames) stay as the save copied
 // them.
 //
@@ -64,11 +68,19 @@ struct OptionsReecriture {
   bool creer_pages = false;
 };
 
+// A page Tidy could not convert, saved as its plain rewrite.
+struct PageSansXhtml {
+  int numero = 0;    // in the page table
+  std::string page;  // its name in the site
+  QString raison;    // why, in the interface language
+};
+
 // Outcome of the pass or of one page.
 struct ResultatReecriture {
   bool reussi = false;
   std::string fichier_en_echec;  // the page (output path) that failed
   QString erreur;                // why
+  std::vector<PageSansXhtml> sans_xhtml;  // with XHTML: the pages kept plain, in page order
   explicit operator bool() const noexcept { return reussi; }
 };
 
@@ -89,6 +101,10 @@ inline constexpr int texte_tidy_sans_page = 612;      // "HTML Tidy did not give
 inline constexpr int texte_balise_absente = 613;      // "A tag written by the analysis is missing..."
 inline constexpr int texte_dossiers_meles = 614;      // "The output folder overlaps ..."
 inline constexpr int texte_dossier_non_cree = 615;    // "The output folder could not be created"
+inline constexpr int texte_pages_sans_xhtml = 950;    // "HTML Tidy could not convert these pages..."
+inline constexpr int texte_tidy_abandon = 951;        // "HTML Tidy gave up on the page"
+inline constexpr int texte_tidy_actifs = 952;         // "Tidy's result held a script ... the page did not hold"
+inline constexpr int texte_charset_illisible = 953;   // "Browsers show nothing of a page in this charset"
 
 // The system's reason for an error number (errno), in the interface
 // language where the program has a text for it, else in the system's words.

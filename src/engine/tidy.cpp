@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <span>
 
 #include "app/core/textes.h"
 #include "engine/conversion_charset.h"
@@ -65,25 +66,30 @@ std::string charset_declare(std::string_view page) {
   return {};
 }
 
+// Labels whose saved page is labelled as Tidy named its output before:
+// ISO-8859-1 (or nothing), and windows-1252.
+bool label_latin1(std::string_view label) {
+  static constexpr std::string_view labels[] = {"iso-8859-1", "iso8859-1", "latin1", "iso_8859-1",
+                                                "l1"};
+  return label.empty() || std::any_of(std::begin(labels), std::end(labels), [label](auto l) {
+           return egal_sans_casse(label, l);
+         });
+}
+
+bool label_windows_1252(std::string_view label) {
+  return egal_sans_casse(label, "windows-1252") || egal_sans_casse(label, "cp1252") ||
+         egal_sans_casse(label, "x-cp1252");
+}
+
 }  // namespace
 
 EncodageTidy encodage_tidy(std::string_view page) {
   EncodageTidy e;
   e.charset = charset_declare(page);
-  std::string charset = minuscules(e.charset);
-  if (charset.empty() && page.starts_with("\xEF\xBB\xBF")) charset = "utf-8";
-  if (charset.empty() || charset == "iso-8859-1" || charset == "iso8859-1" ||
-      charset == "latin1" || charset == "iso_8859-1" || charset == "l1") {
-    e.tidy = "win1252";
-    e.latin1 = true;
-  } else if (charset == "windows-1252" || charset == "cp1252" || charset == "x-cp1252") {
-    e.tidy = "win1252";
-  } else if (charset == "utf-8" || charset == "utf8") {
-    e.tidy = "utf8";
-  } else {
-    e.conversion = charset_systeme(charset);
-    e.tidy = e.conversion.empty() ? "raw" : "utf8";
-  }
+  // A byte-order mark outweighs any label, as in a browser.
+  e.lu = charset_navigateur(page.starts_with("\xEF\xBB\xBF") ? std::string_view("utf-8")
+                                                             : std::string_view(e.charset));
+  e.latin1 = e.lu.nom == "windows-1252" && label_latin1(e.charset);
   return e;
 }
 
@@ -96,52 +102,56 @@ bool est_echappe(std::string_view nom) {
                      [nom](std::string_view n) { return egal_sans_casse(nom, n); });
 }
 
-// The length of a character reference at `p` ('&') that stands for "<" or
-// ">" (named, decimal or hexadecimal, its ";" optional), with which in
-// `caractere`; 0 for anything else.
-std::size_t reference_chevron(std::string_view v, std::size_t p, char& caractere) {
+// The value of the character reference at `p` ('&': named among a few,
+// decimal or hexadecimal, its ";" optional) and its length in `longueur`;
+// 0 length for anything else.
+char32_t lire_reference(std::string_view v, std::size_t p, std::size_t& longueur) {
+  longueur = 0;
   std::size_t i = p + 1;
+  char32_t valeur = 0;
   if (i < v.size() && v[i] == '#') {
     ++i;
     const bool hexa = i < v.size() && (v[i] == 'x' || v[i] == 'X');
     if (hexa) ++i;
     const std::size_t debut = i;
-    unsigned long valeur = 0;
     while (i < v.size() && (hexa ? std::isxdigit(static_cast<unsigned char>(v[i]))
                                  : std::isdigit(static_cast<unsigned char>(v[i])))) {
       if (valeur < 0x110000)
         valeur = valeur * (hexa ? 16 : 10) +
-                 static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(v[i]))
-                                                ? v[i] - '0'
-                                                : (std::tolower(static_cast<unsigned char>(v[i])) - 'a' + 10));
+                 static_cast<char32_t>(std::isdigit(static_cast<unsigned char>(v[i]))
+                                           ? v[i] - '0'
+                                           : (std::tolower(static_cast<unsigned char>(v[i])) - 'a' + 10));
       ++i;
     }
-    if (i == debut || (valeur != '<' && valeur != '>')) return 0;
-    caractere = static_cast<char>(valeur);
+    if (i == debut) return 0;
   } else {
-    if (i + 2 > v.size()) return 0;
-    const std::string_view nom = v.substr(i, 2);
-    if (egal_sans_casse(nom, "lt")) caractere = '<';
-    else if (egal_sans_casse(nom, "gt")) caractere = '>';
-    else return 0;
-    i += 2;
+    static constexpr std::pair<std::string_view, char32_t> noms[] = {
+        {"lt", '<'}, {"gt", '>'}, {"colon", ':'}, {"tab", '\t'}, {"newline", '\n'}};
+    const auto it = std::find_if(std::begin(noms), std::end(noms), [&](const auto& n) {
+      return i + n.first.size() <= v.size() && egal_sans_casse(v.substr(i, n.first.size()), n.first);
+    });
+    if (it == std::end(noms)) return 0;
+    valeur = it->second;
+    i += it->first.size();
   }
   if (i < v.size() && v[i] == ';') ++i;
-  return i - p;
+  longueur = i - p;
+  return valeur;
 }
 
-// The value with its "<" and ">" as CSS escapes; unchanged when it has none.
+// The value with its "<" and ">" (literal or as references) as CSS
+// escapes; unchanged when it has none.
 bool echapper_valeur(std::string_view v, std::string& sortie) {
   sortie.clear();
   bool change = false;
   for (std::size_t i = 0; i < v.size();) {
-    char c = v[i];
+    char32_t c = static_cast<unsigned char>(v[i]);
     std::size_t longueur = 1;
     if (c == '&') {
-      char chevron = 0;
-      const std::size_t n = reference_chevron(v, i, chevron);
-      if (n > 0) {
-        c = chevron;
+      std::size_t n = 0;
+      const char32_t r = lire_reference(v, i, n);
+      if (n > 0 && (r == '<' || r == '>')) {
+        c = r;
         longueur = n;
       }
     }
@@ -156,17 +166,27 @@ bool echapper_valeur(std::string_view v, std::string& sortie) {
   return change;
 }
 
-}  // namespace
+// One attribute of a start tag, by positions in the text: its name, and
+// its value without quotes (empty at the name's end when it has none).
+struct Attribut {
+  std::size_t debut_nom, fin_nom, debut_valeur, fin_valeur;
+};
 
-void neutraliser_styles(std::string& texte) {
-  static constexpr std::string_view textes_bruts[] = {"script", "style", "textarea", "title",
-                                                      "xmp"};
-  std::string echappee;
+// The start tags of a text, as browsers and Tidy cut them: comments,
+// declarations and end tags passed over; after a tag of `bruts`, its text
+// up to its end tag. For each start tag: `balise(nom en minuscules,
+// attributs, debut, fin)` (`fin` on its '>', or the text's end), then for a
+// raw-text element `brut(nom, debut, fin)` of its text. The walk ends at an
+// unclosed comment or quoted value.
+template <class Balise, class Brut>
+void parcourir_balises(std::string_view texte, std::span<const std::string_view> bruts,
+                       Balise&& balise, Brut&& brut) {
+  std::vector<Attribut> attributs;
   std::size_t i = 0;
-  while ((i = texte.find('<', i)) != std::string::npos) {
-    if (std::string_view(texte).substr(i, 4) == "<!--") {
+  while ((i = texte.find('<', i)) != std::string_view::npos) {
+    if (texte.substr(i, 4) == "<!--") {
       const std::size_t fin = texte.find("-->", i + 4);
-      if (fin == std::string::npos) return;
+      if (fin == std::string_view::npos) return;
       i = fin + 3;
       continue;
     }
@@ -176,8 +196,8 @@ void neutraliser_styles(std::string& texte) {
       continue;
     }
     while (k < texte.size() && std::isalnum(static_cast<unsigned char>(texte[k]))) ++k;
-    const std::string nom_balise = minuscules(std::string_view(texte).substr(i + 1, k - i - 1));
-    // The attributes, up to the end of the tag.
+    const std::string nom_balise = minuscules(texte.substr(i + 1, k - i - 1));
+    attributs.clear();
     while (k < texte.size() && texte[k] != '>') {
       while (k < texte.size() && (est_blanc_html(texte[k]) || texte[k] == '/')) ++k;
       const std::size_t debut_nom = k;
@@ -187,7 +207,8 @@ void neutraliser_styles(std::string& texte) {
       std::size_t j = k;
       while (j < texte.size() && est_blanc_html(texte[j])) ++j;
       if (j >= texte.size() || texte[j] != '=') {
-        if (k == debut_nom && k < texte.size() && texte[k] != '>') ++k;
+        if (k > debut_nom) attributs.push_back({debut_nom, fin_nom, fin_nom, fin_nom});
+        else if (k < texte.size() && texte[k] != '>') ++k;
         continue;
       }
       k = j + 1;
@@ -195,7 +216,7 @@ void neutraliser_styles(std::string& texte) {
       std::size_t debut_valeur = k, fin_valeur = k;
       if (k < texte.size() && (texte[k] == '"' || texte[k] == '\'')) {
         const std::size_t fin = texte.find(texte[k], k + 1);
-        if (fin == std::string::npos) return;
+        if (fin == std::string_view::npos) return;
         debut_valeur = k + 1;
         fin_valeur = fin;
         k = fin + 1;
@@ -203,37 +224,137 @@ void neutraliser_styles(std::string& texte) {
         while (k < texte.size() && !est_blanc_html(texte[k]) && texte[k] != '>') ++k;
         fin_valeur = k;
       }
-      if (!est_echappe(std::string_view(texte).substr(debut_nom, fin_nom - debut_nom))) continue;
-      if (!echapper_valeur(std::string_view(texte).substr(debut_valeur, fin_valeur - debut_valeur),
-                           echappee))
-        continue;
-      texte.replace(debut_valeur, fin_valeur - debut_valeur, echappee);
-      k += echappee.size() - (fin_valeur - debut_valeur);
+      attributs.push_back({debut_nom, fin_nom, debut_valeur, fin_valeur});
     }
+    balise(std::string_view(nom_balise), std::span<const Attribut>(attributs), i, k);
     i = k;
-    if (std::any_of(std::begin(textes_bruts), std::end(textes_bruts),
-                    [&](std::string_view n) { return n == nom_balise; })) {
-      const std::size_t fin = chercher_sans_casse(texte, "</" + nom_balise, i);
-      if (fin == std::string::npos) return;
+    if (std::any_of(bruts.begin(), bruts.end(), [&](std::string_view n) { return n == nom_balise; })) {
+      const std::size_t debut = std::min(i + 1, texte.size());
+      const std::size_t fin = fin_texte_brut(texte, nom_balise, debut);
+      brut(std::string_view(nom_balise), debut, fin);
+      if (fin == texte.size()) return;
       i = fin + 2;
     }
   }
 }
 
-std::string texte_pour_tidy(EncodageTidy& encodage, std::string_view page) {
-  std::string texte(page);
+// The elements whose text Tidy reads as text, not markup.
+constexpr std::string_view bruts_tidy[] = {"script", "style", "textarea", "title", "xmp"};
+
+// A replacement of the stretch [debut, fin) of a text.
+struct Remplacement {
+  std::size_t debut, fin;
+  std::string par;
+};
+
+void appliquer(std::string& texte, const std::vector<Remplacement>& remplacements) {
+  if (remplacements.empty()) return;
+  std::string sortie;
+  sortie.reserve(texte.size() + 16 * remplacements.size());
+  std::size_t curseur = 0;
+  for (const Remplacement& r : remplacements) {
+    sortie.append(texte, curseur, r.debut - curseur);
+    sortie += r.par;
+    curseur = r.fin;
+  }
+  sortie.append(texte, curseur);
+  texte = std::move(sortie);
+}
+
+}  // namespace
+
+std::size_t fin_texte_brut(std::string_view texte, std::string_view nom, std::size_t debut) {
+  for (std::size_t p = texte.find("</", debut); p != std::string_view::npos;
+       p = texte.find("</", p + 2)) {
+    const std::size_t apres = p + 2 + nom.size();
+    if (apres <= texte.size() && egal_sans_casse(texte.substr(p + 2, nom.size()), nom) &&
+        (apres == texte.size() || est_blanc_html(texte[apres]) || texte[apres] == '/' ||
+         texte[apres] == '>'))
+      return p;
+  }
+  return texte.size();
+}
+
+void neutraliser_styles(std::string& texte) {
+  std::vector<Remplacement> remplacements;
+  std::string echappee;
+  const std::string_view vue(texte);
+  parcourir_balises(
+      vue, bruts_tidy,
+      [&](std::string_view, std::span<const Attribut> attributs, std::size_t, std::size_t) {
+        for (const Attribut& a : attributs)
+          if (a.debut_valeur < a.fin_valeur &&
+              est_echappe(vue.substr(a.debut_nom, a.fin_nom - a.debut_nom)) &&
+              echapper_valeur(vue.substr(a.debut_valeur, a.fin_valeur - a.debut_valeur), echappee))
+            remplacements.push_back({a.debut_valeur, a.fin_valeur, echappee});
+      },
+      [&](std::string_view element, std::size_t debut, std::size_t fin) {
+        // The text of a script or a style block reaches Tidy whole: a "</"
+        // that does not end it (Tidy would end it there) is written "<\/",
+        // which reads the same in a script's string and in CSS.
+        if (element != "script" && element != "style") return;
+        for (std::size_t p = vue.find("</", debut); p < fin; p = vue.find("</", p + 2))
+          remplacements.push_back({p, p + 2, "<\\/"});
+      });
+  std::sort(remplacements.begin(), remplacements.end(),
+            [](const Remplacement& a, const Remplacement& b) { return a.debut < b.debut; });
+  appliquer(texte, remplacements);
+}
+
+ActifsPage actifs_page(std::string_view texte) {
+  // The elements whose text a browser (scripts on) reads as text.
+  static constexpr std::string_view bruts[] = {"script",  "style",    "textarea", "title",
+                                               "xmp",     "iframe",   "noembed",  "noframes",
+                                               "noscript", "plaintext"};
+  static constexpr std::string_view cadres[] = {"iframe", "frame", "object", "embed", "applet"};
+  ActifsPage actifs;
+  std::string url;
+  parcourir_balises(
+      texte, bruts,
+      [&](std::string_view nom, std::span<const Attribut> attributs, std::size_t, std::size_t) {
+        if (nom == "script") ++actifs.scripts;
+        if (std::find(std::begin(cadres), std::end(cadres), nom) != std::end(cadres)) ++actifs.cadres;
+        for (const Attribut& a : attributs) {
+          const std::string_view n = texte.substr(a.debut_nom, a.fin_nom - a.debut_nom);
+          if (n.size() > 2 && egal_sans_casse(n.substr(0, 2), "on")) ++actifs.gestionnaires;
+          // The value as a browser reads the URL: references resolved,
+          // controls and blanks left out.
+          url.clear();
+          const std::string_view v = texte.substr(a.debut_valeur, a.fin_valeur - a.debut_valeur);
+          for (std::size_t i = 0; i < v.size() && url.size() < 12;) {
+            std::size_t longueur = 1;
+            char32_t c = static_cast<unsigned char>(v[i]);
+            if (c == '&') {
+              const char32_t r = lire_reference(v, i, longueur);
+              if (longueur == 0) longueur = 1;
+              else c = r;
+            }
+            i += longueur;
+            if (c > ' ' && c < 0x7F) url += static_cast<char>(std::tolower(static_cast<int>(c)));
+          }
+          if (url.starts_with("javascript:") || url.starts_with("vbscript:")) ++actifs.urls;
+        }
+      },
+      [](std::string_view, std::size_t, std::size_t) {});
+  return actifs;
+}
+
+bool actifs_ajoutes(std::string_view avant, std::string_view apres) {
+  const ActifsPage a = actifs_page(avant), b = actifs_page(apres);
+  return b.scripts > a.scripts || b.cadres > a.cadres || b.gestionnaires > a.gestionnaires ||
+         b.urls > a.urls;
+}
+
+std::string texte_pour_tidy(const EncodageTidy& encodage, std::string_view page) {
+  std::string texte = decoder_page(page, encodage.lu);
   neutraliser_styles(texte);
-  if (encodage.conversion.empty()) return texte;
-  std::string utf8;
-  if (vers_utf8(texte, encodage.conversion, utf8)) return utf8;
-  encodage.conversion.clear();
-  encodage.tidy = "raw";
   return texte;
 }
 
 namespace {
 
-// Writes `vers` for the charset Tidy wrote (`de`) in the head's meta tags.
+// Writes `vers` for the charset of the head's meta tags that names `de`
+// (any, when `de` is empty).
 void remplacer_charset_meta(std::string& texte, std::string_view de, std::string_view vers) {
   std::size_t fin_tete = chercher_sans_casse(texte, "</head");
   for (std::size_t p = chercher_sans_casse(texte, "<meta");
@@ -244,35 +365,68 @@ void remplacer_charset_meta(std::string& texte, std::string_view de, std::string
     const std::size_t c = chercher_sans_casse(std::string_view(texte).substr(p, fin - p), "charset=");
     if (c == std::string::npos) continue;
     std::size_t v = p + c + 8;
-    if (v < fin && texte[v] == '"') ++v;
-    if (!egal_sans_casse(std::string_view(texte).substr(v, de.size()), de)) continue;
-    texte.replace(v, de.size(), vers);
-    if (fin_tete != std::string::npos) fin_tete = fin_tete + vers.size() - de.size();
+    if (v < fin && (texte[v] == '"' || texte[v] == '\'')) ++v;
+    std::size_t longueur = de.size();
+    if (de.empty()) {
+      const std::size_t fin_valeur = texte.find_first_of("\"'; />", v);
+      longueur = std::min(fin_valeur, fin) - v;
+    } else if (!egal_sans_casse(std::string_view(texte).substr(v, de.size()), de)) {
+      continue;
+    }
+    texte.replace(v, longueur, vers);
+    if (fin_tete != std::string::npos) fin_tete = fin_tete + vers.size() - longueur;
   }
+}
+
+// Whether windows-1252 bytes read the same as ISO-8859-1: none of 0x80-0x9F.
+bool sans_c1(std::string_view octets) {
+  return std::none_of(octets.begin(), octets.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F;
+  });
+}
+
+// The name an XML parser knows the saved bytes by.
+std::string_view nom_xml(std::string_view nom) {
+  static constexpr std::pair<std::string_view, std::string_view> noms[] = {
+      {"gbk", "GBK"},       {"gb18030", "GB18030"}, {"big5", "Big5"},
+      {"euc-jp", "EUC-JP"}, {"shift_jis", "Shift_JIS"}, {"euc-kr", "EUC-KR"},
+      {"iso-8859-8-i", "iso-8859-8"}};
+  for (const auto& [de, vers] : noms)
+    if (de == nom) return vers;
+  return nom;
 }
 
 }  // namespace
 
-bool texte_de_tidy(const EncodageTidy& encodage, std::string& sortie) {
-  if (!encodage.conversion.empty()) {
-    std::string page;
-    if (!depuis_utf8(sortie, charset_ecriture(encodage.conversion), page)) {
-      sortie.clear();
-      return false;
-    }
-    sortie = std::move(page);
-    remplacer_charset_meta(sortie, "utf-8", encodage.charset);
-  } else if (encodage.latin1 &&
-             std::none_of(sortie.begin(), sortie.end(), [](char c) {
-               return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F;
-             })) {
-    // Without those bytes, the page reads the same in ISO-8859-1.
-    remplacer_charset_meta(sortie, "windows-1252", "iso-8859-1");
-    constexpr std::string_view xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
-    if (sortie.starts_with(xml))
-      sortie.replace(0, xml.size(), "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
+std::string texte_de_tidy(const EncodageTidy& encodage, std::string sortie) {
+  // Tidy's text, in UTF-8.
+  retirer_declaration_xml(sortie);
+  proteger_cdata(sortie);
+  // Written back as the page's charset.
+  if (encodage.lu.nom == "utf-8") return sortie;
+  if (encodage.lu.ecrit_en_utf8) {
+    remplacer_charset_meta(sortie, {}, "utf-8");
+    return sortie;
   }
-  return true;
+  std::string page = encoder_page(sortie, encodage.lu);
+  std::string_view nom = encodage.lu.nom;
+  if (nom == "windows-1252" &&
+      (encodage.latin1 || label_windows_1252(encodage.charset))) {
+    // Without bytes of 0x80-0x9F, the page reads the same in ISO-8859-1.
+    if (encodage.latin1 && sans_c1(page)) nom = "iso-8859-1";
+    remplacer_charset_meta(page, "utf-8", nom);
+  } else {
+    if (nom == "windows-1252" && sans_c1(page)) nom = "iso-8859-1";
+    // A label browsers do not know gives way to the charset of the bytes.
+    remplacer_charset_meta(page, "utf-8", label_connu(encodage.charset) ? encodage.charset : nom);
+  }
+  // An XML parser reads the page as UTF-8 unless told otherwise.
+  std::string xml = "<?xml version=\"1.0\" encoding=\"";
+  xml += nom_xml(nom);
+  xml += "\"?>";
+  if (!page.starts_with('\n')) xml += '\n';
+  page.insert(0, xml);
+  return page;
 }
 
 namespace {
@@ -373,6 +527,10 @@ bool verifier_fin_tidy(const FinTidy& fin, QString& erreur) {
   }
   if (fin.plante) {
     erreur = texte_langue(texte_tidy_plante);
+    return false;
+  }
+  if (fin.abandon) {
+    erreur = texte_langue(texte_tidy_abandon);
     return false;
   }
   if (fin.code > 2) {
@@ -555,7 +713,7 @@ PosteTidy::PosteTidy(const QString& programme, int delai_ms) : etat_(std::make_u
 
 PosteTidy::~PosteTidy() { etat_->poste.terminer(); }
 
-FinTidy PosteTidy::convertir(std::string_view texte, EncodageTidy encodage) {
+FinTidy PosteTidy::convertir(std::string_view utf8) {
   // A worker that died leaves its pipe broken: writing to it must fail, not
   // end the program.
   sigset_t pipe;
@@ -572,10 +730,9 @@ FinTidy PosteTidy::convertir(std::string_view texte, EncodageTidy encodage) {
     fin.demarre = true;
     const auto limite =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(etat_->delai_ms);
-    const std::string entree = texte_pour_tidy(encodage, texte);
-    const std::string entete = encodage.tidy + ' ' + std::to_string(entree.size()) + '\n';
+    const std::string entete = "utf8 " + std::to_string(utf8.size()) + '\n';
     int statut_tidy = 0;
-    switch (echanger(poste, entete, entree, statut_tidy, fin.page, limite)) {
+    switch (echanger(poste, entete, utf8, statut_tidy, fin.page, limite)) {
       case Echange::delai:
         poste.arreter();
         return fin;
@@ -589,9 +746,8 @@ FinTidy PosteTidy::convertir(std::string_view texte, EncodageTidy encodage) {
         break;
     }
     fin.fini = true;
-    // Tidy gave up: no page comes back, which the result check refuses.
-    fin.code = statut_tidy < 0 ? 2 : statut_tidy;
-    if (!texte_de_tidy(encodage, fin.page)) fin.page.clear();
+    fin.abandon = statut_tidy < 0;
+    fin.code = fin.abandon ? 2 : statut_tidy;
   } catch (const std::bad_alloc&) {
     poste.arreter();
     fin = FinTidy();

@@ -12,16 +12,25 @@
 // on a time-out or a fault its whole group is ended and a fresh worker
 // takes the next pages; no worker outlives its PosteTidy.
 //
-// Each page goes to Tidy in an encoding Tidy really reads (encodage_tidy):
-// a page declared ISO-8859-1 or not declared at all as windows-1252, as
-// browsers read it; UTF-8 as UTF-8; any other charset the system knows
-// converted to UTF-8 for Tidy and back to the page's charset after. The
-// saved page declares the charset its bytes are in.
+// Every page goes to Tidy as UTF-8 and comes back as UTF-8. The page is
+// decoded as browsers decode it (engine/conversion_charset: its meta
+// label read as the encoding standard reads it, an invalid byte as U+FFFD),
+// and Tidy's result is written back in the page's charset, each character
+// that charset lacks (or would not read back as itself) as a numeric
+// reference; a page saved in a charset other than UTF-8 starts with an XML
+// declaration naming it. Before Tidy (texte_pour_tidy): the values Tidy's
+// clean-up moves into a style block of the head (style attributes,
+// bgcolor, a font's face and colour...) have their "<" and ">" written as
+// CSS escapes, and a "</" inside a script or style block that does not end
+// it is written "<\/" (Tidy would end the block there), so that no text of
+// the page becomes markup once Tidy writes it. After Tidy
+// (texte_de_tidy), still in UTF-8, the CDATA marks are put behind comment
+// marks, then the page is encoded back.
 //
-// Before Tidy, the values Tidy's clean-up moves into a style block of the
-// head (style attributes, bgcolor, a font's face and colour...) have their
-// "<" and ">" written as CSS escapes (neutraliser_styles), so that text
-// escaped in the page can never end that block once Tidy decodes it.
+// A result that holds more scripts, frames or objects, event handlers or
+// script URLs than the page given to Tidy (actifs_ajoutes) is refused, as
+// is one that is not the page (page_tidy_plausible): the save then keeps
+// the page's plain rewrite.
 //
 // The `tidy` program itself (lancer_tidy) is kept for comparisons with the
 // library's output.
@@ -36,6 +45,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/conversion_charset.h"
+
 namespace cassora {
 
 // The `tidy` program's argument list for a page in the given Tidy encoding
@@ -45,37 +56,54 @@ QStringList options_tidy(const QString& encodage = QStringLiteral("latin1"));
 
 // How a page goes through Tidy.
 struct EncodageTidy {
-  std::string tidy = "raw";  // Tidy's encoding: "win1252", "utf8" or "raw"
-  std::string charset;       // the charset the page declares, as written; empty: none
-  // The system charset the page is converted from into UTF-8 for Tidy and
-  // back to after (conversion_charset.h); empty: the bytes go as they are.
-  std::string conversion;
-  // Declared ISO-8859-1 or not declared, read as windows-1252: given back
+  std::string charset;  // the charset the page declares, as written; empty: none
+  CharsetPage lu;       // how browsers read it, and how it is written back
+  // Declared ISO-8859-1 or not declared (read as windows-1252): given back
   // declared "iso-8859-1" when no byte of 0x80-0x9F is left.
   bool latin1 = false;
 };
 
-// The encoding of a page for Tidy: windows-1252 for a page that declares
-// ISO-8859-1, windows-1252 or nothing; UTF-8 for UTF-8 (declared or by its
-// byte-order mark); a conversion through UTF-8 for another charset the
-// system knows; "raw" (bytes passed through) for the rest.
+// The page's encoding: its first charset meta, read as browsers read it; a
+// UTF-8 byte-order mark makes it UTF-8 whatever the meta says.
 EncodageTidy encodage_tidy(std::string_view page);
 
-// The bytes Tidy is given for the page: its style values made safe
-// (neutraliser_styles) and, when asked, its text converted to UTF-8. A page
-// whose bytes are not valid in its charset goes as it is (`encodage`
-// becomes "raw").
-std::string texte_pour_tidy(EncodageTidy& encodage, std::string_view page);
+// The UTF-8 text Tidy is given for the page: decoded, its style values
+// and raw text made safe (neutraliser_styles).
+std::string texte_pour_tidy(const EncodageTidy& encodage, std::string_view page);
 
-// Tidy's output made the saved page: converted back to the page's charset
-// and declaring it. False when it cannot be (then nothing is left).
-bool texte_de_tidy(const EncodageTidy& encodage, std::string& sortie);
+// Tidy's UTF-8 output made the saved page: CDATA marks behind comments,
+// written back in the page's charset, its meta naming that charset, and an
+// XML declaration first for a charset other than UTF-8.
+std::string texte_de_tidy(const EncodageTidy& encodage, std::string sortie);
+
+// Where the text of a raw-text element `nom` (lower-case) that starts at
+// `debut` ends: at the first "</nom" followed by a blank, "/" or ">" (case
+// ignored), as browsers end it; the text's size when it does not.
+std::size_t fin_texte_brut(std::string_view texte, std::string_view nom, std::size_t debut);
+
+// What of a page runs or loads when a browser (scripts on) shows it,
+// counted in its markup: script elements, frames and objects (iframe,
+// frame, object, embed, applet), event-handler attributes (on...), and
+// attribute values that are javascript: or vbscript: URLs once their
+// references are resolved and their blanks and controls left out.
+struct ActifsPage {
+  int scripts = 0;
+  int cadres = 0;
+  int gestionnaires = 0;
+  int urls = 0;
+};
+ActifsPage actifs_page(std::string_view texte);
+
+// Whether `apres` holds more of any kind above than `avant`.
+bool actifs_ajoutes(std::string_view avant, std::string_view apres);
 
 // Writes "<" and ">" (literal or as character references) in the values of
 // the attributes Tidy's clean-up moves into a style block (style, bgcolor,
 // text, link, vlink, alink, background, face, color) as the CSS escapes
-// "\00003c" and "\00003e", which read the same in CSS. The text of
-// comments, scripts, style blocks, text areas and titles is left alone.
+// "\00003c" and "\00003e", which read the same in CSS; and writes each
+// "</" inside a script or a style block that does not end it as "<\/".
+// Comments and the rest of the text of scripts, style blocks, text areas
+// and titles are left alone.
 void neutraliser_styles(std::string& texte);
 
 // How a Tidy run ended.
@@ -85,6 +113,7 @@ struct FinTidy {
   bool fini = false;         // it ended within its time-out
   bool plante = false;       // it ended on a signal
   int code = 0;              // its exit code
+  bool abandon = false;      // Tidy gave up on the page (a worker's run)
   std::string page;          // the converted page (a worker's run)
   bool sans_memoire = false; // the page could not be handed over or taken back: no memory
 };
@@ -116,9 +145,9 @@ class PosteTidy {
   ~PosteTidy();
   PosteTidy(const PosteTidy&) = delete;
   PosteTidy& operator=(const PosteTidy&) = delete;
-  // The page (as the engine wrote it) through Tidy: how the run ended, with
-  // the converted page in the page's charset.
-  FinTidy convertir(std::string_view texte, EncodageTidy encodage);
+  // The page in UTF-8 (texte_pour_tidy) through Tidy: how the run ended,
+  // with Tidy's output, in UTF-8.
+  FinTidy convertir(std::string_view utf8);
 
  private:
   struct Etat;

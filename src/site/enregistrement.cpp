@@ -237,8 +237,12 @@ bool sauvegarder_site() {
 
   decharger_post_t();
   definir_etat_occupe(false);
-  afficher_message_modal(titre_programme(), texte_langue(913) + QDir::toNativeSeparators(sortie),
-                         genre_ok);
+  // The pages Tidy could not convert were saved without XHTML: the end of
+  // the save names them and says why.
+  QString message = texte_langue(913) + QDir::toNativeSeparators(sortie);
+  if (const QString avis = avis_pages_sans_xhtml(resultat); !avis.isEmpty())
+    message += QStringLiteral("\n\n") + avis;
+  afficher_message_modal(titre_programme(), message, genre_ok);
   projet.projet_modifie = false;
   projet.projet_enregistre = true;
   return true;

@@ -375,7 +375,9 @@ TEST_F(PassePagesTest, TidyConvertsEveryPageToXhtmlInOrder) {
   ASSERT_TRUE(r) << r.erreur.toStdString();
   for (int i = 0; i < 6; ++i) {
     const std::string texte = lire_sortie("p" + std::to_string(i) + ".htm");
-    EXPECT_EQ(texte.find("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional"), 1u)
+    // An undeclared page is saved as Latin-1, and says so to XML parsers.
+    EXPECT_TRUE(texte.starts_with("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                                  "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional"))
         << texte.substr(0, 80);
     EXPECT_NE(texte.find("class=\"style2\""), std::string::npos);
   }

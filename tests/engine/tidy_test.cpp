@@ -1,6 +1,6 @@
-// HTML Tidy through the program's worker: the encoding each page goes in,
-// the style values made safe before Tidy, the result check of Tidy's style
-// block, the charset conversions, and the worker's output against the
+// HTML Tidy through the program's worker: how each page is read, the
+// charset conversions there and back, the style values and raw text made
+// safe before Tidy, the result checks, and the worker's output against the
 // `tidy` program's.
 #include "engine/tidy.h"
 
@@ -21,62 +21,85 @@ std::string tete(const std::string& charset) {
          "\"><title>t</title></head><body><p>x</p></body></html>";
 }
 
-TEST(EncodageTidy, EachPageGoesInAnEncodingTidyReads) {
+// Every page is read as a browser reads it: the encoding standard's labels,
+// a byte-order mark first, anything unknown as windows-1252.
+TEST(EncodageTidy, EachPageIsReadAsBrowsersReadIt) {
   struct Cas {
     std::string page;
-    std::string tidy;
-    std::string conversion;
+    std::string nom;
     bool latin1;
   };
   const Cas cas[] = {
-      {"<html><body><p>x</p></body></html>", "win1252", "", true},
-      {tete("iso-8859-1"), "win1252", "", true},
-      {tete("ISO-8859-1"), "win1252", "", true},
-      {tete("latin1"), "win1252", "", true},
-      {tete("windows-1252"), "win1252", "", false},
-      {tete("utf-8"), "utf8", "", false},
-      {"\xEF\xBB\xBF<html><body><p>x</p></body></html>", "utf8", "", false},
-      {tete("gb2312"), "utf8", "GBK", false},
-      {tete("GB2312"), "utf8", "GBK", false},
-      {tete("shift_jis"), "utf8", "CP932", false},
-      {tete("big5"), "utf8", "BIG5-HKSCS", false},
-      {tete("euc-kr"), "utf8", "CP949", false},
-      {tete("iso-8859-2"), "utf8", "iso-8859-2", false},
-      {tete("koi8-r"), "utf8", "koi8-r", false},
-      {tete("iso-2022-jp"), "raw", "", false},
-      {tete("x-no-such-charset"), "raw", "", false},
+      {"<html><body><p>x</p></body></html>", "windows-1252", true},
+      {tete("iso-8859-1"), "windows-1252", true},
+      {tete("ISO-8859-1"), "windows-1252", true},
+      {tete("us-ascii"), "windows-1252", false},
+      {tete("windows-1252"), "windows-1252", false},
+      {tete("utf-8"), "utf-8", false},
+      {"\xEF\xBB\xBF<html><body><p>x</p></body></html>", "utf-8", false},
+      {"\xEF\xBB\xBF" + tete("iso-8859-1"), "utf-8", false},
+      {tete("utf-16"), "utf-8", false},
+      {tete("gb2312"), "gbk", false},
+      {tete("GB2312"), "gbk", false},
+      {tete("shift_jis"), "shift_jis", false},
+      {tete("big5"), "big5", false},
+      {tete("euc-kr"), "euc-kr", false},
+      {tete(" KOI8-R "), "koi8-r", false},
+      {tete("x-user-defined"), "x-user-defined", false},
+      {tete("iso-2022-jp"), "iso-2022-jp", false},
+      {tete("iso-2022-kr"), "replacement", false},
+      {tete("utf-7"), "windows-1252", false},
+      {tete("x-no-such-charset"), "windows-1252", false},
   };
   for (const Cas& c : cas) {
     const EncodageTidy e = encodage_tidy(c.page);
-    EXPECT_EQ(e.tidy, c.tidy) << c.page;
-    EXPECT_EQ(e.conversion, c.conversion) << c.page;
+    EXPECT_EQ(e.lu.nom, c.nom) << c.page;
     EXPECT_EQ(e.latin1, c.latin1) << c.page;
   }
 }
 
-TEST(EncodageTidy, BytesNotValidInTheirCharsetGoAsTheyAre) {
-  const std::string page = tete("gb2312") + "\xFF\xFF";
-  EncodageTidy e = encodage_tidy(page);
-  EXPECT_EQ(texte_pour_tidy(e, page), page);
-  EXPECT_EQ(e.tidy, "raw");
-  EXPECT_TRUE(e.conversion.empty());
+// Decoding as browsers decode, and back: each case's bytes read as the
+// text, and the text written back gives `ecrit`.
+TEST(ConversionCharset, ReadAsBrowsersAndWrittenBackWithReferences) {
+  struct Cas {
+    const char* label;
+    std::string octets;
+    std::string utf8;
+    std::string ecrit;
+  };
+  const Cas cas[] = {
+      // The five bytes windows-1252 leaves unassigned are control characters.
+      {"iso-8859-1", "\x80\x81\x8D\x8F\x90\x9D\xE9", "\xE2\x82\xAC\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xC3\xA9",
+       "\x80\x81\x8D\x8F\x90\x9D\xE9"},
+      {"x-user-defined", "a\x80\xFF", "a\xEF\x9E\x80\xEF\x9F\xBF", "a\x80\xFF"},
+      // GB18030 bytes under a gb2312 label read; written back, what GBK
+      // lacks is a reference, and 0x80 is the euro sign.
+      {"gb2312", "\xD6\xD0\x81\x30\x81\x30\x80\xA2\xE3", "\xE4\xB8\xAD\xC2\x80\xE2\x82\xAC\xE2\x82\xAC",
+       "\xD6\xD0&#128;\x80\x80"},
+      // An invalid byte reads as U+FFFD, and the bytes after it still read.
+      {"gb2312", "\xFF\xD6\xD0", "\xEF\xBF\xBD\xE4\xB8\xAD", "&#65533;\xD6\xD0"},
+      {"big5", "\xA4\xA4\xFF", "\xE4\xB8\xAD\xEF\xBF\xBD", "\xA4\xA4&#65533;"},
+      {"utf-8", "a\xE4\xB8z\xC3", "a\xEF\xBF\xBDz\xEF\xBF\xBD", "a\xEF\xBF\xBDz\xEF\xBF\xBD"},
+      {"koi8-r", "\xC1", "\xD0\xB0", "\xC1"},
+  };
+  for (const Cas& c : cas) {
+    const CharsetPage charset = charset_navigateur(c.label);
+    EXPECT_EQ(decoder_page(c.octets, charset), c.utf8) << c.label;
+    EXPECT_EQ(encoder_page(c.utf8, charset), c.ecrit) << c.label;
+  }
+  // Written natively only what reads back as itself: Shift_JIS has a byte
+  // pair for U+2014 that browsers read as U+2015.
+  const CharsetPage sjis = charset_navigateur("shift_jis");
+  EXPECT_EQ(encoder_page("\xE2\x80\x94 \xE2\x80\x95 \xE6\x97\xA5", sjis), "&#8212; \x81\x5C \x93\xFA");
+  // Characters outside the charset, in a windows-1252 page.
+  EXPECT_EQ(encoder_page("A \xE4\xB8\xAD \xE2\x86\x92 \xCE\xB1 \xE2\x88\x92 \xE2\x80\x94 \xF0\x9F\x98\x80",
+                         charset_navigateur("")),
+            "A &#20013; &#8594; &#945; &#8722; \x97 &#128512;");
+  EXPECT_EQ(charset_navigateur("utf-16le").nom, "utf-8");
+  EXPECT_TRUE(charset_navigateur("iso-2022-jp").ecrit_en_utf8);
 }
 
-TEST(ConversionCharset, CharactersTheCharsetLacksBecomeNumericReferences) {
-  std::string sortie;
-  // "中 © € é" into GBK: © and € are not there.
-  ASSERT_TRUE(depuis_utf8("\xE4\xB8\xAD \xC2\xA9 \xE2\x82\xAC \xC3\xA9", "GBK", sortie));
-  EXPECT_EQ(sortie, "\xD6\xD0 &#169; \x80 \xA8\xA6");
-  ASSERT_TRUE(depuis_utf8("a\xF0\x9F\x98\x80z", "ISO-8859-1", sortie));
-  EXPECT_EQ(sortie, "a&#128512;z");
-  EXPECT_FALSE(depuis_utf8("a\xC3", "GBK", sortie)) << "truncated UTF-8";
-  std::string utf8;
-  ASSERT_TRUE(vers_utf8("\xD6\xD0\xCE\xC4", "GBK", utf8));
-  EXPECT_EQ(utf8, "\xE4\xB8\xAD\xE6\x96\x87");
-  EXPECT_FALSE(vers_utf8("\xFF\xFF", "GBK", utf8));
-}
-
-TEST(NeutraliserStyles, AngleBracketsInStyleValuesBecomeCssEscapes) {
+TEST(NeutraliserStyles, StyleValuesAndRawTextCannotBecomeMarkup) {
   struct Cas {
     const char* avant;
     const char* apres;
@@ -97,6 +120,16 @@ TEST(NeutraliserStyles, AngleBracketsInStyleValuesBecomeCssEscapes) {
        R"(a style="&lt;" <!-- <p style="&lt;"> --><script>x = '<p style="&lt;">';</script>)"},
       {R"(<style>p { } /* <p style="&lt;"> */</style><p style="&lt;">)",
        R"(<style>p { } /* <p style="&lt;"> */</style><p style="\00003c">)"},
+      // A "</" that does not end a script or style block reaches Tidy as
+      // text; a text area's is Tidy's to read.
+      {R"(<style type="text/css"></b><script>pwn('a')</script></stylex></style>)",
+       R"(<style type="text/css"><\/b><script>pwn('a')<\/script><\/stylex></style>)"},
+      {R"(<SCRIPT>document.write("</p><img src=x onerror=y()>")</script ><textarea></p></textarea>)",
+       R"(<SCRIPT>document.write("<\/p><img src=x onerror=y()>")</script ><textarea></p></textarea>)"},
+      {R"(<style title="a<b">p{color:red} </textarea><script>x()</script>)",
+       R"(<style title="a<b">p{color:red} <\/textarea><script>x()<\/script>)"},
+      {R"(<style>p{color:red} </textarea><script>x()</script>)",
+       R"(<style>p{color:red} <\/textarea><script>x()<\/script>)"},
   };
   for (const Cas& c : cas) {
     std::string texte = c.avant;
@@ -126,6 +159,77 @@ TEST(Tidy, ResultWhoseGeneratedStyleBlockHoldsMarkupIsRefused) {
   EXPECT_TRUE(page_tidy_plausible(avant, propre, aucune));
 }
 
+// What runs in a page, as a browser cuts it: Tidy's result may hold no
+// more of it than the page Tidy was given.
+TEST(Tidy, ResultHoldingWhatRunsThatThePageDidNotIsFound) {
+  struct Cas {
+    const char* page;
+    ActifsPage attendu;
+  };
+  const Cas cas[] = {
+      {"<p>a</p>", {}},
+      {"<script>x()</script><SCRIPT src=a.js></SCRIPT>", {2, 0, 0, 0}},
+      {"<iframe src=a></iframe><frame src=b><object data=c></object><embed src=d><applet>", {0, 5, 0, 0}},
+      {"<img src=x onerror=\"y()\"><body ONLOAD=z()>", {0, 0, 2, 0}},
+      {"<a href=\" JaVa&#x09;script&colon;x()\">a</a><form action='vbscript:y'>", {0, 0, 0, 2}},
+      // Text, comments, and raw text are no markup.
+      {"&lt;script&gt; <!-- <script> --> <style></b><script>x()</script></style>"
+       "<title><img onerror=x></title><noscript><script>a</script></noscript><a href=\"a.htm#javascript:\">",
+       {0, 0, 0, 0}},
+  };
+  for (const Cas& c : cas) {
+    const ActifsPage a = actifs_page(c.page);
+    EXPECT_EQ(a.scripts, c.attendu.scripts) << c.page;
+    EXPECT_EQ(a.cadres, c.attendu.cadres) << c.page;
+    EXPECT_EQ(a.gestionnaires, c.attendu.gestionnaires) << c.page;
+    EXPECT_EQ(a.urls, c.attendu.urls) << c.page;
+  }
+  const std::string avant = "<style></b><script>pwn()</script></style><p onclick=\"f()\">a</p>";
+  EXPECT_FALSE(actifs_ajoutes(avant, avant));
+  EXPECT_TRUE(actifs_ajoutes(avant, "<style></style><b></b><script>pwn()</script><p onclick=\"f()\">a</p>"));
+  EXPECT_TRUE(actifs_ajoutes("<p>&#9788;img src=x onerror=y()&#9790;</p>", "<p><img src=x onerror=y()></p>"));
+}
+
+// Tidy's output made the saved page: in the page's charset, its meta and an
+// XML declaration naming it (none for UTF-8), CDATA behind comment marks.
+TEST(Tidy, ResultIsWrittenBackInThePageCharset) {
+  const auto sortie = [](const std::string& charset) {
+    return "\n<!DOCTYPE html>\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+           "charset=utf-8\" /><title>" + charset + "</title><script type=\"text/javascript\">\n"
+           "//<![CDATA[\nx()\n//]]>\n</script></head><body><p>\xC3\xA9 \xE4\xB8\xAD \xE2\x80\x94</p></body></html>";
+  };
+  struct Cas {
+    std::string page;
+    const char* declaration;  // nullptr: none
+    const char* meta;
+    const char* texte;
+  };
+  const Cas cas[] = {
+      {tete("utf-8"), nullptr, "utf-8", "\xC3\xA9 \xE4\xB8\xAD \xE2\x80\x94"},
+      {tete("ISO-8859-1"), "windows-1252", "windows-1252", "\xE9 &#20013; \x97"},
+      {tete("gb2312"), "GBK", "gb2312", "\xA8\xA6 \xD6\xD0 \xA1\xAA"},
+      {tete("shift_jis"), "Shift_JIS", "shift_jis", "&#233; \x92\x86 &#8212;"},
+      {tete("iso-2022-jp"), nullptr, "utf-8", "\xC3\xA9 \xE4\xB8\xAD \xE2\x80\x94"},
+      {tete("utf-7"), "windows-1252", "windows-1252", "\xE9 &#20013; \x97"},
+  };
+  for (const Cas& c : cas) {
+    const std::string page = texte_de_tidy(encodage_tidy(c.page), sortie("t"));
+    if (c.declaration)
+      EXPECT_TRUE(page.starts_with(std::string("<?xml version=\"1.0\" encoding=\"") + c.declaration +
+                                   "\"?>\n<!DOCTYPE"))
+          << page;
+    else
+      EXPECT_TRUE(page.starts_with("\n<!DOCTYPE")) << page;
+    EXPECT_NE(page.find(std::string("charset=") + c.meta + "\""), std::string::npos) << page;
+    EXPECT_NE(page.find(std::string("<p>") + c.texte + "</p>"), std::string::npos) << page;
+  }
+  // Latin-1 without bytes of 0x80-0x9F stays declared as Latin-1.
+  const std::string latin1 = texte_de_tidy(encodage_tidy("<p>x</p>"), "\n<html><head><meta "
+      "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" /></head><body>\xC3\xA9</body></html>");
+  EXPECT_TRUE(latin1.starts_with("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<html>")) << latin1;
+  EXPECT_NE(latin1.find("charset=iso-8859-1\""), std::string::npos) << latin1;
+}
+
 // ---- The worker against the `tidy` program ------------------------------------
 
 std::string lire(const std::string& chemin) {
@@ -135,9 +239,8 @@ std::string lire(const std::string& chemin) {
 
 // Pages of every kind Tidy meets: legacy doctypes, framesets, scripts and
 // style blocks, clean-up classes, errors Tidy writes the page through, and
-// Latin-1 pages without bytes of 0x80-0x9F (read as windows-1252, they come
-// out as the Latin-1 runs did). Each comes out of the worker as out of one
-// `tidy` run with the options and encoding of that run.
+// Latin-1 pages. Each, given as UTF-8, comes out of the worker as out of
+// one `tidy` run with the options of that run.
 TEST(PosteTidy, GivesWhatTheTidyProgramGives) {
   const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
   if (tidy.isEmpty()) GTEST_SKIP() << "the tidy program is not installed";
@@ -170,18 +273,19 @@ TEST(PosteTidy, GivesWhatTheTidyProgramGives) {
   ASSERT_TRUE(dossier.isValid());
   PosteTidy poste(QStringLiteral(CASSORA_POSTE_TIDY), 60000);
   for (const auto& [nom, texte] : pages) {
-    const FinTidy fin = poste.convertir(texte, encodage_tidy(texte));
+    // Both are given the page as UTF-8.
+    const std::string utf8 = texte_pour_tidy(encodage_tidy(texte), texte);
+    const FinTidy fin = poste.convertir(utf8);
     const std::string fichier = dossier.path().toStdString() + "/" + nom + ".htm";
-    std::ofstream(fichier, std::ios::binary) << pages.at(nom);
-    // The encoding the program gave the `tidy` program.
-    const EncodageTidy e = encodage_tidy(pages.at(nom));
-    const QString encodage = e.latin1 ? QStringLiteral("latin1") : QString::fromStdString(e.tidy);
-    const FinTidy attendue = lancer_tidy(tidy, QString::fromStdString(fichier), encodage, 60000);
+    std::ofstream(fichier, std::ios::binary) << utf8;
+    const FinTidy attendue =
+        lancer_tidy(tidy, QString::fromStdString(fichier), QStringLiteral("utf8"), 60000);
     ASSERT_TRUE(attendue.fini && !attendue.plante) << nom;
     EXPECT_TRUE(fin.fini && !fin.plante) << nom;
     EXPECT_EQ(fin.code, attendue.code) << nom;
     EXPECT_EQ(fin.page, lire(fichier)) << nom;
   }
+
 }
 
 }  // namespace

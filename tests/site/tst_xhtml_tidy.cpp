@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -159,7 +161,7 @@ std::string page_caracteres(const CasCaracteres& c) {
                      "<style>#q:before { content: \"" + c.texte + "\"; }</style>\n" +
                      "<script>var msg = \"" + c.texte + "\";</script>\n</head>\n<body>\n" +
                      "<p title=\"" + c.texte + "\">" + c.texte + " &nbsp;&copy;&eacute;&euro;" +
-                     "&#8220;n&#8221; 5&#x20AC;</p>\n<p id=\"q\">q</p>\n" +
+                     "&#8220;n&#8221; 5&#x20AC; &#8212; &#x4E2D; &rarr; &alpha;</p>\n<p id=\"q\">q</p>\n" +
                      "<p><font id=\"f\" face=\"" + c.police + "\">f</font></p>\n" +
                      "<p><a href=\"" + c.lien + "\">lien</a></p>\n</body></html>\n";
   std::string octets = encoder(page, c.charset);
@@ -189,20 +191,44 @@ class TestXhtmlTidy : public QObject {
         "<p><u style=\"font-family: &quot;" + c + "&quot;\">u</u> "
         "<s style=\"font-family: &quot;" + c + "&quot;\">s</s> "
         "<font face=\"" + c + "\" color=\"" + n + "\">font</font></p>\n"
+        // Raw text that Tidy would end early: it stays text.
+        "<style type=\"text/css\"></b><script>window.pirate=(window.pirate||0)+1</script></style>\n"
+        "<style></div><script>window.pirate=(window.pirate||0)+1</script></style>\n"
+        "<style></p><img src=x onerror=\"window.pirate=(window.pirate||0)+1\"></style>\n"
+        "<style>p{color:red} </textarea><script>window.pirate=(window.pirate||0)+1</script></style>\n"
+        "<script>var s = '</b><script>window.pirate=1<\\/script>';</script>\n"
+        // References a page read as raw bytes would have made markup.
+        "<p>&#x263C;script&#x263E;window.pirate=(window.pirate||0)+1&#x263C;/script&#x263E; "
+        "&#9788;img src=x onerror=window.pirate=(window.pirate||0)+1&#9790;</p>\n"
         "</body></html>\n";
-    ecrire(racine / "site" / "index.htm", page);
+    // The same page under labels that once sent it to Tidy as raw bytes.
+    const char* const labels[] = {"", "x-user-defined", "utf-16", "gb2312"};
+    std::vector<std::string> noms;
+    for (const char* label : labels) {
+      std::string page_label = page;
+      if (*label)
+        page_label.insert(6, std::string("<head><meta http-equiv=\"Content-Type\" "
+                                         "content=\"text/html; charset=") + label + "\"></head>");
+      noms.push_back(std::string("index") + label + ".htm");
+      ecrire(racine / "site" / noms.back(), page_label);
+    }
     QString message;
     const fs::path sortie = sauver_xhtml(racine, message);
     QVERIFY2(!sortie.empty(), qPrintable(message));
     const std::string sauvee = lire(sortie / "index.htm");
     QVERIFY2(sauvee.find("XHTML 1.0 Transitional") != std::string::npos, sauvee.c_str());
 
-    for (const fs::path& fichier : {racine / "site" / "index.htm", sortie / "index.htm"}) {
+    std::vector<fs::path> fichiers;
+    for (const std::string& nom : noms) {
+      fichiers.push_back(racine / "site" / nom);
+      fichiers.push_back(sortie / nom);
+    }
+    for (const fs::path& fichier : fichiers) {
       QWebEnginePage vue;
       vue.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
       QVERIFY(charger(vue, fichier));
       QTest::qWait(300);  // an image's error handler runs after the load
-      QCOMPARE(evaluer(vue, QStringLiteral("window.legitime || 0")).toInt(), 1);
+      QVERIFY2(evaluer(vue, QStringLiteral("window.legitime || 0")).toInt() == 1, fichier.c_str());
       QVERIFY2(evaluer(vue, QStringLiteral("window.pirate || 0")).toInt() == 0,
                fichier.c_str());
       QVERIFY(evaluer(vue, QStringLiteral("document.body.innerText")).toString().contains(
@@ -217,6 +243,9 @@ class TestXhtmlTidy : public QObject {
     const char* const chinois = "\xE4\xB8\xAD\xE6\x96\x87\xE7\xBD\x91\xE9\xA1\xB5 \xE6\xB5\x8B\xE8\xAF\x95";
     const char* const japonais = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8";
     const char* const chinois_trad = "\xE4\xB8\xAD\xE6\x96\x87\xE7\xB6\xB2\xE9\xA0\x81 \xE6\xB8\xAC\xE8\xA9\xA6";
+    const char* const coreen = "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xED\x8E\x98\xEC\x9D\xB4\xEC\xA7\x80";
+    const char* const russe = "\xD1\x80\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9 \xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82";
+    const char* const polonais = "\xC5\xBC\xC3\xB3\xC5\x82w \xC5\x9Bwi\xC4\x99ty";
     const char* const police_occidentale = "\xC5\x92uvre Caf\xC3\xA9\xE2\x84\xA2 Sans\xE2\x80\x93Titre";
     const CasCaracteres cas[] = {
         {"undeclared", "sans.htm", nullptr, "WINDOWS-1252", "windows-1252", false, occidental,
@@ -234,6 +263,25 @@ class TestXhtmlTidy : public QObject {
          "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.htm", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
         {"big5", "big5.htm", "big5", "BIG5-HKSCS", "big5", false, chinois_trad,
          "\xE4\xB8\xAD\xE6\x96\x87\xE9\xA0\x81.htm", chinois_trad},
+        // GB18030 bytes (the euro sign as GB18030 writes it) under a gb2312
+        // label.
+        {"gb18030 under gb2312", "gb18030.htm", "gb2312", "GB18030", "gb18030", false,
+         "\xE4\xB8\xAD\xE6\x96\x87 \xE2\x82\xAC",
+         "\xE4\xB8\xAD\xE6\x96\x87\xE9\xA1\xB5.htm", chinois},
+        {"euc-jp", "eucjp.htm", "euc-jp", "EUC-JP", "euc-jp", false, japonais,
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.htm", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+        {"euc-kr", "euckr.htm", "euc-kr", "CP949", "euc-kr", false, coreen,
+         "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.htm", coreen},
+        {"koi8-r", "koi8.htm", "koi8-r", "KOI8-R", "koi8-r", false, russe,
+         "\xD1\x80\xD1\x83\xD1\x81.htm", russe},
+        {"windows-1251", "w1251.htm", "windows-1251", "CP1251", "windows-1251", false, russe,
+         "\xD1\x80\xD1\x83\xD1\x81.htm", russe},
+        {"iso-8859-2", "iso2.htm", "iso-8859-2", "ISO-8859-2", "iso-8859-2", false, polonais,
+         "\xC5\xBC\xC3\xB3\xC5\x82w.htm", polonais},
+        // Labels read as UTF-8 and as windows-1252, on ASCII bytes.
+        {"utf-16 label", "utf16.htm", "utf-16", "UTF-8", "utf-8", false, "abc", "abc.htm", "Arial"},
+        {"utf-7 label", "utf7.htm", "utf-7", "WINDOWS-1252", "windows-1252", false, "abc",
+         "abc.htm", "Arial"},
     };
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
@@ -262,7 +310,8 @@ class TestXhtmlTidy : public QObject {
       // The original reads as the table says; the saved page reads the same.
       QCOMPARE(avant.value(QStringLiteral("script")).toString(), texte);
       QVERIFY2(avant.value(QStringLiteral("texte")).toString().contains(
-                   texte + QStringLiteral(" \u00A0\u00A9\u00E9\u20AC\u201Cn\u201D 5\u20AC")),
+                   texte + QStringLiteral(" \u00A0\u00A9\u00E9\u20AC\u201Cn\u201D 5\u20AC "
+                                          "\u2014 \u4E2D \u2192 \u03B1")),
                qPrintable(avant.value(QStringLiteral("texte")).toString()));
       // Font names match whatever their case; the save may fold it.
       const QString police_avant = avant.value(QStringLiteral("police")).toString();
@@ -276,6 +325,19 @@ class TestXhtmlTidy : public QObject {
                                 .arg(QString::fromLatin1(c.nom), cle,
                                      avant.value(cle).toString(), apres.value(cle).toString())));
       QCOMPARE(apres.value(QStringLiteral("lien")).toString(), QString::fromUtf8(c.lien));
+    }
+    // Every saved page is well-formed XML (HTML's named entities aside).
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty()) QSKIP("xmllint is not installed");
+    for (const CasCaracteres& c : cas) {
+      QProcess lint;
+      lint.start(xmllint, {QStringLiteral("--noout"), QString::fromStdString((sortie / c.fichier).string())});
+      QVERIFY(lint.waitForFinished(30000));
+      const QStringList erreurs = QString::fromUtf8(lint.readAllStandardError())
+                                      .split(QLatin1Char('\n'))
+                                      .filter(QStringLiteral("error"));
+      for (const QString& erreur : erreurs)
+        QVERIFY2(erreur.contains(QStringLiteral("Entity '")), qPrintable(erreur));
     }
   }
 };

@@ -10,7 +10,8 @@
 // (siblings to masters, page rewrite, final style sheet, body rule), with
 // XHTML conversion by HTML Tidy (the Tidy worker of this build) when
 // --xhtml is given and the badge removed when --no-badge is (kept, its image
-// comes from the program's img folder as in the program's own saves);
+// comes from the program's img folder as in the program's own saves); the
+// pages Tidy could not convert (saved without XHTML) are listed with why, and
 // "saved\t<OUT_DIR>" ends the output.
 // Exits with 0 on success; on a failure prints the message on stderr and
 // exits with 1 (2 for a wrong command line).
@@ -166,6 +167,10 @@ int main(int argc, char** argv) {
       std::cerr << resultat.message.toStdString() << '\n';
       return 1;
     }
+    // The pages Tidy could not convert, saved without XHTML, as the
+    // save's end names them.
+    if (const QString avis = avis_pages_sans_xhtml(resultat); !avis.isEmpty())
+      std::cout << avis.toStdString() << '\n';
     std::cout << "saved\t" << options.dossier_sortie << '\n';
   }
   return 0;

@@ -715,6 +715,7 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
                  erreur);
   ResultatSauvegarde r;
   r.reussi = true;
+  r.pages_sans_xhtml = pages.sans_xhtml;
   return r;
 }
 
@@ -900,6 +901,16 @@ ResultatSauvegarde refus_avant_ecriture(const OptionsSauvegarde& options,
 }
 
 }  // namespace
+
+QString avis_pages_sans_xhtml(const ResultatSauvegarde& resultat) {
+  if (resultat.pages_sans_xhtml.empty()) return {};
+  QString avis = texte_langue(texte_pages_sans_xhtml);
+  for (const PageSansXhtml& page : resultat.pages_sans_xhtml)
+    avis += QStringLiteral("\n") +
+            QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(page.page))) +
+            QStringLiteral(": ") + page.raison;
+  return avis;
+}
 
 ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
   if (options.dossier_sortie.empty()) return echec(options.dossier_sortie, {}, false);

@@ -59,7 +59,9 @@
 // No file of the staging folder is synced on its own: the file system is
 // synced once before the swap, and the swap itself after it.
 //
-// With XHTML on, a missing Tidy is reported before anything is written.
+// With XHTML on, a missing Tidy is reported before anything is written; a
+// page Tidy cannot convert is saved as its plain rewrite and named in
+// pages_sans_xhtml, and the save goes on.
 //
 // The caller (the save command's window side) turns the busy state on before
 // and off after, shows the progress window while it runs, and on a failure
@@ -82,6 +84,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reecriture_pages.h"
 #include "site/core/analyse_programme.h"
 
 namespace cassora {
@@ -132,8 +135,16 @@ struct ResultatSauvegarde {
   // set) and must be closed; false when only the output folder was refused
   // or the final style sheet could not be written.
   bool fermer_projet = false;
+  // On success with XHTML: the pages Tidy could not convert, saved as
+  // their plain rewrite (as without XHTML), in page order, with why.
+  std::vector<PageSansXhtml> pages_sans_xhtml;
   explicit operator bool() const noexcept { return reussi; }
 };
+
+// What the end of a save tells of the pages saved without XHTML, in the
+// interface language: a heading, then one line per page ("name: why");
+// empty when there are none.
+QString avis_pages_sans_xhtml(const ResultatSauvegarde& resultat);
 
 // The options of the project in hand: folders and XHTML choice from
 // etat_projet(), the badge from preferences(), Tidy from etat_demarrage();

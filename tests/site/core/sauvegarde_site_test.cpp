@@ -294,10 +294,6 @@ void en_utilisateur_ordinaire(const fs::path& racine, Action action) {
 }
 
 enum class Faute {
-  tidy_plante,
-  tidy_bloque,
-  tidy_abandonne,
-  tidy_dechets,
   tidy_absent,
   disque_plein,
   lecture_seule,
@@ -308,7 +304,7 @@ enum class Faute {
 };
 
 // What the message must name besides the reason.
-enum class Nomme { rien, sortie, image_du_site, page_du_site };
+enum class Nomme { rien, sortie, image_du_site };
 
 struct CasFaute {
   const char* nom;
@@ -332,9 +328,7 @@ class FautesSauvegarde : public SauvegardeAvecMontage,
 
 TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
   const CasFaute& cas = GetParam();
-  const bool xhtml = cas.faute == Faute::tidy_plante || cas.faute == Faute::tidy_bloque ||
-                     cas.faute == Faute::tidy_abandonne || cas.faute == Faute::tidy_dechets ||
-                     cas.faute == Faute::tidy_absent;
+  const bool xhtml = cas.faute == Faute::tidy_absent;
   fs::path volume = racine_ / "volume";
   fs::create_directories(volume);
   const bool montage = cas.faute == Faute::disque_plein || cas.faute == Faute::lecture_seule ||
@@ -348,17 +342,8 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
       GTEST_SKIP() << "tmpfs cannot be mounted here";
     montage_ = volume.string();
   }
-  // The worker's marks are plain comments to the first save.
-  std::string marque;
-  switch (cas.faute) {
-    case Faute::tidy_plante: marque = "plante"; break;
-    case Faute::tidy_bloque: marque = "bloque"; break;
-    case Faute::tidy_abandonne: marque = "abandon"; break;
-    case Faute::tidy_dechets: marque = "dechets"; break;
-    default: break;
-  }
   std::map<std::string, std::string> site{
-      {"index.htm", marque.empty() ? std::string(page_simple) : page_marquee(marque)},
+      {"index.htm", page_simple},
       {"sous/page.htm", page_simple},
       {"image.gif", std::string(150 * 1024, 'G')}};
   ASSERT_TRUE(traiter(site, xhtml));
@@ -405,8 +390,6 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
   // The work folder changed since the first save, as an edit changes it.
   ecrire_fichier(travail_ / "nouveau.gif", std::string(8 * 1024, 'N'));
 
-  std::optional<EssaiTidy> essai;
-  if (!marque.empty()) essai.emplace(racine_ / "processus");
   ResultatSauvegarde r;
   if (cas.faute == Faute::image_illisible)
     en_utilisateur_ordinaire(racine_, [&] { r = enregistrer_site(o); });
@@ -434,39 +417,17 @@ TEST_P(FautesSauvegarde, EarlierSaveStaysAndTheMessageNamesTheCause) {
     case Nomme::image_du_site:
       EXPECT_TRUE(r.message.contains(natif(site_ / "image.gif"))) << r.message.toStdString();
       break;
-    case Nomme::page_du_site:
-      EXPECT_TRUE(r.message.contains(natif(site_ / "index.htm")) ||
-                  r.message.contains(natif(site_ / "sous" / "page.htm")))
-          << r.message.toStdString();
-      break;
   }
   EXPECT_EQ(contenu_dossier(sortie), avant);
   EXPECT_EQ(fs::status(sortie).permissions(), droits_avant);
   EXPECT_FALSE(etape_restee(sortie));
   for (const auto& e : fs::directory_iterator(sortie.parent_path()))
     EXPECT_FALSE(e.path().filename().string().ends_with(suffixe_verrou_sortie)) << e.path();
-  if (essai) {
-    // The page named is the one that failed; no worker, nor anything a
-    // worker started, outlives the save.
-    EXPECT_EQ(fs::path(r.fichier_en_echec).filename(), "index.htm") << r.fichier_en_echec;
-    const std::vector<pid_t> pids = essai->processus();
-    EXPECT_GE(pids.size(), cas.faute == Faute::tidy_bloque ? 2u : 1u);
-    for (const pid_t pid : pids) {
-      for (int i = 0; i < 50 && processus_vivant(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      EXPECT_FALSE(processus_vivant(pid)) << "process " << pid << " outlived the save";
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, FautesSauvegarde,
     ::testing::Values(
-        CasFaute{"TidyWorkerKilled", Faute::tidy_plante, texte_tidy_plante, Nomme::page_du_site},
-        CasFaute{"TidyHangs", Faute::tidy_bloque, texte_tidy_delai, Nomme::page_du_site},
-        CasFaute{"TidyGivesUp", Faute::tidy_abandonne, texte_tidy_sans_page, Nomme::page_du_site},
-        CasFaute{"TidyWritesGarbage", Faute::tidy_dechets, texte_tidy_sans_page,
-                 Nomme::page_du_site},
         CasFaute{"TidyMissing", Faute::tidy_absent, texte_tidy_absent},
         CasFaute{"DiskFull", Faute::disque_plein, texte_disque_plein, Nomme::sortie},
         CasFaute{"ReadOnlyOutput", Faute::lecture_seule, texte_lecture_seule, Nomme::sortie},
@@ -479,6 +440,57 @@ INSTANTIATE_TEST_SUITE_P(
         CasFaute{"OutputFolderIsBoundOnItself", Faute::sortie_montee_sur_elle,
                  texte_sortie_montage, Nomme::sortie}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// Pages Tidy fails on (it gives up, its worker is killed, hangs, or answers
+// garbage, each made so by a test mark) are saved as their plain rewrite among pages saved as XHTML;
+// the save goes on and ends naming them with why, and no worker, nor
+// anything a worker started, outlives it.
+TEST_F(SauvegardeSite, PagesTidyFailsOnAreSavedPlainAndNamed) {
+  const std::map<std::string, int> fautives = {{"abandon.htm", texte_tidy_abandon},
+                                               {"plante.htm", texte_tidy_plante},
+                                               {"bloque.htm", texte_tidy_delai},
+                                               {"dechets.htm", texte_tidy_sans_page}};
+  std::map<std::string, std::string> site;
+  for (int i = 0; i < 16; ++i) site["page" + std::to_string(i) + ".htm"] = page_simple;
+  for (const char* marque : {"abandon", "plante", "bloque", "dechets"})
+    site[std::string(marque) + ".htm"] = page_marquee(marque);
+  ASSERT_TRUE(traiter(site, true));
+  OptionsSauvegarde o = options(racine_ / "html");
+  o.convertir_xhtml = false;
+  ASSERT_TRUE(enregistrer_site(o).reussi);
+
+  o = options(racine_ / "xhtml");
+  o.delai_tidy_ms = 1000;
+  ResultatSauvegarde r;
+  std::vector<pid_t> pids;
+  {
+    EssaiTidy essai(racine_ / "processus");
+    r = enregistrer_site(o);
+    pids = essai.processus();
+  }
+  ASSERT_TRUE(r.reussi) << r.message.toStdString();
+  std::map<std::string, QString> nommees;
+  for (const PageSansXhtml& p : r.pages_sans_xhtml) nommees[p.page] = p.raison;
+  ASSERT_EQ(nommees.size(), fautives.size()) << avis_pages_sans_xhtml(r).toStdString();
+  const QString avis = avis_pages_sans_xhtml(r);
+  EXPECT_TRUE(avis.startsWith(texte_langue(texte_pages_sans_xhtml))) << avis.toStdString();
+  for (const auto& [nom, raison] : fautives) {
+    ASSERT_TRUE(nommees.contains(nom)) << nom;
+    EXPECT_EQ(nommees[nom], texte_langue(raison)) << nom;
+    EXPECT_TRUE(avis.contains(QString::fromStdString(nom) + QStringLiteral(": ") + nommees[nom]));
+    EXPECT_EQ(lire_fichier(racine_ / "xhtml" / nom), lire_fichier(racine_ / "html" / nom)) << nom;
+  }
+  for (const auto& [nom, texte] : site)
+    if (!fautives.contains(nom))
+      EXPECT_NE(lire_fichier(racine_ / "xhtml" / nom).find("XHTML 1.0 Transitional"),
+                std::string::npos) << nom;
+  EXPECT_GE(pids.size(), 3u);
+  for (const pid_t pid : pids) {
+    for (int i = 0; i < 50 && processus_vivant(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(processus_vivant(pid)) << "process " << pid << " outlived the save";
+  }
+}
 
 // ---- One save at a time into one output folder ---------------------------------
 
@@ -762,10 +774,10 @@ TEST_F(SauvegardeSite, EarlierSaveKeepsItsOwnFilesAndIsNeverWrittenThrough) {
   EXPECT_FALSE(etape_restee(sortie));
 }
 
-// Tidy runs end in any order; the first failing page in page order is the
-// one reported, as when pages go one at a time, and what every page shows
-// comes in page order.
-TEST_F(SauvegardeSite, TidyRunsEndInAnyOrderAndTheFirstFailingPageIsReported) {
+// Tidy runs end in any order; the pages Tidy gave up on are named in page
+// order, as when pages go one at a time, and what every page shows comes
+// in page order.
+TEST_F(SauvegardeSite, TidyRunsEndInAnyOrderAndPagesKeptPlainAreNamedInPageOrder) {
   std::map<std::string, std::string> site;
   for (int i = 2; i < 6; ++i) site["p" + std::to_string(i) + ".htm"] = page_simple;
   // The first page's run ends last and fails; the second fails at once.
@@ -777,10 +789,12 @@ TEST_F(SauvegardeSite, TidyRunsEndInAnyOrderAndTheFirstFailingPageIsReported) {
   o.processus_tidy = 4;
   {
     const EssaiTidy essai(racine_ / "processus");
-    const ResultatSauvegarde echoue = enregistrer_site(o);
-    EXPECT_FALSE(echoue.reussi);
-    EXPECT_TRUE(echoue.message.contains(texte_langue(texte_tidy_sans_page)));
-    EXPECT_EQ(fs::path(echoue.fichier_en_echec).filename(), "p0.htm");
+    const ResultatSauvegarde plain = enregistrer_site(o);
+    ASSERT_TRUE(plain.reussi) << plain.message.toStdString();
+    ASSERT_EQ(plain.pages_sans_xhtml.size(), 2u);
+    EXPECT_EQ(plain.pages_sans_xhtml[0].page, "p0.htm");
+    EXPECT_EQ(plain.pages_sans_xhtml[1].page, "p1.htm");
+    EXPECT_EQ(plain.pages_sans_xhtml[0].raison, texte_langue(texte_tidy_abandon));
   }
 
   // The first page's run ends last, every run succeeds: every page is saved.
