@@ -77,8 +77,15 @@ void chercher_selecteurs_contextuels(PageAnalyse& page) {
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
   const std::string_view segment = chemin.substr(d + marque_segment.size());
-  const std::string_view balise = segment.substr(0, segment.find(marque_classe));
+  const std::size_t c_propre = segment.find(marque_classe);
+  const std::string_view balise = segment.substr(0, c_propre);
   if (balise.empty()) return;
+  // The element's own class (".name"), empty when it has none.
+  std::string_view classe;
+  if (c_propre != std::string_view::npos) {
+    classe = segment.substr(c_propre + marque_classe.size());
+    classe = classe.substr(0, classe.find(marque_id));
+  }
   const bool lien = balise == "a";
   if ((lien ? format.selecteurs_liens : format.selecteurs_contextuels).taille() == 0) return;
 
@@ -96,24 +103,33 @@ void chercher_selecteurs_contextuels(PageAnalyse& page) {
     }
   }
 
-  // The candidates are made one after the other in the same buffer.
+  // The candidates are made one after the other in the same buffer; the
+  // last one found wins. The element's class weighs more than its tag name.
   std::string candidat;
   candidat.reserve(parent_balise.size() + std::max(parent_classe.size(), parent_id.size()) + 1 +
-                   balise.size());
-  const auto essayer = [&](std::string_view debut, std::string_view suite) {
+                   std::max(balise.size(), classe.size()));
+  const auto essayer = [&](std::string_view debut, std::string_view suite,
+                           std::string_view element) {
     candidat.assign(debut);
     candidat += suite;
     candidat += ' ';
-    candidat += balise;
+    candidat += element;
     if (lien) {
       prendre_format_contextuel_lien(page, candidat);
     } else {
       prendre_format_contextuel(page, candidat);
     }
   };
-  if (!parent_classe.empty()) essayer(parent_classe, {});
-  if (!parent_balise.empty() && !parent_classe.empty()) essayer(parent_balise, parent_classe);
-  if (!parent_id.empty()) essayer(parent_id, {});
+  const auto essayer_parents = [&](std::string_view element) {
+    if (!parent_classe.empty()) essayer(parent_classe, {}, element);
+    if (!parent_balise.empty() && !parent_classe.empty())
+      essayer(parent_balise, parent_classe, element);
+    if (!parent_id.empty()) essayer(parent_id, {}, element);
+  };
+  essayer_parents(balise);
+  // ".tip .text": a rule of the page that stays in it too, but the run's
+  // own class, on an element inside, would hide it.
+  if (!lien && !classe.empty()) essayer_parents(classe);
 }
 
 // ---- Attributes -----------------------------------------------------------------
@@ -239,6 +255,13 @@ PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
   return r;
 }
 
+// The rules flags of the entry of a container that pushed nothing.
+constexpr std::string_view regles_sans_formatage = "000";
+
+bool entree_sans_formatage(const fiche_pile_element& entree) {
+  return entree.regles_pile == regles_sans_formatage;
+}
+
 // An anchor that took the element rule of "a" is open.
 bool ancre_ouverte(const EtatFormat& format) {
   const std::size_t i = format.selecteurs_balises.indice("a");
@@ -273,10 +296,20 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     // without a fresh copy, the runs after the element would keep it.
     if (etat.contexte_trouve) rafraichir = true;
     effacer_contexte(etat);
-    if (!etat.pile_elements.empty() && etat.pile_elements.back().balise_pile == t) {
-      annuler_element(projet.valeurs_css, page, etat.pile_elements.back(), t);
-      rafraichir = true;
-      etat.pile_elements.pop_back();
+    // The entries of containers that pushed nothing stand aside for the end
+    // tag of an element around them (the browser closes them with it).
+    std::vector<fiche_pile_element>& pile = etat.pile_elements;
+    auto entree = pile.end();
+    while (entree != pile.begin() && std::prev(entree)->balise_pile != t &&
+           entree_sans_formatage(*std::prev(entree)))
+      --entree;
+    if (entree != pile.begin() && std::prev(entree)->balise_pile == t) {
+      --entree;
+      if (!entree_sans_formatage(*entree)) {
+        annuler_element(projet.valeurs_css, page, *entree, t);
+        rafraichir = true;
+      }
+      pile.erase(entree, pile.end());
     }
   }
 
@@ -410,6 +443,15 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
           }
         }
       }
+    }
+
+    // A span or div that pushed nothing still takes an entry: its end tag
+    // must end it, not the element around it.
+    if ((span || n == "div") && etat.pile_elements.size() == taille_pile_avant) {
+      fiche_pile_element entree;
+      entree.balise_pile = nom_balise;
+      entree.regles_pile = regles_sans_formatage;
+      etat.pile_elements.push_back(std::move(entree));
     }
 
     chercher_selecteurs_contextuels(page);

@@ -43,7 +43,8 @@ struct fiche_pile_element {
   // The tag name.
   std::string balise_pile;
   // Which of style, class and id pushed formatting, in that order: "100",
-  // "010", "110", "001", "101", "011", "111".
+  // "010", "110", "001", "101", "011", "111"; "000" for a span or div that
+  // pushed nothing.
   std::string regles_pile;
   bool operator==(const fiche_pile_element&) const = default;
 };
@@ -54,7 +55,8 @@ inline constexpr int span_garde = -10;
 // State of the attribute handling for the page being analysed (a member of
 // the page value). Reset for every page.
 struct EtatAttributs {
-  // Elements whose attributes pushed formatting, innermost last.
+  // Elements whose attributes pushed formatting, and every span and div,
+  // innermost last.
   std::vector<fiche_pile_element> pile_elements;
   // One entry per open span: the span depth (profondeur_spans, counting this
   // span) when its start tag was dropped, span_garde when it was kept. The

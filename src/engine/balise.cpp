@@ -468,15 +468,19 @@ void traiter_link(ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   lire_feuille_liee(projet, page, lien, numero_page);
 }
 
-void traiter_fin_lien(PageAnalyse& page) {
+// The link's formatting and run bookkeeping end.
+void terminer_lien(PageAnalyse& page) {
   EtatFormat& format = page.format;
-  EtatLiens& liens = page.liens;
-  if (liens.lien_dans_span_classe) page.balayage.jeton_courant += "</span>";
   vider_format_lien_courant(format);
   format.dans_lien = false;
   page.texte_runs.lien_deja_marque = false;
   page.texte_runs.elements_texte_dans_lien = 0;
-  liens.lien_dans_span_classe = false;
+  page.liens.lien_dans_span_classe = false;
+}
+
+void traiter_fin_lien(PageAnalyse& page) {
+  if (page.liens.lien_dans_span_classe) page.balayage.jeton_courant += "</span>";
+  terminer_lien(page);
 }
 
 }  // namespace
@@ -507,7 +511,6 @@ void lire_couleurs_body(PageAnalyse& page) {
       couleur_lien_vue = true;
     } else {
       format.defauts.couleur_defaut = couleur;
-      page.balise.couleur_texte_document = couleur;
       format.pile_couleur = couleur;
       format.format_courant.couleur_texte = couleur;
       format.format_texte.couleur_texte = std::move(couleur);
@@ -629,6 +632,7 @@ void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   etat.pile_polices = page.balise.pile_polices;
   etat.pile_presentation = page.balise.pile_presentation;
   etat.pile_elements = page.attributs.pile_elements;
+  etat.dans_lien = page.format.dans_lien;
 }
 
 // Counts of open tags, the missing entries counting 0.
@@ -664,12 +668,55 @@ void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
 }
 
 // Ends the open cell of the innermost table, by its end tag or by a tag
-// that ends it without one.
+// that ends it without one. A link opened in the cell and left open ends
+// with it.
 void fermer_cellule(PageAnalyse& page, bool par_sa_fin) {
   std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
   fiche_cellule_ouverte cellule = std::move(cellules.back());
   cellules.pop_back();
+  if (page.format.dans_lien && !cellule.avant.dans_lien) terminer_lien(page);
   remettre_etat_formatage(page, par_sa_fin ? cellule.apres : cellule.avant);
+}
+
+// The count of open tags of the registry entry, the missing entries
+// counting 0.
+int ouvertures(const std::vector<int>& ouvertures_balises, std::size_t indice) {
+  return indice != 0 && indice <= ouvertures_balises.size() ? ouvertures_balises[indice - 1] : 0;
+}
+
+// An end tag met in a cell whose element is open only outside the cell's
+// table: the table stands between them, and the browser ignores it.
+bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom) {
+  const EtatBalise& etat = page.balise;
+  if (!nom.starts_with('/') || finit_cellule(nom) || nom == "/td" || nom == "/th" ||
+      nom == "/caption" || etat.cellules_ouvertes.empty())
+    return false;
+  const fiche_cellule_ouverte& cellule = etat.cellules_ouvertes.back();
+  if (cellule.profondeur_table != etat.tables_ouvertes.size()) return false;
+  const fiche_etat_formatage& debut = cellule.avant;
+  const std::string_view t = nom.substr(1);
+  bool ouvert_dehors = false;
+  // Each record the end tag would revert: it counts open in the cell when
+  // it was opened since the cell began.
+  const EtatFormat& format = page.format;
+  if (const std::size_t i = format.selecteurs_balises.indice(t); i != 0) {
+    const int maintenant = ouvertures(format.ouvertures_balises, i);
+    if (maintenant > ouvertures(debut.ouvertures_balises, i)) return false;
+    ouvert_dehors = maintenant > 0;
+  }
+  if (t == "font" || t == "basefont") {
+    if (etat.pile_polices.size() > debut.pile_polices.size()) return false;
+    ouvert_dehors = ouvert_dehors || !etat.pile_polices.empty();
+  }
+  const auto& elements = page.attributs.pile_elements;
+  const auto element = std::find_if(elements.rbegin(), elements.rend(),
+                                    [t](const fiche_pile_element& e) { return e.balise_pile == t; });
+  if (element != elements.rend()) {
+    if (static_cast<std::size_t>(elements.rend() - element) > debut.pile_elements.size())
+      return false;
+    ouvert_dehors = true;
+  }
+  return ouvert_dehors;
 }
 
 // The record of what a table in quirks mode takes instead of the text's
@@ -749,6 +796,13 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
   const bool cellule_ouverte = suivre_tableaux(analyse, nom);
+  if (fin_hors_de_la_cellule(analyse, nom)) {
+    // Ignored as the browser ignores it; a presentational end tag never
+    // stays in the page.
+    const GenreBalise genre = genre_balise(nom);
+    if (genre == GenreBalise::fin_presentation || genre == GenreBalise::fin_police) jeton.clear();
+    return;
+  }
 
   switch (genre_balise(nom)) {
     case GenreBalise::fin_applet:
@@ -847,6 +901,8 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (format.dans_lien) suivre_element_texte_dans_lien(analyse.texte_runs, nom);
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);
+  // A quirks-mode table takes the body's colour, however the body got it.
+  if (nom == "body") etat.couleur_texte_document = format.format_courant.couleur_texte;
   if (cellule_ouverte) noter_etat_formatage(analyse, etat.cellules_ouvertes.back().apres);
 }
 

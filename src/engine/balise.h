@@ -64,6 +64,7 @@ struct fiche_etat_formatage {
   std::vector<fiche_trois_textes> pile_polices;
   std::vector<fiche_balise_presentation> pile_presentation;
   std::vector<fiche_pile_element> pile_elements;
+  bool dans_lien = false;  // a link was open
 };
 
 // A table cell or caption that is open. Browsers end with the cell whatever
@@ -113,8 +114,8 @@ struct EtatBalise {
   std::vector<bool> tables_ouvertes;
   // The cells and captions open, innermost last.
   std::vector<fiche_cellule_ouverte> cellules_ouvertes;
-  // The colour the body's text= attribute gives the page, the colour a table
-  // takes in quirks mode.
+  // The colour the body element shows (its text= or style attribute, its
+  // rules), the colour a table takes in quirks mode.
   std::string couleur_texte_document = "#000000";
 };
 

@@ -488,14 +488,11 @@ fiche_declaration analyser_declarations(EtatValeursCss& valeurs_css, const PageA
       continue;
     }
     std::size_t p = chercher_nom(a, nom.nom);
-    if (p == std::string::npos) continue;
-    if (!nom_compte(a, p)) {
-      // "color" is looked for once more: the first hit is often the end of a
-      // "background-color".
-      if (nom.propriete != Propriete::couleur) continue;
+    // "color" is looked for on past the hits that do not count: they end
+    // other properties ("background-color", "border-top-color", ...).
+    while (p != std::string::npos && !nom_compte(a, p) && nom.propriete == Propriete::couleur)
       p = chercher_nom(a, nom.nom, p + 1);
-      if (p == std::string::npos || !nom_compte(a, p)) continue;
-    }
+    if (p == std::string::npos || !nom_compte(a, p)) continue;
     traiter_declaration(a, nom, p);
   }
 

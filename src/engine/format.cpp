@@ -252,7 +252,8 @@ struct FormatIntegre {
   const char* famille_police = "";
 };
 
-// The presentational tags, in registration order. The font and basefont
+// The presentational tags, in registration order. The elements shown in a
+// fixed-pitch font take the browser's generic one, as the page asked. The font and basefont
 // records carry nothing: they make those tags count as registered (their
 // attributes are read by the tag handler).
 const FormatIntegre formats_integres[] = {
@@ -286,17 +287,17 @@ const FormatIntegre formats_integres[] = {
     {{"/cite"}, "", "Annul"},
     {{"em"}, "", "italic"},
     {{"/em"}, "", "Annul"},
-    {{"listing"}, "", "", "", "9pt", "courier"},
+    {{"listing"}, "", "", "", "9pt", "monospace"},
     {{"/listing"}, "", "", "", "Annul", "Annul"},
-    {{"code"}, "", "", "", "", "courier"},
+    {{"code"}, "", "", "", "", "monospace"},
     {{"/code"}, "", "", "", "", "Annul"},
-    {{"samp"}, "", "", "", "", "courier"},
+    {{"samp"}, "", "", "", "", "monospace"},
     {{"/samp"}, "", "", "", "", "Annul"},
-    {{"kbd"}, "", "", "", "", "courier"},
+    {{"kbd"}, "", "", "", "", "monospace"},
     {{"/kbd"}, "", "", "", "", "Annul"},
-    {{"tt"}, "", "", "", "", "courier"},
+    {{"tt"}, "", "", "", "", "monospace"},
     {{"/tt"}, "", "", "", "", "Annul"},
-    {{"pre"}, "", "", "", "", "courier"},
+    {{"pre"}, "", "", "", "", "monospace"},
     {{"/pre"}, "", "", "", "", "Annul"},
     {{"th"}, "bold"},
     {{"/th"}, "Annul"},

@@ -379,8 +379,9 @@ void enregistrer_selecteur_page(EtatReglesCss& regles, EtatFormat& format,
   enregistrer_selecteur(regles, format, selecteur, fiche);
 }
 
-// An absorbed link selector whose colour stays in the page: a link that
-// gets no class (an image link, with no text of its own) shows it. It must
+// An absorbed link selector whose colour and decoration stay in the page: a
+// link that gets no class (an image link, with no text of its own) shows
+// them, its alt text too while the image is missing. It must
 // weigh less than the program's link rules (a class and a pseudo-class), so
 // that the class of every link with text still decides its colour: no id,
 // and at most one class or pseudo-class ("a", "a:hover", "a.nav", ".menu a").
@@ -478,8 +479,10 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     }
     sortie += restaurer_casse(d.reste_declarations, regle.bloc);
   }
-  if (!d.format_declare.couleur_texte.empty()) {
-    std::string liens;  // the absorbed link selectors that keep the colour
+  const std::string& couleur = d.format_declare.couleur_texte;
+  const std::string_view decoration = rogner(d.format_declare.decoration);
+  if (!couleur.empty() || !decoration.empty()) {
+    std::string liens;  // the absorbed link selectors that keep the colour and decoration
     for (const Item& item : items) {
       if (item.traitement != TraitementSelecteur::absorbe || !garde_couleur_lien(item.forme))
         continue;
@@ -488,8 +491,16 @@ void traiter_regle_page(LectureRegles& lecture, const RegleLue& regle) {
     }
     if (!liens.empty()) {
       sortie += normaliser_selecteurs(liens);
-      sortie += "{color:";
-      sortie += d.format_declare.couleur_texte;
+      sortie += '{';
+      if (!couleur.empty()) {
+        sortie += "color:";
+        sortie += couleur;
+      }
+      if (!decoration.empty()) {
+        if (!couleur.empty()) sortie += ';';
+        sortie += "text-decoration:";
+        sortie += decoration;
+      }
       sortie += '}';
     }
   }

@@ -161,7 +161,7 @@ TEST(ApparenceXhtmlTidy, TidysResultSaysTheOriginalsLook) {
   std::string avant = page;
   const ApparenceXhtml apparence = preparer_apparence_xhtml(avant);
   PosteTidy poste(QStringLiteral(CASSORA_POSTE_TIDY), 60000);
-  FinTidy fin = poste.convertir(avant, encodage_tidy(avant));
+  FinTidy fin = poste.convertir(texte_pour_tidy(encodage_tidy(page), avant));
   ASSERT_TRUE(fin.fini && !fin.plante && !fin.page.empty());
   rendre_apparence_xhtml(fin.page, apparence);
   const std::string& s = fin.page;
@@ -199,7 +199,7 @@ TEST(ApparenceXhtmlCorpus, EveryPageIsReadSafely) {
     std::string page = original;
     const ApparenceXhtml apparence = preparer_apparence_xhtml(page);
     EXPECT_EQ(compter(page, "<"), compter(original, "<")) << chemin;
-    FinTidy fin = poste.convertir(page, encodage_tidy(page));
+    FinTidy fin = poste.convertir(texte_pour_tidy(encodage_tidy(original), page));
     rendre_apparence_xhtml(fin.page, apparence);
     EXPECT_EQ(fin.page.find("data-cassora-p"), std::string::npos) << chemin;
     EXPECT_EQ(fin.page.find("cassora:sans-alt"), std::string::npos) << chemin;

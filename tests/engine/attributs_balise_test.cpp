@@ -175,6 +175,21 @@ TEST_F(AttributsBalise, MismatchedEndTagLeavesTheStackButAppliesItsRecord) {
   EXPECT_EQ(run(1).format.couleur_texte, "#FF0000");
 }
 
+TEST_F(AttributsBalise, SpanOrDivThatPushesNothingEndsWithItsOwnEndTag) {
+  for (const char* page : {"<span style=\"color:red\">a <span class=\"il\">b</span> c</span> d<br>",
+                           "<div style=\"color:red\">a <div>b</div> c</div> d<br>"}) {
+    analyser(page);
+    ASSERT_EQ(gestionnaire.runs.size(), 4u) << page;
+    EXPECT_EQ(run(2).format.couleur_texte, "#FF0000") << page;
+    EXPECT_EQ(run(3).format.couleur_texte, "#000000") << page;
+    EXPECT_TRUE(pile().empty()) << page;
+  }
+  // Left open, it stands aside for the end tag of the element around it.
+  analyser("<p style=\"color:red\">a<span>b</p>c<br>");
+  EXPECT_EQ(run(2).format.couleur_texte, "#000000");
+  EXPECT_TRUE(pile().empty());
+}
+
 TEST_F(AttributsBalise, ElementPath) {
   analyser("<div class=\"A\" id=\"B\"><br>");
   EXPECT_EQ(etat_attributs().chemin_elements, "**div%%.a\xC2\xA7\xC2\xA7#b**br%%\xC2\xA7\xC2\xA7");
@@ -190,6 +205,17 @@ TEST_F(AttributsBalise, ContextualTextSelectorLastsUntilTheNextEndTag) {
   EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
   EXPECT_EQ(run(1).format.couleur_texte, "#FF0000");
   EXPECT_EQ(run(2).format.couleur_texte, "#000000");
+}
+
+TEST_F(AttributsBalise, ContextualSelectorOfTheElementsClassWinsOverItsTagName) {
+  etat_format().selecteurs_contextuels.enregistrer(".tip span", fiche("#00FF00"));
+  etat_format().selecteurs_contextuels.enregistrer(".tip .texte", fiche("#FF0000"));
+  balayer("<font color=\"blue\"><div class=\"tip\">a<span class=\"texte\">b</span>"
+          "<span>c</span></font></div>");
+  ASSERT_EQ(gestionnaire.runs.size(), 3u);
+  EXPECT_EQ(run(0).format.couleur_texte, "#0000FF");
+  EXPECT_EQ(run(1).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(2).format.couleur_texte, "#00FF00");
 }
 
 TEST_F(AttributsBalise, ContextualLinkSelectorsTriedInOrder) {

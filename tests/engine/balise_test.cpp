@@ -325,6 +325,52 @@ TEST_F(BaliseTest, StrikeTagGivesLineThrough) {
   EXPECT_EQ(run(1).format.decoration, "none");
 }
 
+// ---- Cells -------------------------------------------------------------------------------
+
+TEST_F(BaliseTest, EndTagOfAnElementOpenOutsideTheTableIsIgnoredInACell) {
+  for (const bool quirks : {false, true}) {
+    reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+    etat_passe_page().mode_quirks = quirks;
+    EXPECT_EQ(balayer("<b>a<table><tr><td></b>b<b></td></tr></table>c</b>d<br>"),
+              "a<table><tr><td>b</td></tr></table>cd<br>");
+    ASSERT_EQ(gestionnaire.runs.size(), 4u);
+    EXPECT_EQ(run(1).format.graisse, quirks ? "normal" : "bold") << quirks;
+    EXPECT_EQ(run(2).format.graisse, "bold") << quirks;
+    EXPECT_EQ(run(3).format.graisse, "normal") << quirks;
+  }
+  // The same holds for a font and a styled element; what the cell opened
+  // still ends with its end tag.
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+  etat_passe_page().mode_quirks = false;
+  balayer("<font color=\"red\"><div style=\"font-weight:bold\"><table><tr><td></font></div>"
+           "a<i>b</i>c</td></tr></table>d</div>e</font>f<br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 6u);
+  EXPECT_EQ(run(0).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(0).format.graisse, "bold");
+  EXPECT_EQ(run(2).format.style_police, "normal");
+  EXPECT_EQ(run(3).format.graisse, "bold");
+  EXPECT_EQ(run(4).format.graisse, "normal");
+  EXPECT_EQ(run(4).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(5).format.couleur_texte, "#000000");
+}
+
+TEST_F(BaliseTest, LinkLeftOpenInACellEndsWithTheCell) {
+  analyser("<table><tr><td><a href=\"x.htm\">a</td><td>b</td></tr><tr><td><a href=\"y.htm\">c"
+           "<td>d</table>e<br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 5u);
+  EXPECT_TRUE(run(0).dans_lien);
+  EXPECT_FALSE(run(1).dans_lien);
+  EXPECT_TRUE(run(2).dans_lien);
+  EXPECT_FALSE(run(3).dans_lien);
+  EXPECT_FALSE(run(4).dans_lien);
+  // A link open around the table goes on in its cells.
+  analyser("<a href=\"x.htm\">a<table><tr><td>b</td><td>c</td></tr></table>d</a>e<br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 5u);
+  EXPECT_TRUE(run(2).dans_lien);
+  EXPECT_TRUE(run(3).dans_lien);
+  EXPECT_FALSE(run(4).dans_lien);
+}
+
 // ---- Helpers ---------------------------------------------------------------------------
 
 TEST_F(BaliseTest, SuiteBaliseApres) {

@@ -240,7 +240,7 @@ TEST_F(EtatFormatPage, BuiltInRecordsInRegistrationOrder) {
             (std::vector<std::string>{"s", "strike", "/s", "/strike"}));
 
   const fiche_format& listing = *etat.selecteurs_balises.trouver("listing");
-  EXPECT_EQ(listing.famille_police, "courier");
+  EXPECT_EQ(listing.famille_police, "monospace");
   EXPECT_EQ(listing.taille_police, "9pt");
   fiche_format font;
   font.selecteur = "font";

@@ -129,9 +129,11 @@ const CasBloc cas_blocs[] = {
     {"MixedListSplitsIntoTheAbsorbedAndTheKept", "p, .nav-link {color: red; margin: 0}",
      "p{margin: 0}.nav-link{color: red; margin: 0}"},
     {"MixedListWhollyAbsorbedKeepsOnlyTheKept", "p, ul > li {color: red}", "ul > li{color: red}"},
-    // The colour given to links stays for the links that get no class; the
-    // rest of the rule is absorbed as for any other selector.
-    {"LinkColourStays", "a {color: #660066; text-decoration: none}", "a{color:#660066}"},
+    // The colour and decoration given to links stay for the links that get
+    // no class; the rest of the rule is absorbed as for any other selector.
+    {"LinkColourStays", "a {color: #660066; text-decoration: none; font-weight: bold}",
+     "a{color:#660066;text-decoration:none}"},
+    {"LinkDecorationStays", "a:link {text-decoration: none}", "a:link{text-decoration:none}"},
     {"LinkStateColourStays", "A:Hover {color: red; margin: 0}",
      "a:hover{margin: 0}a:hover{color:#FF0000}"},
     {"LinkColourOfAGroupStaysForTheLinksOnly", "p, a:link, .menu a {color: red}",

@@ -27,6 +27,7 @@
 #include <QWebEngineSettings>
 #include <QtTest>
 #include <filesystem>
+#include <span>
 
 #include "app/core/preferences.h"
 #include "engine/etat_moteur_neuf.h"
@@ -49,7 +50,8 @@ using namespace cassora;
 namespace {
 
 // Collects, for every text node of the page in document order,
-// its text and the computed style of its parent element, as JSON.
+// its text and the computed style of its parent element, as JSON; and for
+// every image with an alt text, that text and the image's style.
 const char* const script_styles = R"JS(
 (function () {
   const racine = document.body || document.documentElement;
@@ -80,13 +82,17 @@ const char* const script_styles = R"JS(
   };
   const resultat = [];
   if (!racine) return JSON.stringify(resultat);
-  const parcours = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT);
+  // An image's alt text counts as a text of the image's own style: it is
+  // what shows while the image is missing.
+  const parcours = document.createTreeWalker(racine, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
   for (let n = parcours.nextNode(); n; n = parcours.nextNode()) {
-    const e = n.parentElement;
+    const image_alt = n.nodeType === Node.ELEMENT_NODE;
+    if (image_alt && !(n.tagName === 'IMG' && n.getAttribute('alt'))) continue;
+    const e = image_alt ? n : n.parentElement;
     if (!e || ignorees.has(e.tagName)) continue;
     const s = getComputedStyle(e);
     resultat.push({
-      texte: n.data,
+      texte: image_alt ? '[' + n.getAttribute('alt') + ']' : n.data,
       style: {
         'color': s.color,
         'background-color': fond(e),
@@ -266,11 +272,17 @@ const DefautConnu defauts_connus[] = {
     {"rendu/sub/suite.htm", "font-size", "<font size=5> saved as 20pt (26.67px, 24px before)"},
     {"simple/sub/liens.htm", "color",
      "links with no colour saved as #0000FF; the browser's default link colour is #0000EE"},
+    {"moteur/monospace_elements.htm", "font-size",
+     "the browser shows its generic monospace at 13px; the saved class states the text's size "
+     "(16px)"},
     {"parcours/index.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
     {"parcours/suite.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
     {"parcours_local/index.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
     {"parcours_local/suite.htm", "color", "links with no colour saved as #0000FF (#0000EE before)"},
 };
+
+// A one-line page of the tables at the end of the file.
+struct CasPageCourte;
 
 // The engine's whole state set back to what a fresh program holds.
 void vider_moteur() {
@@ -305,10 +317,12 @@ class TestRenduIdentique : public QObject {
   bool executer_script(const QString& fichier, const char* script, QString& json);
   // Loads a page and returns its runs; false when it did not load.
   bool lire_passages(const QString& fichier, QList<Passage>& resultat);
-  // Writes the pages of the cases of formatting that ends with its cell,
-  // its table or its element, saves them as one more site and adds it to
-  // the sites compared.
-  void enregistrer_cas_fins_de_formatage();
+  // Writes a table of one-line pages (see below), saves them as one more
+  // site under the given name and adds it to the sites compared.
+  void enregistrer_pages_courtes(const QString& nom, std::span<const CasPageCourte> cas);
+  // The two tables of one-line pages: formatting that ends with its cell,
+  // its table or its element, and faults of the reading of real pages.
+  void enregistrer_tables_pages_courtes();
   // Writes the pages of the XHTML cases, saves them with XHTML on, and
   // writes the originals in the XHTML page's standards mode beside.
   void enregistrer_cas_xhtml();
@@ -422,7 +436,7 @@ void TestRenduIdentique::initTestCase() {
   m_sites.append({QStringLiteral("css"), css_original, css_enregistre});
 
   enregistrer_site_pages_entieres();
-  enregistrer_cas_fins_de_formatage();
+  enregistrer_tables_pages_courtes();
   enregistrer_cas_xhtml();
 }
 
@@ -559,16 +573,18 @@ void TestRenduIdentique::linkShowsAsInTheOriginal() {
 
 namespace {
 
-struct CasFinFormatage {
+struct CasPageCourte {
   const char* nom;
   const char* doctype;  // before <html>; none leaves the page in quirks mode
   const char* corps;    // the body element's start tag and what follows it
+  const char* feuille = "";  // the site's sheet the page links, when not empty
+  const char* tete = "";     // inside head, after the title and the link
 };
 
 const char* const doctype_strict =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">";
 
-const CasFinFormatage cas_fins_formatage[] = {
+const CasPageCourte cas_fins_formatage[] = {
     // A formatting tag left open in a cell ends with the cell.
     {"cell_b_left_open", doctype_strict,
      "<body><table><tr><td><b>bold text in a cell, b never closed</td></tr></table>"
@@ -623,29 +639,85 @@ const CasFinFormatage cas_fins_formatage[] = {
      "<body><p>before<br style=\"font-weight:bold;color:#CC0000\">after</p>"},
 };
 
+// Faults of the reading of real pages, one line each.
+const CasPageCourte cas_pages_moteur[] = {
+    // A colour after two other "-color" properties of one rule.
+    {"sheet_colour_after_two_colours", "",
+     "<body><table><tr><td>cell text in the sheet's blue</td></tr></table>",
+     "table { border-top-color: red; border-left-color: red; color: #000066 }\n"},
+    // A span whose class has no rule ends with its own end tag only.
+    {"unruled_class_span_in_span", "",
+     "<body><p><span style=\"font-family: courier new\">one <span class=\"il\">two</span> "
+     "three</span> after</p>"},
+    // The elements the browser shows in its monospace font.
+    {"monospace_elements", "",
+     "<body><pre>x = 1;</pre><p><tt>tt</tt> <code>code</code> <kbd>kbd</kbd> <samp>samp</samp>"
+     "</p>"},
+    // A quirks-mode table takes the body's style colour.
+    {"quirks_table_body_style_colour", "",
+     "<body style=\"color: rgb(51,51,51)\"><table><tr><td>cell text</td></tr></table>"
+     "<p>after</p>"},
+    // A stray end tag in a quirks-mode cell pops nothing of the table's.
+    {"quirks_cell_stray_end_b", "",
+     "<body><b>bold <table><tr><td></b>cell text<b></td></tr></table>bold after</b>"},
+    // A link left open in a cell ends with the cell.
+    {"link_left_open_in_cell", "",
+     "<body link=\"#006600\"><font face=\"Verdana\"><b><table><tr><td><a href=\"texte.htm\">link</td>"
+     "<td>next cell</td></tr></table>bold Verdana</b></font>"},
+    // A link made of an image alone takes the sheet's link rule.
+    {"image_link_sheet_rule", "",
+     "<body><p>Text <a href=\"texte.htm\"><img src=\"missing.gif\" alt=\"alt text\"></a> "
+     "and <a href=\"texte.htm\">a text link</a></p>",
+     "a:link { color: #006600; text-decoration: none }\n"},
+    // A tooltip of a Word page: a descendant rule by class gives the tip its
+    // font, inside a font tag the div misnests with.
+    {"tooltip_in_font", "",
+     "<body><p><font face=\"Arial\"><div class=\"tooltip\">Term<span class=\"tiptext\">the "
+     "tip text</span></font></div> after the tip</p>",
+     "",
+     "<style type=\"text/css\">\n.tooltip { position: relative; border-bottom: 1px dotted }\n"
+     ".tooltip .tiptext { visibility: hidden; font-family: Verdana }\n"
+     ".tooltip:hover .tiptext { visibility: visible }\n</style>\n"},
+};
+
 }  // namespace
 
-void TestRenduIdentique::enregistrer_cas_fins_de_formatage() {
-  const QString original = m_temporaire.path() + QStringLiteral("/fins_original");
+void TestRenduIdentique::enregistrer_tables_pages_courtes() {
+  enregistrer_pages_courtes(QStringLiteral("fins"), cas_fins_formatage);
+  enregistrer_pages_courtes(QStringLiteral("moteur"), cas_pages_moteur);
+}
+
+void TestRenduIdentique::enregistrer_pages_courtes(const QString& nom,
+                                                   std::span<const CasPageCourte> cas_pages) {
+  const QString original = m_temporaire.path() + QLatin1Char('/') + nom + QStringLiteral("_original");
   QVERIFY(QDir().mkpath(original));
+  const auto ecrire = [&original](const QString& fichier, const QByteArray& texte) {
+    QFile f(original + QLatin1Char('/') + fichier);
+    return f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size();
+  };
   const QByteArray texte_ordinaire = QByteArray("Un texte ordinaire. ").repeated(40);
-  for (const CasFinFormatage& cas : cas_fins_formatage) {
+  for (const CasPageCourte& cas : cas_pages) {
+    const QString nom_cas = QString::fromLatin1(cas.nom);
+    QByteArray tete;
+    if (*cas.feuille) {
+      QVERIFY(ecrire(nom_cas + QStringLiteral(".css"), cas.feuille));
+      tete = "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + nom_cas.toLatin1() +
+             ".css\">\n";
+    }
+    tete += cas.tete;
     const QByteArray page = QByteArray(cas.doctype) +
-                            QByteArrayLiteral("\n<html>\n<head>\n<title>Fins</title>\n</head>\n") +
-                            cas.corps + QByteArrayLiteral("\n<p>") + texte_ordinaire +
+                            QByteArrayLiteral("\n<html>\n<head>\n<title>Page</title>\n") + tete +
+                            QByteArrayLiteral("</head>\n") + cas.corps +
+                            QByteArrayLiteral("\n<p>") + texte_ordinaire +
                             QByteArrayLiteral("</p>\n</body>\n</html>\n");
-    QFile fichier(original + QLatin1Char('/') + QString::fromLatin1(cas.nom) +
-                  QStringLiteral(".htm"));
-    QVERIFY(fichier.open(QIODevice::WriteOnly) && fichier.write(page) == page.size());
+    QVERIFY(ecrire(nom_cas + QStringLiteral(".htm"), page));
   }
-  QFile texte(original + QStringLiteral("/texte.htm"));
-  QVERIFY(texte.open(QIODevice::WriteOnly));
-  texte.write("<html><head><title>Texte</title></head><body><p>" + texte_ordinaire +
-              texte_ordinaire + "</p></body></html>\n");
-  texte.close();
-  const QString enregistre = enregistrer(QStringLiteral("fins"), original);
+  QVERIFY(ecrire(QStringLiteral("texte.htm"), "<html><head><title>Texte</title></head><body><p>" +
+                                                  texte_ordinaire + texte_ordinaire +
+                                                  "</p></body></html>\n"));
+  const QString enregistre = enregistrer(nom, original);
   QVERIFY(!enregistre.isEmpty());
-  m_sites.append({QStringLiteral("fins"), original, enregistre});
+  m_sites.append({nom, original, enregistre});
 }
 
 int main(int argc, char** argv) {
