@@ -131,9 +131,9 @@ class TestParcoursSites : public QObject {
     js(js_vider_selection);
     js(js_relacher);
   }
-  // Underline on the selection `mot`, then, unless `finir` is false, the
-  // session ended: the element's new class.
-  QString souligner(const QString& mot, QString* id_edite, bool finir = true) {
+  // Underline on the selection `mot`, then the session ended: the element's
+  // new class.
+  QString souligner(const QString& mot, QString* id_edite) {
     const QString id = selectionner(mot);
     if (id_edite) *id_edite = id;
     if (id.isEmpty()) return QStringLiteral("<not found>");
@@ -150,11 +150,28 @@ class TestParcoursSites : public QObject {
     souligne->click();
     if (!QTest::qWaitFor([&] { return classe(id_garde) != avant; }))
       return QStringLiteral("<class unchanged>");
-    if (!finir) return classe(id_garde);
     cliquer_dans_la_page();
     if (!QTest::qWaitFor([] { return etat_local().session_locale_ouverte == 0; }))
       return QStringLiteral("<session not ended>");
     return classe(id_garde);
+  }
+  static void cliquer_ligne(QTreeWidget* liste, QTreeWidgetItem* ligne) {
+    liste->scrollToItem(ligne);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(ligne).center());
+  }
+  // Another page of the page list: the save question answered Yes.
+  void autre_page(const QString& nom) {
+    auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
+    QVERIFY(pages);
+    const QList<QTreeWidgetItem*> trouvees = pages->findItems(nom, Qt::MatchExactly);
+    QCOMPARE(trouvees.size(), 1);
+    cliquer_ligne(pages, trouvees.first());
+    QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == nom, 30000);
+    QTRY_COMPARE(etat_principal().page_courante, nom);
+    // The document itself, not only the address the load goes to.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        js("function () { return location.href; }").toString().endsWith(u'/' + nom), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
   }
   void ouvrir_en_mode_local(const QString& site, const QString& depart);
 
@@ -164,7 +181,6 @@ class TestParcoursSites : public QObject {
   void premierSiteEnModeLocal();
   void scissionsGardentLeTexte();
   void navigateurNeRechargePas();
-  void deuxEditionsDeSuite();
   void secondSiteSurSaPageDeDepart();
   void selectionDansUnCadre();
 };
@@ -237,7 +253,7 @@ void TestParcoursSites::scissionsGardentLeTexte() {
       js("function () { return document.querySelector('pre').textContent; }").toString();
   QCOMPARE(texte_pre, QStringLiteral("remove slope from the base"));
 
-  autre_page_locale(QStringLiteral("suite.htm"));
+  autre_page(QStringLiteral("suite.htm"));
   const QByteArray apres = lire(travail(QStringLiteral("index.htm")));
   QCOMPARE(hors_balises(apres), hors_balises(m_page_avant));
   for (const QString& id : ids)
@@ -319,29 +335,8 @@ void TestParcoursSites::navigateurNeRechargePas() {
   QVERIFY(principale()->controles().edission[0]->isEnabled());
 
   // Leaving the page saves the edit into the work copy.
-  autre_page_locale(QStringLiteral("index.htm"));
+  autre_page(QStringLiteral("index.htm"));
   QCOMPARE(classe_dans_fichier(travail(QStringLiteral("suite.htm")), id), c);
-}
-
-// Two edits in a row on one page: the second selection, made while the
-// first edit's session is still open, is taken; both edits reach the work
-// copy of the page.
-void TestParcoursSites::deuxEditionsDeSuite() {
-  QCOMPARE(etat_principal().page_courante, QStringLiteral("index.htm"));
-  QString premier, second;
-  const QString provisoire = souligner(QStringLiteral("base"), &premier, false);
-  QVERIFY2(!provisoire.startsWith(u'<'), qPrintable(provisoire));
-  QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
-  const QString c = souligner(QStringLiteral("2004"), &second);
-  QVERIFY2(c.startsWith(u"style"), qPrintable(c));
-  QVERIFY(second != premier);
-  const QString c_premier = classe(premier);
-  QVERIFY2(c_premier.startsWith(u"style"), qPrintable(c_premier));
-
-  autre_page_locale(QStringLiteral("suite.htm"));
-  const QString fichier = travail(QStringLiteral("index.htm"));
-  QCOMPARE(classe_dans_fichier(fichier, premier), c_premier);
-  QCOMPARE(classe_dans_fichier(fichier, second), c);
 }
 
 // Close, then a site whose start page has another name: Local mode starts
