@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/retouches.h"
 #include "styles/outils_texte.h"
 
 namespace cassora {
@@ -154,27 +155,6 @@ void parcourir_balises(std::string_view texte, Voir&& voir) {
       }
     }
   }
-}
-
-// A stretch of the page [debut, debut + longueur) and what replaces it.
-struct Retouche {
-  std::size_t debut = 0;
-  std::size_t longueur = 0;
-  std::string texte;
-};
-
-// The page with its retouches (in page order, not overlapping).
-std::string retoucher(const std::string& page, const std::vector<Retouche>& retouches) {
-  std::string sortie;
-  sortie.reserve(page.size() + retouches.size() * 24);
-  std::size_t copie = 0;
-  for (const Retouche& r : retouches) {
-    sortie.append(page, copie, r.debut - copie);
-    sortie += r.texte;
-    copie = r.debut + r.longueur;
-  }
-  sortie.append(page, copie, std::string::npos);
-  return sortie;
 }
 
 // ---- Tables centred by what is around them

@@ -25,6 +25,7 @@
 #include "engine/conversion_charset.h"
 #include "engine/options_tidy.h"
 #include "engine/reecriture_pages.h"
+#include "engine/retouches.h"
 #include "styles/outils_texte.h"
 
 namespace cassora {
@@ -241,26 +242,6 @@ void parcourir_balises(std::string_view texte, std::span<const std::string_view>
 // The elements whose text Tidy reads as text, not markup.
 constexpr std::string_view bruts_tidy[] = {"script", "style", "textarea", "title", "xmp"};
 
-// A replacement of the stretch [debut, fin) of a text.
-struct Remplacement {
-  std::size_t debut, fin;
-  std::string par;
-};
-
-void appliquer(std::string& texte, const std::vector<Remplacement>& remplacements) {
-  if (remplacements.empty()) return;
-  std::string sortie;
-  sortie.reserve(texte.size() + 16 * remplacements.size());
-  std::size_t curseur = 0;
-  for (const Remplacement& r : remplacements) {
-    sortie.append(texte, curseur, r.debut - curseur);
-    sortie += r.par;
-    curseur = r.fin;
-  }
-  sortie.append(texte, curseur);
-  texte = std::move(sortie);
-}
-
 }  // namespace
 
 std::size_t fin_texte_brut(std::string_view texte, std::string_view nom, std::size_t debut) {
@@ -276,7 +257,7 @@ std::size_t fin_texte_brut(std::string_view texte, std::string_view nom, std::si
 }
 
 void neutraliser_styles(std::string& texte) {
-  std::vector<Remplacement> remplacements;
+  std::vector<Retouche> remplacements;
   std::string echappee;
   const std::string_view vue(texte);
   parcourir_balises(
@@ -286,7 +267,7 @@ void neutraliser_styles(std::string& texte) {
           if (a.debut_valeur < a.fin_valeur &&
               est_echappe(vue.substr(a.debut_nom, a.fin_nom - a.debut_nom)) &&
               echapper_valeur(vue.substr(a.debut_valeur, a.fin_valeur - a.debut_valeur), echappee))
-            remplacements.push_back({a.debut_valeur, a.fin_valeur, echappee});
+            remplacements.push_back({a.debut_valeur, a.fin_valeur - a.debut_valeur, echappee});
       },
       [&](std::string_view element, std::size_t debut, std::size_t fin) {
         // The text of a script or a style block reaches Tidy whole: a "</"
@@ -294,11 +275,11 @@ void neutraliser_styles(std::string& texte) {
         // which reads the same in a script's string and in CSS.
         if (element != "script" && element != "style") return;
         for (std::size_t p = vue.find("</", debut); p < fin; p = vue.find("</", p + 2))
-          remplacements.push_back({p, p + 2, "<\\/"});
+          remplacements.push_back({p, 2, "<\\/"});
       });
   std::sort(remplacements.begin(), remplacements.end(),
-            [](const Remplacement& a, const Remplacement& b) { return a.debut < b.debut; });
-  appliquer(texte, remplacements);
+            [](const Retouche& a, const Retouche& b) { return a.debut < b.debut; });
+  if (!remplacements.empty()) texte = retoucher(texte, remplacements);
 }
 
 ActifsPage actifs_page(std::string_view texte) {
