@@ -186,6 +186,15 @@ void replier_plage() {
   })JS");
 }
 
+bool garder_selection_utilisateur() {
+  return appeler(R"JS(function() {
+    var s = window.getSelection();
+    if (!s || s.rangeCount === 0 || s.isCollapsed) return false;
+    window.cassoraPlage = null;
+    return true;
+  })JS").toBool();
+}
+
 std::vector<std::optional<std::string>> classes_elements(const std::vector<std::string>& ids) {
   QJsonArray liste;
   for (const std::string& id : ids) liste.append(q(id));

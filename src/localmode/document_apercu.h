@@ -54,6 +54,11 @@ bool reselectionner(const std::string& premier, const std::string& dernier);
 // Collapses the current range to its start and shows it; errors ignored.
 void replier_plage();
 
+// Whether the document shows a selection of something. When it does, the
+// current range is let go, so that collapsing it leaves that selection as
+// the user made it.
+bool garder_selection_utilisateur();
+
 // The class attribute of each element (none for a missing element).
 std::vector<std::optional<std::string>> classes_elements(const std::vector<std::string>& ids);
 

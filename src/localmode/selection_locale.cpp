@@ -119,13 +119,21 @@ void annuler_retablir_niveau_local(bool annuler) {
   reconstruire_feuille_locale(1);
 }
 
-void gerer_session_selection() {
+namespace {
+
+// One mouse-up of the page: ends an open session, then reads what the user
+// selected and opens a session on it.
+void traiter_relache() {
   if (etat_principal().mode_travail != mode::local) return;
   EtatLocal& etat = etat_local();
   activer_selection_tout(true);
   if (etat.session_locale_ouverte != 0) {
+    // A new selection ends the session as every way out of it does, its
+    // edits kept, and is then read like a first one; a click that selects
+    // nothing only ends the session.
+    const bool nouvelle = document_apercu::garder_selection_utilisateur();
     clore_session_locale();
-    return;
+    if (!nouvelle) return;
   }
   if (page_en_cadres()) {
     // Nothing of a frameset can be selected: the user is told why.
@@ -151,6 +159,25 @@ void gerer_session_selection() {
   etat.session_locale_active = -1;
   if (genre_lu == genre::texte) etat.mode_lien_local = 0;
   activer_selection_tout(false);
+}
+
+}  // namespace
+
+void gerer_session_selection() {
+  EtatLocal& etat = etat_local();
+  // The document's answers are waited for in a local event loop, where the
+  // next mouse-up (the second one of a double click) can come in: it is
+  // handled once this one is done, on the selection as it is then.
+  if (etat.relache_en_cours) {
+    etat.relache_en_attente = true;
+    return;
+  }
+  etat.relache_en_cours = true;
+  do {
+    etat.relache_en_attente = false;
+    traiter_relache();
+  } while (etat.relache_en_attente);
+  etat.relache_en_cours = false;
 }
 
 void selectionner_toute_la_page() {

@@ -20,8 +20,10 @@ void charger_table_elements();
 // shown takes its class in the page; the live sheet shows the page's styles.
 void annuler_retablir_niveau_local(bool annuler);
 
-// The preview's mouse-up in Local mode: ends an open session, or turns the
-// selection into elements and opens one.
+// The preview's mouse-up in Local mode: ends an open session (its edits
+// kept), then turns what the user selected into elements and opens a session
+// on it; a click that selects nothing opens none. A mouse-up that comes while
+// one is handled is handled after it.
 void gerer_session_selection();
 
 // Edit > Select All: the whole page body selected, then as a mouse-up.

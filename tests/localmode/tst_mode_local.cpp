@@ -74,6 +74,7 @@ class TestModeLocal : public QObject {
   void cleanup();
   void selectionDansUnRunCoupeEnTrois();
   void selectionSurPlusieursElementsAvecLien();
+  void nouvelleSelectionPendantUneSession();
   void lienPartielRefuseLienEntierOuvreLeChoix();
   void feuilleVivanteEditionValidationEtAnnulation();
   void lignesDesStylesDePage();
@@ -174,7 +175,9 @@ void TestModeLocal::selectionDansUnRunCoupeEnTrois() {
   QVERIFY2(trace.starts_with("l_9bf#style1*3\xC2\xB5l_0lf#style1*5\xC2\xB5l_10lf#style1*3\xC2\xB5"),
            trace.c_str());
 
-  // The next mouse-up ends the session and analyses nothing.
+  // A click that selects nothing ends the session and opens none.
+  QVERIFY(js(QStringLiteral("function() { window.getSelection().collapseToStart(); return true; }"))
+              .toBool());
   gerer_session_selection();
   QCOMPARE(etat.session_locale_ouverte, std::int16_t(0));
   QCOMPARE(texte_selectionne(), QString());
@@ -211,6 +214,36 @@ void TestModeLocal::selectionSurPlusieursElementsAvecLien() {
   QCOMPARE(etat.session_locale_ouverte, std::int16_t(0));
   QCOMPARE(etat_historique_page().niveaux_historique_page, std::int16_t(1));
   QTRY_VERIFY(!lien_texte());
+}
+
+// A selection made while a session is open ends that session, its edit
+// committed, and is read like a first one; the same words selected again
+// open a session on the same element, without a commit when nothing was
+// edited.
+void TestModeLocal::nouvelleSelectionPendantUneSession() {
+  const EtatLocal& etat = etat_local();
+  selectionner(QStringLiteral("l_3lf"), 0, QStringLiteral("l_3lf"), 7);
+  gerer_session_selection();
+  modifier_propriete_selection(1, "#00FF00");
+  QCOMPARE(classe(QStringLiteral("l_3lf")), QStringLiteral("T0"));
+
+  selectionner(QStringLiteral("l_1lf"), 4, QStringLiteral("l_1lf"), 12);
+  gerer_session_selection();
+  QCOMPARE(classe(QStringLiteral("l_3lf")), QStringLiteral("style4"));
+  QCOMPARE(etat_historique_page().niveaux_historique_page, std::int16_t(2));
+  QCOMPARE(etat.session_locale_ouverte, std::int16_t(-1));
+  QCOMPARE(etat.genre_selection, std::int16_t(1));
+  QCOMPARE(etat.selection_elements.size(), std::size_t(1));
+  const QString id = QString::fromStdString(etat.selection_elements[0].texte_a);
+  QCOMPARE(texte_selectionne(), QStringLiteral("category"));
+  QCOMPARE(etat.classe_commune_selection, std::string("style2"));
+
+  selectionner(id, 0, id, 8);
+  gerer_session_selection();
+  QCOMPARE(etat.session_locale_ouverte, std::int16_t(-1));
+  QCOMPARE(etat.selection_elements[0].texte_a, id.toStdString());
+  QCOMPARE(texte_selectionne(), QStringLiteral("category"));
+  QCOMPARE(etat_historique_page().niveaux_historique_page, std::int16_t(2));
 }
 
 void TestModeLocal::lienPartielRefuseLienEntierOuvreLeChoix() {

@@ -10,12 +10,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QListView>
 #include <QMdiArea>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "localmode/outils_parcours.h"
@@ -36,6 +39,7 @@
 #include "app/core/textes.h"
 #include "app/demarrage.h"
 #include "app/services_programme.h"
+#include "editors/picolor.h"
 #include "localmode/core/etat_local.h"
 #include "mainwindow/barre_etat.h"
 #include "mainwindow/commandes_contextuelles.h"
@@ -53,6 +57,7 @@
 #include "site/liste_fichiers_site.h"
 #include "styles/style.h"
 #include "styles/tables_voisines.h"
+#include "styles/valeurs_css.h"
 #include "views/fenetre_apercu.h"
 #include "views/js_synchrone.h"
 #include "views/services_vues.h"
@@ -87,6 +92,24 @@ QString question_page(const QString& page) {
 }
 
 // A click into the page: nothing selected, then the button released.
+
+// Selects from the start of the first text holding `debut` to the end of
+// the first text after it holding `fin`, as a drag over them does.
+const char* const js_selectionner_de_a = R"JS(function (debut, fin) {
+  var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  var r = document.createRange(), ouvert = false;
+  for (var n = w.nextNode(); n; n = w.nextNode()) {
+    var i = n.data.indexOf(ouvert ? fin : debut);
+    if (i < 0) continue;
+    if (!ouvert) { r.setStart(n, i); ouvert = true; i = n.data.indexOf(fin, i); if (i < 0) continue; }
+    r.setEnd(n, i + fin.length);
+    var s = window.getSelection();
+    s.removeAllRanges();
+    s.addRange(r);
+    return true;
+  }
+  return false;
+})JS";
 
 }  // namespace
 
@@ -132,6 +155,34 @@ class TestParcoursLocal : public QObject {
     js(js_relacher);
   }
 
+  // A selection from `debut` to `fin`, the button released.
+  void selectionner_de_a(const QString& debut, const QString& fin) {
+    QVERIFY(js(js_selectionner_de_a, {debut, fin}).toBool());
+    js(js_relacher);
+  }
+  // Another page of the page list; a save question answered Yes.
+  void aller_a_la_page(const QString& nom) {
+    auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
+    QVERIFY(pages);
+    const QList<QTreeWidgetItem*> trouvees = pages->findItems(nom, Qt::MatchExactly);
+    QCOMPARE(trouvees.size(), 1);
+    cliquer_ligne(pages, trouvees.first());
+    QTRY_COMPARE_WITH_TIMEOUT(etat_principal().page_courante, nom, 30000);
+    // The document itself, listening to the mouse as Local mode needs.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        js("function () { return location.href; }").toString().endsWith(u'/' + nom), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(js("function () { return window.cassoraEvenements === 3; }").toBool(),
+                             30000);
+  }
+  QString texte_selectionne() {
+    return js("function () { return window.getSelection().toString(); }").toString();
+  }
+  std::vector<std::string> ids_selectionnes() {
+    std::vector<std::string> ids;
+    for (const auto& p : etat_local().selection_elements) ids.push_back(p.texte_a);
+    return ids;
+  }
+
   static void cliquer_noeud(ArbreDossiers* arbre, const QString& dossier) {
     test::cliquer_noeud(arbre, dossier);
   }
@@ -156,6 +207,7 @@ class TestParcoursLocal : public QObject {
   void globalParListeMontreLesNouveauxStyles();
   void navigationEtRetour();
   void enregistrerSous();
+  void selectionsEnchaineesApresUneEdition();
   void sortiesDeLaPageAvecUneSessionOuverte_data();
   void sortiesDeLaPageAvecUneSessionOuverte();
 };
@@ -379,6 +431,154 @@ void TestParcoursLocal::enregistrerSous() {
   QVERIFY2(regle >= 0, feuille.constData());
   const QByteArray corps = feuille.mid(regle, feuille.indexOf('}', regle) - regle);
   QVERIFY2(corps.contains("underline"), corps.constData());
+}
+
+// On the page shown, each selection made at once after an edit, while that
+// edit's session is still open, ends the session with its edit and is read
+// and offered like a first one: a double click on the same word, on another
+// word, a drag over two runs. A colour, a family, a style of the site and a
+// colour again: every edit reaches the work copy of the page. A click on
+// empty space then only ends the session.
+void TestParcoursLocal::selectionsEnchaineesApresUneEdition() {
+  if (etat_principal().page_courante != u"suite.htm") aller_a_la_page(QStringLiteral("suite.htm"));
+  QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == u"suite.htm", 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+  const ControlesPanneauEdition& panneau = fenetres_outils().edition;
+  auto* souligne = qobject_cast<QCheckBox*>(panneau.Check1[0].data());
+  auto* familles = qobject_cast<QListWidget*>(panneau.ListView3[0].data());
+  auto* liste_styles = qobject_cast<QTreeWidget*>(fenetres_outils().styles.ListView1.data());
+  QVERIFY(souligne && familles && liste_styles && panneau.Toolbar1 && panneau.Label100[0]);
+  const std::int16_t niveaux_avant = etat_historique_page().niveaux_historique_page;
+
+  // The colour picker of the panel's "A": its components typed, then OK.
+  const auto couleur = [&](int rouge, int vert, int bleu) {
+    bouton_barre(panneau.Toolbar1, 1)->trigger();
+    QTRY_VERIFY(fenetre_picolor());
+    const ControlesPicolor& c = fenetre_picolor()->controles();
+    const int valeurs[3] = {rouge, vert, bleu};
+    for (int i = 0; i < 3; ++i) {
+      c.T[i]->setFocus();
+      c.T[i]->selectAll();
+      QTest::keyClicks(c.T[i], QString::number(valeurs[i]));
+    }
+    QTest::mouseClick(c.Command1, Qt::LeftButton);
+    QTRY_VERIFY(!fenetre_picolor());
+  };
+  QString famille_choisie;
+  const auto police = [&] {
+    QListWidgetItem* autre = nullptr;
+    const QString montree = qobject_cast<QComboBox*>(panneau.Combo1[0].data())->currentText();
+    for (int i = 0; i < familles->count() && !autre; ++i)
+      if (!familles->item(i)->text().isEmpty() && familles->item(i)->text() != montree)
+        autre = familles->item(i);
+    QVERIFY(autre);
+    famille_choisie = autre->text();
+    familles->scrollToItem(autre);
+    QTest::mouseClick(familles->viewport(), Qt::LeftButton, {}, familles->visualItemRect(autre).center());
+  };
+  // The site's style of the italic line, for the word in bold.
+  const QString classe_italique =
+      js("function () { var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+         " for (var n = w.nextNode(); n; n = w.nextNode())"
+         "   if (n.data.indexOf('italique') >= 0) return n.parentElement.className;"
+         " return ''; }")
+          .toString();
+  QVERIFY(classe_italique.startsWith(u"style"));
+  const auto style_du_site = [&] {
+    QTreeWidgetItem* ligne = nullptr;
+    for (int i = 0; i < liste_styles->topLevelItemCount() && !ligne; ++i)
+      if (liste_styles->topLevelItem(i)->text(1) == classe_italique) ligne = liste_styles->topLevelItem(i);
+    QVERIFY2(ligne, qPrintable(classe_italique));
+    cliquer_ligne(liste_styles, ligne);
+    QAction* appliquer = bouton_barre(fenetres_outils().styles.Toolbar2[9], 1);
+    QTRY_VERIFY(appliquer && appliquer->isEnabled());
+    appliquer->trigger();
+  };
+
+  struct Tour {
+    const char* quoi;
+    std::function<void()> geste;
+    QString texte;           // what the browser then shows selected
+    std::size_t elements;    // the elements it became
+    QString couleur_montree;  // the panel's colour text, when the elements share a class
+    std::function<void()> edition;
+  };
+  const std::vector<Tour> tours = {
+      {"a word", [&] { selectionner(QStringLiteral("Seconde")); }, QStringLiteral("Seconde"), 1,
+       QStringLiteral("#800000"), [&] { couleur(200, 0, 0); }},
+      {"the same word at once", [&] { selectionner(QStringLiteral("Seconde")); },
+       QStringLiteral("Seconde"), 1, QStringLiteral("#C80000"), police},
+      {"another word at once", [&] { selectionner(QStringLiteral("gras")); }, QStringLiteral("gras"),
+       1, QString(), style_du_site},
+      {"two runs at once", [&] { selectionner_de_a(QStringLiteral("italique"), QStringLiteral("et")); },
+       QStringLiteral("italique et"), 2, QString(), [&] { couleur(0, 0, 200); }},
+  };
+  std::vector<std::vector<std::string>> editees;
+  for (const Tour& t : tours) {
+    const std::int16_t niveaux = etat_historique_page().niveaux_historique_page;
+    t.geste();
+    // The selection is read, its session open, the panel unlocked for it.
+    QTRY_VERIFY2(etat_local().session_locale_ouverte == -1 && souligne->isEnabled() &&
+                     etat_local().selection_elements.size() == t.elements,
+                 qPrintable(QString::fromLatin1(t.quoi) + u' ' + texte_selectionne()));
+    QTRY_COMPARE(texte_selectionne().trimmed(), t.texte);
+    if (!t.couleur_montree.isEmpty()) QCOMPARE(panneau.Label100[0]->text(), t.couleur_montree);
+    // The edit before it was kept: one level more, its elements committed.
+    if (!editees.empty()) {
+      QCOMPARE(etat_historique_page().niveaux_historique_page, std::int16_t(niveaux + 1));
+      for (const std::string& id : editees.back())
+        QVERIFY2(classe(QString::fromStdString(id)).startsWith(u"style"), id.c_str());
+    }
+    editees.push_back(ids_selectionnes());
+    QStringList avant;
+    for (const std::string& id : editees.back()) avant << classe(QString::fromStdString(id));
+    t.edition();
+    if (QTest::currentTestFailed()) return;
+    // The edit shows at once on every element of the selection.
+    for (std::size_t i = 0; i < editees.back().size(); ++i)
+      QTRY_VERIFY2(classe(QString::fromStdString(editees.back()[i])) != avant[static_cast<int>(i)],
+                   t.quoi);
+  }
+
+  // A click on empty space ends the session with its edit and opens none.
+  const QPoint vide(apercu()->width() / 2, apercu()->height() - 20);
+  QTest::mouseClick(apercu()->focusProxy(), Qt::LeftButton, {}, vide);
+  QTRY_COMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+  QTRY_VERIFY(!souligne->isEnabled());
+  QCOMPARE(texte_selectionne(), QString());
+  const std::int16_t niveaux_apres = etat_historique_page().niveaux_historique_page;
+  QCOMPARE(niveaux_apres, std::int16_t(niveaux_avant + 4));
+  QTest::mouseClick(apercu()->focusProxy(), Qt::LeftButton, {}, vide);
+  QTest::qWait(300);
+  QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(0));
+  QCOMPARE(etat_historique_page().niveaux_historique_page, niveaux_apres);
+
+  // The committed styles hold each edit.
+  const auto style_de = [&](const std::string& id) {
+    const std::string cle = "." + classe(QString::fromStdString(id)).toStdString();
+    const auto& page = tables_page_locale().dico_styles_page;
+    const auto trouve = page.find(cle);
+    return trouve != page.end() ? trouve->second : etat_styles().dico_styles.trouver(cle);
+  };
+  const ref_style seconde = style_de(editees[1].front());
+  QVERIFY(seconde);
+  QCOMPARE(seconde->COULEUR, std::string("#C80000"));
+  QCOMPARE(texte_valeur_css(seconde->POLICE), famille_choisie);
+  QCOMPARE(classe(QString::fromStdString(editees[2].front())), classe_italique);
+  for (const std::string& id : editees[3]) {
+    const ref_style s = style_de(id);
+    QVERIFY2(s && s->COULEUR == "#0000C8", id.c_str());
+  }
+
+  // Leaving the page (Yes to its save) writes every edit into its work copy.
+  std::vector<std::pair<std::string, QString>> attendues;
+  for (const auto& ids : editees)
+    for (const std::string& id : ids) attendues.emplace_back(id, classe(QString::fromStdString(id)));
+  aller_a_la_page(QStringLiteral("index.htm"));
+  const QString fichier = etat_demarrage().dossier_travail + "/suite.htm";
+  for (const auto& [id, c] : attendues)
+    QVERIFY2(classe_dans_fichier(fichier, QString::fromStdString(id)) == c,
+             qPrintable(QString::fromStdString(id) + u' ' + c + u'\n' + QString::fromUtf8(lire(fichier))));
 }
 
 // The ways out, in order: those that keep the project first, then Close,

@@ -131,9 +131,9 @@ class TestParcoursSites : public QObject {
     js(js_vider_selection);
     js(js_relacher);
   }
-  // Underline on the selection `mot`, then the session ended: the element's
-  // new class.
-  QString souligner(const QString& mot, QString* id_edite) {
+  // Underline on the selection `mot`, then, unless `finir` is false, the
+  // session ended: the element's new class.
+  QString souligner(const QString& mot, QString* id_edite, bool finir = true) {
     const QString id = selectionner(mot);
     if (id_edite) *id_edite = id;
     if (id.isEmpty()) return QStringLiteral("<not found>");
@@ -150,6 +150,7 @@ class TestParcoursSites : public QObject {
     souligne->click();
     if (!QTest::qWaitFor([&] { return classe(id_garde) != avant; }))
       return QStringLiteral("<class unchanged>");
+    if (!finir) return classe(id_garde);
     cliquer_dans_la_page();
     if (!QTest::qWaitFor([] { return etat_local().session_locale_ouverte == 0; }))
       return QStringLiteral("<session not ended>");
@@ -181,6 +182,7 @@ class TestParcoursSites : public QObject {
   void premierSiteEnModeLocal();
   void scissionsGardentLeTexte();
   void navigateurNeRechargePas();
+  void deuxEditionsDeSuite();
   void secondSiteSurSaPageDeDepart();
   void selectionDansUnCadre();
 };
@@ -337,6 +339,27 @@ void TestParcoursSites::navigateurNeRechargePas() {
   // Leaving the page saves the edit into the work copy.
   autre_page(QStringLiteral("index.htm"));
   QCOMPARE(classe_dans_fichier(travail(QStringLiteral("suite.htm")), id), c);
+}
+
+// Two edits in a row on one page: the second selection, made while the
+// first edit's session is still open, is taken; both edits reach the work
+// copy of the page.
+void TestParcoursSites::deuxEditionsDeSuite() {
+  QCOMPARE(etat_principal().page_courante, QStringLiteral("index.htm"));
+  QString premier, second;
+  const QString provisoire = souligner(QStringLiteral("base"), &premier, false);
+  QVERIFY2(!provisoire.startsWith(u'<'), qPrintable(provisoire));
+  QCOMPARE(etat_local().session_locale_ouverte, std::int16_t(-1));
+  const QString c = souligner(QStringLiteral("2004"), &second);
+  QVERIFY2(c.startsWith(u"style"), qPrintable(c));
+  QVERIFY(second != premier);
+  const QString c_premier = classe(premier);
+  QVERIFY2(c_premier.startsWith(u"style"), qPrintable(c_premier));
+
+  autre_page(QStringLiteral("suite.htm"));
+  const QString fichier = travail(QStringLiteral("index.htm"));
+  QCOMPARE(classe_dans_fichier(fichier, premier), c_premier);
+  QCOMPARE(classe_dans_fichier(fichier, second), c);
 }
 
 // Close, then a site whose start page has another name: Local mode starts

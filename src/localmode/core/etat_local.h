@@ -45,6 +45,10 @@ struct EtatLocal {
   std::int16_t session_locale_active = 0;
   // -1 from the opening of a session to its end (a mouse-up then ends it).
   std::int16_t session_locale_ouverte = 0;
+  // A mouse-up of the page is being handled; another one came meanwhile and
+  // waits for it.
+  bool relache_en_cours = false;
+  bool relache_en_attente = false;
   // -1 once an edit or Apply the Style changed the selection in this session:
   // its end commits.
   std::int16_t session_locale_modifiee = 0;
