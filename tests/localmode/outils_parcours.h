@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWebEngineView>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -19,8 +21,12 @@
 #include "app/core/textes.h"
 #include "app/demarrage.h"
 #include "app/services_programme.h"
+#include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
+#include "mainwindow/fenetres_outils.h"
 #include "site/fenetre_site.h"
+#include "views/fenetre_apercu.h"
+#include "views/js_synchrone.h"
 
 namespace cassora::parcours {
 
@@ -110,6 +116,29 @@ inline const char* const js_selectionner = R"JS(function (mot) {
   }
   return '';
 })JS";
+
+// Another page of the page list, clicked as the user does (a save question
+// is the Repondeur's); waits until the preview's document is that page and
+// listens to the mouse for Local mode.
+inline void autre_page_locale(const QString& nom) {
+  auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
+  QVERIFY(pages);
+  const QList<QTreeWidgetItem*> trouvees = pages->findItems(nom, Qt::MatchExactly);
+  QCOMPARE(trouvees.size(), 1);
+  pages->scrollToItem(trouvees.first());
+  QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                    pages->visualItemRect(trouvees.first()).center());
+  QWebEngineView* vue = fenetres_outils().apercu.WebBrowser11;
+  QTRY_VERIFY_WITH_TIMEOUT(vue->url().fileName() == nom, 30000);
+  QTRY_COMPARE(etat_principal().page_courante, nom);
+  const auto js = [vue](const char* f) { return executer_js(vue->page(), QString::fromUtf8(f)); };
+  // The document itself, not only the address the load goes to.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      js("function () { return location.href; }").toString().endsWith(u'/' + nom), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(js("function () { return window.cassoraEvenements === 3; }").toBool(),
+                           30000);
+}
 
 // Starts the whole program, in English, on a program folder of our own made
 // under `temp` (its pictures and a Tidy that does nothing) with its

@@ -160,20 +160,6 @@ class TestParcoursLocal : public QObject {
     QVERIFY(js(js_selectionner_de_a, {debut, fin}).toBool());
     js(js_relacher);
   }
-  // Another page of the page list; a save question answered Yes.
-  void aller_a_la_page(const QString& nom) {
-    auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
-    QVERIFY(pages);
-    const QList<QTreeWidgetItem*> trouvees = pages->findItems(nom, Qt::MatchExactly);
-    QCOMPARE(trouvees.size(), 1);
-    cliquer_ligne(pages, trouvees.first());
-    QTRY_COMPARE_WITH_TIMEOUT(etat_principal().page_courante, nom, 30000);
-    // The document itself, listening to the mouse as Local mode needs.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        js("function () { return location.href; }").toString().endsWith(u'/' + nom), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(js("function () { return window.cassoraEvenements === 3; }").toBool(),
-                             30000);
-  }
   QString texte_selectionne() {
     return js("function () { return window.getSelection().toString(); }").toString();
   }
@@ -433,16 +419,14 @@ void TestParcoursLocal::enregistrerSous() {
   QVERIFY2(corps.contains("underline"), corps.constData());
 }
 
-// On the page shown, each selection made at once after an edit, while that
+// On the second page, each selection made at once after an edit, while that
 // edit's session is still open, ends the session with its edit and is read
-// and offered like a first one: a double click on the same word, on another
-// word, a drag over two runs. A colour, a family, a style of the site and a
-// colour again: every edit reaches the work copy of the page. A click on
-// empty space then only ends the session.
+// and offered like a first one: the same word again, another word, a
+// selection over two runs, each released in the preview's page. A colour, a
+// family, a style of the site and a colour again: every edit reaches the
+// work copy of the page. A click on empty space then only ends the session.
 void TestParcoursLocal::selectionsEnchaineesApresUneEdition() {
-  if (etat_principal().page_courante != u"suite.htm") aller_a_la_page(QStringLiteral("suite.htm"));
-  QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == u"suite.htm", 30000);
-  QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
+  autre_page_locale(QStringLiteral("suite.htm"));
   const ControlesPanneauEdition& panneau = fenetres_outils().edition;
   auto* souligne = qobject_cast<QCheckBox*>(panneau.Check1[0].data());
   auto* familles = qobject_cast<QListWidget*>(panneau.ListView3[0].data());
@@ -574,7 +558,7 @@ void TestParcoursLocal::selectionsEnchaineesApresUneEdition() {
   std::vector<std::pair<std::string, QString>> attendues;
   for (const auto& ids : editees)
     for (const std::string& id : ids) attendues.emplace_back(id, classe(QString::fromStdString(id)));
-  aller_a_la_page(QStringLiteral("index.htm"));
+  autre_page_locale(QStringLiteral("index.htm"));
   const QString fichier = etat_demarrage().dossier_travail + "/suite.htm";
   for (const auto& [id, c] : attendues)
     QVERIFY2(classe_dans_fichier(fichier, QString::fromStdString(id)) == c,

@@ -156,24 +156,6 @@ class TestParcoursSites : public QObject {
       return QStringLiteral("<session not ended>");
     return classe(id_garde);
   }
-  static void cliquer_ligne(QTreeWidget* liste, QTreeWidgetItem* ligne) {
-    liste->scrollToItem(ligne);
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(ligne).center());
-  }
-  // Another page of the page list: the save question answered Yes.
-  void autre_page(const QString& nom) {
-    auto* pages = qobject_cast<QTreeWidget*>(fenetres_outils().pages.ListView2.data());
-    QVERIFY(pages);
-    const QList<QTreeWidgetItem*> trouvees = pages->findItems(nom, Qt::MatchExactly);
-    QCOMPARE(trouvees.size(), 1);
-    cliquer_ligne(pages, trouvees.first());
-    QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == nom, 30000);
-    QTRY_COMPARE(etat_principal().page_courante, nom);
-    // The document itself, not only the address the load goes to.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        js("function () { return location.href; }").toString().endsWith(u'/' + nom), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
-  }
   void ouvrir_en_mode_local(const QString& site, const QString& depart);
 
  private slots:
@@ -255,7 +237,7 @@ void TestParcoursSites::scissionsGardentLeTexte() {
       js("function () { return document.querySelector('pre').textContent; }").toString();
   QCOMPARE(texte_pre, QStringLiteral("remove slope from the base"));
 
-  autre_page(QStringLiteral("suite.htm"));
+  autre_page_locale(QStringLiteral("suite.htm"));
   const QByteArray apres = lire(travail(QStringLiteral("index.htm")));
   QCOMPARE(hors_balises(apres), hors_balises(m_page_avant));
   for (const QString& id : ids)
@@ -337,7 +319,7 @@ void TestParcoursSites::navigateurNeRechargePas() {
   QVERIFY(principale()->controles().edission[0]->isEnabled());
 
   // Leaving the page saves the edit into the work copy.
-  autre_page(QStringLiteral("index.htm"));
+  autre_page_locale(QStringLiteral("index.htm"));
   QCOMPARE(classe_dans_fichier(travail(QStringLiteral("suite.htm")), id), c);
 }
 
@@ -356,7 +338,7 @@ void TestParcoursSites::deuxEditionsDeSuite() {
   const QString c_premier = classe(premier);
   QVERIFY2(c_premier.startsWith(u"style"), qPrintable(c_premier));
 
-  autre_page(QStringLiteral("suite.htm"));
+  autre_page_locale(QStringLiteral("suite.htm"));
   const QString fichier = travail(QStringLiteral("index.htm"));
   QCOMPARE(classe_dans_fichier(fichier, premier), c_premier);
   QCOMPARE(classe_dans_fichier(fichier, second), c);
