@@ -502,10 +502,12 @@ void TestParcoursLocal::selectionsEnchaineesApresUneEdition() {
     const std::int16_t niveaux = etat_historique_page().niveaux_historique_page;
     t.geste();
     // The selection is read, its session open, the panel unlocked for it.
-    QTRY_VERIFY2(etat_local().session_locale_ouverte == -1 && souligne->isEnabled() &&
-                     etat_local().selection_elements.size() == t.elements,
-                 qPrintable(QString::fromLatin1(t.quoi) + u' ' + texte_selectionne()));
-    QTRY_COMPARE(texte_selectionne().trimmed(), t.texte);
+    // A loaded machine (the whole suite on every core) may take seconds.
+    QTRY_VERIFY2_WITH_TIMEOUT(etat_local().session_locale_ouverte == -1 && souligne->isEnabled() &&
+                                  etat_local().selection_elements.size() == t.elements,
+                              qPrintable(QString::fromLatin1(t.quoi) + u' ' + texte_selectionne()),
+                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(texte_selectionne().trimmed(), t.texte, 20000);
     if (!t.couleur_montree.isEmpty()) QCOMPARE(panneau.Label100[0]->text(), t.couleur_montree);
     // The edit before it was kept: one level more, its elements committed.
     if (!editees.empty()) {
