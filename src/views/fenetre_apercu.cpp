@@ -367,7 +367,15 @@ void PontApercu::survol(int numero, const QString& classe, const QString& fond) 
 }
 
 void PontApercu::relache(int mode_lie) {
-  QMetaObject::invokeMethod(this, [this, mode_lie] { traiter_relache(mode_lie); }, Qt::QueuedConnection);
+  QPointer<PontApercu> garde(this);
+  QMetaObject::invokeMethod(
+      this,
+      [garde, mode_lie] {
+        quand_pages_repondu([garde, mode_lie] {
+          if (garde) garde->traiter_relache(mode_lie);
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void PontApercu::traiter_survol(int numero, const QString& classe, const QString& fond) {

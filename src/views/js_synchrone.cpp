@@ -1,6 +1,7 @@
 // Runs a script in a web page and waits for its answer.
 #include "views/js_synchrone.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <memory>
+#include <vector>
 
 namespace cassora {
 
@@ -74,9 +76,45 @@ QString chaine_json(QStringView texte) {
   return sortie;
 }
 
+namespace {
+
+// Calls waiting for their answer, and what waits for them all to be answered.
+int appels_en_attente = 0;
+std::vector<std::function<void()>>& apres_appels() {
+  static std::vector<std::function<void()>> liste;
+  return liste;
+}
+
+// Counts one call for as long as it waits; the last one answered lets what
+// waited for it run, each on its own turn of the event loop.
+struct AppelEnAttente {
+  AppelEnAttente() { ++appels_en_attente; }
+  ~AppelEnAttente() {
+    if (--appels_en_attente != 0 || apres_appels().empty()) return;
+    std::vector<std::function<void()>> prets;
+    prets.swap(apres_appels());
+    for (auto& action : prets)
+      QMetaObject::invokeMethod(qApp, [action = std::move(action)] { quand_pages_repondu(action); },
+                                Qt::QueuedConnection);
+  }
+  AppelEnAttente(const AppelEnAttente&) = delete;
+  AppelEnAttente& operator=(const AppelEnAttente&) = delete;
+};
+
+}  // namespace
+
+void quand_pages_repondu(std::function<void()> action) {
+  if (appels_en_attente == 0) {
+    action();
+    return;
+  }
+  apres_appels().push_back(std::move(action));
+}
+
 QVariant executer_js_json(QWebEnginePage* page, const QString& fonction, const QString& arguments,
                           int delai_ms) {
   if (!page) return {};
+  const AppelEnAttente compte;
   const QString code = code_appel(fonction, arguments);
 
   struct Attente {

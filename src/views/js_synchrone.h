@@ -35,6 +35,13 @@ QVariant executer_js(QWebEnginePage* page, const QString& fonction, const QJsonA
 QVariant executer_js_json(QWebEnginePage* page, const QString& fonction, const QString& arguments,
                           int delai_ms = 5000);
 
+// Runs `action` now when no call above is waiting for a page's answer, else
+// once the last waiting call has its answer (or gives up). What a page tells
+// the program while the program waits for that page is so handled after the
+// answer: a second call sent while the first one's answer is still on its
+// way can be held up for seconds.
+void quand_pages_repondu(std::function<void()> action);
+
 // `texte` as a JSON string, quotes included.
 QString chaine_json(QStringView texte);
 

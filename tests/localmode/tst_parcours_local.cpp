@@ -501,17 +501,21 @@ void TestParcoursLocal::selectionsEnchaineesApresUneEdition() {
   for (const Tour& t : tours) {
     const std::int16_t niveaux = etat_historique_page().niveaux_historique_page;
     t.geste();
-    // The selection is read, its session open, the panel unlocked for it.
+    // After an edit, the release first ends its session: its edit is kept
+    // as one level more. The new selection is read in the same handling.
     // A loaded machine (the whole suite on every core) may take seconds.
+    if (!editees.empty())
+      QTRY_COMPARE_WITH_TIMEOUT(etat_historique_page().niveaux_historique_page,
+                                std::int16_t(niveaux + 1), 20000);
+    // The selection is read, its session open, the panel unlocked for it.
     QTRY_VERIFY2_WITH_TIMEOUT(etat_local().session_locale_ouverte == -1 && souligne->isEnabled() &&
                                   etat_local().selection_elements.size() == t.elements,
                               qPrintable(QString::fromLatin1(t.quoi) + u' ' + texte_selectionne()),
                               20000);
     QTRY_COMPARE_WITH_TIMEOUT(texte_selectionne().trimmed(), t.texte, 20000);
     if (!t.couleur_montree.isEmpty()) QCOMPARE(panneau.Label100[0]->text(), t.couleur_montree);
-    // The edit before it was kept: one level more, its elements committed.
+    // The edit before it was kept: its elements committed.
     if (!editees.empty()) {
-      QCOMPARE(etat_historique_page().niveaux_historique_page, std::int16_t(niveaux + 1));
       for (const std::string& id : editees.back())
         QVERIFY2(classe(QString::fromStdString(id)).startsWith(u"style"), id.c_str());
     }

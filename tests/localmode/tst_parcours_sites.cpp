@@ -134,9 +134,18 @@ class TestParcoursSites : public QObject {
   // Underline on the selection `mot`, then, unless `finir` is false, the
   // session ended: the element's new class.
   QString souligner(const QString& mot, QString* id_edite, bool finir = true) {
+    // A session left open with an edit ends at the release with that edit
+    // kept, one level more, before the new selection is read.
+    const bool edition_ouverte =
+        etat_local().session_locale_ouverte == -1 && etat_local().session_locale_modifiee == -1;
+    const std::int16_t niveaux = etat_historique_page().niveaux_historique_page;
     const QString id = selectionner(mot);
     if (id_edite) *id_edite = id;
     if (id.isEmpty()) return QStringLiteral("<not found>");
+    if (edition_ouverte && !QTest::qWaitFor([niveaux] {
+          return etat_historique_page().niveaux_historique_page == niveaux + 1;
+        }))
+      return QStringLiteral("<edit not kept>");
     if (!QTest::qWaitFor([] { return etat_local().session_locale_ouverte == -1; }))
       return QStringLiteral("<no session>");
     auto* souligne = qobject_cast<QCheckBox*>(fenetres_outils().edition.Check1[0].data());
