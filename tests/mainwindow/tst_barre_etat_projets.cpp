@@ -1,41 +1,33 @@
 // The status bar's panels of the working modes through the real program, as
 // a user goes: a site opened, processed and shown in each mode, the project
-// closed or a second site opened over it in each mode, the interface
-// language changed in between. In every state the panels tell about the
-// mode in force and the project open, in the language in force, and tell
-// nothing once no project is open; the pointer over a mode's tab names that
-// mode.
+// closed from each mode and another site opened, the interface language
+// changed in between. In every state the project's tool windows are its own
+// and the panels tell about the mode in force, in the language in force, and
+// tell nothing once no project is open; the pointer over a mode's tab names
+// that mode.
 //
 // The steps share the program and run in order.
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QTreeWidget>
-#include <QWebEngineView>
 #include <QtTest>
 #include <memory>
 
 #include "app/configuration.h"
 #include "app/core/textes.h"
-#include "localmode/outils_parcours.h"
 #include "engine/projet_analyse.h"
+#include "localmode/outils_parcours.h"
 #include "mainwindow/activation_commandes.h"
-#include "site/core/analyse_programme.h"
 #include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
-#include "site/clics_site.h"
-#include "site/fenetre_site.h"
-#include "site/fenetre_traitement.h"
+#include "site/core/analyse_programme.h"
 #include "views/fenetre_apercu.h"
-#include "views/liste_styles.h"
-#include "views/liste_pages.h"
 #include "views/fenetre_styles.h"
+#include "views/liste_pages.h"
 
 using namespace cassora;
 using namespace cassora::parcours;
@@ -79,23 +71,8 @@ class TestBarreEtatProjets : public QObject {
     QAction* ouvrir = principale()->controles().mnuouvrir;
     QVERIFY(ouvrir->isEnabled());
     ouvrir->trigger();
-    FenetreSite* f = fenetre_site();
-    QVERIFY(f);
-    QVERIFY(QTest::qWaitForWindowExposed(f));
-    test::cliquer_noeud(f->controles().TreeView1, m_bureau + u'/' + site + u'/');
-    test::cliquer_fichier(f->controles().ListView2, QStringLiteral("index.htm"));
-    QTRY_VERIFY(f->controles().command_suivant1->isEnabled());
-    f->controles().command_suivant1->click();
-    QTRY_VERIFY(fenetre_traitement());
-    FenetreTraitement* traitement = fenetre_traitement();
-    const ControlesTraitement& t = traitement->controles();
-    t.Option1[1]->click();
-    t.CommandOK->click();
-    QTRY_VERIFY_WITH_TIMEOUT(t.Command_suivant2->isEnabled(), 30000);
-    t.Command_suivant2->click();
-    QVERIFY(traitement->etape_trois());
-    traitement->Toolbar1_ButtonClick(onglet - 1);
-    QTRY_VERIFY(fenetre_traitement() == nullptr);
+    traiter_site(m_bureau + u'/' + site + u'/', QStringLiteral("index.htm"), onglet - 1);
+    if (QTest::currentTestFailed()) return;
     attendre_mode(onglet);
   }
 
