@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "app/apropos.h"
+#include "app/traductions_qt.h"
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
@@ -183,6 +184,7 @@ TextesFenetresOutils& textes_fenetres_outils() {
 }
 
 void textes_apres_changement_langue() {
+  appliquer_traductions_qt();
   textes_fenetre_principale();
   const TextesFenetresOutils& t = textes_fenetres_outils();
   appeler(t.textes_fenetre_styles);

@@ -20,6 +20,7 @@
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
 #include "app/message_modal.h"
+#include "app/traductions_qt.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/services_principaux.h"
 
@@ -95,6 +96,7 @@ bool demarrer_programme(const EnvironnementDemarrage& environnement) {
       environnement.lire_affichage ? environnement.lire_affichage : affichage_ecran_principal;
 
   charger_preferences();
+  appliquer_traductions_qt();
 
   if (!images_manquantes(etat.dossier_programme).isEmpty()) {
     annoncer_fin(message_demarrage::images());

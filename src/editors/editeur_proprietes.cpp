@@ -123,7 +123,8 @@ std::function<void(const QString& texte)>& message_panneau() {
 EditeurProprietes* editeur_proprietes() { return instance.data(); }
 
 EditeurProprietes* charger_editeur() {
-  if (!instance) {
+  // As the page list: a window let go of by the project's close is not reused.
+  if (!instance || fenetres_outils().editionflottant != instance.data()) {
     auto* fenetre = new EditeurProprietes(menu_general());
     fenetre->show();
   }

@@ -218,6 +218,7 @@ std::vector<std::optional<std::string>> classes_elements(const std::vector<std::
 
 int poser_classes(const std::vector<fiche_deux_textes>& classes) {
   if (classes.empty()) return 0;
+  etat_apercu().document_retouche = true;
   QJsonArray paires;
   for (const fiche_deux_textes& p : classes) paires.append(QJsonArray{q(p.texte_a), q(p.texte_b)});
   return appeler(R"JS(function(paires) {
@@ -239,6 +240,7 @@ std::optional<std::string> scinder_element_page(int mode, const std::string& anc
                                                 const std::string& avant,
                                                 const std::string& garde,
                                                 const std::string& apres) {
+  etat_apercu().document_retouche = true;
   const QVariant v = appeler(R"JS(function(mode, id, kid, ida, idp, avant, garde, apres) {
     var e = document.getElementById(id);
     if (!e || !e.parentNode) return null;

@@ -202,6 +202,17 @@ constexpr char js_oter_surlignage[] = R"JS(function (oublier) {
   return true;
 })JS";
 
+// The document as a new load of its file leaves it before its completion:
+// no selection, scrolled to the top, the live sheet gone.
+constexpr char js_document_comme_charge[] = R"JS(function () {
+  try { window.getSelection().removeAllRanges(); } catch (x) {}
+  window.scrollTo(0, 0);
+  var f = window.cassoraFeuille;
+  try { if (f && f.ownerNode && f.ownerNode.parentNode) f.ownerNode.parentNode.removeChild(f.ownerNode); } catch (x) {}
+  window.cassoraFeuille = null;
+  return true;
+})JS";
+
 // The selection collapsed to its start and selected again.
 constexpr char js_reduire_selection[] = R"JS(function () {
   var s = window.getSelection();
@@ -514,13 +525,17 @@ void FenetreApercu::creer_navigateur() {
   m_navigateur->setPage(page);
   setWidget(m_navigateur);
 
-  connect(page, &QWebEnginePage::loadStarted, this, [] {
+  connect(page, &QWebEnginePage::loadStarted, this, [this] {
+    ++m_chargements;
     EtatApercu& etat = etat_apercu();
     etat.chargement_refuse = etat.navigation_refusee;
     etat.navigation_refusee = false;
     etat.rechargement_demande = false;
     // A new document has no events bound until it completes.
-    if (!etat.chargement_refuse) etat.evenements_lies = 0;
+    if (!etat.chargement_refuse) {
+      etat.evenements_lies = 0;
+      etat.document_retouche = false;
+    }
   });
   connect(page, &QWebEnginePage::loadFinished, this, &FenetreApercu::fin_chargement);
 }
@@ -694,6 +709,36 @@ void FenetreApercu::completer_mode_navigation(const QString& adresse) {
   gestiondocevents(mode::navigation);
 }
 
+bool FenetreApercu::document_reutilisable(const QString& chemin) const {
+  const EtatApercu& etat = etat_apercu();
+  const std::int16_t m = mode_en_cours();
+  if (m != mode::liste && m != mode::survol) return false;
+  if (etat.evenements_lies != mode::local || etat.document_retouche || etat_vues().recharger_apercu != -1 ||
+      etat_principal().apercu_verrouille || m_navigateur == nullptr)
+    return false;
+  const QUrl cible = QUrl::fromLocalFile(chemin);
+  const QUrl montree = m_navigateur->page()->url();
+  return cible == montree && montree.toString() == etat.derniere_adresse_chargee;
+}
+
+void FenetreApercu::completer_sans_recharger() {
+  const QString adresse = etat_apercu().derniere_adresse_chargee;
+  // The guard's part of a navigation let through: the tabs locked until the
+  // document completes.
+  refuser_navigation(adresse);
+  naviguer_apercu(nullptr, QString());
+  gestiondocevents(0);
+  // What a new load of the file would show: nothing selected, the top of
+  // the page, no sheet of the mode left.
+  lancer_js(js_document_comme_charge);
+  // A load started meanwhile brings its own document and completes it.
+  QTimer::singleShot(1, Qt::PreciseTimer, this, [this, adresse, chargements = m_chargements] {
+    if (chargements != m_chargements) return;
+    appliquer_niveau_texte();
+    DocumentComplete(adresse);
+  });
+}
+
 FenetreApercu* charger_fenetre_apercu() {
   // A window the project's close let go of (no longer registered) is on its
   // way out, however long its deletion waits: the next project gets a
@@ -741,8 +786,12 @@ std::int16_t afficher_page_navigateur(const QString& page) {
     const std::string nom = QFile::encodeName(page).toStdString();
     charger_copies = [nom] { return charger_copies_page(projet_analyse_programme(), nom); };
   }
-  const bool lu = naviguer_apercu(fenetre->navigateur(), dossier_travail() + QLatin1Char('/') + fichier,
-                                  charger_copies);
+  const QString chemin = dossier_travail() + QLatin1Char('/') + fichier;
+  bool lu = true;
+  if (fenetre->document_reutilisable(chemin))
+    fenetre->completer_sans_recharger();
+  else
+    lu = naviguer_apercu(fenetre->navigateur(), chemin, charger_copies);
   if (!lu) return 0;
 
   if (QTreeWidget* liste = fenetre_pages() ? fenetre_pages()->liste() : nullptr) {

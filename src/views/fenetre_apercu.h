@@ -75,6 +75,10 @@ struct EtatApercu {
   // refused, since it would drop the page's edits that live only in the
   // shown document and its texts.
   bool rechargement_demande = false;
+  // Set when Local mode changed the elements of the shown document (classes
+  // set, runs split): the document no longer is its file as loaded. Cleared
+  // by the next load start.
+  bool document_retouche = false;
 };
 
 EtatApercu& etat_apercu();
@@ -142,6 +146,15 @@ class FenetreApercu : public QMdiSubWindow {
   // DocumentComplete with the document's address.
   void DocumentComplete(const QString& adresse);
 
+  // Whether a switch from Local mode to a global mode may complete the
+  // document shown again instead of loading `chemin` anew: it is that file's
+  // document, completed in Local mode, and Local changed none of its elements.
+  bool document_reutilisable(const QString& chemin) const;
+  // Completes the document shown again in the mode in force, as its load
+  // would: tabs locked and hourglass until the end, its events unbound, no
+  // selection, the top of the page, a new live sheet, then DocumentComplete.
+  void completer_sans_recharger();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* objet, QEvent* event) override;
@@ -157,6 +170,7 @@ class FenetreApercu : public QMdiSubWindow {
   QWebEngineView* m_navigateur = nullptr;  // WebBrowser11
   QWebChannel* m_canal = nullptr;
   PontApercu* m_pont = nullptr;
+  int m_chargements = 0;  // loads started
 };
 
 // Loads the preview window when it is not loaded (into the main window's

@@ -518,7 +518,8 @@ bool FenetreStyles::eventFilter(QObject* objet, QEvent* event) {
 // ---- Loading and texts ---------------------------------------------------------------
 
 FenetreStyles* charger_fenetre_styles() {
-  if (instance) return instance;
+  // As the page list: a window let go of by the project's close is not reused.
+  if (instance && fenetres_outils().special_cassora == instance) return instance;
   auto* fenetre = new FenetreStyles(menu_general());
   FenetresOutils& f = fenetres_outils();
   f.special_cassora = fenetre;

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
+#include "app/traductions_qt.h"
 #include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
@@ -133,6 +137,7 @@ class TestConfiguration : public QObject {
     preferences() = Preferences{};
     etat_fenetres() = EtatFenetres{};
     langue_interface = langue_anglais;
+    appliquer_traductions_qt();
     m_journal.clear();
     charger_preferences();  // the defaults, written
   }
@@ -336,6 +341,52 @@ class TestConfiguration : public QObject {
     QCOMPARE(barre->texte_panneau(4), QStringLiteral("532 Text-<Tags>"));
     if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty())
       barre->grab().save(dossier + QStringLiteral("/barre-etat-de.png"));
+  }
+
+  // Qt's own texts follow the language picked: the window menu of an inner
+  // window made before the pick, and a text field's edit menu made after.
+  void qt_own_texts_follow_the_language() {
+    ouvrir_principale();
+    QMdiSubWindow* interieure = m_principale->controles().zone_mdi->addSubWindow(new QWidget);
+    const auto entrees = [interieure] {
+      QStringList textes;
+      for (QAction* action : interieure->systemMenu()->actions())
+        if (!action->isSeparator()) textes << action->text();
+      return textes;
+    };
+    const auto menu_edition = [] {
+      QLineEdit champ;
+      std::unique_ptr<QMenu> menu(champ.createStandardContextMenu());
+      QStringList textes;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) textes << action->text().section(u'\t', 0, 0);
+      return textes;
+    };
+    const QStringList anglais = entrees();
+    QCOMPARE(anglais.value(0), QStringLiteral("&Restore"));
+    const QStringList edition_anglais = menu_edition();
+    QVERIFY(edition_anglais.contains(QStringLiteral("&Copy")));
+
+    // The two translations that say it in their own way, then the others.
+    for (const auto& [langue, restaurer] :
+         {std::pair{QStringLiteral("Deutsch"), QStringLiteral("Wieder&herstellen")},
+          std::pair{QString::fromUtf8("Français"), QStringLiteral("&Restaurer")},
+          std::pair{QStringLiteral("Italiano"), QString()}, std::pair{QString::fromUtf8("Español"), QString()},
+          std::pair{QStringLiteral("English"), QStringLiteral("&Restore")}}) {
+      Configuration* f = ouvrir();
+      choisir(controle<QComboBox>(f, "Combo1"), langue);
+      f->close();
+      detruire_fenetres_fermees();
+      const QString texte = entrees().value(0);
+      QVERIFY2(restaurer.isEmpty() ? texte != QStringLiteral("&Restore") : texte == restaurer,
+               qPrintable(langue + QStringLiteral(": ") + entrees().join(u' ')));
+      QCOMPARE(entrees().size(), anglais.size());
+      QCOMPARE(menu_edition() == edition_anglais, langue == QStringLiteral("English"));
+      if (const QString dossier = qEnvironmentVariable("PNG_TEXTES"); !dossier.isEmpty()) {
+        interieure->systemMenu()->adjustSize();
+        interieure->systemMenu()->grab().save(dossier + QStringLiteral("/menu-fenetre-%1.png").arg(langue_interface));
+      }
+    }
   }
 
   void picking_the_language_in_force_still_retexts() {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,7 +25,9 @@
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
+#include "site/clics_site.h"
 #include "site/fenetre_site.h"
+#include "site/fenetre_traitement.h"
 #include "views/fenetre_apercu.h"
 #include "views/js_synchrone.h"
 
@@ -176,6 +179,31 @@ inline void demarrer_programme_essai(const QString& temp, const QString& bureau)
   QVERIFY(demarrer_programme(env));
   QVERIFY(menu_general() && menu_general()->isVisible());
   QVERIFY(QTest::qWaitForWindowExposed(menu_general()));
+}
+
+// Site chosen in the site window (the folder `site`, the start page
+// `depart`), processed with HTML kept, and the processing window's last step
+// left through its button `bouton` (1 Global by List, 2 Global Hover, 3
+// Local, 4 Navigation). The site window is open already.
+inline void traiter_site(const QString& site, const QString& depart, int bouton) {
+  FenetreSite* f = fenetre_site();
+  QVERIFY(f);
+  QVERIFY(QTest::qWaitForWindowExposed(f));
+  test::cliquer_noeud(f->controles().TreeView1, site);
+  test::cliquer_fichier(f->controles().ListView2, depart);
+  QTRY_VERIFY(f->controles().command_suivant1->isEnabled());
+  f->controles().command_suivant1->click();
+
+  QTRY_VERIFY(fenetre_traitement());
+  FenetreTraitement* traitement = fenetre_traitement();
+  const ControlesTraitement& t = traitement->controles();
+  t.Option1[1]->click();
+  t.CommandOK->click();
+  QTRY_VERIFY_WITH_TIMEOUT(t.Command_suivant2->isEnabled(), 30000);
+  t.Command_suivant2->click();
+  QVERIFY(traitement->etape_trois());
+  traitement->Toolbar1_ButtonClick(bouton);
+  QTRY_VERIFY(fenetre_traitement() == nullptr);
 }
 
 }  // namespace cassora::parcours

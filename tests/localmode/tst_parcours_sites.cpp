@@ -197,24 +197,8 @@ void TestParcoursSites::cleanupTestCase() {
 
 void TestParcoursSites::ouvrir_en_mode_local(const QString& site, const QString& depart) {
   principale()->controles().Toolbar_tabstrip.bouton(1)->trigger();
-  FenetreSite* f = fenetre_site();
-  QVERIFY(f);
-  QVERIFY(QTest::qWaitForWindowExposed(f));
-  test::cliquer_noeud(f->controles().TreeView1, site);
-  test::cliquer_fichier(f->controles().ListView2, depart);
-  QTRY_VERIFY(f->controles().command_suivant1->isEnabled());
-  f->controles().command_suivant1->click();
-
-  QTRY_VERIFY(fenetre_traitement());
-  FenetreTraitement* traitement = fenetre_traitement();
-  const ControlesTraitement& t = traitement->controles();
-  t.Option1[1]->click();
-  t.CommandOK->click();
-  QTRY_VERIFY_WITH_TIMEOUT(t.Command_suivant2->isEnabled(), 30000);
-  t.Command_suivant2->click();
-  QVERIFY(traitement->etape_trois());
-  traitement->Toolbar1_ButtonClick(3);
-  QTRY_VERIFY(fenetre_traitement() == nullptr);
+  traiter_site(site, depart, 3);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(etat_principal().mode_travail, mode::local);
   QVERIFY(apercu());
   QTRY_VERIFY_WITH_TIMEOUT(apercu()->url().fileName() == depart, 30000);

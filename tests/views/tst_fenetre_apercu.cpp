@@ -21,6 +21,7 @@
 #include "app/core/preferences.h"
 #include "engine/texte_runs.h"
 #include "localmode/core/etat_local.h"
+#include "localmode/document_apercu.h"
 #include "localmode/services_local.h"
 #include "mainwindow/activation_commandes.h"
 #include "mainwindow/crochets_modes.h"
@@ -126,14 +127,17 @@ class TestFenetreApercu : public QObject {
   }
 
   // Shows the page through the program's own navigation and waits for its
-  // document to complete: the completion, which runs after the load, ends the
-  // busy state that a click in the page list puts up.
+  // document to complete: the completion, which runs after the load (or at
+  // once, when the document left in Local mode is the page's), ends the busy
+  // state that a click in the page list puts up and binds the mode's events.
   void montrer(const QString& page) {
     QSignalSpy fini(vue(), &QWebEngineView::loadFinished);
     definir_etat_occupe(true);
     etat_vues().recharger_apercu = -1;
     QCOMPARE(afficher_page_navigateur(page), std::int16_t(-1));
-    QTRY_VERIFY_WITH_TIMEOUT(fini.count() >= 1 && !est_occupe(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !est_occupe() && (fini.count() >= 1 || etat_apercu().evenements_lies == etat_principal().mode_travail),
+        20000);
     QCoreApplication::processEvents();
   }
 
@@ -360,6 +364,69 @@ class TestFenetreApercu : public QObject {
     recharger_apercu(false);
     QTRY_VERIFY_WITH_TIMEOUT(js(marque).toString().isEmpty(), 20000);
     QVERIFY(chargements.count() >= 1);
+  }
+
+  // Leaving Local mode for a global mode on the same page completes the
+  // document shown again instead of loading its file anew, and it then shows
+  // what a load shows: the mode's events and sheet, Local's sheet gone, no
+  // selection, the same scrolling. A page Local changed, or another page, is
+  // loaded.
+  void leaving_local_completes_an_untouched_page_without_loading_it() {
+    const QString etat_document = QStringLiteral(R"(function () {
+      return [document.querySelectorAll('style[data-cassora]').length, window.getSelection().rangeCount,
+              window.scrollY, document.getElementById('s1').className].join(' ');
+    })");
+    const auto laisser_en_local = [this] {
+      etat_principal().mode_travail = mode::local;
+      montrer(QStringLiteral("a.htm"));
+      QVERIFY(js(QStringLiteral(R"(function () {
+        var s = document.createElement('style');
+        s.setAttribute('data-cassora', 'toto.css');
+        document.head.appendChild(s);
+        window.cassoraFeuille = s.sheet;
+        var r = document.createRange();
+        r.selectNodeContents(document.getElementById('s1'));
+        window.getSelection().addRange(r);
+        window.scrollTo(0, 1000);
+        return true;
+      })"))
+                  .toBool());
+    };
+    const QStringList completion{QStringLiteral("bloquer_cases 0"), QStringLiteral("creer_feuille_apercu"),
+                                 QStringLiteral("reconstruire -1"), QStringLiteral("selectionner_element_courant")};
+    for (const std::int16_t m : {mode::liste, mode::survol}) {
+      // As a load leaves it.
+      etat_principal().mode_travail = m;
+      montrer(QStringLiteral("a.htm"));
+      const QString charge = js(etat_document).toString();
+
+      laisser_en_local();
+      QSignalSpy chargements(vue(), &QWebEngineView::loadStarted);
+      m_journal.clear();
+      etat_principal().mode_travail = m;
+      montrer(QStringLiteral("a.htm"));
+      QCOMPARE(chargements.count(), 0);
+      QCOMPARE(etat_apercu().evenements_lies, m);
+      QCOMPARE(etat_vues().recharger_apercu, std::int16_t(0));
+      QCOMPARE(m_journal, completion);
+      QCOMPARE(js(etat_document).toString(), charge);
+    }
+
+    // A class set in Local mode: the page is loaded again, without it.
+    laisser_en_local();
+    QCOMPARE(document_apercu::poser_classes({fiche_deux_textes{"s1", "style2"}}), 1);
+    QSignalSpy chargements(vue(), &QWebEngineView::loadStarted);
+    etat_principal().mode_travail = mode::liste;
+    montrer(QStringLiteral("a.htm"));
+    QCOMPARE(chargements.count(), 1);
+    QVERIFY(js(etat_document).toString().endsWith(QStringLiteral(" style1")));
+
+    // Another page.
+    laisser_en_local();
+    chargements.clear();
+    etat_principal().mode_travail = mode::liste;
+    montrer(QStringLiteral("b.htm"));
+    QCOMPARE(chargements.count(), 1);
   }
 
   // A drag over the text of a frame of a frameset: the release reaches the
