@@ -63,13 +63,20 @@ class PassePages {
   PageDifferee* resultat(int numero, const std::function<void()>& attente);
 
   // Takes the result into the project: rows, credits, the page's record and
-  // trace, the state carried to the next page, the written files. False
-  // when a file could not be written.
+  // trace, the state carried to the next page, the written files (the
+  // working copy, when it names provisional keys, is written after, by a
+  // worker: see finir()). False when a file could not be written.
   bool prendre(int numero);
 
   // The page was analysed in its turn: the state the workers copy may have
   // changed.
   void apres_page_en_son_tour(int numero);
+
+  // A page taken whose texts named provisional keys is written by a worker
+  // after its turn. The lowest such page whose working copy could not be
+  // written so far (-1: none); finir() first waits for every such page.
+  int page_non_ecrite();
+  int finir();
 
  private:
   struct Etat;
