@@ -154,10 +154,11 @@ struct ResultatPage {
 // all, made before the run, would cost the run's start its making).
 using ResultatPris = std::unique_ptr<ResultatPage>;
 
-// A page taken whose texts name provisional keys: its real keys are known
-// once the run has replayed it, and the rest (its texts put under those
-// names, its working copy written) depends on nothing else, so a worker
-// does it while the run takes the pages after it.
+// A page taken: when its texts name provisional keys, its real keys are
+// known once the run has replayed it, and the rest (its texts put under
+// those names, its working copy written) depends on nothing else, so a
+// worker does it while the run takes the pages after it; and a worker
+// frees its result.
 struct Finition {
   int numero = 0;
   ResultatPris resultat;
@@ -188,7 +189,7 @@ void remplacer_cles(std::vector<std::string>& morceaux, const std::vector<std::s
 // Puts the page's texts under their real names and writes its working
 // copy; false when the copy could not be written.
 bool finir_page(Finition& f) {
-  remplacer_cles(*f.trace, f.reelles);
+  if (!f.reelles.empty()) remplacer_cles(*f.trace, f.reelles);
   PageDifferee& d = f.resultat->differee;
   if (f.chemin.empty()) return true;
   remplacer_cles(d.sortie, f.reelles);
@@ -592,16 +593,14 @@ bool PassePages::prendre(int numero) {
   remplacer_cles(d.sortie_apercu, reelles);
   const bool ok =
       !d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true);
-  if (!reelles.empty() || d.ecrire) {
-    Finition f{numero, std::move(e.resultats[n]), std::move(reelles), &fiche.trace_page,
-               d.ecrire ? fiche.chemin_travail : std::string()};
-    if (!d.ecrire) f.resultat->differee.sortie.clear();
-    {
-      std::lock_guard verrou(e.mutex);
-      e.finitions.push_back(std::move(f));
-    }
-    e.reveil.notify_one();
+  // The rest goes to the workers, the result's making undone there too.
+  Finition f{numero, std::move(e.resultats[n]), std::move(reelles), &fiche.trace_page,
+             d.ecrire ? fiche.chemin_travail : std::string()};
+  {
+    std::lock_guard verrou(e.mutex);
+    e.finitions.push_back(std::move(f));
   }
+  e.reveil.notify_one();
   e.resultats[n].reset();
   e.rafraichir_instantane();
   return ok;
