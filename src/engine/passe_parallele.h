@@ -12,8 +12,9 @@
 // text kept, unless it names provisional keys). The run takes the pages in
 // order: a page's result is taken when the pages before it left the state
 // it was analysed against as it was, but for styles it did not look for:
-// its credits are made and its new styles found or created in page order,
-// its texts written under their real names. Otherwise (it looked up a key
+// its credits are made and its new styles found or created in page order;
+// a worker then puts its texts under their real names and writes them,
+// while the run takes the pages after it. Otherwise (it looked up a key
 // a page before it has since given a style, it met a sheet or placeholder
 // not met yet, it changed a run-long state, or the state carried from the
 // page before differs) its working copy is put back and
