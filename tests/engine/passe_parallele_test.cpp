@@ -116,7 +116,7 @@ class PasseParallele : public AnalyseTest {
     for (const int fils : {2, 3, 4, 8}) {
       const Bilan plusieurs = analyser(pages, fils);
       // Most pages must come from the workers, or the comparison shows nothing.
-      if (page_cassee_.empty()) {
+      if (page_cassee_.empty() && compter_avance_) {
         EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
       }
       EXPECT_EQ(plusieurs.reussi, un.reussi) << fils << " threads";
@@ -138,6 +138,7 @@ class PasseParallele : public AnalyseTest {
   std::string page_cassee_;
   std::string ancienne_feuille_;  // the former sheet, for a former project
   Pages avant_;                   // pages analysed by a run before the one compared
+  bool compter_avance_ = true;    // most pages must come from the workers
 };
 
 std::string page_html(const std::string& tete, const std::string& corps) {
@@ -282,6 +283,39 @@ TEST_F(PasseParallele, GeneratedSiteOfFewAndManyStylesGivesWhatOneThreadGives) {
     avant_ = pages;
     comparer(pages);
     avant_.clear();
+  }
+}
+
+// The fixture sites of the end-to-end tests, each as eight copies of it in
+// one site (so that the workers have pages to take): its pages as the run's
+// pages, its other files (sheets, images) in the site folder.
+TEST_F(PasseParallele, FixtureSitesGiveWhatOneThreadGives) {
+  // Some of them hold style blocks whose classes are the program's own
+  // names: their pages are analysed in their turn, which is compared too.
+  compter_avance_ = false;
+  const fs::path donnees = CASSORA_TEST_DATA;
+  for (const char* nom : {"sites/classes_par_page", "sites/parcours", "sites/parcours_local",
+                          "sites/rendu", "sites/simple", "site_formats"}) {
+    SCOPED_TRACE(nom);
+    const fs::path racine = donnees / nom;
+    ASSERT_TRUE(fs::is_directory(racine));
+    fs::remove_all(site_);
+    Pages pages;
+    for (const auto& entree : fs::recursive_directory_iterator(racine)) {
+      if (!entree.is_regular_file()) continue;
+      const std::string relatif = fs::relative(entree.path(), racine).generic_string();
+      const std::string extension = entree.path().extension().string();
+      const std::string octets = lire_octets(entree.path());
+      for (int copie = 0; copie < 8; ++copie) {
+        const std::string nom = (copie == 0 ? "" : "c" + std::to_string(copie) + "/") + relatif;
+        if (extension == ".htm" || extension == ".html")
+          pages.emplace_back(nom, octets);
+        else
+          ecrire_fichier(site_ / nom, octets);
+      }
+    }
+    std::sort(pages.begin(), pages.end());
+    comparer(pages);
   }
 }
 
