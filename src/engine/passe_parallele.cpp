@@ -290,9 +290,9 @@ struct PassePages::Etat {
   // threads each time): a page (-1: none), or the workers to stop.
   int page_attendue = -1;
   bool arret_attendu = false;
-  // Pages taken whose texts named provisional keys: put under the real
-  // names and written by the workers before any page to analyse. The
-  // lowest page whose writing failed (-1: none).
+  // Pages taken, to be finished (finir_page) by the workers before any page
+  // to analyse, or by the run while it waits. The lowest page whose working
+  // copy could not be written (-1: none).
   std::deque<Finition> finitions;
   int finitions_en_cours = 0;
   int echec_finition = -1;

@@ -73,9 +73,10 @@ class PassePages {
   // changed.
   void apres_page_en_son_tour(int numero);
 
-  // A page taken whose texts named provisional keys is written by a worker
+  // A page taken whose texts name provisional keys is written by a worker
   // after its turn. The lowest such page whose working copy could not be
-  // written so far (-1: none); finir() first waits for every such page.
+  // written so far (-1: none); finir() first waits for every page taken to
+  // be done with.
   int page_non_ecrite();
   int finir();
 
