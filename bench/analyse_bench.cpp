@@ -8,9 +8,12 @@
 // The site has 200 pages by default; set CASSORA_BENCH_PAGES (for example
 // to 2000) for a larger one. It is generated once, in a temporary folder;
 // every iteration copies the pages back into the work folder (not timed)
-// and analyses them. Each site runs on one thread, then on one thread per
-// core: the second prints its speed-up over the first (vs_1_fil) and the
-// share of pages taken from the workers (en_avance_%).
+// and analyses them. Each site runs on one thread, then on 2, 4 and one
+// thread per core: each prints its speed-up over the first (vs_1_fil), the
+// share of pages taken from the workers (en_avance_%), and whether the run
+// left exactly what the run on one thread left (identique: every byte of
+// the work folder, the registry in order with signatures, volumes and page
+// maps, and the page records).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,8 @@
 #include <map>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,7 @@
 #include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
+#include "styles/style.h"
 #include "moteur_neuf.h"
 #include "site_genere.h"
 
@@ -39,11 +45,53 @@ namespace fs = std::filesystem;
 using bench::site_genere;
 using bench::SiteGenere;
 
-// Wall time of the last run on one thread, per (pages, colours): the
-// parallel run prints its ratio to it.
-std::map<std::pair<int, int>, double>& temps_un_fil() {
-  static std::map<std::pair<int, int>, double> temps;
-  return temps;
+// Wall time and digest of the last run on one thread, per (pages,
+// colours): the parallel runs compare theirs with them.
+struct RunUnFil {
+  double temps = 0;
+  std::uint64_t empreinte = 0;
+};
+
+std::map<std::pair<int, int>, RunUnFil>& runs_un_fil() {
+  static std::map<std::pair<int, int>, RunUnFil> runs;
+  return runs;
+}
+
+// FNV-1a over texts, each followed by a 0 byte.
+struct Empreinte {
+  std::uint64_t valeur = 14695981039346656037ull;
+  void ajouter(std::string_view texte) {
+    for (const char c : texte) valeur = (valeur ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    valeur *= 1099511628211ull;
+  }
+};
+
+// Everything the analysis left: the work folder's files, the registry and
+// the page records.
+std::uint64_t empreinte_run(const fs::path& travail) {
+  Empreinte e;
+  std::vector<fs::path> fichiers;
+  for (const auto& entree : fs::recursive_directory_iterator(travail))
+    if (entree.is_regular_file()) fichiers.push_back(entree.path());
+  std::sort(fichiers.begin(), fichiers.end());
+  for (const fs::path& chemin : fichiers) {
+    e.ajouter(chemin.generic_string());
+    std::ifstream flux(chemin, std::ios::binary);
+    e.ajouter(std::string(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()));
+  }
+  const ProjetAnalyse& projet = projet_analyse_programme();
+  for (const auto& entree : projet.styles.dico_styles) {
+    e.ajouter(entree.cle);
+    e.ajouter(signature_style(*entree.fiche));
+    e.ajouter(std::to_string(entree.fiche->VOLUMEOCTETS));
+    e.ajouter(entree.fiche->PAGES_01_HTML);
+  }
+  for (const auto& fiche : projet.pages.tableau_pages) {
+    e.ajouter(fiche.statut_page);
+    e.ajouter(fiche.trace_page);
+    e.ajouter(fiche.styles_de_page);
+  }
+  return e.valeur;
 }
 
 void BM_AnalyseSite(benchmark::State& state) {
@@ -80,10 +128,12 @@ void BM_AnalyseSite(benchmark::State& state) {
   projet_analyse_programme().fils_analyse = 0;
   const double par_run = total / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   const auto cle = std::make_pair(nombre, couleurs);
+  const std::uint64_t empreinte = empreinte_run(travail);
   if (fils == 1) {
-    temps_un_fil()[cle] = par_run;
-  } else if (temps_un_fil().contains(cle)) {
-    state.counters["vs_1_fil"] = temps_un_fil()[cle] / par_run;
+    runs_un_fil()[cle] = {par_run, empreinte};
+  } else if (runs_un_fil().contains(cle)) {
+    state.counters["vs_1_fil"] = runs_un_fil()[cle].temps / par_run;
+    state.counters["identique"] = runs_un_fil()[cle].empreinte == empreinte ? 1 : 0;
   }
   state.counters["fils"] = nombre_fils(fils);
   state.counters["en_avance_%"] =
@@ -97,8 +147,12 @@ const int enregistrement = [] {
   const int pages = bench::nombre_pages_bench(200);
   benchmark::RegisterBenchmark("BM_AnalyseSite", BM_AnalyseSite)
       ->Args({pages, 16, 1})
+      ->Args({pages, 16, 2})
+      ->Args({pages, 16, 4})
       ->Args({pages, 16, 0})
       ->Args({pages, 1024, 1})
+      ->Args({pages, 1024, 2})
+      ->Args({pages, 1024, 4})
       ->Args({pages, 1024, 0})
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();

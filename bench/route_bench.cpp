@@ -3,8 +3,10 @@
 // the copy into the work folder, the analysis with the program's page
 // services, then the save as plain HTML; side by side, in every iteration,
 // with two plain recursive copies (`cp -r`) of the same site folder.
-// Counter "ratio": the road's time over the two copies' time (goal: 3 at
+// Counter "ratio": the road's time over the two copies' time (goal: 2 at
 // most); "copies_ms": the two copies; "sauvegarde_ms": the save alone.
+// Two shapes of site: few styles (16 colours, one font face) and many
+// (1,024 colours and six font faces, as Word-made sites have).
 // The road's split, in milliseconds: "scan_ms" (scan and former-project
 // check), "copie_ms" (copy into the work folder, up to the page table),
 // "analyse_ms" (the page pass and the preview sheet), and inside the save
@@ -81,7 +83,8 @@ double ms(qint64 ns) { return static_cast<double>(ns) / 1e6; }
 
 void BM_RouteSite(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
-  const fs::path& site = bench::site_sur_disque(nombre, 16);
+  const fs::path& site = bench::site_sur_disque(nombre, static_cast<int>(state.range(1)),
+                                                static_cast<int>(state.range(2)));
   const fs::path scratch = site.parent_path() / "route";
   const fs::path travail = scratch / "tempcassora";
   const fs::path sortie = scratch / "sortie";
@@ -155,7 +158,8 @@ void BM_RouteSite(benchmark::State& state) {
 
 const int enregistrement = [] {
   benchmark::RegisterBenchmark("BM_RouteSite", BM_RouteSite)
-      ->Arg(bench::nombre_pages_bench(10000))
+      ->Args({bench::nombre_pages_bench(10000), 16, 1})
+      ->Args({bench::nombre_pages_bench(10000), 1024, 6})
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();

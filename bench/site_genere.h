@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,9 +31,14 @@ inline int nombre_pages_bench(int par_defaut) {
   return par_defaut;
 }
 
+// Font faces of the generated pages: the first alone, or up to all of them.
+inline constexpr const char* polices_generees[] = {"Verdana", "Arial", "Times New Roman",
+                                                    "Georgia", "Tahoma", "Courier New"};
+
 // A page of `taille` bytes or a little more; its colours are taken among
-// `couleurs` distinct values.
-inline std::string generer_page(std::size_t taille, int numero, int couleurs) {
+// `couleurs` distinct values, its font faces among the first `polices` of
+// polices_generees (as Word-made pages draw on several).
+inline std::string generer_page(std::size_t taille, int numero, int couleurs, int polices = 1) {
   std::string page =
       "<html><head><title>Page " + std::to_string(numero) +
       "</title>\n<style type=\"text/css\">p { font-family: Arial }</style>\n</head>\n"
@@ -41,7 +48,9 @@ inline std::string generer_page(std::size_t taille, int numero, int couleurs) {
     ++n;
     char couleur[8];
     std::snprintf(couleur, sizeof couleur, "#%06X", (n % couleurs) * 97 % 0xFFFFFF);
-    page += "<table border=\"0\"><tr><td><font face=\"Verdana\" size=\"2\">";
+    page += "<table border=\"0\"><tr><td><font face=\"";
+    page += polices_generees[(n / 3) % std::clamp(polices, 1, 6)];
+    page += "\" size=\"2\">";
     page += "<p>Texte " + std::to_string(n) + " <font color=\"" + couleur + "\">en couleur <b>et";
     page += " gras <i>et italique</i></b></font> suite.</p>\n";
     page += "<p><a href=\"page" + std::to_string(n % 50) + ".htm\">Un lien <b>fort</b></a> et ";
@@ -87,24 +96,24 @@ inline const SiteGenere& site_genere(int nombre, int couleurs) {
 }
 
 // The same site written straight into a folder "site" of a temporary folder
-// (nothing kept in memory), once per (pages, colours) pair; the benchmark may
-// use the folder's parent as its scratch space.
-inline const std::filesystem::path& site_sur_disque(int nombre, int couleurs) {
+// (nothing kept in memory), once per (pages, colours, fonts); the benchmark
+// may use the folder's parent as its scratch space.
+inline const std::filesystem::path& site_sur_disque(int nombre, int couleurs, int polices = 1) {
   struct SiteDisque {
     QTemporaryDir dossier;
     std::filesystem::path racine;
   };
   static std::vector<std::unique_ptr<SiteDisque>> sites;
-  static std::vector<std::pair<int, int>> cles;
+  static std::vector<std::tuple<int, int, int>> cles;
   for (std::size_t i = 0; i < cles.size(); ++i)
-    if (cles[i] == std::make_pair(nombre, couleurs)) return sites[i]->racine;
+    if (cles[i] == std::make_tuple(nombre, couleurs, polices)) return sites[i]->racine;
   auto site = std::make_unique<SiteDisque>();
   site->racine = std::filesystem::path(site->dossier.path().toStdString()) / "site";
   std::filesystem::create_directories(site->racine / "sub");
   for (int i = 0; i < nombre; ++i)
     std::ofstream(site->racine / nom_page_generee(i), std::ios::binary)
-        << generer_page(taille_page_generee(i), i, couleurs);
-  cles.emplace_back(nombre, couleurs);
+        << generer_page(taille_page_generee(i), i, couleurs, polices);
+  cles.emplace_back(nombre, couleurs, polices);
   sites.push_back(std::move(site));
   return sites.back()->racine;
 }

@@ -147,10 +147,18 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
         en_echec = i;
         break;
       }
+      // A page before it that a worker could not write ends the run there.
+      if (const int non_ecrite = passe.page_non_ecrite(); non_ecrite >= 0) {
+        en_echec = non_ecrite;
+        break;
+      }
       const int p = pourcentage_pages(i + 1, nombre);
       fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
       fenetres.laisser_passer_evenements();
     }
+    if (const int non_ecrite = passe.finir();
+        non_ecrite >= 0 && (en_echec < 0 || non_ecrite < en_echec))
+      en_echec = non_ecrite;
   }
   if (en_echec >= 0) {
     const fiche_page& page = pages.tableau_pages[static_cast<std::size_t>(en_echec)];

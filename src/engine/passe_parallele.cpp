@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -153,6 +154,48 @@ struct ResultatPage {
 // all, made before the run, would cost the run's start its making).
 using ResultatPris = std::unique_ptr<ResultatPage>;
 
+// A page taken: when its texts name provisional keys, its real keys are
+// known once the run has replayed it, and the rest (its texts put under
+// those names, its working copy written) depends on nothing else, so a
+// worker does it while the run takes the pages after it; and a worker
+// frees its result.
+struct Finition {
+  int numero = 0;
+  ResultatPris resultat;
+  std::vector<std::string> reelles;  // the real key of each provisional key
+  std::string* trace = nullptr;      // the page's trace, in the page table
+  std::string chemin;                // the working copy
+};
+
+// The texts of a page under the real names of its provisional keys.
+void remplacer_cles(std::string& texte, const std::vector<std::string>& reelles) {
+  if (texte.find('\x01') != std::string::npos) texte = remplacer_cles_provisoires(texte, reelles);
+}
+
+// The same on a written text, cut into pieces of a fixed size, which may
+// cut a key.
+void remplacer_cles(std::vector<std::string>& morceaux, const std::vector<std::string>& reelles) {
+  if (morceaux.size() > 1) {
+    std::string texte;
+    std::size_t taille = 0;
+    for (const std::string& morceau : morceaux) taille += morceau.size();
+    texte.reserve(taille);
+    for (const std::string& morceau : morceaux) texte += morceau;
+    morceaux.assign(1, std::move(texte));
+  }
+  for (std::string& morceau : morceaux) remplacer_cles(morceau, reelles);
+}
+
+// Puts the page's texts under their real names and writes its working
+// copy; false when the copy could not be written.
+bool finir_page(Finition& f) {
+  if (!f.reelles.empty()) remplacer_cles(*f.trace, f.reelles);
+  PageDifferee& d = f.resultat->differee;
+  if (f.chemin.empty()) return true;
+  remplacer_cles(d.sortie, f.reelles);
+  return ecrire_morceaux(f.chemin, d.sortie);
+}
+
 // Analyses page `numero` on the worker's copies; checks afterwards that the
 // pass left unchanged what it must not change ahead of its turn.
 void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
@@ -247,6 +290,12 @@ struct PassePages::Etat {
   // threads each time): a page (-1: none), or the workers to stop.
   int page_attendue = -1;
   bool arret_attendu = false;
+  // Pages taken, to be finished (finir_page) by the workers before any page
+  // to analyse, or by the run while it waits. The lowest page whose working
+  // copy could not be written (-1: none).
+  std::deque<Finition> finitions;
+  int finitions_en_cours = 0;
+  int echec_finition = -1;
 
   // The run's side only.
   std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
@@ -263,11 +312,34 @@ struct PassePages::Etat {
       : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
 
   void boucle(int k);
+  bool finir_une(std::unique_lock<std::mutex>& verrou);
   void demarrer(int numero);
   void rafraichir_instantane();
   void arreter();
   void abandonner_depuis(int numero);
 };
+
+// Takes the first page waiting to be finished, if any, and finishes it,
+// the lock released meanwhile; false when none was waiting.
+bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou) {
+  if (finitions.empty()) return false;
+  Finition f = std::move(finitions.front());
+  finitions.pop_front();
+  ++finitions_en_cours;
+  verrou.unlock();
+  bool ok = false;
+  try {
+    ok = finir_page(f);
+  } catch (...) {
+    ok = false;  // out of memory: the page's copy is not written
+  }
+  f.resultat.reset();
+  verrou.lock();
+  if (!ok && (echec_finition < 0 || f.numero < echec_finition)) echec_finition = f.numero;
+  --finitions_en_cours;
+  if (finitions.empty() && finitions_en_cours == 0) pret.notify_all();
+  return true;
+}
 
 void PassePages::Etat::boucle(int k) {
   Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
@@ -289,7 +361,10 @@ void PassePages::Etat::boucle(int k) {
     std::shared_ptr<const Instantane> copie;
     {
       std::unique_lock verrou(mutex);
-      reveil.wait(verrou, [this] { return arret || (en_marche && prochain < limite); });
+      reveil.wait(verrou, [this] {
+        return arret || !finitions.empty() || (en_marche && prochain < limite);
+      });
+      if (finir_une(verrou)) continue;
       if (arret) return;
       numero = prochain++;
       ++en_cours;
@@ -447,6 +522,8 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     std::unique_lock verrou(e.mutex);
     e.page_attendue = numero;
     while (!e.prets[n]) {
+      // Rather than wait, the run finishes a page taken before.
+      if (e.finir_une(verrou)) continue;
       if (!attente) {
         e.pret.wait(verrou, [&] { return e.prets[n] != 0; });
         break;
@@ -499,41 +576,51 @@ bool PassePages::prendre(int numero) {
     e.prets[n] = 0;  // taken: nothing to put back
   }
   const RegistreSelecteurs& classes = page.format.selecteurs_classes;
-  const std::vector<std::string> reelles = rejouer_operations(
+  std::vector<std::string> reelles = rejouer_operations(
       projet.styles, d.styles.operations,
       [&classes](const std::string& selecteur) { return classes.contient(selecteur); });
-  if (!reelles.empty()) {
-    // The page's texts name its new styles by provisional keys.
-    const auto remplacer = [&reelles](std::string& texte) {
-      if (texte.find('\x01') != std::string::npos)
-        texte = remplacer_cles_provisoires(texte, reelles);
-    };
-    // A written text is cut into pieces of a fixed size, which may cut a key.
-    const auto remplacer_morceaux = [&remplacer](std::vector<std::string>& morceaux) {
-      if (morceaux.size() > 1) {
-        std::string texte;
-        for (const std::string& morceau : morceaux) texte += morceau;
-        morceaux.assign(1, std::move(texte));
-      }
-      for (std::string& morceau : morceaux) remplacer(morceau);
-    };
-    remplacer(r.fiche.styles_de_page);
-    remplacer(r.fiche.trace_page);
-    remplacer_morceaux(d.sortie);
-    remplacer_morceaux(d.sortie_apercu);
-  }
-  projet.pages.tableau_pages[n] = std::move(r.fiche);
+  // The page's texts name its new styles by provisional keys.
+  remplacer_cles(r.fiche.styles_de_page, reelles);
+  fiche_page& fiche = projet.pages.tableau_pages[n];
+  fiche = std::move(r.fiche);
   for (LigneRapportPage& ligne : d.lignes) rapporter_ligne(page, std::move(ligne));
   if (d.limite_depassee) page.passe.limite_depassee_site = true;
   appliquer_reporte(r.reporte_fin, page);
   std::int32_t& dernier = page.texte_runs.dernier_numero_element;
   dernier = std::max(dernier, r.dernier_numero_element);
+  // The preview copy's name depends on the copies of the pages before it:
+  // chosen, and the copy written, here.
+  remplacer_cles(d.sortie_apercu, reelles);
   const bool ok =
-      (!d.ecrire || ecrire_sortie_page(projet, page, numero, d.sortie, false)) &&
-      (!d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true));
+      !d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true);
+  // The rest goes to the workers, the result's making undone there too.
+  Finition f{numero, std::move(e.resultats[n]), std::move(reelles), &fiche.trace_page,
+             d.ecrire ? fiche.chemin_travail : std::string()};
+  {
+    std::lock_guard verrou(e.mutex);
+    e.finitions.push_back(std::move(f));
+  }
+  e.reveil.notify_one();
   e.resultats[n].reset();
   e.rafraichir_instantane();
   return ok;
+}
+
+int PassePages::finir() {
+  Etat& e = *etat_;
+  if (e.fils.empty()) return -1;
+  std::unique_lock verrou(e.mutex);
+  while (e.finir_une(verrou)) {
+  }
+  e.pret.wait(verrou, [&e] { return e.finitions.empty() && e.finitions_en_cours == 0; });
+  return e.echec_finition;
+}
+
+int PassePages::page_non_ecrite() {
+  Etat& e = *etat_;
+  if (e.fils.empty()) return -1;
+  std::lock_guard verrou(e.mutex);
+  return e.echec_finition;
 }
 
 void PassePages::apres_page_en_son_tour(int numero) {

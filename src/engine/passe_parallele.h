@@ -12,8 +12,9 @@
 // text kept, unless it names provisional keys). The run takes the pages in
 // order: a page's result is taken when the pages before it left the state
 // it was analysed against as it was, but for styles it did not look for:
-// its credits are made and its new styles found or created in page order,
-// its texts written under their real names. Otherwise (it looked up a key
+// its credits are made and its new styles found or created in page order;
+// a worker then puts its texts under their real names and writes them,
+// while the run takes the pages after it. Otherwise (it looked up a key
 // a page before it has since given a style, it met a sheet or placeholder
 // not met yet, it changed a run-long state, or the state carried from the
 // page before differs) its working copy is put back and
@@ -63,13 +64,21 @@ class PassePages {
   PageDifferee* resultat(int numero, const std::function<void()>& attente);
 
   // Takes the result into the project: rows, credits, the page's record and
-  // trace, the state carried to the next page, the written files. False
-  // when a file could not be written.
+  // trace, the state carried to the next page, the written files (the
+  // working copy, when it names provisional keys, is written after, by a
+  // worker: see finir()). False when a file could not be written.
   bool prendre(int numero);
 
   // The page was analysed in its turn: the state the workers copy may have
   // changed.
   void apres_page_en_son_tour(int numero);
+
+  // A page taken whose texts name provisional keys is written by a worker
+  // after its turn. The lowest such page whose working copy could not be
+  // written so far (-1: none); finir() first waits for every page taken to
+  // be done with.
+  int page_non_ecrite();
+  int finir();
 
  private:
   struct Etat;

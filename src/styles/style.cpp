@@ -52,11 +52,11 @@ bool RegistreStyles::deplacer_a_la_fin(std::string_view cle) {
   return amener_a_la_fin(cle) != nullptr;
 }
 
-style* RegistreStyles::amener_a_la_fin(std::string_view cle) {
+style* RegistreStyles::amener_a_la_fin(std::string_view cle, bool noter) {
   const auto& par_cle = table_.get<1>();
   const auto it = par_cle.find(cle);
   if (it == par_cle.end()) {
-    noter_absence(cle);
+    if (noter) noter_absence(cle);
     return nullptr;
   }
   auto& ordre = table_.get<0>();
@@ -189,8 +189,9 @@ void ecrire_signature(std::string& signature, const ChampsRun& f) {
 
 // Credits the run to the registered style under the key and moves it to the
 // end; null (nothing credited) when the registry does not hold the key.
-style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run) {
-  style* fiche = etat.dico_styles.amener_a_la_fin(cle);
+style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
+               bool noter_absence = true) {
+  style* fiche = etat.dico_styles.amener_a_la_fin(cle, noter_absence);
   if (!fiche) return nullptr;
   if (etat.differes)
     noter_credit(*etat.differes, cle, run.longueur_texte, !run.passe_apercu);
@@ -226,9 +227,12 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
     return etat.cle_style_principal;
 
   // Known signature. An index entry whose style has left the registry is
-  // stale: the run then gets a new style, and the entry is replaced.
+  // stale: the run then gets a new style, and the entry is replaced. On a
+  // copy of the registry such a key need not be noted as looked up in vain:
+  // the page's turn looks the signature up again (rejouer_operations), and
+  // finds whatever a page before it has since given that key.
   if (const auto it = etat.dico_signatures.find(signature); it != etat.dico_signatures.end()) {
-    if (const style* fiche = crediter(etat, it->second, run)) {
+    if (const style* fiche = crediter(etat, it->second, run, false)) {
       if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
       return it->second;
     }

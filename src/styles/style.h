@@ -103,8 +103,9 @@ class RegistreStyles {
   // Moves the entry to the end (remove and add again); false when absent.
   bool deplacer_a_la_fin(std::string_view cle);
   // The same, answering the moved entry's record (null when absent): one
-  // look-up for the credit of a run.
-  style* amener_a_la_fin(std::string_view cle);
+  // look-up for the credit of a run. A look-up in vain is noted unless
+  // `noter` is false.
+  style* amener_a_la_fin(std::string_view cle, bool noter = true);
   // Removes the entry, keeping the order of the others; false when absent.
   bool retirer(std::string_view cle);
   void vider() noexcept { table_.clear(); }

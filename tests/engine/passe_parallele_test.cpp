@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/site_genere.h"
 #include "analyse_outils.h"
 #include "corpus_pages.h"
 #include "engine/analyse_site.h"
@@ -44,10 +45,19 @@ class PasseParallele : public AnalyseTest {
     site_ = poser_dossier_site();
   }
 
-  // Analyses the pages from scratch on `fils` threads.
+  // Analyses the pages on `fils` threads: from scratch, or after a run of
+  // the pages of `avant_` on one thread, in the state that run left.
   Bilan analyser(const Pages& pages, int fils) {
     vider_moteur();
     installer_services_moteur();
+    if (!avant_.empty()) {
+      lancer(avant_, 1);
+      installer_services_moteur();
+    }
+    return lancer(pages, fils);
+  }
+
+  Bilan lancer(const Pages& pages, int fils) {
     etat_projet().dossier_site = site_.generic_string() + "/";
     etat_projet().dossier_travail = travail_.generic_string();
     if (!ancienne_feuille_.empty()) {
@@ -99,14 +109,14 @@ class PasseParallele : public AnalyseTest {
     return b;
   }
 
-  // One thread, then 2, 3 and 8: the same in every respect.
+  // One thread, then 2, 3, 4 and 8: the same in every respect.
   void comparer(const Pages& pages) {
     const Bilan un = analyser(pages, 1);
     ASSERT_EQ(un.reussi, page_cassee_.empty());
-    for (const int fils : {2, 3, 8}) {
+    for (const int fils : {2, 3, 4, 8}) {
       const Bilan plusieurs = analyser(pages, fils);
       // Most pages must come from the workers, or the comparison shows nothing.
-      if (page_cassee_.empty()) {
+      if (page_cassee_.empty() && compter_avance_) {
         EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
       }
       EXPECT_EQ(plusieurs.reussi, un.reussi) << fils << " threads";
@@ -127,6 +137,8 @@ class PasseParallele : public AnalyseTest {
   int prises_en_avance_ = 0;
   std::string page_cassee_;
   std::string ancienne_feuille_;  // the former sheet, for a former project
+  Pages avant_;                   // pages analysed by a run before the one compared
+  bool compter_avance_ = true;    // most pages must come from the workers
 };
 
 std::string page_html(const std::string& tete, const std::string& corps) {
@@ -243,11 +255,75 @@ TEST_F(PasseParallele, FormerProjectGivesWhatOneThreadGives) {
   comparer(pages);
 }
 
+// A second run on the same program state: the signature index the first
+// run's sheet left names styles by keys that this run gives, in another
+// order, to other formattings (or not yet). A worker that met such a key
+// not given yet must not be taken as having looked it up in vain: its
+// page's turn looks the formatting up again, as one thread does.
+TEST_F(PasseParallele, RunAfterAnotherGivesWhatOneThreadGives) {
+  avant_ = site_varie();
+  Pages pages(avant_.rbegin(), avant_.rend());
+  for (std::size_t i = 0; i < pages.size(); ++i) pages[i].first = "r" + std::to_string(i) + ".htm";
+  comparer(pages);
+}
+
+// The benchmarks' generated site, small, with few and with many distinct
+// colours: with many, nearly every page creates styles the workers' copies
+// lack, some of them created by the pages just before it too; and a second
+// run meets the whole index of the first.
+TEST_F(PasseParallele, GeneratedSiteOfFewAndManyStylesGivesWhatOneThreadGives) {
+  for (const int couleurs : {16, 1024}) {
+    SCOPED_TRACE(couleurs);
+    Pages pages;
+    for (int i = 0; i < 48; ++i)
+      pages.emplace_back(bench::nom_page_generee(i),
+                         bench::generer_page(2000 + static_cast<std::size_t>(i % 5) * 1500, i,
+                                             couleurs));
+    comparer(pages);
+    avant_ = pages;
+    comparer(pages);
+    avant_.clear();
+  }
+}
+
+// The fixture sites of the end-to-end tests, each as eight copies of it in
+// one site (so that the workers have pages to take): its pages as the run's
+// pages, its other files (sheets, images) in the site folder.
+TEST_F(PasseParallele, FixtureSitesGiveWhatOneThreadGives) {
+  // Some of them hold style blocks whose classes are the program's own
+  // names: their pages are analysed in their turn, which is compared too.
+  compter_avance_ = false;
+  const fs::path donnees = CASSORA_TEST_DATA;
+  for (const char* nom : {"sites/classes_par_page", "sites/parcours", "sites/parcours_local",
+                          "sites/rendu", "sites/simple", "site_formats"}) {
+    SCOPED_TRACE(nom);
+    const fs::path racine = donnees / nom;
+    ASSERT_TRUE(fs::is_directory(racine));
+    fs::remove_all(site_);
+    Pages pages;
+    for (const auto& entree : fs::recursive_directory_iterator(racine)) {
+      if (!entree.is_regular_file()) continue;
+      const std::string relatif = fs::relative(entree.path(), racine).generic_string();
+      const std::string extension = entree.path().extension().string();
+      const std::string octets = lire_octets(entree.path());
+      for (int copie = 0; copie < 8; ++copie) {
+        const std::string nom = (copie == 0 ? "" : "c" + std::to_string(copie) + "/") + relatif;
+        if (extension == ".htm" || extension == ".html")
+          pages.emplace_back(nom, octets);
+        else
+          ecrire_fichier(site_ / nom, octets);
+      }
+    }
+    std::sort(pages.begin(), pages.end());
+    comparer(pages);
+  }
+}
+
 TEST_F(PasseParallele, HostileCorpusAsOneSiteGivesWhatOneThreadGives) {
   const auto fichiers = pages_du_corpus();
   if (fichiers.empty()) GTEST_SKIP() << "corpus not found: " << dossier_corpus();
   Pages pages;
-  for (std::size_t i = 0; i < fichiers.size(); i += 3)
+  for (std::size_t i = 0; i < fichiers.size(); ++i)
     pages.emplace_back("c" + std::to_string(i) + ".htm", lire_octets(fichiers[i]));
   comparer(pages);
 }
