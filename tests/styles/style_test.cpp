@@ -216,6 +216,20 @@ TEST_F(RegistreTest, NewNamesSkipInterfaceNamesInUse) {
   EXPECT_EQ(nouveau_nom_style(etat_styles()), ".style1");
 }
 
+// A new analysis forgets the former run's signature index: the key it held
+// for a formatting goes to another formatting first in this run, and the
+// former formatting then gets a style of its own.
+TEST_F(RegistreTest, NewAnalysisNeverCreditsAFormerKeyToAnotherFormatting) {
+  EXPECT_EQ(style_du_run("a", "red"), ".style1");
+  vider_registre_styles(etat_styles(), "style");
+  EXPECT_EQ(style_du_run("b", "blue"), ".style1");
+  const std::string a = style_du_run("a", "red");
+  EXPECT_EQ(a, ".style2");
+  EXPECT_EQ(fiche(a).POLICE, "a");
+  EXPECT_EQ(fiche(".style1").POLICE, "b");
+  EXPECT_EQ(fiche(".style1").VOLUMEOCTETS, 10);
+}
+
 TEST_F(RegistreTest, PageListHoldsEachKeyOnce) {
   std::string liste;
   ajouter_style_page(liste, ".style12");
