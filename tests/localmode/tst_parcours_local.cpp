@@ -173,10 +173,6 @@ class TestParcoursLocal : public QObject {
     test::cliquer_noeud(arbre, dossier);
   }
 
-  static void cliquer_fichier(FenetreSite* f, const QString& nom) {
-    test::cliquer_fichier(f->controles().ListView2, nom);
-  }
-
   // Clicks a row of a tree widget of the tool windows.
   static void cliquer_ligne(QTreeWidget* liste, QTreeWidgetItem* ligne) {
     liste->scrollToItem(ligne);
@@ -219,25 +215,9 @@ void TestParcoursLocal::cleanupTestCase() {
 void TestParcoursLocal::ouvertureEtPassageAuModeLocal() {
   // Step 1: the site window, the site folder and its start page.
   principale()->controles().Toolbar_tabstrip.bouton(1)->trigger();
-  FenetreSite* site = fenetre_site();
-  QVERIFY(site);
-  QVERIFY(QTest::qWaitForWindowExposed(site));
-  cliquer_noeud(site->controles().TreeView1, m_site);
-  cliquer_fichier(site, QStringLiteral("index.htm"));
-  QTRY_VERIFY(site->controles().command_suivant1->isEnabled());
-  site->controles().command_suivant1->click();
-
   // Steps 2 and 3: the processing window, HTML kept, then Local mode.
-  QTRY_VERIFY(fenetre_traitement());
-  FenetreTraitement* traitement = fenetre_traitement();
-  const ControlesTraitement& t = traitement->controles();
-  t.Option1[1]->click();
-  t.CommandOK->click();
-  QTRY_VERIFY(t.Command_suivant2->isEnabled());
-  t.Command_suivant2->click();
-  QVERIFY(traitement->etape_trois());
-  traitement->Toolbar1_ButtonClick(3);
-  QTRY_VERIFY(fenetre_traitement() == nullptr);
+  parcours::traiter_site(m_site, QStringLiteral("index.htm"), 3);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(etat_principal().mode_travail, mode::local);
 
   // The preview shows the start page, its element table is loaded.
