@@ -264,8 +264,10 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
     differes->signatures_provisoires.emplace_back(
         signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
     noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
-    differes->operations.push_back(
-        {fiche->NOM, 0, false, std::make_shared<const style>(*fiche), signature, {}});
+    // The record itself goes with the operation: nothing writes it once made
+    // (the copy's records are only read), and it leaves the copy's registry
+    // with the page.
+    differes->operations.push_back({fiche->NOM, 0, false, fiche, signature, {}});
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
