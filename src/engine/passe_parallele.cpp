@@ -1,6 +1,10 @@
 // Pages analysed ahead of their turn on workers. See passe_parallele.h.
 #include "engine/passe_parallele.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -472,9 +476,30 @@ void PassePages::Etat::abandonner_depuis(int numero) {
   prochain = numero;
 }
 
+namespace {
+
+// Every worker frees and makes again, page after page, the room a page
+// takes; handed back to the system at once, it comes back page by page
+// through page faults, whose clearing of the address cache stops every
+// core the run uses. The allocator keeps up to this much free room.
+constexpr int reserve_tas_workers = 64 * 1024 * 1024;
+
+void garder_tas_entre_pages() noexcept {
+#if defined(__GLIBC__)
+  static const bool fait = [] {
+    mallopt(M_TRIM_THRESHOLD, reserve_tas_workers);
+    return true;
+  }();
+  (void)fait;
+#endif
+}
+
+}  // namespace
+
 PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
     : etat_(std::make_unique<Etat>(projet, page, fils)) {
   if (fils <= 1 || etat_->nombre < 2) return;
+  garder_tas_entre_pages();
   Etat& e = *etat_;
   const auto n = static_cast<std::size_t>(e.nombre);
   e.resultats.resize(n);

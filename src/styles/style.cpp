@@ -234,7 +234,9 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   // copy of the registry such a key need not be noted as looked up in vain:
   // the page's turn looks the signature up again (rejouer_operations), and
   // finds whatever a page before it has since given that key.
-  if (const auto it = etat.dico_signatures.find(signature); it != etat.dico_signatures.end()) {
+  const std::size_t hachage = etat.dico_signatures.hash_function()(signature);
+  if (const auto it = etat.dico_signatures.find(signature, hachage);
+      it != etat.dico_signatures.end()) {
     if (const style* fiche = crediter(etat, it->second, run, false)) {
       if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
       return it->second;
@@ -263,12 +265,14 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   if (run.dans_lien) fiche->CUMULGISC = f.etats_lien;
 
   if (differes) {
-    const auto avant = etat.dico_signatures.find(signature);
+    const auto avant = etat.dico_signatures.find(signature, hachage);
     differes->signatures_provisoires.emplace_back(
         signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
     noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
-    differes->operations.push_back(
-        {fiche->NOM, 0, false, std::make_shared<const style>(*fiche), signature, {}});
+    // The record itself goes with the operation: nothing writes it once made
+    // (the copy's records are only read), and it leaves the copy's registry
+    // with the page.
+    differes->operations.push_back({fiche->NOM, 0, false, fiche, signature, {}, hachage});
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
@@ -327,7 +331,7 @@ void noter_credit(CreditsDifferes& differes, std::string_view cle, double longue
   std::size_t numero = differes.rang_credit.numero(cle);
   if (numero == 0) {
     numero = differes.rang_credit.ajouter(std::string(cle));
-    differes.credits.push_back({std::string(cle), 0, false, nullptr, {}, {}});
+    differes.credits.push_back({std::string(cle), 0, false, nullptr, {}, {}, 0});
     differes.dernier_contact.push_back(0);
   }
   const std::size_t r = numero - 1;
@@ -369,7 +373,11 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     // What trouver_ou_creer_style does with a signature, in the page's turn:
     // a page before this one may have created the style meanwhile. The move
     // and the credit come with the page's credits.
-    if (const auto it = etat.dico_signatures.find(op.signature); it != etat.dico_signatures.end()) {
+    const std::size_t hachage = op.hachage_signature != 0
+                                    ? op.hachage_signature
+                                    : etat.dico_signatures.hash_function()(op.signature);
+    if (const auto it = etat.dico_signatures.find(op.signature, hachage);
+        it != etat.dico_signatures.end()) {
       if (etat.dico_styles.contient(it->second)) {
         reelles.push_back(it->second);
         continue;

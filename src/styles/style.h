@@ -131,6 +131,9 @@ struct OperationDifferee {
   std::string signature;                  // its formatting signature
   // Summed form (resumer_operations): the lengths credited, in order.
   std::vector<double> longueurs;
+  // A creation's signature hashed as the signature index hashes it (0: not
+  // noted), so that the page's turn does not hash it again.
+  std::size_t hachage_signature = 0;
 };
 
 // The provisional key of the n-th style a page analysed ahead of its turn
