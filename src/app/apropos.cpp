@@ -21,7 +21,6 @@
 #include "app/core/textes.h"
 #include "app/fenetre_modale.h"
 #include "engine/passe_page.h"
-#include "mainwindow/barre_etat.h"
 #include "mainwindow/fenetre_principale.h"
 
 namespace cassora {
@@ -215,8 +214,7 @@ bool FrmAbout::eventFilter(QObject* objet, QEvent* event) {
 
 void FrmAbout::mouseMoveEvent(QMouseEvent* event) {
   // The pointer left the main window's controls: their hint goes.
-  if (FenetrePrincipale* principale = menu_general())
-    principale->controles().StatusBar1->definir_texte_panneau(1, QString());
+  effacer_indice_commande();
   QWidget::mouseMoveEvent(event);
 }
 

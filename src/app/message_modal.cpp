@@ -17,7 +17,6 @@
 #include "app/core/fiches_fenetres.h"
 #include "app/core/textes.h"
 #include "app/fenetre_modale.h"
-#include "mainwindow/barre_etat.h"
 #include "mainwindow/fenetre_principale.h"
 
 namespace cassora {
@@ -159,8 +158,7 @@ QString afficher_message_modal(const QString& titre, const QString& texte, int g
   texte_message[2] = QString::number(genre);
   // A hint of the command that led here (a toolbar button under the pointer)
   // is no part of the question.
-  if (FenetrePrincipale* principale = menu_general(); principale && principale->controles().StatusBar1)
-    principale->controles().StatusBar1->definir_texte_panneau(1, QString());
+  effacer_indice_commande();
 
   QEventLoop attente;
   QPointer<ModaleMsgbox> boite = new ModaleMsgbox;

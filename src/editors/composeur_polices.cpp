@@ -30,7 +30,6 @@
 #include "editors/core/polices.h"
 #include "editors/listes_polices.h"
 #include "mainwindow/activation_commandes.h"
-#include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
@@ -485,8 +484,7 @@ void ComposeurPolices::changeEvent(QEvent* event) {
 }
 
 void ComposeurPolices::mouseMoveEvent(QMouseEvent* event) {
-  if (FenetrePrincipale* principale = menu_general())
-    if (principale->controles().StatusBar1) principale->controles().StatusBar1->definir_texte_panneau(1, QString());
+  effacer_indice_commande();
   QWidget::mouseMoveEvent(event);
 }
 

@@ -123,8 +123,7 @@ std::function<void(const QString& texte)>& message_panneau() {
 EditeurProprietes* editeur_proprietes() { return instance.data(); }
 
 EditeurProprietes* charger_editeur() {
-  // As the page list: a window let go of by the project's close is not reused.
-  if (!instance || fenetres_outils().editionflottant != instance.data()) {
+  if (!encore_inscrite(instance.data(), fenetres_outils().editionflottant)) {
     auto* fenetre = new EditeurProprietes(menu_general());
     fenetre->show();
   }

@@ -276,7 +276,8 @@ void activer_panneau_selon_critere(std::int16_t choix) {
   for (int ligne = 0; ligne < 4; ++ligne) activer_liste(c, ligne, tout);
   for (QCheckBox* boite : c.Check1) boite->setEnabled(tout);
   activer_taille(c, tout);
-  switch (tout ? critere::aucun : choix) {
+  // Grouped by style (tout), no case applies: every row is open already.
+  switch (choix) {
     case critere::couleur:
       activer_bouton(c.Toolbar1, 1, true);
       activer_bouton(c.Toolbar1, 2, true);
@@ -300,17 +301,17 @@ void activer_panneau_selon_critere(std::int16_t choix) {
 
   // A row the criterion locks says why, and how to reach it.
   const QString raison = texte_langue(texte_ligne_verrouillee);
-  std::vector<QWidget*> controles;
-  for (std::size_t ligne = 0; ligne < 4; ++ligne) {
-    controles.push_back(c.ListView3[ligne]);
-    controles.push_back(c.Combo1[ligne]);
-  }
-  for (QCheckBox* boite : c.Check1) controles.push_back(boite);
-  for (QWidget* w : {static_cast<QWidget*>(c.Text1[0]), static_cast<QWidget*>(c.Command1),
-                     static_cast<QWidget*>(c.VScroll1)})
-    controles.push_back(w);
-  for (QWidget* w : controles)
+  const auto expliquer = [&raison](QWidget* w) {
     w->setToolTip(w->testAttribute(Qt::WA_Disabled) ? raison : QString());
+  };
+  for (std::size_t ligne = 0; ligne < 4; ++ligne) {
+    expliquer(c.ListView3[ligne]);
+    expliquer(c.Combo1[ligne]);
+  }
+  for (QCheckBox* boite : c.Check1) expliquer(boite);
+  expliquer(c.Text1[0]);
+  expliquer(c.Command1);
+  expliquer(c.VScroll1);
 }
 
 // ---- Colour row ------------------------------------------------------------------------------

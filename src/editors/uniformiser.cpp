@@ -29,7 +29,6 @@
 #include "app/placement_fenetres.h"
 #include "editors/core/annulation.h"
 #include "mainwindow/activation_commandes.h"
-#include "mainwindow/barre_etat.h"
 #include "mainwindow/crochets_modes.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
@@ -67,9 +66,6 @@ constexpr std::array<int, 7> ordre_lignes = {0, 4, 5, 6, 2, 3, 1};
 // Top of the first row inside the property panel and the row pitch, twips.
 constexpr int haut_premiere_ligne = 118;
 constexpr int pas_ligne = 240;
-// Outer height the dialog keeps, twips; its frame's share is taken off.
-constexpr int hauteur_dialogue = 3320;
-constexpr int cadre_vertical = 420;
 
 int ligne_de_option(int option) {
   return static_cast<int>(std::find(ordre_lignes.begin(), ordre_lignes.end(), option) - ordre_lignes.begin());
@@ -327,8 +323,6 @@ void Fusion::calculer_sup_position() {
   m_c.Picture5->setFixedWidth(px(gauche_cadre - 198));
 
   const int largeur_client = gauche_cadre + largeur_cadre + 150;
-  const int hauteur_client = hauteur_dialogue - cadre_vertical;
-  setFixedSize(px(largeur_client), px(hauteur_client));
   // OK and Cancel under the frame, each at least as wide as its text.
   const auto largeur_bouton = [](const QPushButton* bouton) {
     return std::max(px(950), largeur_texte_bouton(bouton));
@@ -337,14 +331,14 @@ void Fusion::calculer_sup_position() {
   m_c.Command1->setGeometry(px(gauche_cadre), haut_boutons, largeur_bouton(m_c.Command1), px(300));
   m_c.Command2->setGeometry(m_c.Command1->geometry().right() + 1 + px(100), haut_boutons,
                             largeur_bouton(m_c.Command2), px(300));
-  if (m_c.Command2->geometry().right() + 1 + px(150) > width())
-    setFixedSize(m_c.Command2->geometry().right() + 1 + px(150), height());
+  const int largeur_dialogue =
+      std::max(px(largeur_client), m_c.Command2->geometry().right() + 1 + px(150));
   // Under the buttons, across the dialog: OK changes every style, whatever
-  // rows are ticked in the styles list.
-  const int largeur_note = width() - px(280);
+  // rows are ticked in the styles list. The dialog ends under it.
+  const int largeur_note = largeur_dialogue - px(280);
   const int haut_note = m_c.Command1->geometry().bottom() + 1 + px(80);
   m_c.Label4->setGeometry(px(140), haut_note, largeur_note, m_c.Label4->heightForWidth(largeur_note));
-  setFixedSize(width(), m_c.Label4->geometry().bottom() + 1 + px(100));
+  setFixedSize(largeur_dialogue, m_c.Label4->geometry().bottom() + 1 + px(100));
 
   // Inside the frame.
   const QRect zone(px(80), px(180), px(largeur_cadre - 160), px(hauteur_cadre - 260));
@@ -448,8 +442,7 @@ void Fusion::changeEvent(QEvent* event) {
 }
 
 void Fusion::mouseMoveEvent(QMouseEvent* event) {
-  if (FenetrePrincipale* principale = menu_general())
-    if (principale->controles().StatusBar1) principale->controles().StatusBar1->definir_texte_panneau(1, QString());
+  effacer_indice_commande();
   QWidget::mouseMoveEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/retouches.h"
+#include "engine/tidy.h"
 #include "styles/outils_texte.h"
 
 namespace cassora {
@@ -145,14 +146,9 @@ void parcourir_balises(std::string_view texte, Voir&& voir) {
     if (b.nom == "plaintext") return;
     if (std::find(std::begin(contenus_textes), std::end(contenus_textes), b.nom) !=
         std::end(contenus_textes)) {
-      // Its end tag: the name, then a blank, "/" or ">".
-      const std::string fin_contenu = "</" + b.nom;
-      for (;; i += fin_contenu.size()) {
-        i = chercher_sans_casse(texte, fin_contenu, i);
-        if (i == std::string_view::npos || i + fin_contenu.size() >= taille) return;
-        const char apres = texte[i + fin_contenu.size()];
-        if (est_blanc_html(apres) || apres == '/' || apres == '>') break;
-      }
+      // Its end tag, which must be followed by something to be read.
+      i = fin_texte_brut(texte, b.nom, i);
+      if (i + 2 + b.nom.size() >= taille) return;
     }
   }
 }

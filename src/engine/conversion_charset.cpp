@@ -8,6 +8,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "styles/outils_texte.h"
+
 namespace cassora {
 
 namespace {
@@ -82,25 +84,14 @@ char32_t suivant_utf8(std::string_view t, std::size_t& i) {
   return c;
 }
 
-// Windows-1252's bytes 0x80-0x9F; the five it leaves unassigned read as
-// the control characters of the same number.
-constexpr char16_t windows_1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t octet_windows_1252(unsigned char b) {
-  return b >= 0x80 && b < 0xA0 ? windows_1252[b - 0x80] : b;
-}
-
 char32_t octet_x_user_defined(unsigned char b) { return b < 0x80 ? b : 0xF780 + (b - 0x80); }
 
 // The byte a single-byte encoding of the program's own writes for `c`;
 // -1 when it has none.
 int vers_windows_1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-  for (int i = 0; i < 32; ++i)
-    if (windows_1252[i] == c) return 0x80 + i;
+  for (int octet = 0x80; octet < 0xA0; ++octet)
+    if (caractere_windows_1252(static_cast<unsigned char>(octet)) == c) return octet;
   return -1;
 }
 
@@ -110,17 +101,10 @@ int vers_x_user_defined(char32_t c) {
   return -1;
 }
 
-// The bytes through iconv into UTF-8, an invalid byte as U+FFFD.
-std::string decoder_systeme(std::string_view octets, const std::string& charset) {
-  const Convertisseur c = ouvrir("UTF-8", charset);
-  if (!c) {
-    // Never for the names of the table below.
-    std::string sortie;
-    for (const char o : octets)
-      ecrire_utf8(sortie, octet_windows_1252(static_cast<unsigned char>(o)));
-    return sortie;
-  }
-  const bool gb18030 = charset == "GB18030";
+// The bytes through an open converter into UTF-8 (its state reset first),
+// an invalid byte as U+FFFD.
+std::string decoder_avec(const Convertisseur& c, std::string_view octets, bool gb18030) {
+  ::iconv(static_cast<iconv_t>(c.get()), nullptr, nullptr, nullptr, nullptr);
   std::string sortie(octets.size() * 3 + 16, '\0');
   char* entree = const_cast<char*>(octets.data());
   std::size_t reste = octets.size();
@@ -162,6 +146,19 @@ std::string decoder_systeme(std::string_view octets, const std::string& charset)
   return sortie;
 }
 
+// The bytes through iconv into UTF-8, an invalid byte as U+FFFD.
+std::string decoder_systeme(std::string_view octets, const std::string& charset) {
+  const Convertisseur c = ouvrir("UTF-8", charset);
+  if (!c) {
+    // Never for the names of the table below.
+    std::string sortie;
+    for (const char o : octets)
+      ecrire_utf8(sortie, caractere_windows_1252(static_cast<unsigned char>(o)));
+    return sortie;
+  }
+  return decoder_avec(c, octets, charset == "GB18030");
+}
+
 // Writes one character through iconv and reads it back as a page is read:
 // its bytes when they read back as itself, else empty.
 class EncodeurSysteme {
@@ -169,6 +166,7 @@ class EncodeurSysteme {
   EncodeurSysteme(const CharsetPage& charset)
       : ecriture_(ouvrir(charset.ecriture, "UTF-32LE")),
         lecture_(charset.lecture),
+        relecture_(ouvrir("UTF-8", charset.lecture)),
         // The euro and registered signs EUC-KR took in 1998 are not read by
         // every browser: they go as references.
         ajouts_1998_(charset.nom == "euc-kr") {}
@@ -198,12 +196,15 @@ class EncodeurSysteme {
     const std::string ecrit(octets, static_cast<std::size_t>(s - octets));
     std::string attendu;
     ecrire_utf8(attendu, c);
-    if (decoder_systeme(ecrit, lecture_) != attendu) return {};
+    const std::string relu = relecture_ ? decoder_avec(relecture_, ecrit, lecture_ == "GB18030")
+                                        : decoder_systeme(ecrit, lecture_);
+    if (relu != attendu) return {};
     return ecrit;
   }
 
   Convertisseur ecriture_;
   std::string lecture_;
+  Convertisseur relecture_;  // opened once: every character is read back
   bool ajouts_1998_;
   std::unordered_map<char32_t, std::string> connus_;
 };
@@ -305,12 +306,9 @@ const Encodage encodages[] = {
 };
 
 const Encodage* trouver(std::string_view label) {
-  const auto blanc = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-  while (!label.empty() && blanc(label.front())) label.remove_prefix(1);
-  while (!label.empty() && blanc(label.back())) label.remove_suffix(1);
-  std::string minuscule(label);
-  for (char& c : minuscule)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  while (!label.empty() && est_blanc_html(label.front())) label.remove_prefix(1);
+  while (!label.empty() && est_blanc_html(label.back())) label.remove_suffix(1);
+  const std::string minuscule = minuscules(label);
   for (const Encodage& e : encodages)
     for (const std::string_view l : e.labels)
       if (l == minuscule) return &e;
@@ -358,7 +356,7 @@ std::string decoder_page(std::string_view octets, const CharsetPage& charset) {
     if (b < 0x80)
       sortie += o;
     else
-      ecrire_utf8(sortie, utilisateur ? octet_x_user_defined(b) : octet_windows_1252(b));
+      ecrire_utf8(sortie, utilisateur ? octet_x_user_defined(b) : caractere_windows_1252(b));
   }
   return sortie;
 }

@@ -171,14 +171,17 @@ struct Finition {
   std::string chemin;                // the working copy
 };
 
-// The texts of a page under the real names of its provisional keys.
+// The texts of a page under the real names of its provisional keys (none:
+// the page created no style, its texts stay as they are).
 void remplacer_cles(std::string& texte, const std::vector<std::string>& reelles) {
+  if (reelles.empty()) return;
   if (texte.find('\x01') != std::string::npos) texte = remplacer_cles_provisoires(texte, reelles);
 }
 
 // The same on a written text, cut into pieces of a fixed size, which may
 // cut a key.
 void remplacer_cles(std::vector<std::string>& morceaux, const std::vector<std::string>& reelles) {
+  if (reelles.empty()) return;
   if (morceaux.size() > 1) {
     std::string texte;
     std::size_t taille = 0;
@@ -193,7 +196,7 @@ void remplacer_cles(std::vector<std::string>& morceaux, const std::vector<std::s
 // Puts the page's texts under their real names and writes its working
 // copy; false when the copy could not be written.
 bool finir_page(Finition& f) {
-  if (!f.reelles.empty()) remplacer_cles(*f.trace, f.reelles);
+  remplacer_cles(*f.trace, f.reelles);
   PageDifferee& d = f.resultat->differee;
   if (f.chemin.empty()) return true;
   remplacer_cles(d.sortie, f.reelles);
@@ -626,7 +629,6 @@ bool PassePages::prendre(int numero) {
     e.finitions.push_back(std::move(f));
   }
   e.reveil.notify_one();
-  e.resultats[n].reset();
   e.rafraichir_instantane();
   return ok;
 }

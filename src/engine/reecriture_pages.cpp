@@ -459,7 +459,7 @@ struct PageEnCours {
   std::string chemin_sortie;
   std::string texte;                    // the rewritten text (when no Tidy runs)
   std::string avant_tidy;               // the rewritten text, for Tidy
-  std::string pour_tidy;                // the UTF-8 text Tidy was given
+  ActifsPage actifs_avant;              // what runs in the text Tidy was given
   std::set<std::string, std::less<>> nos_classes;  // the classes of its spans of ours
   bool a_ecrire = false;                // something is to be written
   int droits = -1;                      // the permissions it is created with (-1: none given)
@@ -597,15 +597,16 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   p.en_tidy = true;
 }
 
-// The page through the thread's Tidy worker: the UTF-8 text Tidy is given
-// is kept for the result's check.
+// The page through the thread's Tidy worker: what runs in the UTF-8 text
+// Tidy is given is counted for the result's check.
 FinTidy passer_tidy(PosteTidy& poste, PageEnCours& p) {
   // The look Tidy's options would change is said in what Tidy keeps; the
   // plain rewrite stays as it is, for a page Tidy fails on.
   std::string pour_apparence = p.avant_tidy;
   p.apparence = preparer_apparence_xhtml(pour_apparence);
-  p.pour_tidy = texte_pour_tidy(p.encodage, pour_apparence);
-  return poste.convertir(p.pour_tidy);
+  const std::string pour_tidy = texte_pour_tidy(p.encodage, pour_apparence);
+  p.actifs_avant = actifs_page(pour_tidy);
+  return poste.convertir(pour_tidy);
 }
 
 // Takes the page's Tidy result (`fin`: how its run ended; its page is taken
@@ -620,7 +621,7 @@ bool terminer_page(PageEnCours& p, FinTidy& fin, int nombre_pages) {
     if (!verifier_fin_tidy(fin, p.sans_xhtml)) {
     } else if (!page_tidy_plausible(p.avant_tidy, fin.page, p.nos_classes)) {
       p.sans_xhtml = texte_langue(texte_tidy_sans_page);
-    } else if (actifs_ajoutes(p.pour_tidy, fin.page)) {
+    } else if (actifs_ajoutes(p.actifs_avant, fin.page)) {
       p.sans_xhtml = texte_langue(texte_tidy_actifs);
     } else {
       rendre_apparence_xhtml(fin.page, p.apparence);
@@ -629,7 +630,6 @@ bool terminer_page(PageEnCours& p, FinTidy& fin, int nombre_pages) {
     if (!p.sans_xhtml.isEmpty()) p.texte = std::move(p.avant_tidy);
     fin.page = std::string();
     p.avant_tidy = std::string();
-    p.pour_tidy = std::string();
     p.nos_classes.clear();
   }
   if (!p.echoue && p.a_ecrire && !ecrire_fichier(p.chemin_sortie, p.texte, p.erreur, p.droits))
@@ -651,7 +651,6 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
   p.erreur = raison_systeme(ENOMEM);
   p.texte = std::string();
   p.avant_tidy = std::string();
-  p.pour_tidy = std::string();
   if (p.chemin_sortie.empty())
     p.chemin_sortie = chemin_sortie_page(
         options.dossier_sortie,

@@ -321,7 +321,11 @@ ActifsPage actifs_page(std::string_view texte) {
 }
 
 bool actifs_ajoutes(std::string_view avant, std::string_view apres) {
-  const ActifsPage a = actifs_page(avant), b = actifs_page(apres);
+  return actifs_ajoutes(actifs_page(avant), apres);
+}
+
+bool actifs_ajoutes(const ActifsPage& a, std::string_view apres) {
+  const ActifsPage b = actifs_page(apres);
   return b.scripts > a.scripts || b.cadres > a.cadres || b.gestionnaires > a.gestionnaires ||
          b.urls > a.urls;
 }

@@ -96,6 +96,7 @@ ActifsPage actifs_page(std::string_view texte);
 
 // Whether `apres` holds more of any kind above than `avant`.
 bool actifs_ajoutes(std::string_view avant, std::string_view apres);
+bool actifs_ajoutes(const ActifsPage& avant, std::string_view apres);
 
 // Writes "<" and ">" (literal or as character references) in the values of
 // the attributes Tidy's clean-up moves into a style block (style, bgcolor,

@@ -278,7 +278,6 @@ const char* const js_creer_feuille = R"JS(function() {
 
 }  // namespace
 
-
 bool feuille_presente() {
   return appeler("function() { return !!window.cassoraFeuille; }").toBool();
 }
@@ -441,7 +440,6 @@ bool remplacer_regles(const std::vector<RegleCss>& regles, bool dynamique) {
     }
     if (reponse != -1) return reponse == 1;
   }
-  envoyee.marque = 0;
 
   return inserer_regles_une_a_une(regles, dynamique);
 }

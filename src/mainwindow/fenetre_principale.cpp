@@ -44,10 +44,6 @@ bool outils_en_usage() {
   return m != mode::sans_site && m != mode::ouverture && m != mode::traitement;
 }
 
-}  // namespace
-
-namespace {
-
 FenetrePrincipale* instance = nullptr;
 
 // Sizes fixed by the window's design, twips.
@@ -76,6 +72,11 @@ bool est_menu_parent(std::span<const ElementMenu> menu, const char16_t* nom) {
 }  // namespace
 
 FenetrePrincipale* menu_general() { return instance; }
+
+void effacer_indice_commande() {
+  if (instance != nullptr && instance->controles().StatusBar1)
+    instance->controles().StatusBar1->definir_texte_panneau(1, QString());
+}
 
 // ---- Construction -----------------------------------------------------------
 

@@ -208,4 +208,8 @@ class FenetrePrincipale : public QMainWindow {
 // The main window; nullptr while it does not exist.
 FenetrePrincipale* menu_general();
 
+// The status bar's hint of a command (panel 1) emptied, when the main
+// window is there: the pointer left its controls, or a question covers them.
+void effacer_indice_commande();
+
 }  // namespace cassora

@@ -97,6 +97,14 @@ struct FenetresOutils {
 
 FenetresOutils& fenetres_outils();
 
+// `fenetre` while the tool windows still register it as `inscrite`, else
+// null: a window the project's close let go of is on its way out, however
+// long its deletion waits, and the next project gets a window of its own.
+template <class Fenetre>
+Fenetre* encore_inscrite(Fenetre* fenetre, const QPointer<QWidget>& inscrite) {
+  return fenetre != nullptr && inscrite == fenetre ? fenetre : nullptr;
+}
+
 // Button n (1-based) of a toolbar; nullptr when the toolbar is absent or has
 // no such button.
 QAction* bouton_barre(const QPointer<QToolBar>& barre, int n);

@@ -28,7 +28,6 @@
 #include "app/message_modal.h"
 #include "app/placement_fenetres.h"
 #include "mainwindow/activation_commandes.h"
-#include "mainwindow/barre_etat.h"
 #include "mainwindow/etat_principal.h"
 #include "mainwindow/fenetre_principale.h"
 #include "mainwindow/fenetres_outils.h"
@@ -271,8 +270,7 @@ void EnregistreSous::changeEvent(QEvent* event) {
 }
 
 void EnregistreSous::mouseMoveEvent(QMouseEvent* event) {
-  if (FenetrePrincipale* fenetre = menu_general())
-    fenetre->controles().StatusBar1->definir_texte_panneau(1, QString());
+  effacer_indice_commande();
   QWidget::mouseMoveEvent(event);
 }
 

@@ -12,6 +12,7 @@
 //   rogner                       trim blanks (code 32) at both ends only
 //   remplacer_tout               exact replace of every occurrence
 //   est_blanc_html               space, tab, line feed, carriage return, form feed
+//   caractere_windows_1252       the character a browser reads for a windows-1252 byte
 //   copier_octets                copy of a few bytes, inline
 #pragma once
 
@@ -92,6 +93,11 @@ constexpr bool est_blanc_html(char c) noexcept {
 
 std::string minuscules(std::string_view texte);
 std::string majuscules(std::string_view texte);
+
+// The character a browser reads for a byte of a windows-1252 page (and of
+// an iso-8859-1 one, read as windows-1252); the five bytes windows-1252
+// leaves unassigned read as the control characters of the same number.
+char32_t caractere_windows_1252(unsigned char octet) noexcept;
 
 // First position >= depart where motif occurs, ASCII case ignored; npos when
 // absent. An empty motif is found at depart (when depart <= size).

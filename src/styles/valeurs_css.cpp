@@ -404,13 +404,6 @@ bool memes_tailles(std::string_view taille_a, std::string_view taille_b) {
 
 namespace {
 
-// windows-1252 characters of the bytes 0x80 to 0x9F (browsers read
-// iso-8859-1 as windows-1252); the five unassigned bytes keep their value.
-constexpr std::array<char32_t, 32> cp1252_80_9f = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 bool tout_ascii(std::string_view texte) noexcept {
   return std::all_of(texte.begin(), texte.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -418,7 +411,7 @@ bool tout_ascii(std::string_view texte) noexcept {
 
 void ajouter_cp1252(std::u32string& sortie, std::string_view octets) {
   for (const unsigned char c : octets)
-    sortie.push_back(c >= 0x80 && c <= 0x9F ? cp1252_80_9f[c - 0x80] : char32_t(c));
+    sortie.push_back(caractere_windows_1252(c));
 }
 
 // The characters of the bytes in the decoder's charset; false when the

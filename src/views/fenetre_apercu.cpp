@@ -592,13 +592,20 @@ void FenetreApercu::fin_chargement(bool reussi) {
   // state ends and the tabs unlock. Navigation mode names whatever it shows.
   const bool sans_document = !reussi && mode_en_cours() != mode::navigation;
   const QUrl adresse = m_navigateur && !sans_document ? m_navigateur->page()->url() : QUrl();
-  // The completion runs from a timer just after this signal: run inside the
-  // signal's delivery, its calls that wait on the document got no answer
-  // until their time-out (seconds on each page entered after another one).
-  QTimer::singleShot(1, Qt::PreciseTimer, this, [this, adresse] {
-    appliquer_niveau_texte();
-    DocumentComplete(adresse.isEmpty() ? QString() : adresse.toString());
-  });
+  completer_au_prochain_tour(adresse.isEmpty() ? QString() : adresse.toString(), false);
+}
+
+void FenetreApercu::completer_au_prochain_tour(const QString& adresse, bool sauf_si_nouveau_chargement) {
+  // The completion runs from a timer just after the current event: run
+  // inside a signal's delivery, its calls that wait on the document got no
+  // answer until their time-out (seconds on each page entered after another
+  // one).
+  QTimer::singleShot(1, Qt::PreciseTimer, this,
+                     [this, adresse, sauf_si_nouveau_chargement, chargements = m_chargements] {
+                       if (sauf_si_nouveau_chargement && chargements != m_chargements) return;
+                       appliquer_niveau_texte();
+                       DocumentComplete(adresse);
+                     });
 }
 
 void FenetreApercu::DocumentComplete(const QString& adresse) {
@@ -732,18 +739,11 @@ void FenetreApercu::completer_sans_recharger() {
   // the page, no sheet of the mode left.
   lancer_js(js_document_comme_charge);
   // A load started meanwhile brings its own document and completes it.
-  QTimer::singleShot(1, Qt::PreciseTimer, this, [this, adresse, chargements = m_chargements] {
-    if (chargements != m_chargements) return;
-    appliquer_niveau_texte();
-    DocumentComplete(adresse);
-  });
+  completer_au_prochain_tour(adresse, true);
 }
 
 FenetreApercu* charger_fenetre_apercu() {
-  // A window the project's close let go of (no longer registered) is on its
-  // way out, however long its deletion waits: the next project gets a
-  // window of its own.
-  if (instance != nullptr && fenetres_outils().browserflottant == instance) return instance;
+  if (encore_inscrite(instance, fenetres_outils().browserflottant)) return instance;
   QPointer<FenetreApercu> fenetre = new FenetreApercu;
   FenetrePrincipale* principale = menu_general();
   if (principale != nullptr && principale->controles().zone_mdi != nullptr)

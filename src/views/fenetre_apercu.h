@@ -162,6 +162,9 @@ class FenetreApercu : public QMdiSubWindow {
  private:
   void creer_navigateur();
   void fin_chargement(bool reussi);
+  // DocumentComplete(adresse) once the current event is over; with
+  // `sauf_si_nouveau_chargement`, not when a load started meanwhile.
+  void completer_au_prochain_tour(const QString& adresse, bool sauf_si_nouveau_chargement);
   void completer_modes_globaux(std::int16_t mode);
   void completer_mode_local();
   void completer_mode_navigation(const QString& adresse);

@@ -518,8 +518,7 @@ bool FenetreStyles::eventFilter(QObject* objet, QEvent* event) {
 // ---- Loading and texts ---------------------------------------------------------------
 
 FenetreStyles* charger_fenetre_styles() {
-  // As the page list: a window let go of by the project's close is not reused.
-  if (instance && fenetres_outils().special_cassora == instance) return instance;
+  if (encore_inscrite(instance, fenetres_outils().special_cassora)) return instance;
   auto* fenetre = new FenetreStyles(menu_general());
   FenetresOutils& f = fenetres_outils();
   f.special_cassora = fenetre;

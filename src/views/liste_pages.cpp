@@ -509,10 +509,7 @@ bool FenetrePages::eventFilter(QObject* objet, QEvent* event) {
 }
 
 FenetrePages* charger_fenetre_pages() {
-  // A window the project's close let go of (no longer registered) is on its
-  // way out, however long its deletion waits: the next project gets a
-  // window of its own.
-  if (instance != nullptr && fenetres_outils().listviewflottant == instance) return instance;
+  if (encore_inscrite(instance, fenetres_outils().listviewflottant)) return instance;
   auto* fenetre = new FenetrePages(menu_general());
   // Title bar, frame, docking and resize rules.
   inscrire_fenetre_ancrable(fenetre, index_fenetre::listviewflottant);

@@ -283,7 +283,7 @@ class TestConfiguration : public QObject {
   void language_list_takes_mouse_clicks() {
     Configuration* f = ouvrir();
     QComboBox* combo1 = controle<QComboBox>(f, "Combo1");
-    for (const auto [langue, attente, bouger] :
+    for (const auto& [langue, attente, bouger] :
          {std::tuple{langue_allemand, true, true}, std::tuple{langue_italien, false, false},
           std::tuple{langue_espagnol, false, true}}) {
       QTest::mouseClick(combo1, Qt::LeftButton, {}, QPoint(combo1->width() - 6, combo1->height() / 2));

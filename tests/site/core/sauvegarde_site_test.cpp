@@ -480,10 +480,12 @@ TEST_F(SauvegardeSite, PagesTidyFailsOnAreSavedPlainAndNamed) {
     EXPECT_TRUE(avis.contains(QString::fromStdString(nom) + QStringLiteral(": ") + nommees[nom]));
     EXPECT_EQ(lire_fichier(racine_ / "xhtml" / nom), lire_fichier(racine_ / "html" / nom)) << nom;
   }
-  for (const auto& [nom, texte] : site)
-    if (!fautives.contains(nom))
+  for (const auto& [nom, texte] : site) {
+    if (!fautives.contains(nom)) {
       EXPECT_NE(lire_fichier(racine_ / "xhtml" / nom).find("XHTML 1.0 Transitional"),
                 std::string::npos) << nom;
+    }
+  }
   EXPECT_GE(pids.size(), 3u);
   for (const pid_t pid : pids) {
     for (int i = 0; i < 50 && processus_vivant(pid); ++i)
@@ -1209,7 +1211,9 @@ TEST_F(SauvegardeSite, BadgeImageComesFromTheProgramsFolder) {
       EXPECT_EQ(liens > 0, badge) << saved;
     }
     EXPECT_EQ(fs::exists(sortie / "CSScassora" / "cassora.png"), badge);
-    if (badge) EXPECT_EQ(lire_fichier(sortie / "CSScassora" / "cassora.png"), lire_fichier(image_programme));
+    if (badge) {
+      EXPECT_EQ(lire_fichier(sortie / "CSScassora" / "cassora.png"), lire_fichier(image_programme));
+    }
   }
 }
 
