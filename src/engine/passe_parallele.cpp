@@ -107,17 +107,25 @@ void copier_etat_durable(const ProjetAnalyse& de, const PageAnalyse& page_de,
     installer_dessin_images(vers, page_vers, vers.substitution.dessiner_image);
 }
 
+// What a worker's copy of the registry holds beyond the copy it was made
+// from: the styles the run created since, taken from the run's journal.
+struct Ajouts {
+  std::size_t styles = 0;
+  std::size_t signatures = 0;
+};
+
 // True when a page's pass on the copies left unchanged what it must not
 // change on a page analysed ahead of its turn (credits aside, which are
-// noted). The scratch states (the value vocabulary's shorthand split, the
-// rule reader's sizes of the reading in hand) are not compared: every
-// reading starts them afresh.
+// noted); `ajouts` is what the copies held beyond b's before the pass. The
+// scratch states (the value vocabulary's shorthand split, the rule reader's
+// sizes of the reading in hand) are not compared: every reading starts them
+// afresh.
 bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
-                       const ProjetAnalyse& b, const PageAnalyse& page_b) {
+                       const ProjetAnalyse& b, const PageAnalyse& page_b, Ajouts ajouts) {
   const EtatStyles& sa = a.styles;
   const EtatStyles& sb = b.styles;
-  return a.projet == b.projet && sa.dico_styles.size() == sb.dico_styles.size() &&
-         sa.dico_signatures.size() == sb.dico_signatures.size() &&
+  return a.projet == b.projet && sa.dico_styles.size() == sb.dico_styles.size() + ajouts.styles &&
+         sa.dico_signatures.size() == sb.dico_signatures.size() + ajouts.signatures &&
          sa.radical_nom_style == sb.radical_nom_style && sa.noms_interface == sb.noms_interface &&
          sa.cle_style_principal == sb.cle_style_principal &&
          sa.volume_total == sb.volume_total && a.familles == b.familles &&
@@ -131,16 +139,20 @@ bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
 // ---- Workers -----------------------------------------------------------------
 
 // The state the workers copy, as it stood when they were set going: the
-// project without its page table, and the page value.
+// project without its page table, and the page value; and how many of the
+// styles the run's journal holds it holds too.
 struct Instantane {
   ProjetAnalyse projet;
   PageAnalyse page;
+  std::size_t journal = 0;
 };
 
 // A worker's copies of the state, kept from page to page while the project's
-// state does not change.
+// state does not change but for the styles pages taken created, which the
+// worker adds to its copy from the journal before its next page.
 struct Ouvrier : Instantane {
   std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
+  Ajouts ajouts;  // what the copy holds beyond the state it was copied from
 };
 
 struct ResultatPage {
@@ -242,10 +254,25 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   r.fiche = std::move(fiche);
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
-  if (!meme_etat_durable(p, a, instantane.projet, instantane.page)) {
+  if (!meme_etat_durable(p, a, instantane.projet, instantane.page, ouvrier.ajouts)) {
     r.differee.a_refaire = true;
     copier_etat_durable(instantane.projet, instantane.page, p, a);
+    ouvrier.journal = instantane.journal;
+    ouvrier.ajouts = {};
   }
+}
+
+// Adds the journal's styles the worker's copy lacks to it.
+void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& creees) {
+  EtatStyles& styles = ouvrier.projet.styles;
+  for (const StyleRejoue* cree : creees) {
+    const std::size_t avant_styles = styles.dico_styles.size();
+    const std::size_t avant_signatures = styles.dico_signatures.size();
+    ajouter_style_rejoue(styles, *cree);
+    ouvrier.ajouts.styles += styles.dico_styles.size() - avant_styles;
+    ouvrier.ajouts.signatures += styles.dico_signatures.size() - avant_signatures;
+  }
+  ouvrier.journal += creees.size();
 }
 
 // True when no key the page looked up in vain has been given to a style
@@ -303,6 +330,9 @@ struct PassePages::Etat {
   std::deque<Finition> finitions;
   int finitions_en_cours = 0;
   int echec_finition = -1;
+  // The styles the pages taken ahead created, in the order they came; only
+  // added to (its entries stay where they are), by the run.
+  std::deque<StyleRejoue> journal;
 
   // The run's side only.
   std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
@@ -310,10 +340,6 @@ struct PassePages::Etat {
   int echecs_d_entree = 0;    // starts whose first page was analysed again, in a row
   int pris = 0;               // pages taken so far, ahead or in their turn
   int depart = 0;             // the page the workers were last set going from
-  // The registry's size and the pages taken when the copy was taken: styles
-  // the pages taken since have created make the copy out of date.
-  std::size_t styles_instantane = 0;
-  int pris_instantane = 0;
 
   Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
       : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
@@ -321,7 +347,6 @@ struct PassePages::Etat {
   void boucle(int k);
   bool finir_une(std::unique_lock<std::mutex>& verrou);
   void demarrer(int numero);
-  void rafraichir_instantane();
   void arreter();
   void abandonner_depuis(int numero);
 };
@@ -366,17 +391,20 @@ void PassePages::Etat::boucle(int k) {
     int numero = 0;
     std::uint64_t g = 0;
     std::shared_ptr<const Instantane> copie;
+    std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
     {
       std::unique_lock verrou(mutex);
       reveil.wait(verrou, [this] {
         return arret || !finitions.empty() || (en_marche && prochain < limite);
       });
       if (finir_une(verrou)) continue;
-      if (arret) return;
+      if (arret) break;
       numero = prochain++;
       ++en_cours;
       g = generation;
       copie = instantane;
+      const std::size_t lu = ouvrier.generation == g ? ouvrier.journal : copie->journal;
+      for (std::size_t i = lu; i < journal.size(); ++i) creees.push_back(&journal[i]);
     }
     const auto n = static_cast<std::size_t>(numero);
     try {
@@ -385,8 +413,11 @@ void PassePages::Etat::boucle(int k) {
       if (ouvrier.generation != g) {
         ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
+        ouvrier.journal = copie->journal;
+        ouvrier.ajouts = {};
         ouvrier.generation = g;
       }
+      rattraper_journal(ouvrier, creees);
       resultats[n] = std::make_unique<ResultatPage>();
       analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, *resultats[n]);
     } catch (...) {
@@ -404,6 +435,8 @@ void PassePages::Etat::boucle(int k) {
     }
     if (reveiller) pret.notify_all();
   }
+  // The worker's copies go on its own thread, alongside the others'.
+  ouvrier = Ouvrier{};
 }
 
 // Sets the workers going from page `numero`, on a copy of the state as it
@@ -413,8 +446,7 @@ void PassePages::Etat::demarrer(int numero) {
   if (generation_instantane != generation) {
     nouvel = std::make_shared<Instantane>();
     copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
-    styles_instantane = projet.styles.dico_styles.size();
-    pris_instantane = pris;
+    nouvel->journal = journal.size();  // only the run adds to it
   }
   {
     std::lock_guard verrou(mutex);
@@ -428,22 +460,6 @@ void PassePages::Etat::demarrer(int numero) {
     en_marche = true;
   }
   reveil.notify_all();
-}
-
-// While the workers run: pages taken ahead have created styles the workers'
-// copy lacks, so the pages after them would create them again, to be found
-// in their turn. A new copy is taken (at most once per `avance` pages taken);
-// workers take it at their next page, the pages they are on keep theirs.
-void PassePages::Etat::rafraichir_instantane() {
-  if (projet.styles.dico_styles.size() == styles_instantane || pris - pris_instantane < avance)
-    return;
-  auto nouvel = std::make_shared<Instantane>();
-  copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
-  styles_instantane = projet.styles.dico_styles.size();
-  pris_instantane = pris;
-  std::lock_guard verrou(mutex);
-  instantane = std::move(nouvel);
-  generation_instantane = ++generation;
 }
 
 // Stops the workers and waits for the pages they are on.
@@ -604,9 +620,10 @@ bool PassePages::prendre(int numero) {
     e.prets[n] = 0;  // taken: nothing to put back
   }
   const RegistreSelecteurs& classes = page.format.selecteurs_classes;
+  std::vector<StyleRejoue> creees;
   std::vector<std::string> reelles = rejouer_operations(
       projet.styles, d.styles.operations,
-      [&classes](const std::string& selecteur) { return classes.contient(selecteur); });
+      [&classes](const std::string& selecteur) { return classes.contient(selecteur); }, &creees);
   // The page's texts name its new styles by provisional keys.
   remplacer_cles(r.fiche.styles_de_page, reelles);
   fiche_page& fiche = projet.pages.tableau_pages[n];
@@ -625,11 +642,14 @@ bool PassePages::prendre(int numero) {
   Finition f{numero, std::move(e.resultats[n]), std::move(reelles), &fiche.trace_page,
              d.ecrire ? fiche.chemin_travail : std::string()};
   {
+    // The workers add the styles it created to their copies before their
+    // next page, so that the pages after it find them instead of making
+    // them again.
     std::lock_guard verrou(e.mutex);
     e.finitions.push_back(std::move(f));
+    for (StyleRejoue& cree : creees) e.journal.push_back(std::move(cree));
   }
   e.reveil.notify_one();
-  e.rafraichir_instantane();
   return ok;
 }
 

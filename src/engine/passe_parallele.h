@@ -6,7 +6,9 @@
 // the linked sheets and placeholders met first on them, the state a page
 // carries into the next. So the workers analyse pages ahead of their turn
 // against copies of the project's state as it stood when they were set
-// going, and hand back, per page, what the pass would have done
+// going (each adds to its copy, before its next page, the styles the pages
+// taken since have created), and hand back, per page, what the pass would
+// have done
 // (PageDifferee: report rows, credits, the styles it created under
 // provisional keys, the page's record; the working copy is written, its
 // text kept, unless it names provisional keys). The run takes the pages in

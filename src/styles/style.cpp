@@ -354,7 +354,8 @@ void resumer_operations(CreditsDifferes& differes) {
 
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const std::vector<OperationDifferee>& operations,
-                                            const TestSelecteurClasse& est_selecteur_classe) {
+                                            const TestSelecteurClasse& est_selecteur_classe,
+                                            std::vector<StyleRejoue>* creees) {
   std::vector<std::string> reelles;
   const auto reelle = [&reelles](const std::string& cle) -> const std::string& {
     std::size_t rang = 0;
@@ -389,9 +390,15 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     etat.dico_signatures.insert_or_assign(op.signature, fiche->NOM);
     reelles.push_back(fiche->NOM);
     std::string cle = fiche->NOM;
+    if (creees) creees->push_back({cle, fiche, op.signature, hachage});
     etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   }
   return reelles;
+}
+
+void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree) {
+  copie.dico_signatures.insert_or_assign(cree.signature, cree.cle);
+  copie.dico_styles.ajouter_a_la_fin(cree.cle, cree.fiche);
 }
 
 void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes) {

@@ -299,12 +299,27 @@ void noter_credit(CreditsDifferes& differes, std::string_view cle, double longue
 // in the same order.
 void resumer_operations(CreditsDifferes& differes);
 
+// A style the page's turn created for a provisional key: its key and
+// record as the registry holds them, its signature and the signature's hash.
+struct StyleRejoue {
+  std::string cle;
+  ref_style fiche;
+  std::string signature;
+  std::size_t hachage_signature = 0;
+};
+
 // Makes the operations (in summed form) a page analysed ahead of its turn
 // noted; answers the real key of each of its provisional keys, in order.
-// New styles avoid the site's class selectors as trouver_ou_creer_style's do.
+// New styles avoid the site's class selectors as trouver_ou_creer_style's do;
+// each is added to `creees` when given.
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const std::vector<OperationDifferee>& operations,
-                                            const TestSelecteurClasse& est_selecteur_classe);
+                                            const TestSelecteurClasse& est_selecteur_classe,
+                                            std::vector<StyleRejoue>* creees = nullptr);
+// Puts a style created in the page's turn into a copy of the registry, as
+// that turn put it into the registry (the copy then finds it by its
+// signature and its key).
+void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree);
 // Takes the provisional styles out of the registry's copy.
 void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes);
 
