@@ -327,29 +327,40 @@ std::string remplacer_cles_provisoires(std::string_view texte,
 
 void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
                   bool au_volume) {
-  // A key's number in the index is its entry's rank plus one.
+  // A key's number in the index is its rank plus one.
   std::size_t numero = differes.rang_credit.numero(cle);
   if (numero == 0) {
     numero = differes.rang_credit.ajouter(std::string(cle));
-    differes.credits.push_back({std::string(cle), 0, false, nullptr, {}, {}, 0});
     differes.dernier_contact.push_back(0);
   }
   const std::size_t r = numero - 1;
   differes.dernier_contact[r] = differes.contacts++;
-  if (au_volume) differes.credits[r].longueurs.push_back(longueur);
+  if (au_volume) differes.longueurs_notees.emplace_back(r, longueur);
 }
 
 void resumer_operations(CreditsDifferes& differes) {
-  std::vector<std::size_t> ordre(differes.credits.size());
-  for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
+  const std::size_t nombre = differes.dernier_contact.size();
+  std::vector<std::size_t> ordre(nombre);
+  for (std::size_t r = 0; r < nombre; ++r) ordre[r] = r;
   const std::vector<std::size_t>& contact = differes.dernier_contact;
   std::sort(ordre.begin(), ordre.end(),
             [&contact](std::size_t a, std::size_t b) { return contact[a] < contact[b]; });
-  differes.operations.reserve(differes.operations.size() + ordre.size());
-  for (const std::size_t r : ordre) differes.operations.push_back(std::move(differes.credits[r]));
-  differes.credits.clear();
+  // Each key's lengths in their order, each list made at its size.
+  std::vector<std::vector<double>> longueurs(nombre);
+  std::vector<std::size_t> comptes(nombre, 0);
+  for (const auto& [r, longueur] : differes.longueurs_notees) ++comptes[r];
+  for (std::size_t r = 0; r < nombre; ++r) longueurs[r].reserve(comptes[r]);
+  for (const auto& [r, longueur] : differes.longueurs_notees) longueurs[r].push_back(longueur);
+  differes.operations.reserve(differes.operations.size() + nombre);
+  for (const std::size_t r : ordre) {
+    OperationDifferee& op = differes.operations.emplace_back();
+    op.cle = differes.rang_credit.cle(r + 1);
+    op.au_volume = false;
+    op.longueurs = std::move(longueurs[r]);
+  }
   differes.rang_credit.vider();
   differes.dernier_contact.clear();
+  differes.longueurs_notees.clear();
 }
 
 std::vector<std::string> rejouer_operations(EtatStyles& etat,

@@ -154,12 +154,13 @@ struct CreditsDifferes {
   // The creations in the order they came; after resumer_operations, the
   // whole summed form.
   std::vector<OperationDifferee> operations;
-  // The credits as they come (noter_credit): one entry per key touched, with
-  // the lengths credited in order; the keys numbered in the same order, and
-  // the count of touches when each entry was last touched.
-  std::vector<OperationDifferee> credits;
+  // The credits as they come (noter_credit): the keys touched, numbered in
+  // the order of their first touch, with the count of touches when each was
+  // last touched; and every length credited to the volume, with its key's
+  // number, in order.
   IndexCles rang_credit;
   std::vector<std::size_t> dernier_contact;
+  std::vector<std::pair<std::size_t, double>> longueurs_notees;
   std::size_t contacts = 0;
   // The page may create styles under provisional keys; otherwise a run
   // needing a new style marks creation_refusee.
