@@ -378,7 +378,7 @@ bool ouvrir_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, const 
                               bool premier_run, std::string& span) {
   const bool dans_element = etat.elements_texte_dans_lien > 0;
   if (premier_run && !dans_element) return false;
-  const ref_style s = contexte.styles->dico_styles.trouver(etat.style_lien_courant);
+  const style* s = contexte.styles->dico_styles.fiche(etat.style_lien_courant);
   if (!s) return false;
   // The runs of one link, and links of one style, read the same list.
   thread_local DecoupeEtatsLien decoupe_style;

@@ -35,6 +35,14 @@ ref_style RegistreStyles::trouver(std::string_view cle) const {
   return nullptr;
 }
 
+style* RegistreStyles::fiche(std::string_view cle, bool noter) const {
+  const auto& par_cle = table_.get<1>();
+  const auto it = par_cle.find(cle);
+  if (it != par_cle.end()) return it->fiche.get();
+  if (noter) noter_absence(cle);
+  return nullptr;
+}
+
 void RegistreStyles::ajouter_a_la_fin(const std::string& cle, ref_style fiche) {
   if (!fiche) return;  // the registry holds records only
   auto& par_cle = table_.get<1>();
@@ -192,14 +200,19 @@ void ecrire_signature(std::string& signature, const ChampsRun& f) {
 
 // Credits the run to the registered style under the key and moves it to the
 // end; null (nothing credited) when the registry does not hold the key.
+// On a copy of the registry the move is the credit's, made in the page's
+// turn: the copy's order is nobody's, and is left as it is.
 style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
                bool noter_absence = true) {
+  if (CreditsDifferes* differes = etat.differes) {
+    style* fiche = etat.dico_styles.fiche(cle, noter_absence);
+    if (!fiche) return nullptr;
+    noter_credit(*differes, cle, run.longueur_texte, !run.passe_apercu);
+    return fiche;
+  }
   style* fiche = etat.dico_styles.amener_a_la_fin(cle, noter_absence);
   if (!fiche) return nullptr;
-  if (etat.differes)
-    noter_credit(*etat.differes, cle, run.longueur_texte, !run.passe_apercu);
-  else if (!run.passe_apercu)
-    fiche->VOLUMEOCTETS += run.longueur_texte;
+  if (!run.passe_apercu) fiche->VOLUMEOCTETS += run.longueur_texte;
   return fiche;
 }
 

@@ -97,6 +97,9 @@ class RegistreStyles {
   bool contient(std::string_view cle) const;
   // The record under the key, or null.
   ref_style trouver(std::string_view cle) const;
+  // The same without sharing the record (the registry keeps it); a look-up
+  // in vain is noted unless `noter` is false.
+  style* fiche(std::string_view cle, bool noter = true) const;
   // Adds the record at the end under the key; a key already present takes
   // the new record and moves to the end (remove, then add again).
   void ajouter_a_la_fin(const std::string& cle, ref_style fiche);
