@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <span>
 
 #include "app/core/textes.h"
 #include "engine/balayage.h"
@@ -33,6 +34,24 @@ QString titre_page(std::int64_t numero, std::int64_t nombre) {
 
 QString depuis_octets(const std::string& texte) {
   return QFile::decodeName(QByteArray::fromStdString(texte));
+}
+
+// Sets every style's page map from the pages' style lists: the pages are
+// marked in runs of their own, on the run's threads (a site of many pages
+// and many styles marks millions of places).
+void marquer_presence_pages(ProjetAnalyse& projet, std::span<const std::string_view> listes) {
+  const PresencePages presence(projet.styles, listes.size());
+  constexpr std::size_t tranche = 256;
+  const std::size_t tranches = (listes.size() + tranche - 1) / tranche;
+  const std::size_t echec = executer_en_parallele(tranches, 2, [&](std::size_t t) {
+    try {
+      presence.marquer(listes, t * tranche, (t + 1) * tranche);
+      return true;
+    } catch (...) {
+      return false;  // out of memory: marked again below, where it may say so
+    }
+  }, projet.fils_analyse);
+  if (echec < tranches) presence.marquer(listes, echec * tranche, listes.size());
 }
 
 }  // namespace
@@ -173,7 +192,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(pages.tableau_pages.size());
   for (const auto& page : pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
-  calculer_presence_pages(projet.styles, std::span<const std::string_view>(styles_de_page));
+  marquer_presence_pages(projet, styles_de_page);
 
   // The preview sheet goes into the work folder's style-sheet folder.
   const QString travail = depuis_octets(projet.projet.dossier_travail);

@@ -479,32 +479,49 @@ void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std
   styles_de_page += '*';
 }
 
-void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page) {
+PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages) {
   // Every map starts all "0"; each page's list then marks its own styles:
   // one look-up per entry of the lists, whatever the numbers of styles and
-  // pages. Names are matched case ignored, so names that differ only in
-  // case share their marks.
+  // pages.
   etat.volume_total = 0;
-  std::unordered_map<std::string, std::vector<style*>> par_nom;
-  par_nom.reserve(etat.dico_styles.size());
   for (const auto& entree : etat.dico_styles) {
     style& s = *entree.fiche;
-    s.PAGES_01_HTML.assign(styles_de_page.size(), '0');
-    par_nom[minuscules(s.NOM)].push_back(&s);
+    s.PAGES_01_HTML.assign(nombre_pages, '0');
+    std::string nom = minuscules(s.NOM);
+    std::size_t numero = noms_.numero(nom);
+    if (numero == 0) {
+      numero = noms_.ajouter(std::move(nom));
+      groupes_.emplace_back();
+    }
+    groupes_[numero - 1].push_back(&s);
     etat.volume_total += s.VOLUMEOCTETS;
   }
-  std::string nom;
-  for (std::size_t i = 0; i < styles_de_page.size(); ++i) {
+}
+
+void PresencePages::marquer(std::span<const std::string_view> styles_de_page, std::size_t debut,
+                            std::size_t fin) const {
+  std::string minuscule;
+  for (std::size_t i = debut; i < fin && i < styles_de_page.size(); ++i) {
     std::string_view liste = styles_de_page[i];
     for (auto p = liste.find('*'); p != std::string_view::npos; p = liste.find('*')) {
-      nom.assign(liste.substr(0, p));
-      for (char& c : nom) c = minuscule_ascii(c);
+      std::string_view nom = liste.substr(0, p);
       liste.remove_prefix(p + 1);
-      const auto trouve = par_nom.find(nom);
-      if (trouve == par_nom.end()) continue;
-      for (style* s : trouve->second) s->PAGES_01_HTML[i] = '1';
+      // Keys are most often lower-case already.
+      if (std::any_of(nom.begin(), nom.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        minuscule.assign(nom);
+        for (char& c : minuscule) c = minuscule_ascii(c);
+        nom = minuscule;
+      }
+      const std::size_t numero = noms_.numero(nom);
+      if (numero == 0) continue;
+      for (style* s : groupes_[numero - 1]) s->PAGES_01_HTML[i] = '1';
     }
   }
+}
+
+void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page) {
+  const PresencePages presence(etat, styles_de_page.size());
+  presence.marquer(styles_de_page, 0, styles_de_page.size());
 }
 
 void calculer_presence_pages(EtatStyles& etat, std::span<const std::string> styles_de_page) {
