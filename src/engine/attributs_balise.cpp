@@ -53,6 +53,34 @@ void retirer_segment_chemin(EtatAttributs& etat) {
   if (p != std::string::npos) chemin.resize(p);
 }
 
+// Told by length and first letter, then compared with the one name the tag
+// can be (each comparison of known length stays inline).
+bool element_vide(std::string_view nom) noexcept {
+  switch (nom.size()) {
+    case 2:
+      return nom == "br" || nom == "hr";
+    case 3:
+      return nom == "col" || nom == "img" || nom == "wbr";
+    case 4:
+      return nom == "area";
+    case 5:
+      switch (nom[0]) {
+        case 'e':
+          return nom == "embed";
+        case 'i':
+          return nom == "input";
+        case 'p':
+          return nom == "param";
+        default:
+          return nom == "track";
+      }
+    case 6:
+      return nom == "source";
+    default:
+      return false;
+  }
+}
+
 void prendre_format_contextuel(PageAnalyse& page, std::string_view selecteur) {
   EtatAttributs& etat = page.attributs;
   if (const fiche_format* fiche = page.format.selecteurs_contextuels.trouver(selecteur)) {
@@ -180,15 +208,6 @@ void annuler_element(EtatValeursCss& valeurs_css, PageAnalyse& page,
     appliquer_format(format, format_annulant(fusionner_fiches_format(format, format.format_vide,
                                                                      d.format_declare)));
   }
-}
-
-// Elements that have no end tag: what their style, class or id set is
-// theirs alone and ends with them.
-bool element_vide(std::string_view nom) {
-  static constexpr std::string_view vides[] = {"area",  "br",    "col",   "embed",
-                                               "hr",    "img",   "input", "param",
-                                               "source", "track", "wbr"};
-  return std::find(std::begin(vides), std::end(vides), nom) != std::end(vides);
 }
 
 // Takes the attribute starting at `debut` out of the tag, with the blank
@@ -458,7 +477,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
     // An empty element ends at once: the entry its attributes pushed would
     // stand in the way of the end tag of the element around it.
-    if (element_vide(n) && etat.pile_elements.size() > taille_pile_avant) {
+    if (etat.pile_elements.size() > taille_pile_avant && element_vide(n)) {
       annuler_element(projet.valeurs_css, page, etat.pile_elements.back(), n);
       etat.pile_elements.pop_back();
       rafraichir = true;

@@ -99,6 +99,11 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 // case each text stack becomes its page default alone.
 void adopter_style_principal(const EtatStyles& styles, PageAnalyse& page);
 
+// Elements that have no end tag (area, br, col, embed, hr, img, input,
+// param, source, track, wbr): what their style, class or id set is theirs
+// alone and ends with them. `nom` is the lower-case tag name.
+bool element_vide(std::string_view nom) noexcept;
+
 // Removes the last segment of chemin_elements (nothing when it has none).
 void retirer_segment_chemin(EtatAttributs& etat);
 
