@@ -5,7 +5,6 @@
 #include "engine/style_liens.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include "engine/attributs_balise.h"
@@ -71,48 +70,84 @@ void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle) {
   fusionner_etats(page, liste);
 }
 
+namespace {
+
+// Where the href=, class= and id= attributes of an a tag start (the first
+// of each, as chercher_attribut finds them), found in one pass.
+struct AttributsLien {
+  std::size_t href = std::string::npos;
+  std::size_t classe = std::string::npos;
+  std::size_t id = std::string::npos;
+};
+
+AttributsLien reperer_attributs_lien(std::string_view balise) noexcept {
+  AttributsLien r;
+  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
+    switch (balise[i]) {
+      case 'h':
+      case 'H':
+        if (r.href == std::string::npos && attribut_en(balise, i, "href")) r.href = i;
+        break;
+      case 'c':
+      case 'C':
+        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
+        break;
+      case 'i':
+      case 'I':
+        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
+        break;
+      default:
+        break;
+    }
+    return false;
+  });
+  return r;
+}
+
+}  // namespace
+
 void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   EtatFormat& format = page.format;
   const std::string& jeton = page.balayage.jeton_courant;
   vider_format_lien_courant(format);
+  const AttributsLien attributs = reperer_attributs_lien(jeton);
   // An anchor without a reference is not a link.
-  if (chercher_attribut(jeton, "href") == std::string::npos) return;
+  if (attributs.href == std::string::npos) return;
   format.dans_lien = true;
 
-  std::optional<fiche_format> regle_a;
-  if (const fiche_format* a = format.selecteurs_liens.trouver("a")) regle_a = *a;
+  // The rules are read in place: merging them changes only the page's link
+  // formatting, never the registries they stand in.
+  const fiche_format* regle_a = format.selecteurs_liens.trouver("a");
 
   // The class: one of the program's own styles gives its size, family and
   // link-state list. Any other class stays in the tag (a script or the
   // page's layout may use it); its rules reach the link by their usual keys:
   // a link rule "a.c:hover" under ".c", a text rule "a.c" or ".c".
-  std::optional<fiche_format> regle_classe_lien;
-  std::optional<fiche_format> regle_classe_texte;
-  if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
+  fiche_format regle_style;
+  const fiche_format* regle_classe_lien = nullptr;
+  const fiche_format* regle_classe_texte = nullptr;
+  if (const std::size_t p = attributs.classe; p != std::string::npos) {
     const std::string classe = valeur_attribut(jeton, p);
     if (existe_style(styles, classe)) {
       if (const ref_style s = styles.dico_styles.trouver("." + classe)) {
-        fiche_format regle;
-        regle.taille_police = s->T640;
-        regle.famille_police = s->POLICE;
-        regle.etats_lien = s->CUMULGISC;
-        regle_classe_lien = std::move(regle);
+        regle_style.taille_police = s->T640;
+        regle_style.famille_police = s->POLICE;
+        regle_style.etats_lien = s->CUMULGISC;
+        regle_classe_lien = &regle_style;
       }
     } else {
       page.attributs.classe_lien_traitee = true;
-      if (const fiche_format* r = format.selecteurs_liens.trouver("." + classe))
-        regle_classe_lien = *r;
-      const fiche_format* r = format.selecteurs_classes.trouver("a." + classe);
-      if (!r) r = format.selecteurs_classes.trouver("." + classe);
-      if (r) regle_classe_texte = *r;
+      regle_classe_lien = format.selecteurs_liens.trouver("." + classe);
+      regle_classe_texte = format.selecteurs_classes.trouver("a." + classe);
+      if (!regle_classe_texte) regle_classe_texte = format.selecteurs_classes.trouver("." + classe);
     }
   }
 
   // The link's id stays in the tag; an id rule is merged last.
-  std::optional<fiche_format> regle_id;
-  if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
+  const fiche_format* regle_id = nullptr;
+  if (const std::size_t p = attributs.id; p != std::string::npos) {
     const std::string id = valeur_attribut(jeton, p);
-    if (const fiche_format* r = format.selecteurs_id.trouver("#" + id)) regle_id = *r;
+    regle_id = format.selecteurs_id.trouver("#" + id);
   }
 
   if (regle_a) appliquer_regle_lien(format, *regle_a);
