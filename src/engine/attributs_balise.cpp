@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/balayage.h"
 #include "engine/balise.h"
@@ -44,6 +45,20 @@ namespace {
 constexpr std::string_view marque_segment = "**";
 constexpr std::string_view marque_classe = "%%";
 constexpr std::string_view marque_id = "\xC2\xA7\xC2\xA7";  // "§§"
+
+// Appends the segment of a start tag without class or id: "**" + name +
+// "%%" + "§§", in one growth of the path.
+void ajouter_segment(std::string& chemin, std::string_view nom) {
+  constexpr std::string_view fin_segment = "%%\xC2\xA7\xC2\xA7";
+  static_assert(marque_segment.size() == 2 && fin_segment.size() == 6);
+  static_assert(fin_segment.substr(0, 2) == marque_classe && fin_segment.substr(2) == marque_id);
+  const std::size_t depart = chemin.size();
+  chemin.resize(depart + 2 + nom.size() + 6);
+  char* p = chemin.data() + depart;
+  std::memcpy(p, marque_segment.data(), 2);
+  if (!nom.empty()) std::memcpy(p + 2, nom.data(), nom.size());
+  std::memcpy(p + 2 + nom.size(), fin_segment.data(), 6);
+}
 
 }  // namespace
 
@@ -344,8 +359,9 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   bool classe_du_programme = false;
   const std::size_t taille_pile_avant = etat.pile_elements.size();
   if (!fin) {
-    etat.chemin_elements += marque_segment;
-    etat.chemin_elements += n;
+    // The segment goes in whole; a class is put in before its "§§" and an
+    // id after it.
+    ajouter_segment(etat.chemin_elements, n);
 
     // One of the program's own inner link spans, written by an earlier run:
     // the scan drops it (the new inner span takes its place).
@@ -391,13 +407,16 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     // class="...".
-    etat.chemin_elements += marque_classe;
     if (jeton_change) positions = reperer_attributs(jeton);
     jeton_change = false;
     if (const std::size_t p = positions.classe; p != std::string::npos) {
       const std::string c = valeur_attribut(jeton, p);
-      etat.chemin_elements += '.';
-      etat.chemin_elements += c;
+      {
+        std::string& chemin = etat.chemin_elements;
+        const std::size_t avant_id = chemin.size() - marque_id.size();
+        chemin.insert(avant_id, 1, '.');
+        chemin.insert(avant_id + 1, c);
+      }
       if (!etat.classe_lien_traitee) {
         if ((span || lien) && existe_style(projet.styles, c)) {
           if (span) {
@@ -439,7 +458,6 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     // id="...".
-    etat.chemin_elements += marque_id;
     if (jeton_change) positions.id = chercher_attribut(jeton, "id");
     if (const std::size_t p = positions.id; p != std::string::npos) {
       const std::string d = valeur_attribut(jeton, p);
