@@ -191,22 +191,25 @@ bool guillemets_complets(std::string_view candidat) noexcept {
 }
 
 int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept {
-  // Every name below begins with s, x or t.
-  if (balise.size() < 2) return 0;
-  if (const char c = minuscule_ascii(balise[1]); c != 's' && c != 'x' && c != 't') return 0;
-  if (commence_par_sans_casse(balise, "<script")) {
+  // Every name below is told from the others, and from most tags, by its
+  // first two letters: sc, st, xm, te.
+  if (balise.size() < 3) return 0;
+  const char c1 = minuscule_ascii(balise[1]);
+  const char c2 = minuscule_ascii(balise[2]);
+  if (c1 == 's' && c2 == 'c' && commence_par_sans_casse(balise, "<script")) {
     etat.bloc_brut = BlocBrut::script;
     return 1;
   }
-  if (commence_par_sans_casse(balise, "<style")) {
+  if (c1 == 's' && c2 == 't' && commence_par_sans_casse(balise, "<style")) {
     etat.bloc_brut = BlocBrut::style;
     return 2;
   }
-  if (commence_par_sans_casse(balise, "<xmp")) {
+  if (c1 == 'x' && c2 == 'm' && commence_par_sans_casse(balise, "<xmp")) {
     etat.bloc_brut = BlocBrut::xmp;
     return 3;
   }
-  if (commence_par_sans_casse(balise, "<textarea") && balise.size() > 9 &&
+  if (c1 == 't' && c2 == 'e' && commence_par_sans_casse(balise, "<textarea") &&
+      balise.size() > 9 &&
       (balise[9] == '>' || balise[9] == '/' || est_blanc_html(balise[9]))) {
     // "<textarea/>" opens the element all the same: browsers ignore the slash.
     etat.bloc_brut = BlocBrut::textarea;
