@@ -5,6 +5,7 @@
 #include "engine/style_liens.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/attributs_balise.h"
@@ -123,17 +124,18 @@ void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   // link-state list. Any other class stays in the tag (a script or the
   // page's layout may use it); its rules reach the link by their usual keys:
   // a link rule "a.c:hover" under ".c", a text rule "a.c" or ".c".
-  fiche_format regle_style;
+  std::optional<fiche_format> regle_style;  // made only for such a class
   const fiche_format* regle_classe_lien = nullptr;
   const fiche_format* regle_classe_texte = nullptr;
   if (const std::size_t p = attributs.classe; p != std::string::npos) {
     const std::string classe = valeur_attribut(jeton, p);
     if (existe_style(styles, classe)) {
       if (const ref_style s = styles.dico_styles.trouver("." + classe)) {
-        regle_style.taille_police = s->T640;
-        regle_style.famille_police = s->POLICE;
-        regle_style.etats_lien = s->CUMULGISC;
-        regle_classe_lien = &regle_style;
+        regle_style.emplace();
+        regle_style->taille_police = s->T640;
+        regle_style->famille_police = s->POLICE;
+        regle_style->etats_lien = s->CUMULGISC;
+        regle_classe_lien = &*regle_style;
       }
     } else {
       page.attributs.classe_lien_traitee = true;
@@ -174,24 +176,27 @@ void composer_style_lien(const EtatFormat& format, fiche_format& resultat) {
   resultat.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
 
   // The list is composed as views into the records its values come from,
-  // then written once. The weight and style the link inherits from the text
-  // around it, unless a rule gave links their own.
-  VuesEtats liste{};
-  remplir(liste, entrees_graisse,
-          texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse);
-  remplir(liste, entrees_style,
-          texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police);
+  // then written once, each entry set once (no list to clear first). The
+  // weight and style the link inherits from the text around it, unless a
+  // rule gave links their own; a decoration no rule gave is "underline".
+  const std::string_view graisse =
+      texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse;
+  const std::string_view style =
+      texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police;
   // A page's own link record seldom changes: its list is split once on
   // each thread rather than for every link run.
   thread_local DecoupeEtatsLien decoupe_page;
   const VuesEtats& etats_page = decoupe_page.vues(page.etats_lien);
-  for (std::size_t i = 0; i < nombre_etats_lien; ++i) {
-    if (!etats_page[i].empty()) {
-      liste[i] = etats_page[i];
-    } else if (i < 12 && i % 3 == 2) {
-      liste[i] = "underline";
-    }
+  const auto page_ou = [](std::string_view propre, std::string_view sinon) {
+    return propre.empty() ? sinon : propre;
+  };
+  VuesEtats liste;
+  for (std::size_t e = 0; e < 12; e += 3) {
+    liste[e] = page_ou(etats_page[e], graisse);
+    liste[e + 1] = page_ou(etats_page[e + 1], style);
+    liste[e + 2] = page_ou(etats_page[e + 2], "underline");
   }
+  for (std::size_t i = 12; i < nombre_etats_lien; ++i) liste[i] = etats_page[i];
 
   // What was set inside the link applies to all four states.
   if (!courant.couleur_fond.empty()) resultat.couleur_fond = courant.couleur_fond;
