@@ -42,6 +42,11 @@ void reinitialiser_etat_attributs(EtatAttributs& etat) {
 
 namespace {
 
+// Most pages have no contextual selector at all.
+bool selecteurs_contextuels_possibles(const EtatFormat& format) noexcept {
+  return format.selecteurs_contextuels.taille() != 0 || format.selecteurs_liens.taille() != 0;
+}
+
 constexpr std::string_view marque_segment = "**";
 constexpr std::string_view marque_classe = "%%";
 constexpr std::string_view marque_id = "\xC2\xA7\xC2\xA7";  // "§§"
@@ -114,8 +119,7 @@ void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteu
 
 void chercher_selecteurs_contextuels(PageAnalyse& page) {
   const EtatFormat& format = page.format;
-  // Most pages have no contextual selector at all.
-  if (format.selecteurs_contextuels.taille() == 0 && format.selecteurs_liens.taille() == 0) return;
+  if (!selecteurs_contextuels_possibles(format)) return;
   const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
@@ -270,6 +274,9 @@ bool attribut_style_en(std::string_view balise, std::size_t i) noexcept {
 // style attribute in either quote).
 PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
   PositionsAttributs r;
+  // The shortest of them, id=", starts after a blank and takes four bytes:
+  // a tag of fewer than five bytes (<b>, <td>) holds none.
+  if (balise.size() < 5) return r;
   parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
     switch (minuscule_ascii(balise[i])) {
       case 's':
@@ -329,7 +336,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     // The text formatting loses the override of a contextual selector here:
     // without a fresh copy, the runs after the element would keep it.
     if (etat.contexte_trouve) rafraichir = true;
-    effacer_contexte(etat);
+    // (Most end tags find no override to clear.)
+    if (etat.contexte_trouve || etat.contexte_lien_trouve) effacer_contexte(etat);
     // The entries of containers that pushed nothing stand aside for the end
     // tag of an element around them (the browser closes them with it).
     std::vector<fiche_pile_element>& pile = etat.pile_elements;
@@ -491,7 +499,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       etat.pile_elements.push_back(std::move(entree));
     }
 
-    chercher_selecteurs_contextuels(page);
+    if (selecteurs_contextuels_possibles(format)) chercher_selecteurs_contextuels(page);
 
     // An empty element ends at once: the entry its attributes pushed would
     // stand in the way of the end tag of the element around it.
