@@ -255,45 +255,12 @@ bool span_sans_attribut(std::string jeton, bool classe_du_programme) {
   return reste.find_first_not_of(" />") == std::string_view::npos;
 }
 
-// Where chercher_attribut finds style=, class= and id= in a tag.
-struct PositionsAttributs {
-  std::size_t style = std::string::npos;
-  std::size_t classe = std::string::npos;
-  std::size_t id = std::string::npos;
-};
-
 // A style attribute at i: style="..." or, when its value holds a double
 // quote, style='...' (the regular form of a tag keeps those apostrophes).
 bool attribut_style_en(std::string_view balise, std::size_t i) noexcept {
   if (attribut_en(balise, i, "style")) return true;
   return balise.size() - i >= 7 && balise[i + 5] == '=' && balise[i + 6] == '\'' &&
          egal_sans_casse(balise.substr(i, 5), "style");
-}
-
-// The three positions chercher_attribut answers, found in one pass (the
-// style attribute in either quote).
-PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
-  PositionsAttributs r;
-  // The shortest of them, id=", starts after a blank and takes four bytes:
-  // a tag of fewer than five bytes (<b>, <td>) holds none.
-  if (balise.size() < 5) return r;
-  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
-    switch (minuscule_ascii(balise[i])) {
-      case 's':
-        if (r.style == std::string::npos && attribut_style_en(balise, i)) r.style = i;
-        break;
-      case 'c':
-        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
-        break;
-      case 'i':
-        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
-        break;
-      default:
-        break;
-    }
-    return false;
-  });
-  return r;
 }
 
 // The rules flags of the entry of a container that pushed nothing.
@@ -315,6 +282,33 @@ fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
 }
 
 }  // namespace
+
+PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
+  PositionsAttributs r;
+  // The shortest of them, id=", starts after a blank and takes four bytes:
+  // a tag of fewer than five bytes (<b>, <td>) holds none.
+  if (balise.size() < 5) return r;
+  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
+    switch (minuscule_ascii(balise[i])) {
+      case 's':
+        if (r.style == std::string::npos && attribut_style_en(balise, i)) r.style = i;
+        break;
+      case 'c':
+        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
+        break;
+      case 'i':
+        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
+        break;
+      case 'h':
+        if (r.href == std::string::npos && attribut_en(balise, i, "href")) r.href = i;
+        break;
+      default:
+        break;
+    }
+    return false;
+  });
+  return r;
+}
 
 void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
                               const std::string& nom_balise, int /*numero_page*/) {

@@ -88,6 +88,18 @@ struct EtatAttributs {
   std::string signature_body;
 };
 
+// Where the style=, class=, id= and href= attributes of a normalised tag
+// start: the first of each, as chercher_attribut finds it (the style
+// attribute in either quote), all found in one pass; npos for one the tag
+// does not hold.
+struct PositionsAttributs {
+  std::size_t style = std::string::npos;
+  std::size_t classe = std::string::npos;
+  std::size_t id = std::string::npos;
+  std::size_t href = std::string::npos;
+};
+PositionsAttributs reperer_attributs(std::string_view balise) noexcept;
+
 // Handles the style, class and id attributes of the tag in jeton_courant and
 // applies its registered record. `nom_balise` is the tag name in lower case,
 // "/" in front for an end tag. The page index is not needed here.

@@ -71,47 +71,11 @@ void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle) {
   fusionner_etats(page, liste);
 }
 
-namespace {
-
-// Where the href=, class= and id= attributes of an a tag start (the first
-// of each, as chercher_attribut finds them), found in one pass.
-struct AttributsLien {
-  std::size_t href = std::string::npos;
-  std::size_t classe = std::string::npos;
-  std::size_t id = std::string::npos;
-};
-
-AttributsLien reperer_attributs_lien(std::string_view balise) noexcept {
-  AttributsLien r;
-  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
-    switch (balise[i]) {
-      case 'h':
-      case 'H':
-        if (r.href == std::string::npos && attribut_en(balise, i, "href")) r.href = i;
-        break;
-      case 'c':
-      case 'C':
-        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
-        break;
-      case 'i':
-      case 'I':
-        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
-        break;
-      default:
-        break;
-    }
-    return false;
-  });
-  return r;
-}
-
-}  // namespace
-
 void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   EtatFormat& format = page.format;
   const std::string& jeton = page.balayage.jeton_courant;
   vider_format_lien_courant(format);
-  const AttributsLien attributs = reperer_attributs_lien(jeton);
+  const PositionsAttributs attributs = reperer_attributs(jeton);
   // An anchor without a reference is not a link.
   if (attributs.href == std::string::npos) return;
   format.dans_lien = true;
