@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/balayage.h"
 #include "engine/balise.h"
@@ -41,9 +42,28 @@ void reinitialiser_etat_attributs(EtatAttributs& etat) {
 
 namespace {
 
+// Most pages have no contextual selector at all.
+bool selecteurs_contextuels_possibles(const EtatFormat& format) noexcept {
+  return format.selecteurs_contextuels.taille() != 0 || format.selecteurs_liens.taille() != 0;
+}
+
 constexpr std::string_view marque_segment = "**";
 constexpr std::string_view marque_classe = "%%";
 constexpr std::string_view marque_id = "\xC2\xA7\xC2\xA7";  // "§§"
+
+// Appends the segment of a start tag without class or id: "**" + name +
+// "%%" + "§§", in one growth of the path.
+void ajouter_segment(std::string& chemin, std::string_view nom) {
+  constexpr std::string_view fin_segment = "%%\xC2\xA7\xC2\xA7";
+  static_assert(marque_segment.size() == 2 && fin_segment.size() == 6);
+  static_assert(fin_segment.substr(0, 2) == marque_classe && fin_segment.substr(2) == marque_id);
+  const std::size_t depart = chemin.size();
+  chemin.resize(depart + 2 + nom.size() + 6);
+  char* p = chemin.data() + depart;
+  std::memcpy(p, marque_segment.data(), 2);
+  if (!nom.empty()) std::memcpy(p + 2, nom.data(), nom.size());
+  std::memcpy(p + 2 + nom.size(), fin_segment.data(), 6);
+}
 
 }  // namespace
 
@@ -51,6 +71,34 @@ void retirer_segment_chemin(EtatAttributs& etat) {
   std::string& chemin = etat.chemin_elements;
   const std::size_t p = chemin.rfind(marque_segment);
   if (p != std::string::npos) chemin.resize(p);
+}
+
+// Told by length and first letter, then compared with the one name the tag
+// can be (each comparison of known length stays inline).
+bool element_vide(std::string_view nom) noexcept {
+  switch (nom.size()) {
+    case 2:
+      return nom == "br" || nom == "hr";
+    case 3:
+      return nom == "col" || nom == "img" || nom == "wbr";
+    case 4:
+      return nom == "area";
+    case 5:
+      switch (nom[0]) {
+        case 'e':
+          return nom == "embed";
+        case 'i':
+          return nom == "input";
+        case 'p':
+          return nom == "param";
+        default:
+          return nom == "track";
+      }
+    case 6:
+      return nom == "source";
+    default:
+      return false;
+  }
 }
 
 void prendre_format_contextuel(PageAnalyse& page, std::string_view selecteur) {
@@ -71,8 +119,7 @@ void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteu
 
 void chercher_selecteurs_contextuels(PageAnalyse& page) {
   const EtatFormat& format = page.format;
-  // Most pages have no contextual selector at all.
-  if (format.selecteurs_contextuels.taille() == 0 && format.selecteurs_liens.taille() == 0) return;
+  if (!selecteurs_contextuels_possibles(format)) return;
   const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
@@ -182,15 +229,6 @@ void annuler_element(EtatValeursCss& valeurs_css, PageAnalyse& page,
   }
 }
 
-// Elements that have no end tag: what their style, class or id set is
-// theirs alone and ends with them.
-bool element_vide(std::string_view nom) {
-  static constexpr std::string_view vides[] = {"area",  "br",    "col",   "embed",
-                                               "hr",    "img",   "input", "param",
-                                               "source", "track", "wbr"};
-  return std::find(std::begin(vides), std::end(vides), nom) != std::end(vides);
-}
-
 // Takes the attribute starting at `debut` out of the tag, with the blank
 // before it, through the closing quote of its value (nothing when it is not
 // closed).
@@ -217,42 +255,12 @@ bool span_sans_attribut(std::string jeton, bool classe_du_programme) {
   return reste.find_first_not_of(" />") == std::string_view::npos;
 }
 
-// Where chercher_attribut finds style=, class= and id= in a tag.
-struct PositionsAttributs {
-  std::size_t style = std::string::npos;
-  std::size_t classe = std::string::npos;
-  std::size_t id = std::string::npos;
-};
-
 // A style attribute at i: style="..." or, when its value holds a double
 // quote, style='...' (the regular form of a tag keeps those apostrophes).
 bool attribut_style_en(std::string_view balise, std::size_t i) noexcept {
   if (attribut_en(balise, i, "style")) return true;
   return balise.size() - i >= 7 && balise[i + 5] == '=' && balise[i + 6] == '\'' &&
          egal_sans_casse(balise.substr(i, 5), "style");
-}
-
-// The three positions chercher_attribut answers, found in one pass (the
-// style attribute in either quote).
-PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
-  PositionsAttributs r;
-  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
-    switch (minuscule_ascii(balise[i])) {
-      case 's':
-        if (r.style == std::string::npos && attribut_style_en(balise, i)) r.style = i;
-        break;
-      case 'c':
-        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
-        break;
-      case 'i':
-        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
-        break;
-      default:
-        break;
-    }
-    return false;
-  });
-  return r;
 }
 
 // The rules flags of the entry of a container that pushed nothing.
@@ -275,6 +283,33 @@ fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
 
 }  // namespace
 
+PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
+  PositionsAttributs r;
+  // The shortest of them, id=", starts after a blank and takes four bytes:
+  // a tag of fewer than five bytes (<b>, <td>) holds none.
+  if (balise.size() < 5) return r;
+  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
+    switch (minuscule_ascii(balise[i])) {
+      case 's':
+        if (r.style == std::string::npos && attribut_style_en(balise, i)) r.style = i;
+        break;
+      case 'c':
+        if (r.classe == std::string::npos && attribut_en(balise, i, "class")) r.classe = i;
+        break;
+      case 'i':
+        if (r.id == std::string::npos && attribut_en(balise, i, "id")) r.id = i;
+        break;
+      case 'h':
+        if (r.href == std::string::npos && attribut_en(balise, i, "href")) r.href = i;
+        break;
+      default:
+        break;
+    }
+    return false;
+  });
+  return r;
+}
+
 void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
                               const std::string& nom_balise, int /*numero_page*/) {
   EtatAttributs& etat = page.attributs;
@@ -295,7 +330,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     // The text formatting loses the override of a contextual selector here:
     // without a fresh copy, the runs after the element would keep it.
     if (etat.contexte_trouve) rafraichir = true;
-    effacer_contexte(etat);
+    // (Most end tags find no override to clear.)
+    if (etat.contexte_trouve || etat.contexte_lien_trouve) effacer_contexte(etat);
     // The entries of containers that pushed nothing stand aside for the end
     // tag of an element around them (the browser closes them with it).
     std::vector<fiche_pile_element>& pile = etat.pile_elements;
@@ -325,8 +361,9 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   bool classe_du_programme = false;
   const std::size_t taille_pile_avant = etat.pile_elements.size();
   if (!fin) {
-    etat.chemin_elements += marque_segment;
-    etat.chemin_elements += n;
+    // The segment goes in whole; a class is put in before its "§§" and an
+    // id after it.
+    ajouter_segment(etat.chemin_elements, n);
 
     // One of the program's own inner link spans, written by an earlier run:
     // the scan drops it (the new inner span takes its place).
@@ -372,13 +409,16 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     // class="...".
-    etat.chemin_elements += marque_classe;
     if (jeton_change) positions = reperer_attributs(jeton);
     jeton_change = false;
     if (const std::size_t p = positions.classe; p != std::string::npos) {
       const std::string c = valeur_attribut(jeton, p);
-      etat.chemin_elements += '.';
-      etat.chemin_elements += c;
+      {
+        std::string& chemin = etat.chemin_elements;
+        const std::size_t avant_id = chemin.size() - marque_id.size();
+        chemin.insert(avant_id, 1, '.');
+        chemin.insert(avant_id + 1, c);
+      }
       if (!etat.classe_lien_traitee) {
         if ((span || lien) && existe_style(projet.styles, c)) {
           if (span) {
@@ -420,7 +460,6 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     // id="...".
-    etat.chemin_elements += marque_id;
     if (jeton_change) positions.id = chercher_attribut(jeton, "id");
     if (const std::size_t p = positions.id; p != std::string::npos) {
       const std::string d = valeur_attribut(jeton, p);
@@ -454,11 +493,11 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       etat.pile_elements.push_back(std::move(entree));
     }
 
-    chercher_selecteurs_contextuels(page);
+    if (selecteurs_contextuels_possibles(format)) chercher_selecteurs_contextuels(page);
 
     // An empty element ends at once: the entry its attributes pushed would
     // stand in the way of the end tag of the element around it.
-    if (element_vide(n) && etat.pile_elements.size() > taille_pile_avant) {
+    if (etat.pile_elements.size() > taille_pile_avant && element_vide(n)) {
       annuler_element(projet.valeurs_css, page, etat.pile_elements.back(), n);
       etat.pile_elements.pop_back();
       rafraichir = true;

@@ -88,6 +88,18 @@ struct EtatAttributs {
   std::string signature_body;
 };
 
+// Where the style=, class=, id= and href= attributes of a normalised tag
+// start: the first of each, as chercher_attribut finds it (the style
+// attribute in either quote), all found in one pass; npos for one the tag
+// does not hold.
+struct PositionsAttributs {
+  std::size_t style = std::string::npos;
+  std::size_t classe = std::string::npos;
+  std::size_t id = std::string::npos;
+  std::size_t href = std::string::npos;
+};
+PositionsAttributs reperer_attributs(std::string_view balise) noexcept;
+
 // Handles the style, class and id attributes of the tag in jeton_courant and
 // applies its registered record. `nom_balise` is the tag name in lower case,
 // "/" in front for an end tag. The page index is not needed here.
@@ -98,6 +110,11 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 // formatting and the record of the body and of the text elements; in every
 // case each text stack becomes its page default alone.
 void adopter_style_principal(const EtatStyles& styles, PageAnalyse& page);
+
+// Elements that have no end tag (area, br, col, embed, hr, img, input,
+// param, source, track, wbr): what their style, class or id set is theirs
+// alone and ends with them. `nom` is the lower-case tag name.
+bool element_vide(std::string_view nom) noexcept;
 
 // Removes the last segment of chemin_elements (nothing when it has none).
 void retirer_segment_chemin(EtatAttributs& etat);

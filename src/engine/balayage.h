@@ -127,8 +127,8 @@ struct EtatBalayage {
   // ---- Raw blocks and resume positions. Positions are offsets into the
   // working text, whose front does not move until a token is found there.
   BlocBrut bloc_brut = BlocBrut::aucun;  // raw block the scan is inside
-  // Just after the last ">" rejected for the tag being read (its quotes were
-  // still open); 0 = none. The search for the tag's end resumes there.
+  // Where the search for the end of the tag being read resumes: the first
+  // byte not yet looked at, or the "=" whose value had not begun; 0 = none.
   std::size_t reprise_fin_balise = 0;
   // The quote character whose closing quote the tag being read waits for;
   // 0 when none.

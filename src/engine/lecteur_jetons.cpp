@@ -47,22 +47,6 @@ bool parcourir_guillemets(std::string_view candidat, std::size_t pos, char& atte
   }
 }
 
-// The candidate "<" .. ">" (the ">" at `chevron`) of the tag being read has
-// all its quotes closed. Resumes the closing-quote search of the previous
-// candidate, whose quote was still open up to reprise_fin_balise.
-bool guillemets_complets_suite(EtatBalayage& etat, std::string_view texte,
-                               std::size_t chevron) noexcept {
-  const std::string_view candidat = texte.substr(0, chevron + 1);
-  std::size_t pos = 0;
-  if (etat.guillemet_attendu != 0) {
-    const std::size_t fermant = candidat.find(etat.guillemet_attendu, etat.reprise_fin_balise);
-    if (fermant == npos) return false;
-    etat.guillemet_attendu = 0;
-    pos = fermant + 1;
-  }
-  return parcourir_guillemets(candidat, pos, etat.guillemet_attendu);
-}
-
 fiche_jeton trouve(std::size_t longueur, GenreJeton genre) noexcept {
   return {true, longueur, genre};
 }
@@ -78,20 +62,58 @@ fiche_jeton lire_commentaire(EtatBalayage& etat, std::string_view texte) {
   return trouve(fin + 3, GenreJeton::commentaire);
 }
 
-// A tag: through the first ">" before which every quoted value is closed.
+// A tag: through the first ">" before which every quoted value is closed
+// (the rule of parcourir_guillemets, applied in one pass over the tag). The
+// scan stops at the end of the working text in one of two states, kept for
+// the next call: inside a quoted value (guillemet_attendu its quote,
+// reprise_fin_balise where the search for it goes on), or outside any value
+// (reprise_fin_balise the first byte not yet looked at; an "=" whose value
+// has not begun yet is looked at again).
 fiche_jeton lire_balise(EtatBalayage& etat, std::string_view texte) {
-  std::size_t depart = std::max<std::size_t>(1, etat.reprise_fin_balise);
+  const char* const p = texte.data();
+  const std::size_t n = texte.size();
+  std::size_t i = std::max<std::size_t>(1, etat.reprise_fin_balise);
+  char attendu = etat.guillemet_attendu;
   for (;;) {
-    const std::size_t chevron = texte.find('>', depart);
-    if (chevron == npos) return {};
-    if (guillemets_complets_suite(etat, texte, chevron)) {
-      etat.reprise_fin_balise = 0;
-      etat.guillemet_attendu = 0;
-      return trouve(chevron + 1, GenreJeton::balise);
+    if (attendu != 0) {
+      const std::size_t fermant = texte.find(attendu, i);
+      if (fermant == npos) {
+        etat.reprise_fin_balise = n;
+        etat.guillemet_attendu = attendu;
+        return {};
+      }
+      i = fermant + 1;
+      attendu = 0;
     }
-    etat.reprise_fin_balise = chevron + 1;
-    depart = chevron + 1;
+    while (i < n && p[i] != '=' && p[i] != '>') ++i;
+    if (i < n && p[i] == '=') {
+      std::size_t j = i + 1;
+      while (j < n && p[j] == ' ') ++j;
+      if (j == n) {
+        etat.reprise_fin_balise = i;
+        etat.guillemet_attendu = 0;
+        return {};
+      }
+      const char c = p[j];
+      if (c == '"' || c == '\'') {
+        attendu = c;
+      } else if (c == '>') {
+        i = j;
+        break;
+      }
+      i = j + 1;  // past the opening quote, or past the value's first character
+      continue;
+    }
+    if (i == n) {
+      etat.reprise_fin_balise = n;
+      etat.guillemet_attendu = 0;
+      return {};
+    }
+    break;  // the ">" at i
   }
+  etat.reprise_fin_balise = 0;
+  etat.guillemet_attendu = 0;
+  return trouve(i + 1, GenreJeton::balise);
 }
 
 // A run of text: up to the first "<" followed by a tag-start character. A
@@ -169,22 +191,25 @@ bool guillemets_complets(std::string_view candidat) noexcept {
 }
 
 int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept {
-  // Every name below begins with s, x or t.
-  if (balise.size() < 2) return 0;
-  if (const char c = minuscule_ascii(balise[1]); c != 's' && c != 'x' && c != 't') return 0;
-  if (commence_par_sans_casse(balise, "<script")) {
+  // Every name below is told from the others, and from most tags, by its
+  // first two letters: sc, st, xm, te.
+  if (balise.size() < 3) return 0;
+  const char c1 = minuscule_ascii(balise[1]);
+  const char c2 = minuscule_ascii(balise[2]);
+  if (c1 == 's' && c2 == 'c' && commence_par_sans_casse(balise, "<script")) {
     etat.bloc_brut = BlocBrut::script;
     return 1;
   }
-  if (commence_par_sans_casse(balise, "<style")) {
+  if (c1 == 's' && c2 == 't' && commence_par_sans_casse(balise, "<style")) {
     etat.bloc_brut = BlocBrut::style;
     return 2;
   }
-  if (commence_par_sans_casse(balise, "<xmp")) {
+  if (c1 == 'x' && c2 == 'm' && commence_par_sans_casse(balise, "<xmp")) {
     etat.bloc_brut = BlocBrut::xmp;
     return 3;
   }
-  if (commence_par_sans_casse(balise, "<textarea") && balise.size() > 9 &&
+  if (c1 == 't' && c2 == 'e' && commence_par_sans_casse(balise, "<textarea") &&
+      balise.size() > 9 &&
       (balise[9] == '>' || balise[9] == '/' || est_blanc_html(balise[9]))) {
     // "<textarea/>" opens the element all the same: browsers ignore the slash.
     etat.bloc_brut = BlocBrut::textarea;

@@ -15,6 +15,7 @@
 #include "engine/normaliseur.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -148,35 +149,61 @@ std::size_t reference_exterieure(std::string_view t) noexcept {
   return npos;
 }
 
+// Of a tag already in the regular form: where its name ends, and whether a
+// ":" stands anywhere in it (without one, pass 4 has nothing to find).
+struct FormeReguliere {
+  std::size_t fin_nom = 0;  // 0: the tag is not in the regular form
+  bool deux_points = false;
+};
+
 // Where the name of a tag already in the regular form ends; 0 when the tag
 // is not in that form. The regular form: "<", a name of lower-case letters
 // and digits (after a "/" for an end tag), any number of ' name="value"'
 // (the name in lower-case letters, digits, "-", "_", ":" or "."; the value
 // without a double quote or control character), then ">". Passes 1 to 3
 // leave such a tag as it is, and its name is what follows the "<".
-std::size_t fin_nom_forme_reguliere(std::string_view t) noexcept {
+FormeReguliere forme_reguliere(std::string_view t) noexcept {
+  // Classes of the bytes of a value: 1 a control character (a blank other
+  // than the space), 2 a ":", 4 the closing quote.
+  static constexpr auto classes = [] {
+    std::array<std::uint8_t, 256> c{};
+    for (const char b : {'\b', '\t', '\n', '\r'}) c[static_cast<unsigned char>(b)] = 1;
+    c[':'] = 2;
+    c['"'] = 4;
+    return c;
+  }();
   const std::size_t n = t.size();
-  if (n < 3 || t[0] != '<' || t[n - 1] != '>') return 0;
+  if (n < 3 || t[0] != '<' || t[n - 1] != '>') return {};
   const auto lettre_ou_chiffre = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
   };
   std::size_t i = t[1] == '/' ? 2 : 1;
   const std::size_t debut_nom = i;
   while (lettre_ou_chiffre(t[i])) ++i;  // stops at the final ">" at the latest
-  if (i == debut_nom) return 0;
+  if (i == debut_nom) return {};
   const std::size_t fin_nom = i;
+  bool deux_points = false;
   while (i < n - 1) {
-    if (t[i] != ' ') return 0;
+    if (t[i] != ' ') return {};
     const std::size_t debut_attribut = ++i;
-    while (lettre_ou_chiffre(t[i]) || t[i] == '-' || t[i] == '_' || t[i] == ':' || t[i] == '.')
-      ++i;
-    if (i == debut_attribut || t[i] != '=' || t[i + 1] != '"') return 0;
-    for (i += 2; i < n && t[i] != '"'; ++i)
-      if (est_blanc(t[i]) && t[i] != ' ') return 0;
-    if (i >= n - 1) return 0;  // no closing quote before the final ">"
-    ++i;                       // a space before the next attribute, or the ">"
+    for (;; ++i) {
+      const char c = t[i];
+      if (lettre_ou_chiffre(c) || c == '-' || c == '_' || c == '.') continue;
+      if (c != ':') break;
+      deux_points = true;
+    }
+    if (i == debut_attribut || t[i] != '=' || t[i + 1] != '"') return {};
+    for (i += 2; i < n; ++i) {
+      const std::uint8_t k = classes[static_cast<unsigned char>(t[i])];
+      if (k == 0) continue;
+      if (k == 4) break;
+      if (k == 1) return {};
+      deux_points = true;
+    }
+    if (i >= n - 1) return {};  // no closing quote before the final ">"
+    ++i;                        // a space before the next attribute, or the ">"
   }
-  return fin_nom;
+  return {fin_nom, deux_points};
 }
 
 // Passes 1 to 3 (see the top of the file). False when the tag keeps the
@@ -199,9 +226,11 @@ void normaliser_jeton(EtatBalayage& etat, std::string& jeton, int numero_page,
                       fiche_deux_textes& travail) {
   std::string& nom = travail.texte_b;
   // Most tags of a page are already in the regular form.
-  if (const std::size_t fin_nom = fin_nom_forme_reguliere(jeton); fin_nom != 0) {
+  if (const FormeReguliere forme = forme_reguliere(jeton); forme.fin_nom != 0) {
     nom.clear();
-    nom.append(jeton.data() + 1, fin_nom - 1);
+    nom.append(jeton.data() + 1, forme.fin_nom - 1);
+    // No ":", so no "http:" value to watch.
+    if (!forme.deux_points) return;
   } else {
     const bool references = normaliser_forme(jeton, travail.texte_a, nom);
     jeton.swap(travail.texte_a);

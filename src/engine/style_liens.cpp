@@ -75,44 +75,45 @@ void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   EtatFormat& format = page.format;
   const std::string& jeton = page.balayage.jeton_courant;
   vider_format_lien_courant(format);
+  const PositionsAttributs attributs = reperer_attributs(jeton);
   // An anchor without a reference is not a link.
-  if (chercher_attribut(jeton, "href") == std::string::npos) return;
+  if (attributs.href == std::string::npos) return;
   format.dans_lien = true;
 
-  std::optional<fiche_format> regle_a;
-  if (const fiche_format* a = format.selecteurs_liens.trouver("a")) regle_a = *a;
+  // The rules are read in place: merging them changes only the page's link
+  // formatting, never the registries they stand in.
+  const fiche_format* regle_a = format.selecteurs_liens.trouver("a");
 
   // The class: one of the program's own styles gives its size, family and
   // link-state list. Any other class stays in the tag (a script or the
   // page's layout may use it); its rules reach the link by their usual keys:
   // a link rule "a.c:hover" under ".c", a text rule "a.c" or ".c".
-  std::optional<fiche_format> regle_classe_lien;
-  std::optional<fiche_format> regle_classe_texte;
-  if (const std::size_t p = chercher_attribut(jeton, "class"); p != std::string::npos) {
+  std::optional<fiche_format> regle_style;  // made only for such a class
+  const fiche_format* regle_classe_lien = nullptr;
+  const fiche_format* regle_classe_texte = nullptr;
+  if (const std::size_t p = attributs.classe; p != std::string::npos) {
     const std::string classe = valeur_attribut(jeton, p);
     if (existe_style(styles, classe)) {
       if (const ref_style s = styles.dico_styles.trouver("." + classe)) {
-        fiche_format regle;
-        regle.taille_police = s->T640;
-        regle.famille_police = s->POLICE;
-        regle.etats_lien = s->CUMULGISC;
-        regle_classe_lien = std::move(regle);
+        regle_style.emplace();
+        regle_style->taille_police = s->T640;
+        regle_style->famille_police = s->POLICE;
+        regle_style->etats_lien = s->CUMULGISC;
+        regle_classe_lien = &*regle_style;
       }
     } else {
       page.attributs.classe_lien_traitee = true;
-      if (const fiche_format* r = format.selecteurs_liens.trouver("." + classe))
-        regle_classe_lien = *r;
-      const fiche_format* r = format.selecteurs_classes.trouver("a." + classe);
-      if (!r) r = format.selecteurs_classes.trouver("." + classe);
-      if (r) regle_classe_texte = *r;
+      regle_classe_lien = format.selecteurs_liens.trouver("." + classe);
+      regle_classe_texte = format.selecteurs_classes.trouver("a." + classe);
+      if (!regle_classe_texte) regle_classe_texte = format.selecteurs_classes.trouver("." + classe);
     }
   }
 
   // The link's id stays in the tag; an id rule is merged last.
-  std::optional<fiche_format> regle_id;
-  if (const std::size_t p = chercher_attribut(jeton, "id"); p != std::string::npos) {
+  const fiche_format* regle_id = nullptr;
+  if (const std::size_t p = attributs.id; p != std::string::npos) {
     const std::string id = valeur_attribut(jeton, p);
-    if (const fiche_format* r = format.selecteurs_id.trouver("#" + id)) regle_id = *r;
+    regle_id = format.selecteurs_id.trouver("#" + id);
   }
 
   if (regle_a) appliquer_regle_lien(format, *regle_a);
@@ -139,24 +140,27 @@ void composer_style_lien(const EtatFormat& format, fiche_format& resultat) {
   resultat.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
 
   // The list is composed as views into the records its values come from,
-  // then written once. The weight and style the link inherits from the text
-  // around it, unless a rule gave links their own.
-  VuesEtats liste{};
-  remplir(liste, entrees_graisse,
-          texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse);
-  remplir(liste, entrees_style,
-          texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police);
+  // then written once, each entry set once (no list to clear first). The
+  // weight and style the link inherits from the text around it, unless a
+  // rule gave links their own; a decoration no rule gave is "underline".
+  const std::string_view graisse =
+      texte.graisse.empty() ? format.defauts.graisse_defaut : texte.graisse;
+  const std::string_view style =
+      texte.style_police.empty() ? format.defauts.style_police_defaut : texte.style_police;
   // A page's own link record seldom changes: its list is split once on
   // each thread rather than for every link run.
   thread_local DecoupeEtatsLien decoupe_page;
   const VuesEtats& etats_page = decoupe_page.vues(page.etats_lien);
-  for (std::size_t i = 0; i < nombre_etats_lien; ++i) {
-    if (!etats_page[i].empty()) {
-      liste[i] = etats_page[i];
-    } else if (i < 12 && i % 3 == 2) {
-      liste[i] = "underline";
-    }
+  const auto page_ou = [](std::string_view propre, std::string_view sinon) {
+    return propre.empty() ? sinon : propre;
+  };
+  VuesEtats liste;
+  for (std::size_t e = 0; e < 12; e += 3) {
+    liste[e] = page_ou(etats_page[e], graisse);
+    liste[e + 1] = page_ou(etats_page[e + 1], style);
+    liste[e + 2] = page_ou(etats_page[e + 2], "underline");
   }
+  for (std::size_t i = 12; i < nombre_etats_lien; ++i) liste[i] = etats_page[i];
 
   // What was set inside the link applies to all four states.
   if (!courant.couleur_fond.empty()) resultat.couleur_fond = courant.couleur_fond;
