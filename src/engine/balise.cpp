@@ -6,7 +6,12 @@
 #include "engine/balise.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 #include "app/core/preferences.h"
@@ -278,6 +283,9 @@ constexpr std::string_view noms_fin_bloc[] = {
 // they carry attributes of their own.
 constexpr std::string_view noms_presentation[] = {"b", "i", "u", "s", "strike"};
 constexpr std::string_view fins_presentation[] = {"/b", "/i", "/u", "/s", "/strike"};
+
+// Tags whose text takes no span.
+constexpr std::string_view noms_non_stylables[] = {"title", "textarea", "option"};
 
 // A presentational start tag in jeton_courant: a bare tag is dropped (its
 // formatting comes from the tag registry), a tag with attributes left
@@ -556,74 +564,197 @@ enum class GenreBalise {
   fin_police,
 };
 
-// The handler's kind of every name it knows; any other name is "autre".
-// Built once; no name belongs to two kinds.
-struct TableGenres {
-  IndexCles noms;
-  std::vector<GenreBalise> genres;  // by name number
+// What the handler knows of a tag by its name: its kind and its part in
+// tables.
+struct NatureBalise {
+  GenreBalise genre = GenreBalise::autre;
+  // Ends the open cell or caption of its table without the cell's end tag.
+  bool finit_cellule = false;
+  bool ouvre_cellule = false;  // td, th, caption
+  bool ferme_cellule = false;  // /td, /th, /caption
 };
 
-const TableGenres& genres_balises() {
-  static const TableGenres genres = [] {
-    TableGenres table;
-    const auto ajouter = [&table](std::string_view nom, GenreBalise genre) {
-      table.noms.ajouter(std::string(nom));
-      table.genres.push_back(genre);
-    };
-    ajouter("/applet", GenreBalise::fin_applet);
-    ajouter("/object", GenreBalise::fin_object);
-    ajouter("base", GenreBalise::base);
-    ajouter("meta", GenreBalise::meta);
-    ajouter("span", GenreBalise::span);
-    ajouter("/span", GenreBalise::fin_span);
-    for (const std::string_view nom : noms_presentation) ajouter(nom, GenreBalise::presentation);
-    for (const std::string_view nom : fins_presentation)
-      ajouter(nom, GenreBalise::fin_presentation);
-    ajouter("frameset", GenreBalise::frameset);
-    ajouter("/frameset", GenreBalise::fin_frameset);
-    ajouter("a", GenreBalise::lien);
-    ajouter("/a", GenreBalise::fin_lien);
-    ajouter("/body", GenreBalise::fin_body);
-    ajouter("/head", GenreBalise::fin_head);
-    ajouter("head", GenreBalise::head);
-    ajouter("/html", GenreBalise::fin_html);
-    ajouter("html", GenreBalise::html);
-    for (const std::string_view nom : {"title", "textarea", "option"})
-      ajouter(nom, GenreBalise::non_stylable);
-    for (const std::string_view nom : noms_fin_bloc) ajouter(nom, GenreBalise::bloc);
-    for (const std::string_view nom : noms_debut_bloc) ajouter(nom, GenreBalise::bloc);
-    ajouter("table", GenreBalise::table);
-    ajouter("/table", GenreBalise::fin_table);
-    ajouter("link", GenreBalise::link);
-    ajouter("body", GenreBalise::body);
-    ajouter("font", GenreBalise::police);
-    ajouter("basefont", GenreBalise::police);
-    ajouter("/font", GenreBalise::fin_police);
-    ajouter("/basefont", GenreBalise::fin_police);
-    return table;
-  }();
-  return genres;
+// Tags that end the open cell or caption of their table without its end tag.
+constexpr std::string_view noms_finissant_cellule[] = {
+    "td",     "th",    "caption", "tr",     "/tr",      "tbody", "/tbody",
+    "thead", "/thead", "tfoot",   "/tfoot", "colgroup", "col",   "/table"};
+constexpr std::string_view noms_ouvrant_cellule[] = {"td", "th", "caption"};
+constexpr std::string_view noms_fermant_cellule[] = {"/td", "/th", "/caption"};
+
+// A known name and what the handler knows of it.
+struct NomBalise {
+  std::string_view nom;
+  NatureBalise nature;
+};
+
+// The names the handler knows, in a table built at compile time: a name's
+// bytes, read as one word, place it in one case with no other known name
+// (a multiplier is tried until that holds), so a look-up costs one
+// multiplication and one comparison, however many names there are.
+struct TableNomsBalises {
+  static constexpr std::size_t nombre_max = 96;
+  static constexpr int bits_cases = 9;
+  std::array<NomBalise, nombre_max> noms{};  // noms[0]: the empty name, known as nothing
+  std::size_t nombre = 1;
+  std::size_t longueur_max = 0;
+  std::uint64_t multiplicateur = 0;
+  std::array<std::uint8_t, std::size_t{1} << bits_cases> cases{};  // name number, 0 for none
+};
+
+// The word of sizeof(Mot) bytes at `debut`, as memcpy reads it, at compile
+// time too.
+template <class Mot>
+constexpr Mot lire_mot(std::string_view texte, std::size_t debut) noexcept {
+  if (std::is_constant_evaluated()) {
+    Mot mot = 0;
+    for (std::size_t k = 0; k < sizeof(Mot); ++k) {
+      const std::size_t rang =
+          std::endian::native == std::endian::little ? k : sizeof(Mot) - 1 - k;
+      mot |= static_cast<Mot>(static_cast<unsigned char>(texte[debut + k])) << (8 * rang);
+    }
+    return mot;
+  }
+  Mot mot;
+  std::memcpy(&mot, texte.data() + debut, sizeof(Mot));
+  return mot;
 }
 
-GenreBalise genre_balise(std::string_view nom) {
-  const TableGenres& table = genres_balises();
-  const std::size_t numero = table.noms.numero(nom);
-  return numero == 0 ? GenreBalise::autre : table.genres[numero - 1];
+// A name of 1 to 16 bytes read as one word: shorter than 9 bytes, its bytes
+// themselves (with its length).
+constexpr std::uint64_t mot_nom(std::string_view nom) noexcept {
+  const std::size_t n = nom.size();
+  std::uint64_t mot = 0;
+  if (n < 4) {
+    mot = static_cast<unsigned char>(nom[0]) |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(nom[n / 2])) << 8 |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(nom[n - 1])) << 16;
+  } else if (n <= 8) {
+    mot = lire_mot<std::uint32_t>(nom, 0) |
+          static_cast<std::uint64_t>(lire_mot<std::uint32_t>(nom, n - 4)) << 32;
+  } else {
+    const std::uint64_t fin = lire_mot<std::uint64_t>(nom, n - 8);
+    mot = lire_mot<std::uint64_t>(nom, 0) ^ (fin << 29 | fin >> 35);
+  }
+  return mot ^ n;
 }
+
+constexpr std::size_t case_nom(std::string_view nom, std::uint64_t multiplicateur) noexcept {
+  return static_cast<std::size_t>((mot_nom(nom) * multiplicateur) >>
+                                  (64 - TableNomsBalises::bits_cases));
+}
+
+constexpr TableNomsBalises construire_table_noms() {
+  TableNomsBalises table;
+  const auto entree = [&table](std::string_view nom) -> NatureBalise& {
+    for (std::size_t i = 1; i < table.nombre; ++i)
+      if (table.noms[i].nom == nom) return table.noms[i].nature;
+    if (table.nombre == TableNomsBalises::nombre_max || nom.empty() || nom.size() > 16)
+      throw "the name table is too small";
+    table.longueur_max = std::max(table.longueur_max, nom.size());
+    table.noms[table.nombre].nom = nom;
+    return table.noms[table.nombre++].nature;
+  };
+  // No name belongs to two kinds.
+  const auto ajouter = [&entree](std::string_view nom, GenreBalise genre) {
+    NatureBalise& nature = entree(nom);
+    if (nature.genre != GenreBalise::autre) throw "a name of two kinds";
+    nature.genre = genre;
+  };
+  ajouter("/applet", GenreBalise::fin_applet);
+  ajouter("/object", GenreBalise::fin_object);
+  ajouter("base", GenreBalise::base);
+  ajouter("meta", GenreBalise::meta);
+  ajouter("span", GenreBalise::span);
+  ajouter("/span", GenreBalise::fin_span);
+  for (const std::string_view nom : noms_presentation) ajouter(nom, GenreBalise::presentation);
+  for (const std::string_view nom : fins_presentation) ajouter(nom, GenreBalise::fin_presentation);
+  ajouter("frameset", GenreBalise::frameset);
+  ajouter("/frameset", GenreBalise::fin_frameset);
+  ajouter("a", GenreBalise::lien);
+  ajouter("/a", GenreBalise::fin_lien);
+  ajouter("/body", GenreBalise::fin_body);
+  ajouter("/head", GenreBalise::fin_head);
+  ajouter("head", GenreBalise::head);
+  ajouter("/html", GenreBalise::fin_html);
+  ajouter("html", GenreBalise::html);
+  for (const std::string_view nom : noms_non_stylables) ajouter(nom, GenreBalise::non_stylable);
+  for (const std::string_view nom : noms_fin_bloc) ajouter(nom, GenreBalise::bloc);
+  for (const std::string_view nom : noms_debut_bloc) ajouter(nom, GenreBalise::bloc);
+  ajouter("table", GenreBalise::table);
+  ajouter("/table", GenreBalise::fin_table);
+  ajouter("link", GenreBalise::link);
+  ajouter("body", GenreBalise::body);
+  ajouter("font", GenreBalise::police);
+  ajouter("basefont", GenreBalise::police);
+  ajouter("/font", GenreBalise::fin_police);
+  ajouter("/basefont", GenreBalise::fin_police);
+  for (const std::string_view nom : noms_finissant_cellule) entree(nom).finit_cellule = true;
+  for (const std::string_view nom : noms_ouvrant_cellule) entree(nom).ouvre_cellule = true;
+  for (const std::string_view nom : noms_fermant_cellule) entree(nom).ferme_cellule = true;
+
+  // Multipliers are tried, odd ones from a fixed sequence, until every
+  // name has a case of its own.
+  std::uint64_t essai = 0x9E3779B97F4A7C15ULL;
+  for (int tentative = 0; tentative < 100000; ++tentative) {
+    essai = essai * 6364136223846793005ULL + 1442695040888963407ULL;
+    const std::uint64_t multiplicateur = essai | 1;
+    table.cases = {};
+    bool libre = true;
+    for (std::size_t i = 1; i < table.nombre && libre; ++i) {
+      std::uint8_t& c = table.cases[case_nom(table.noms[i].nom, multiplicateur)];
+      libre = c == 0;
+      c = static_cast<std::uint8_t>(i);
+    }
+    if (libre) {
+      table.multiplicateur = multiplicateur;
+      return table;
+    }
+  }
+  throw "no multiplier places every name in a case of its own";
+}
+
+constexpr TableNomsBalises table_noms_balises = construire_table_noms();
+
+// What the handler knows of the name; all false and "autre" for a name it
+// does not know.
+constexpr const NatureBalise& nature_balise(std::string_view nom) noexcept {
+  const TableNomsBalises& table = table_noms_balises;
+  if (nom.empty() || nom.size() > table.longueur_max) return table.noms[0].nature;
+  const NomBalise& connu = table.noms[table.cases[case_nom(nom, table.multiplicateur)]];
+  const bool egal = std::is_constant_evaluated() ? connu.nom == nom : cles_egales(connu.nom, nom);
+  return egal ? connu.nature : table.noms[0].nature;
+}
+
+// Every listed name is found with its kind.
+constexpr bool noms_trouves(std::span<const std::string_view> noms, GenreBalise genre) {
+  for (const std::string_view nom : noms)
+    if (nature_balise(nom).genre != genre) return false;
+  return true;
+}
+static_assert(noms_trouves(noms_presentation, GenreBalise::presentation));
+static_assert(noms_trouves(fins_presentation, GenreBalise::fin_presentation));
+static_assert(noms_trouves(noms_non_stylables, GenreBalise::non_stylable));
+static_assert(noms_trouves(noms_fin_bloc, GenreBalise::bloc));
+static_assert(noms_trouves(noms_debut_bloc, GenreBalise::bloc));
+static_assert(nature_balise("/basefont").genre == GenreBalise::fin_police &&
+              nature_balise("basefont").genre == GenreBalise::police &&
+              nature_balise("/frameset").genre == GenreBalise::fin_frameset &&
+              nature_balise("a").genre == GenreBalise::lien &&
+              nature_balise("/applet").genre == GenreBalise::fin_applet);
+static_assert(nature_balise("caption").finit_cellule && nature_balise("/table").finit_cellule &&
+              nature_balise("caption").ouvre_cellule && nature_balise("/caption").ferme_cellule &&
+              !nature_balise("/caption").finit_cellule && !nature_balise("/td").finit_cellule);
+static_assert(nature_balise("A").genre == GenreBalise::autre &&
+              nature_balise("fon").genre == GenreBalise::autre &&
+              nature_balise("fonts").genre == GenreBalise::autre &&
+              nature_balise("/blockquotes").genre == GenreBalise::autre &&
+              nature_balise("").genre == GenreBalise::autre);
 
 }  // namespace
 
 // ---- Tables and cells ---------------------------------------------------------
 
 namespace {
-
-// Tags that end the open cell or caption of their table without its end tag.
-bool finit_cellule(std::string_view nom) {
-  static const std::unordered_set<std::string_view> noms = {
-      "td",     "th",    "caption", "tr",     "/tr",      "tbody", "/tbody",
-      "thead", "/thead", "tfoot",   "/tfoot", "colgroup", "col",   "/table"};
-  return noms.contains(nom);
-}
 
 void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   for (const numero_propriete n : proprietes_format)
@@ -686,10 +817,11 @@ int ouvertures(const std::vector<int>& ouvertures_balises, std::size_t indice) {
 
 // An end tag met in a cell whose element is open only outside the cell's
 // table: the table stands between them, and the browser ignores it.
-bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom) {
+bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom,
+                            const NatureBalise& nature) {
   const EtatBalise& etat = page.balise;
-  if (!nom.starts_with('/') || finit_cellule(nom) || nom == "/td" || nom == "/th" ||
-      nom == "/caption" || etat.cellules_ouvertes.empty())
+  if (!nom.starts_with('/') || nature.finit_cellule || nature.ferme_cellule ||
+      etat.cellules_ouvertes.empty())
     return false;
   const fiche_cellule_ouverte& cellule = etat.cellules_ouvertes.back();
   if (cellule.profondeur_table != etat.tables_ouvertes.size()) return false;
@@ -734,32 +866,32 @@ fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
 // open cell, the quirks-mode formatting of a table, the state a cell starts
 // from. True when the tag opens a cell, whose state after its start tag is
 // then to be noted (noter_etat_formatage).
-bool suivre_tableaux(PageAnalyse& page, std::string_view nom) {
+bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise& nature) {
   EtatBalise& etat = page.balise;
-  if (etat.tables_ouvertes.empty() && nom != "table") return false;
+  if (etat.tables_ouvertes.empty() && nature.genre != GenreBalise::table) return false;
   std::vector<fiche_cellule_ouverte>& cellules = etat.cellules_ouvertes;
   if (!cellules.empty() && cellules.back().profondeur_table == etat.tables_ouvertes.size()) {
     // A cell's end tag of another name (</td> in a th) does not end it.
     if (nom.starts_with('/') && nom.substr(1) == cellules.back().nom)
       fermer_cellule(page, true);
-    else if (finit_cellule(nom))
+    else if (nature.finit_cellule)
       fermer_cellule(page, false);
   }
-  if (nom == "/table") {
+  if (nature.genre == GenreBalise::fin_table) {
     if (etat.tables_ouvertes.empty()) return false;
     if (etat.tables_ouvertes.back()) {
       appliquer_format(page.format, format_table_quirks(page, true));
       copier_fiche(page.format.format_texte, page.format.format_courant);
     }
     etat.tables_ouvertes.pop_back();
-  } else if (nom == "table") {
+  } else if (nature.genre == GenreBalise::table) {
     const bool quirks = page.passe.mode_quirks;
     if (quirks) {
       appliquer_format(page.format, format_table_quirks(page, false));
       copier_fiche(page.format.format_texte, page.format.format_courant);
     }
     etat.tables_ouvertes.push_back(quirks);
-  } else if (nom == "td" || nom == "th" || nom == "caption") {
+  } else if (nature.ouvre_cellule) {
     fiche_cellule_ouverte cellule;
     cellule.nom = nom;
     cellule.profondeur_table = etat.tables_ouvertes.size();
@@ -795,16 +927,17 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
-  const bool cellule_ouverte = suivre_tableaux(analyse, nom);
-  if (fin_hors_de_la_cellule(analyse, nom)) {
+  const NatureBalise& nature = nature_balise(nom);
+  const bool cellule_ouverte = suivre_tableaux(analyse, nom, nature);
+  if (fin_hors_de_la_cellule(analyse, nom, nature)) {
     // Ignored as the browser ignores it; a presentational end tag never
     // stays in the page.
-    const GenreBalise genre = genre_balise(nom);
-    if (genre == GenreBalise::fin_presentation || genre == GenreBalise::fin_police) jeton.clear();
+    if (nature.genre == GenreBalise::fin_presentation || nature.genre == GenreBalise::fin_police)
+      jeton.clear();
     return;
   }
 
-  switch (genre_balise(nom)) {
+  switch (nature.genre) {
     case GenreBalise::fin_applet:
       if (etat.applet_remplacee) jeton.clear();
       etat.applet_remplacee = false;
