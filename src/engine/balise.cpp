@@ -756,6 +756,15 @@ static_assert(nature_balise("A").genre == GenreBalise::autre &&
 
 namespace {
 
+// The innermost open cell (there must be one).
+fiche_cellule_ouverte& cellule_interieure(EtatBalise& etat) {
+  return etat.cellules_ouvertes[etat.nombre_cellules_ouvertes - 1];
+}
+const fiche_cellule_ouverte& cellule_interieure(const EtatBalise& etat) {
+  return etat.cellules_ouvertes[etat.nombre_cellules_ouvertes - 1];
+}
+
+// Notes the state in `etat`, whose room is reused.
 void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   for (const numero_propriete n : proprietes_format)
     etat.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
@@ -775,6 +784,7 @@ bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
 }
 
 // Puts the noted state back; a state that is the same is left as it is.
+// The noted state is left holding what it replaced.
 void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   EtatFormat& format = page.format;
   bool pareil = memes_ouvertures(format.ouvertures_balises, etat.ouvertures_balises) &&
@@ -788,13 +798,13 @@ void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
     std::string& pile = pile_texte(format, n);
     std::string& noee = etat.piles[static_cast<int>(n) - 1];
     if (pile == noee) continue;
-    pile = std::move(noee);
-    champ_format(format.format_courant, n) = std::string(sommet_pile(pile));
+    pile.swap(noee);
+    champ_format(format.format_courant, n).assign(sommet_pile(pile));
   }
-  format.ouvertures_balises = std::move(etat.ouvertures_balises);
-  page.balise.pile_polices = std::move(etat.pile_polices);
-  page.balise.pile_presentation = std::move(etat.pile_presentation);
-  page.attributs.pile_elements = std::move(etat.pile_elements);
+  format.ouvertures_balises.swap(etat.ouvertures_balises);
+  page.balise.pile_polices.swap(etat.pile_polices);
+  page.balise.pile_presentation.swap(etat.pile_presentation);
+  page.attributs.pile_elements.swap(etat.pile_elements);
   copier_fiche(format.format_texte, format.format_courant);
 }
 
@@ -802,9 +812,9 @@ void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
 // that ends it without one. A link opened in the cell and left open ends
 // with it.
 void fermer_cellule(PageAnalyse& page, bool par_sa_fin) {
-  std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
-  fiche_cellule_ouverte cellule = std::move(cellules.back());
-  cellules.pop_back();
+  EtatBalise& etat = page.balise;
+  fiche_cellule_ouverte& cellule = cellule_interieure(etat);
+  --etat.nombre_cellules_ouvertes;
   if (page.format.dans_lien && !cellule.avant.dans_lien) terminer_lien(page);
   remettre_etat_formatage(page, par_sa_fin ? cellule.apres : cellule.avant);
 }
@@ -821,9 +831,9 @@ bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom,
                             const NatureBalise& nature) {
   const EtatBalise& etat = page.balise;
   if (!nom.starts_with('/') || nature.finit_cellule || nature.ferme_cellule ||
-      etat.cellules_ouvertes.empty())
+      etat.nombre_cellules_ouvertes == 0)
     return false;
-  const fiche_cellule_ouverte& cellule = etat.cellules_ouvertes.back();
+  const fiche_cellule_ouverte& cellule = cellule_interieure(etat);
   if (cellule.profondeur_table != etat.tables_ouvertes.size()) return false;
   const fiche_etat_formatage& debut = cellule.avant;
   const std::string_view t = nom.substr(1);
@@ -869,10 +879,10 @@ fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
 bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise& nature) {
   EtatBalise& etat = page.balise;
   if (etat.tables_ouvertes.empty() && nature.genre != GenreBalise::table) return false;
-  std::vector<fiche_cellule_ouverte>& cellules = etat.cellules_ouvertes;
-  if (!cellules.empty() && cellules.back().profondeur_table == etat.tables_ouvertes.size()) {
+  if (etat.nombre_cellules_ouvertes != 0 &&
+      cellule_interieure(etat).profondeur_table == etat.tables_ouvertes.size()) {
     // A cell's end tag of another name (</td> in a th) does not end it.
-    if (nom.starts_with('/') && nom.substr(1) == cellules.back().nom)
+    if (nom.starts_with('/') && nom.substr(1) == cellule_interieure(etat).nom)
       fermer_cellule(page, true);
     else if (nature.finit_cellule)
       fermer_cellule(page, false);
@@ -892,11 +902,13 @@ bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise
     }
     etat.tables_ouvertes.push_back(quirks);
   } else if (nature.ouvre_cellule) {
-    fiche_cellule_ouverte cellule;
+    if (etat.nombre_cellules_ouvertes == etat.cellules_ouvertes.size())
+      etat.cellules_ouvertes.emplace_back();
+    ++etat.nombre_cellules_ouvertes;
+    fiche_cellule_ouverte& cellule = cellule_interieure(etat);
     cellule.nom = nom;
     cellule.profondeur_table = etat.tables_ouvertes.size();
     noter_etat_formatage(page, cellule.avant);
-    cellules.push_back(std::move(cellule));
     return true;
   }
   return false;
@@ -1036,7 +1048,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   traiter_attributs_balise(projet, analyse, nom, numero_page);
   // A quirks-mode table takes the body's colour, however the body got it.
   if (nom == "body") etat.couleur_texte_document = format.format_courant.couleur_texte;
-  if (cellule_ouverte) noter_etat_formatage(analyse, etat.cellules_ouvertes.back().apres);
+  if (cellule_ouverte) noter_etat_formatage(analyse, cellule_interieure(etat).apres);
 }
 
 }  // namespace cassora
