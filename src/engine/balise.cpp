@@ -213,6 +213,16 @@ std::string_view charset_de_bom(std::string_view page) {
 bool utf8_au_dela_ascii(std::string_view texte) {
   bool au_dela = false;
   for (std::size_t i = 0; i < texte.size();) {
+    // Pages are mostly ASCII: eight bytes are passed at a time while none
+    // has its high bit set.
+    if (texte.size() - i >= 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, texte.data() + i, 8);
+      if ((mot & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(texte[i]);
     if (c < 0x80) {
       ++i;
