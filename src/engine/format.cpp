@@ -2,6 +2,8 @@
 // and the built-in records of the presentational tags. See format.h.
 #include "engine/format.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -189,8 +191,6 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 
 // ---- Registries -----------------------------------------------------------
 
-std::size_t RegistreSelecteurs::indice(std::string_view cle) const { return index_.numero(cle); }
-
 const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
   const std::size_t i = indice(cle);
   return i == 0 ? nullptr : &formats_[i - 1];
@@ -202,12 +202,39 @@ std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format
     return i;
   }
   formats_.push_back(std::move(fiche));
-  return index_.ajouter(cle);
+  const std::size_t i = index_.ajouter(cle);
+  if (cle.size() - 1 < longueur_courte) {
+    ++nombre_courtes_;
+    if (nombre_courtes_ * 2 > cases_courtes_.size()) {
+      // Twice as many cases, every short key placed again.
+      const std::size_t taille = std::max<std::size_t>(16, cases_courtes_.size() * 2);
+      cases_courtes_.assign(taille, CaseCourte{});
+      decalage_ = 64 - std::countr_zero(taille);
+      for (std::size_t k = 1; k <= index_.taille(); ++k)
+        if (index_.cle(k).size() - 1 < longueur_courte) placer_courte(k);
+    } else {
+      placer_courte(i);
+    }
+  }
+  return i;
+}
+
+void RegistreSelecteurs::placer_courte(std::size_t indice) {
+  const std::string& cle = index_.cle(indice);
+  const std::uint64_t mot = mot_court(cle.data(), cle.size());
+  const std::size_t masque = cases_courtes_.size() - 1;
+  std::size_t i = case_courte(mot, cle.size());
+  while (cases_courtes_[i].numero != 0) i = (i + 1) & masque;
+  cases_courtes_[i] = {mot, static_cast<std::uint32_t>(cle.size()),
+                       static_cast<std::uint32_t>(indice)};
 }
 
 void RegistreSelecteurs::vider() {
   index_.vider();
   formats_.clear();
+  cases_courtes_.clear();
+  nombre_courtes_ = 0;
+  decalage_ = 64;
 }
 
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {

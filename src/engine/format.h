@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,18 @@ std::string_view sommet_pile(std::string_view pile) noexcept;
 class RegistreSelecteurs {
  public:
   // Index of the key's record; 0 when the key has none.
-  std::size_t indice(std::string_view cle) const;
+  std::size_t indice(std::string_view cle) const noexcept {
+    const std::size_t n = cle.size();
+    if (n - 1 >= longueur_courte) return index_.numero(cle);
+    if (cases_courtes_.empty()) return 0;
+    const std::uint64_t mot = mot_court(cle.data(), n);
+    const std::size_t masque = cases_courtes_.size() - 1;
+    for (std::size_t i = case_courte(mot, n);; i = (i + 1) & masque) {
+      const CaseCourte& c = cases_courtes_[i];
+      if (c.numero == 0) return 0;
+      if (c.mot == mot && c.longueur == n) return c.numero;
+    }
+  }
   // The key's record, or null.
   const fiche_format* trouver(std::string_view cle) const;
   // The record at an index from 1 to taille().
@@ -112,11 +124,30 @@ class RegistreSelecteurs {
   const std::string& cle(std::size_t indice) const { return index_.cle(indice); }
   bool contient(std::string_view cle) const { return indice(cle) != 0; }
   void vider();
-  bool operator==(const RegistreSelecteurs&) const = default;
+  bool operator==(const RegistreSelecteurs& autre) const {
+    return index_ == autre.index_ && formats_ == autre.formats_;
+  }
 
  private:
+  // Keys of 1 to 8 bytes (tag names, most of them) are also placed by their
+  // bytes read as one word, which a look-up compares without reading the
+  // key: the tag registry is looked up several times per tag.
+  static constexpr std::size_t longueur_courte = 8;
+  struct CaseCourte {
+    std::uint64_t mot = 0;       // the key's bytes, as mot_court reads them
+    std::uint32_t longueur = 0;  // the key's length
+    std::uint32_t numero = 0;    // its index; 0: an empty case
+  };
+  std::size_t case_courte(std::uint64_t mot, std::size_t longueur) const noexcept {
+    return static_cast<std::size_t>(((mot ^ longueur) * 0x9E3779B97F4A7C15ULL) >> decalage_);
+  }
+  void placer_courte(std::size_t indice);
+
   IndexCles index_;  // key number = record index
   std::vector<fiche_format> formats_;
+  std::vector<CaseCourte> cases_courtes_;  // a power of two of them, at most half full
+  std::size_t nombre_courtes_ = 0;         // the short keys placed
+  int decalage_ = 64;                      // 64 less the bits of a case number
 };
 
 // The formatting state (a member of the page value).
