@@ -308,7 +308,20 @@ void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
   if (nue) {
     jeton.clear();
   } else {
-    jeton = "<span" + suite_balise_apres(jeton, nom) + ">";
+    // "<span" + suite_balise_apres(jeton, nom) + ">", rewritten in place.
+    const std::size_t p = chercher_sans_casse(jeton, nom);
+    std::size_t debut = p == std::string::npos ? jeton.size() : p + nom.size();
+    while (debut < jeton.size() && jeton[debut] == ' ') ++debut;
+    const std::string_view reste = std::string_view(jeton).substr(debut);
+    if (reste == ">") {
+      jeton.assign("<span>");
+    } else if (reste.empty()) {
+      jeton.assign("<span >");
+    } else {
+      // The last byte of what follows gives way to the closing ">".
+      jeton.back() = '>';
+      jeton.replace(0, debut, "<span ");
+    }
   }
   page.balise.pile_presentation.push_back({nom, !nue});
 }
@@ -331,42 +344,38 @@ void fermer_presentation(PageAnalyse& page, std::string_view nom) {
 // record and the font stack; the tag becomes a span when other attributes
 // are left, else it is dropped.
 void traiter_police(PageAnalyse& page, const std::string& nom) {
-  EtatBalayage& balayage = page.balayage;
   EtatFormat& format = page.format;
-  std::string& jeton = balayage.jeton_courant;
+  std::string& jeton = page.balayage.jeton_courant;
 
-  std::string valeurs[3];  // size, family, colour
+  // texte_1 the colour, texte_2 the family, texte_3 the size.
+  fiche_trois_textes valeurs;
   static constexpr std::string_view attributs[3] = {"size", "face", "color"};
   for (int i = 0; i < 3; ++i) {
     const std::size_t p = chercher_attribut(jeton, attributs[i]);
     if (p == std::string::npos) continue;
-    // A font name is decoded in the page's charset before its case is
-    // folded: a trail byte of a double-byte character may be a capital.
-    const std::string face =
-        i == 1 ? std::string(valeur_ecrite_entre(jeton, guillemets_valeur(jeton, p)))
-               : std::string();
-    const std::string valeur = retirer_valeur_attribut(jeton, avec_blanc_avant(jeton, p), true);
+    const std::size_t debut = avec_blanc_avant(jeton, p);
+    const GuillemetsValeur g = guillemets_valeur(jeton, debut);
+    const std::string_view ecrite = valeur_ecrite_entre(jeton, g);
     switch (i) {
       case 0:
-        valeurs[0] = taille_font_en_points(valeur);
+        valeurs.texte_3 = taille_font_en_points(minuscules(ecrite));
         break;
       case 1:
-        valeurs[1] = normaliser_police(face, format.defauts.police_defaut,
-                                       jeu_caracteres_declare_page(page));
+        // A font name is decoded in the page's charset before its case is
+        // folded: a trail byte of a double-byte character may be a capital.
+        valeurs.texte_2 = normaliser_police(ecrite, format.defauts.police_defaut,
+                                            jeu_caracteres_declare_page(page));
         break;
       default:
-        valeurs[2] = normaliser_couleur(valeur, format.defauts.couleur_defaut);
+        valeurs.texte_1 = normaliser_couleur(minuscules(ecrite), format.defauts.couleur_defaut);
         break;
     }
+    // Without a closing quote nothing is removed.
+    if (g.fermant != std::string::npos) jeton.erase(debut, g.fermant + 1 - debut);
   }
 
-  fiche_format fiche;
-  fiche.selecteur = nom;
-  fiche.taille_police = valeurs[0];
-  fiche.famille_police = valeurs[1];
-  fiche.couleur_texte = valeurs[2];
-  enregistrer_format_balise(format, fiche);
-  page.balise.pile_polices.push_back({valeurs[2], valeurs[1], valeurs[0]});
+  enregistrer_format_police(format, nom, valeurs.texte_1, valeurs.texte_2, valeurs.texte_3);
+  page.balise.pile_polices.push_back(std::move(valeurs));
 
   // "<" + the tag from its name on, without the blanks before its ">"
   // (rewritten in place).
@@ -385,16 +394,15 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
 // innermost font tag set (nothing when none is open).
 void fermer_police(PageAnalyse& page, const std::string& nom) {
   EtatBalise& etat = page.balise;
-  fiche_format fiche;
-  fiche.selecteur = nom;
+  std::string_view couleur, famille, taille;
   if (!etat.pile_polices.empty()) {
     const fiche_trois_textes& haut = etat.pile_polices.back();
-    if (!haut.texte_1.empty()) fiche.couleur_texte = valeur_annul;
-    if (!haut.texte_2.empty()) fiche.famille_police = valeur_annul;
-    if (!haut.texte_3.empty()) fiche.taille_police = valeur_annul;
+    if (!haut.texte_1.empty()) couleur = valeur_annul;
+    if (!haut.texte_2.empty()) famille = valeur_annul;
+    if (!haut.texte_3.empty()) taille = valeur_annul;
     etat.pile_polices.pop_back();
   }
-  enregistrer_format_balise(page.format, fiche);
+  enregistrer_format_police(page.format, nom, couleur, famille, taille);
   fermer_presentation(page, std::string_view(nom).substr(1));
 }
 

@@ -248,6 +248,34 @@ void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
   registre.enregistrer(fiche.selecteur, fiche);
 }
 
+void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::string_view couleur,
+                               std::string_view famille, std::string_view taille) {
+  RegistreSelecteurs& registre = etat.selecteurs_balises;
+  const std::size_t i = registre.indice(nom);
+  if (i == 0) {
+    fiche_format fiche;
+    fiche.selecteur = nom;
+    fiche.couleur_texte = couleur;
+    fiche.famille_police = famille;
+    fiche.taille_police = taille;
+    registre.enregistrer(nom, std::move(fiche));
+    return;
+  }
+  // Rewritten in place, field by field, as copier_fiche does.
+  fiche_format& fiche = registre.fiche(i);
+  const auto ecrire = [](std::string& champ, std::string_view valeur) {
+    if (!cles_egales(champ, valeur)) champ.assign(valeur);
+  };
+  fiche.drapeau_format = false;
+  ecrire(fiche.selecteur, nom);
+  ecrire(fiche.famille_police, famille);
+  ecrire(fiche.couleur_texte, couleur);
+  ecrire(fiche.taille_police, taille);
+  for (std::string* champ : {&fiche.couleur_fond, &fiche.graisse, &fiche.style_police,
+                             &fiche.decoration, &fiche.etats_lien})
+    champ->clear();
+}
+
 // ---- Page state -----------------------------------------------------------
 
 void initialiser_etat_format(EtatFormat& etat) {

@@ -270,6 +270,10 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 // Inserts or replaces (whole) the record in the tag registry under its
 // selecteur.
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche);
+// The same with a record that sets the colour, family and size alone (each
+// empty when not set), with `nom` as its selecteur.
+void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::string_view couleur,
+                               std::string_view famille, std::string_view taille);
 
 // Text stacks, format_courant and format_texte from the page defaults.
 void initialiser_etat_format(EtatFormat& etat);
