@@ -795,10 +795,11 @@ void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
 
 // Counts of open tags, the missing entries counting 0.
 bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
-  const std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if ((i < a.size() ? a[i] : 0) != (i < b.size() ? b[i] : 0)) return false;
-  return true;
+  const std::vector<int>& court = a.size() <= b.size() ? a : b;
+  const std::vector<int>& plus_long = a.size() <= b.size() ? b : a;
+  return std::equal(court.begin(), court.end(), plus_long.begin()) &&
+         std::all_of(plus_long.begin() + static_cast<std::ptrdiff_t>(court.size()), plus_long.end(),
+                     [](int n) { return n == 0; });
 }
 
 // Puts the noted state back; a state that is the same is left as it is.
