@@ -14,41 +14,6 @@ namespace cassora {
 
 // ---- Records and stacks ---------------------------------------------------
 
-namespace {
-
-// Where a property lives: its field in the records, its text stack and its
-// link stack.
-struct MembresPropriete {
-  std::string fiche_format::*champ;
-  std::string EtatFormat::*pile;
-  std::string EtatFormat::*pile_lien;
-};
-
-// Indexed by property number less one.
-constexpr MembresPropriete membres_proprietes[] = {
-    {&fiche_format::graisse, &EtatFormat::pile_graisse, &EtatFormat::pile_lien_graisse},
-    {&fiche_format::style_police, &EtatFormat::pile_style_police,
-     &EtatFormat::pile_lien_style_police},
-    {&fiche_format::decoration, &EtatFormat::pile_decoration, &EtatFormat::pile_lien_decoration},
-    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur, &EtatFormat::pile_lien_couleur},
-    {&fiche_format::taille_police, &EtatFormat::pile_taille, &EtatFormat::pile_lien_taille},
-    {&fiche_format::famille_police, &EtatFormat::pile_famille, &EtatFormat::pile_lien_famille},
-    {&fiche_format::couleur_fond, &EtatFormat::pile_fond, &EtatFormat::pile_lien_fond}};
-
-const MembresPropriete& membres(numero_propriete n) {
-  return membres_proprietes[static_cast<int>(n) - 1];
-}
-
-}  // namespace
-
-std::string& champ_format(fiche_format& fiche, numero_propriete n) {
-  return fiche.*membres(n).champ;
-}
-
-const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
-  return fiche.*membres(n).champ;
-}
-
 void empiler_valeur(std::string& pile, std::string_view valeur) {
   pile += "**";
   pile += valeur;
@@ -72,12 +37,6 @@ std::string_view retirer_sommet(std::string& pile) noexcept {
 std::string depiler(std::string& pile) { return std::string(retirer_sommet(pile)); }
 
 }  // namespace
-
-std::string& pile_texte(EtatFormat& etat, numero_propriete n) { return etat.*membres(n).pile; }
-
-std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
-  return etat.*membres(n).pile_lien;
-}
 
 std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
   return depiler(pile_texte(etat, n));

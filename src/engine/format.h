@@ -85,8 +85,9 @@ inline constexpr std::array<numero_propriete, 7> proprietes_lien = {
     numero_propriete::famille_police, numero_propriete::couleur_fond,
     numero_propriete::couleur_texte};
 
-std::string& champ_format(fiche_format& fiche, numero_propriete n);
-const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
+// The field of a property in a record (defined below).
+inline std::string& champ_format(fiche_format& fiche, numero_propriete n);
+inline const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
 
 // Value stacks.
 void empiler_valeur(std::string& pile, std::string_view valeur);
@@ -232,9 +233,44 @@ struct EtatFormat {
   RegistreSelecteurs selecteurs_liens;
 };
 
+// Where a property lives: its field in the records, its text stack and its
+// link stack.
+struct MembresPropriete {
+  std::string fiche_format::*champ;
+  std::string EtatFormat::*pile;
+  std::string EtatFormat::*pile_lien;
+};
+
+// Indexed by property number less one.
+inline constexpr MembresPropriete membres_proprietes[] = {
+    {&fiche_format::graisse, &EtatFormat::pile_graisse, &EtatFormat::pile_lien_graisse},
+    {&fiche_format::style_police, &EtatFormat::pile_style_police,
+     &EtatFormat::pile_lien_style_police},
+    {&fiche_format::decoration, &EtatFormat::pile_decoration, &EtatFormat::pile_lien_decoration},
+    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur, &EtatFormat::pile_lien_couleur},
+    {&fiche_format::taille_police, &EtatFormat::pile_taille, &EtatFormat::pile_lien_taille},
+    {&fiche_format::famille_police, &EtatFormat::pile_famille, &EtatFormat::pile_lien_famille},
+    {&fiche_format::couleur_fond, &EtatFormat::pile_fond, &EtatFormat::pile_lien_fond}};
+
+inline const MembresPropriete& membres_propriete(numero_propriete n) {
+  return membres_proprietes[static_cast<int>(n) - 1];
+}
+
+inline std::string& champ_format(fiche_format& fiche, numero_propriete n) {
+  return fiche.*membres_propriete(n).champ;
+}
+
+inline const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
+  return fiche.*membres_propriete(n).champ;
+}
+
 // The text stack of a property; the link stack of a property.
-std::string& pile_texte(EtatFormat& etat, numero_propriete n);
-std::string& pile_lien(EtatFormat& etat, numero_propriete n);
+inline std::string& pile_texte(EtatFormat& etat, numero_propriete n) {
+  return etat.*membres_propriete(n).pile;
+}
+inline std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
+  return etat.*membres_propriete(n).pile_lien;
+}
 
 // Pushes each set field of the record and pops each "Annul" field, on the
 // text stacks and, inside a link, on the link stacks too.
