@@ -882,13 +882,27 @@ bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom,
 
 // The record of what a table in quirks mode takes instead of the text's
 // formatting around it (the font family goes on), or of its revert.
-fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
-  fiche_format fiche;
-  fiche.graisse = annuler ? valeur_annul : "normal";
-  fiche.style_police = annuler ? valeur_annul : "normal";
-  fiche.taille_police = annuler ? valeur_annul : "12pt";
-  fiche.couleur_texte = annuler ? std::string(valeur_annul) : page.balise.couleur_texte_document;
-  return fiche;
+// Both made once (per thread: the page's text colour is written into the
+// first).
+const fiche_format& format_table_quirks(const PageAnalyse& page, bool annuler) {
+  static const fiche_format annulation = [] {
+    fiche_format fiche;
+    fiche.graisse = valeur_annul;
+    fiche.style_police = valeur_annul;
+    fiche.taille_police = valeur_annul;
+    fiche.couleur_texte = valeur_annul;
+    return fiche;
+  }();
+  thread_local fiche_format table = [] {
+    fiche_format fiche;
+    fiche.graisse = "normal";
+    fiche.style_police = "normal";
+    fiche.taille_police = "12pt";
+    return fiche;
+  }();
+  if (annuler) return annulation;
+  table.couleur_texte = page.balise.couleur_texte_document;
+  return table;
 }
 
 // Tables, cells and captions, before the tag's own handling: the end of an
@@ -959,7 +973,10 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
   const NatureBalise& nature = nature_balise(nom);
-  const bool cellule_ouverte = suivre_tableaux(analyse, nom, nature);
+  // Outside tables only a table start tag concerns suivre_tableaux.
+  const bool cellule_ouverte =
+      (!etat.tables_ouvertes.empty() || nature.genre == GenreBalise::table) &&
+      suivre_tableaux(analyse, nom, nature);
   if (fin_hors_de_la_cellule(analyse, nom, nature)) {
     // Ignored as the browser ignores it; a presentational end tag never
     // stays in the page.
