@@ -12,6 +12,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/core/preferences.h"
@@ -661,6 +662,21 @@ constexpr std::size_t case_nom(std::string_view nom, std::uint64_t multiplicateu
                                   (64 - TableNomsBalises::bits_cases));
 }
 
+// The names of a kind of their own (the lists above give the others).
+constexpr std::pair<std::string_view, GenreBalise> noms_de_genre[] = {
+    {"/applet", GenreBalise::fin_applet}, {"/object", GenreBalise::fin_object},
+    {"base", GenreBalise::base},          {"meta", GenreBalise::meta},
+    {"span", GenreBalise::span},          {"/span", GenreBalise::fin_span},
+    {"frameset", GenreBalise::frameset},  {"/frameset", GenreBalise::fin_frameset},
+    {"a", GenreBalise::lien},             {"/a", GenreBalise::fin_lien},
+    {"/body", GenreBalise::fin_body},     {"/head", GenreBalise::fin_head},
+    {"head", GenreBalise::head},          {"/html", GenreBalise::fin_html},
+    {"html", GenreBalise::html},          {"table", GenreBalise::table},
+    {"/table", GenreBalise::fin_table},   {"link", GenreBalise::link},
+    {"body", GenreBalise::body},          {"font", GenreBalise::police},
+    {"basefont", GenreBalise::police},    {"/font", GenreBalise::fin_police},
+    {"/basefont", GenreBalise::fin_police}};
+
 constexpr TableNomsBalises construire_table_noms() {
   TableNomsBalises table;
   const auto entree = [&table](std::string_view nom) -> NatureBalise& {
@@ -678,34 +694,12 @@ constexpr TableNomsBalises construire_table_noms() {
     if (nature.genre != GenreBalise::autre) throw "a name of two kinds";
     nature.genre = genre;
   };
-  ajouter("/applet", GenreBalise::fin_applet);
-  ajouter("/object", GenreBalise::fin_object);
-  ajouter("base", GenreBalise::base);
-  ajouter("meta", GenreBalise::meta);
-  ajouter("span", GenreBalise::span);
-  ajouter("/span", GenreBalise::fin_span);
+  for (const auto& [nom, genre] : noms_de_genre) ajouter(nom, genre);
   for (const std::string_view nom : noms_presentation) ajouter(nom, GenreBalise::presentation);
   for (const std::string_view nom : fins_presentation) ajouter(nom, GenreBalise::fin_presentation);
-  ajouter("frameset", GenreBalise::frameset);
-  ajouter("/frameset", GenreBalise::fin_frameset);
-  ajouter("a", GenreBalise::lien);
-  ajouter("/a", GenreBalise::fin_lien);
-  ajouter("/body", GenreBalise::fin_body);
-  ajouter("/head", GenreBalise::fin_head);
-  ajouter("head", GenreBalise::head);
-  ajouter("/html", GenreBalise::fin_html);
-  ajouter("html", GenreBalise::html);
   for (const std::string_view nom : noms_non_stylables) ajouter(nom, GenreBalise::non_stylable);
   for (const std::string_view nom : noms_fin_bloc) ajouter(nom, GenreBalise::bloc);
   for (const std::string_view nom : noms_debut_bloc) ajouter(nom, GenreBalise::bloc);
-  ajouter("table", GenreBalise::table);
-  ajouter("/table", GenreBalise::fin_table);
-  ajouter("link", GenreBalise::link);
-  ajouter("body", GenreBalise::body);
-  ajouter("font", GenreBalise::police);
-  ajouter("basefont", GenreBalise::police);
-  ajouter("/font", GenreBalise::fin_police);
-  ajouter("/basefont", GenreBalise::fin_police);
   for (const std::string_view nom : noms_finissant_cellule) entree(nom).finit_cellule = true;
   for (const std::string_view nom : noms_ouvrant_cellule) entree(nom).ouvre_cellule = true;
   for (const std::string_view nom : noms_fermant_cellule) entree(nom).ferme_cellule = true;
@@ -754,11 +748,11 @@ static_assert(noms_trouves(fins_presentation, GenreBalise::fin_presentation));
 static_assert(noms_trouves(noms_non_stylables, GenreBalise::non_stylable));
 static_assert(noms_trouves(noms_fin_bloc, GenreBalise::bloc));
 static_assert(noms_trouves(noms_debut_bloc, GenreBalise::bloc));
-static_assert(nature_balise("/basefont").genre == GenreBalise::fin_police &&
-              nature_balise("basefont").genre == GenreBalise::police &&
-              nature_balise("/frameset").genre == GenreBalise::fin_frameset &&
-              nature_balise("a").genre == GenreBalise::lien &&
-              nature_balise("/applet").genre == GenreBalise::fin_applet);
+static_assert([] {
+  for (const auto& [nom, genre] : noms_de_genre)
+    if (nature_balise(nom).genre != genre) return false;
+  return true;
+}());
 static_assert(nature_balise("caption").finit_cellule && nature_balise("/table").finit_cellule &&
               nature_balise("caption").ouvre_cellule && nature_balise("/caption").ferme_cellule &&
               !nature_balise("/caption").finit_cellule && !nature_balise("/td").finit_cellule);
