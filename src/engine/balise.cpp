@@ -6,7 +6,13 @@
 #include "engine/balise.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/core/preferences.h"
@@ -208,6 +214,16 @@ std::string_view charset_de_bom(std::string_view page) {
 bool utf8_au_dela_ascii(std::string_view texte) {
   bool au_dela = false;
   for (std::size_t i = 0; i < texte.size();) {
+    // Pages are mostly ASCII: eight bytes are passed at a time while none
+    // has its high bit set.
+    if (texte.size() - i >= 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, texte.data() + i, 8);
+      if ((mot & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(texte[i]);
     if (c < 0x80) {
       ++i;
@@ -279,6 +295,9 @@ constexpr std::string_view noms_fin_bloc[] = {
 constexpr std::string_view noms_presentation[] = {"b", "i", "u", "s", "strike"};
 constexpr std::string_view fins_presentation[] = {"/b", "/i", "/u", "/s", "/strike"};
 
+// Tags whose text takes no span.
+constexpr std::string_view noms_non_stylables[] = {"title", "textarea", "option"};
+
 // A presentational start tag in jeton_courant: a bare tag is dropped (its
 // formatting comes from the tag registry), a tag with attributes left
 // becomes a span carrying them.
@@ -290,7 +309,20 @@ void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
   if (nue) {
     jeton.clear();
   } else {
-    jeton = "<span" + suite_balise_apres(jeton, nom) + ">";
+    // "<span" + suite_balise_apres(jeton, nom) + ">", rewritten in place.
+    const std::size_t p = chercher_sans_casse(jeton, nom);
+    std::size_t debut = p == std::string::npos ? jeton.size() : p + nom.size();
+    while (debut < jeton.size() && jeton[debut] == ' ') ++debut;
+    const std::string_view reste = std::string_view(jeton).substr(debut);
+    if (reste == ">") {
+      jeton.assign("<span>");
+    } else if (reste.empty()) {
+      jeton.assign("<span >");
+    } else {
+      // The last byte of what follows gives way to the closing ">".
+      jeton.back() = '>';
+      jeton.replace(0, debut, "<span ");
+    }
   }
   page.balise.pile_presentation.push_back({nom, !nue});
 }
@@ -313,42 +345,38 @@ void fermer_presentation(PageAnalyse& page, std::string_view nom) {
 // record and the font stack; the tag becomes a span when other attributes
 // are left, else it is dropped.
 void traiter_police(PageAnalyse& page, const std::string& nom) {
-  EtatBalayage& balayage = page.balayage;
   EtatFormat& format = page.format;
-  std::string& jeton = balayage.jeton_courant;
+  std::string& jeton = page.balayage.jeton_courant;
 
-  std::string valeurs[3];  // size, family, colour
+  // texte_1 the colour, texte_2 the family, texte_3 the size.
+  fiche_trois_textes valeurs;
   static constexpr std::string_view attributs[3] = {"size", "face", "color"};
   for (int i = 0; i < 3; ++i) {
     const std::size_t p = chercher_attribut(jeton, attributs[i]);
     if (p == std::string::npos) continue;
-    // A font name is decoded in the page's charset before its case is
-    // folded: a trail byte of a double-byte character may be a capital.
-    const std::string face =
-        i == 1 ? std::string(valeur_ecrite_entre(jeton, guillemets_valeur(jeton, p)))
-               : std::string();
-    const std::string valeur = retirer_valeur_attribut(jeton, avec_blanc_avant(jeton, p), true);
+    const std::size_t debut = avec_blanc_avant(jeton, p);
+    const GuillemetsValeur g = guillemets_valeur(jeton, debut);
+    const std::string_view ecrite = valeur_ecrite_entre(jeton, g);
     switch (i) {
       case 0:
-        valeurs[0] = taille_font_en_points(valeur);
+        valeurs.texte_3 = taille_font_en_points(minuscules(ecrite));
         break;
       case 1:
-        valeurs[1] = normaliser_police(face, format.defauts.police_defaut,
-                                       jeu_caracteres_declare_page(page));
+        // A font name is decoded in the page's charset before its case is
+        // folded: a trail byte of a double-byte character may be a capital.
+        valeurs.texte_2 = normaliser_police(ecrite, format.defauts.police_defaut,
+                                            jeu_caracteres_declare_page(page));
         break;
       default:
-        valeurs[2] = normaliser_couleur(valeur, format.defauts.couleur_defaut);
+        valeurs.texte_1 = normaliser_couleur(minuscules(ecrite), format.defauts.couleur_defaut);
         break;
     }
+    // Without a closing quote nothing is removed.
+    if (g.fermant != std::string::npos) jeton.erase(debut, g.fermant + 1 - debut);
   }
 
-  fiche_format fiche;
-  fiche.selecteur = nom;
-  fiche.taille_police = valeurs[0];
-  fiche.famille_police = valeurs[1];
-  fiche.couleur_texte = valeurs[2];
-  enregistrer_format_balise(format, fiche);
-  page.balise.pile_polices.push_back({valeurs[2], valeurs[1], valeurs[0]});
+  enregistrer_format_police(format, nom, valeurs.texte_1, valeurs.texte_2, valeurs.texte_3);
+  page.balise.pile_polices.push_back(std::move(valeurs));
 
   // "<" + the tag from its name on, without the blanks before its ">"
   // (rewritten in place).
@@ -367,16 +395,15 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
 // innermost font tag set (nothing when none is open).
 void fermer_police(PageAnalyse& page, const std::string& nom) {
   EtatBalise& etat = page.balise;
-  fiche_format fiche;
-  fiche.selecteur = nom;
+  std::string_view couleur, famille, taille;
   if (!etat.pile_polices.empty()) {
     const fiche_trois_textes& haut = etat.pile_polices.back();
-    if (!haut.texte_1.empty()) fiche.couleur_texte = valeur_annul;
-    if (!haut.texte_2.empty()) fiche.famille_police = valeur_annul;
-    if (!haut.texte_3.empty()) fiche.taille_police = valeur_annul;
+    if (!haut.texte_1.empty()) couleur = valeur_annul;
+    if (!haut.texte_2.empty()) famille = valeur_annul;
+    if (!haut.texte_3.empty()) taille = valeur_annul;
     etat.pile_polices.pop_back();
   }
-  enregistrer_format_balise(page.format, fiche);
+  enregistrer_format_police(page.format, nom, couleur, famille, taille);
   fermer_presentation(page, std::string_view(nom).substr(1));
 }
 
@@ -556,60 +583,184 @@ enum class GenreBalise {
   fin_police,
 };
 
-// The handler's kind of every name it knows; any other name is "autre".
-// Built once; no name belongs to two kinds.
-struct TableGenres {
-  IndexCles noms;
-  std::vector<GenreBalise> genres;  // by name number
+// What the handler knows of a tag by its name: its kind and its part in
+// tables.
+struct NatureBalise {
+  GenreBalise genre = GenreBalise::autre;
+  // Ends the open cell or caption of its table without the cell's end tag.
+  bool finit_cellule = false;
+  bool ouvre_cellule = false;  // td, th, caption
+  bool ferme_cellule = false;  // /td, /th, /caption
 };
 
-const TableGenres& genres_balises() {
-  static const TableGenres genres = [] {
-    TableGenres table;
-    const auto ajouter = [&table](std::string_view nom, GenreBalise genre) {
-      table.noms.ajouter(std::string(nom));
-      table.genres.push_back(genre);
-    };
-    ajouter("/applet", GenreBalise::fin_applet);
-    ajouter("/object", GenreBalise::fin_object);
-    ajouter("base", GenreBalise::base);
-    ajouter("meta", GenreBalise::meta);
-    ajouter("span", GenreBalise::span);
-    ajouter("/span", GenreBalise::fin_span);
-    for (const std::string_view nom : noms_presentation) ajouter(nom, GenreBalise::presentation);
-    for (const std::string_view nom : fins_presentation)
-      ajouter(nom, GenreBalise::fin_presentation);
-    ajouter("frameset", GenreBalise::frameset);
-    ajouter("/frameset", GenreBalise::fin_frameset);
-    ajouter("a", GenreBalise::lien);
-    ajouter("/a", GenreBalise::fin_lien);
-    ajouter("/body", GenreBalise::fin_body);
-    ajouter("/head", GenreBalise::fin_head);
-    ajouter("head", GenreBalise::head);
-    ajouter("/html", GenreBalise::fin_html);
-    ajouter("html", GenreBalise::html);
-    for (const std::string_view nom : {"title", "textarea", "option"})
-      ajouter(nom, GenreBalise::non_stylable);
-    for (const std::string_view nom : noms_fin_bloc) ajouter(nom, GenreBalise::bloc);
-    for (const std::string_view nom : noms_debut_bloc) ajouter(nom, GenreBalise::bloc);
-    ajouter("table", GenreBalise::table);
-    ajouter("/table", GenreBalise::fin_table);
-    ajouter("link", GenreBalise::link);
-    ajouter("body", GenreBalise::body);
-    ajouter("font", GenreBalise::police);
-    ajouter("basefont", GenreBalise::police);
-    ajouter("/font", GenreBalise::fin_police);
-    ajouter("/basefont", GenreBalise::fin_police);
-    return table;
-  }();
-  return genres;
+// Tags that end the open cell or caption of their table without its end tag.
+constexpr std::string_view noms_finissant_cellule[] = {
+    "td",     "th",    "caption", "tr",     "/tr",      "tbody", "/tbody",
+    "thead", "/thead", "tfoot",   "/tfoot", "colgroup", "col",   "/table"};
+constexpr std::string_view noms_ouvrant_cellule[] = {"td", "th", "caption"};
+constexpr std::string_view noms_fermant_cellule[] = {"/td", "/th", "/caption"};
+
+// A known name and what the handler knows of it.
+struct NomBalise {
+  std::string_view nom;
+  NatureBalise nature;
+};
+
+// The names the handler knows, in a table built at compile time: a name's
+// bytes, read as one word, place it in one case with no other known name
+// (a multiplier is tried until that holds), so a look-up costs one
+// multiplication and one comparison, however many names there are.
+struct TableNomsBalises {
+  static constexpr std::size_t nombre_max = 96;
+  static constexpr int bits_cases = 9;
+  std::array<NomBalise, nombre_max> noms{};  // noms[0]: the empty name, known as nothing
+  std::size_t nombre = 1;
+  std::size_t longueur_max = 0;
+  std::uint64_t multiplicateur = 0;
+  std::array<std::uint8_t, std::size_t{1} << bits_cases> cases{};  // name number, 0 for none
+};
+
+// The word of sizeof(Mot) bytes at `debut`, as memcpy reads it, at compile
+// time too.
+template <class Mot>
+constexpr Mot lire_mot(std::string_view texte, std::size_t debut) noexcept {
+  if (std::is_constant_evaluated()) {
+    Mot mot = 0;
+    for (std::size_t k = 0; k < sizeof(Mot); ++k) {
+      const std::size_t rang =
+          std::endian::native == std::endian::little ? k : sizeof(Mot) - 1 - k;
+      mot |= static_cast<Mot>(static_cast<unsigned char>(texte[debut + k])) << (8 * rang);
+    }
+    return mot;
+  }
+  Mot mot;
+  std::memcpy(&mot, texte.data() + debut, sizeof(Mot));
+  return mot;
 }
 
-GenreBalise genre_balise(std::string_view nom) {
-  const TableGenres& table = genres_balises();
-  const std::size_t numero = table.noms.numero(nom);
-  return numero == 0 ? GenreBalise::autre : table.genres[numero - 1];
+// A name of 1 to 16 bytes read as one word: shorter than 9 bytes, its bytes
+// themselves (with its length).
+constexpr std::uint64_t mot_nom(std::string_view nom) noexcept {
+  const std::size_t n = nom.size();
+  std::uint64_t mot = 0;
+  if (n < 4) {
+    mot = static_cast<unsigned char>(nom[0]) |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(nom[n / 2])) << 8 |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(nom[n - 1])) << 16;
+  } else if (n <= 8) {
+    mot = lire_mot<std::uint32_t>(nom, 0) |
+          static_cast<std::uint64_t>(lire_mot<std::uint32_t>(nom, n - 4)) << 32;
+  } else {
+    const std::uint64_t fin = lire_mot<std::uint64_t>(nom, n - 8);
+    mot = lire_mot<std::uint64_t>(nom, 0) ^ (fin << 29 | fin >> 35);
+  }
+  return mot ^ n;
 }
+
+constexpr std::size_t case_nom(std::string_view nom, std::uint64_t multiplicateur) noexcept {
+  return static_cast<std::size_t>((mot_nom(nom) * multiplicateur) >>
+                                  (64 - TableNomsBalises::bits_cases));
+}
+
+// The names of a kind of their own (the lists above give the others).
+constexpr std::pair<std::string_view, GenreBalise> noms_de_genre[] = {
+    {"/applet", GenreBalise::fin_applet}, {"/object", GenreBalise::fin_object},
+    {"base", GenreBalise::base},          {"meta", GenreBalise::meta},
+    {"span", GenreBalise::span},          {"/span", GenreBalise::fin_span},
+    {"frameset", GenreBalise::frameset},  {"/frameset", GenreBalise::fin_frameset},
+    {"a", GenreBalise::lien},             {"/a", GenreBalise::fin_lien},
+    {"/body", GenreBalise::fin_body},     {"/head", GenreBalise::fin_head},
+    {"head", GenreBalise::head},          {"/html", GenreBalise::fin_html},
+    {"html", GenreBalise::html},          {"table", GenreBalise::table},
+    {"/table", GenreBalise::fin_table},   {"link", GenreBalise::link},
+    {"body", GenreBalise::body},          {"font", GenreBalise::police},
+    {"basefont", GenreBalise::police},    {"/font", GenreBalise::fin_police},
+    {"/basefont", GenreBalise::fin_police}};
+
+constexpr TableNomsBalises construire_table_noms() {
+  TableNomsBalises table;
+  const auto entree = [&table](std::string_view nom) -> NatureBalise& {
+    for (std::size_t i = 1; i < table.nombre; ++i)
+      if (table.noms[i].nom == nom) return table.noms[i].nature;
+    if (table.nombre == TableNomsBalises::nombre_max || nom.empty() || nom.size() > 16)
+      throw "the name table is too small";
+    table.longueur_max = std::max(table.longueur_max, nom.size());
+    table.noms[table.nombre].nom = nom;
+    return table.noms[table.nombre++].nature;
+  };
+  // No name belongs to two kinds.
+  const auto ajouter = [&entree](std::string_view nom, GenreBalise genre) {
+    NatureBalise& nature = entree(nom);
+    if (nature.genre != GenreBalise::autre) throw "a name of two kinds";
+    nature.genre = genre;
+  };
+  for (const auto& [nom, genre] : noms_de_genre) ajouter(nom, genre);
+  for (const std::string_view nom : noms_presentation) ajouter(nom, GenreBalise::presentation);
+  for (const std::string_view nom : fins_presentation) ajouter(nom, GenreBalise::fin_presentation);
+  for (const std::string_view nom : noms_non_stylables) ajouter(nom, GenreBalise::non_stylable);
+  for (const std::string_view nom : noms_fin_bloc) ajouter(nom, GenreBalise::bloc);
+  for (const std::string_view nom : noms_debut_bloc) ajouter(nom, GenreBalise::bloc);
+  for (const std::string_view nom : noms_finissant_cellule) entree(nom).finit_cellule = true;
+  for (const std::string_view nom : noms_ouvrant_cellule) entree(nom).ouvre_cellule = true;
+  for (const std::string_view nom : noms_fermant_cellule) entree(nom).ferme_cellule = true;
+
+  // Multipliers are tried, odd ones from a fixed sequence, until every
+  // name has a case of its own.
+  std::uint64_t essai = 0x9E3779B97F4A7C15ULL;
+  for (int tentative = 0; tentative < 100000; ++tentative) {
+    essai = essai * 6364136223846793005ULL + 1442695040888963407ULL;
+    const std::uint64_t multiplicateur = essai | 1;
+    table.cases = {};
+    bool libre = true;
+    for (std::size_t i = 1; i < table.nombre && libre; ++i) {
+      std::uint8_t& c = table.cases[case_nom(table.noms[i].nom, multiplicateur)];
+      libre = c == 0;
+      c = static_cast<std::uint8_t>(i);
+    }
+    if (libre) {
+      table.multiplicateur = multiplicateur;
+      return table;
+    }
+  }
+  throw "no multiplier places every name in a case of its own";
+}
+
+constexpr TableNomsBalises table_noms_balises = construire_table_noms();
+
+// What the handler knows of the name; all false and "autre" for a name it
+// does not know.
+constexpr const NatureBalise& nature_balise(std::string_view nom) noexcept {
+  const TableNomsBalises& table = table_noms_balises;
+  if (nom.empty() || nom.size() > table.longueur_max) return table.noms[0].nature;
+  const NomBalise& connu = table.noms[table.cases[case_nom(nom, table.multiplicateur)]];
+  const bool egal = std::is_constant_evaluated() ? connu.nom == nom : cles_egales(connu.nom, nom);
+  return egal ? connu.nature : table.noms[0].nature;
+}
+
+// Every listed name is found with its kind.
+constexpr bool noms_trouves(std::span<const std::string_view> noms, GenreBalise genre) {
+  for (const std::string_view nom : noms)
+    if (nature_balise(nom).genre != genre) return false;
+  return true;
+}
+static_assert(noms_trouves(noms_presentation, GenreBalise::presentation));
+static_assert(noms_trouves(fins_presentation, GenreBalise::fin_presentation));
+static_assert(noms_trouves(noms_non_stylables, GenreBalise::non_stylable));
+static_assert(noms_trouves(noms_fin_bloc, GenreBalise::bloc));
+static_assert(noms_trouves(noms_debut_bloc, GenreBalise::bloc));
+static_assert([] {
+  for (const auto& [nom, genre] : noms_de_genre)
+    if (nature_balise(nom).genre != genre) return false;
+  return true;
+}());
+static_assert(nature_balise("caption").finit_cellule && nature_balise("/table").finit_cellule &&
+              nature_balise("caption").ouvre_cellule && nature_balise("/caption").ferme_cellule &&
+              !nature_balise("/caption").finit_cellule && !nature_balise("/td").finit_cellule);
+static_assert(nature_balise("A").genre == GenreBalise::autre &&
+              nature_balise("fon").genre == GenreBalise::autre &&
+              nature_balise("fonts").genre == GenreBalise::autre &&
+              nature_balise("/blockquotes").genre == GenreBalise::autre &&
+              nature_balise("").genre == GenreBalise::autre);
 
 }  // namespace
 
@@ -617,14 +768,15 @@ GenreBalise genre_balise(std::string_view nom) {
 
 namespace {
 
-// Tags that end the open cell or caption of their table without its end tag.
-bool finit_cellule(std::string_view nom) {
-  static const std::unordered_set<std::string_view> noms = {
-      "td",     "th",    "caption", "tr",     "/tr",      "tbody", "/tbody",
-      "thead", "/thead", "tfoot",   "/tfoot", "colgroup", "col",   "/table"};
-  return noms.contains(nom);
+// The innermost open cell (there must be one).
+fiche_cellule_ouverte& cellule_interieure(EtatBalise& etat) {
+  return etat.cellules_ouvertes[etat.nombre_cellules_ouvertes - 1];
+}
+const fiche_cellule_ouverte& cellule_interieure(const EtatBalise& etat) {
+  return etat.cellules_ouvertes[etat.nombre_cellules_ouvertes - 1];
 }
 
+// Notes the state in `etat`, whose room is reused.
 void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   for (const numero_propriete n : proprietes_format)
     etat.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
@@ -637,13 +789,15 @@ void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
 
 // Counts of open tags, the missing entries counting 0.
 bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
-  const std::size_t n = std::max(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i)
-    if ((i < a.size() ? a[i] : 0) != (i < b.size() ? b[i] : 0)) return false;
-  return true;
+  const std::vector<int>& court = a.size() <= b.size() ? a : b;
+  const std::vector<int>& plus_long = a.size() <= b.size() ? b : a;
+  return std::equal(court.begin(), court.end(), plus_long.begin()) &&
+         std::all_of(plus_long.begin() + static_cast<std::ptrdiff_t>(court.size()), plus_long.end(),
+                     [](int n) { return n == 0; });
 }
 
 // Puts the noted state back; a state that is the same is left as it is.
+// The noted state is left holding what it replaced.
 void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   EtatFormat& format = page.format;
   bool pareil = memes_ouvertures(format.ouvertures_balises, etat.ouvertures_balises) &&
@@ -657,13 +811,13 @@ void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
     std::string& pile = pile_texte(format, n);
     std::string& noee = etat.piles[static_cast<int>(n) - 1];
     if (pile == noee) continue;
-    pile = std::move(noee);
-    champ_format(format.format_courant, n) = std::string(sommet_pile(pile));
+    pile.swap(noee);
+    champ_format(format.format_courant, n).assign(sommet_pile(pile));
   }
-  format.ouvertures_balises = std::move(etat.ouvertures_balises);
-  page.balise.pile_polices = std::move(etat.pile_polices);
-  page.balise.pile_presentation = std::move(etat.pile_presentation);
-  page.attributs.pile_elements = std::move(etat.pile_elements);
+  format.ouvertures_balises.swap(etat.ouvertures_balises);
+  page.balise.pile_polices.swap(etat.pile_polices);
+  page.balise.pile_presentation.swap(etat.pile_presentation);
+  page.attributs.pile_elements.swap(etat.pile_elements);
   copier_fiche(format.format_texte, format.format_courant);
 }
 
@@ -671,9 +825,9 @@ void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
 // that ends it without one. A link opened in the cell and left open ends
 // with it.
 void fermer_cellule(PageAnalyse& page, bool par_sa_fin) {
-  std::vector<fiche_cellule_ouverte>& cellules = page.balise.cellules_ouvertes;
-  fiche_cellule_ouverte cellule = std::move(cellules.back());
-  cellules.pop_back();
+  EtatBalise& etat = page.balise;
+  fiche_cellule_ouverte& cellule = cellule_interieure(etat);
+  --etat.nombre_cellules_ouvertes;
   if (page.format.dans_lien && !cellule.avant.dans_lien) terminer_lien(page);
   remettre_etat_formatage(page, par_sa_fin ? cellule.apres : cellule.avant);
 }
@@ -686,12 +840,13 @@ int ouvertures(const std::vector<int>& ouvertures_balises, std::size_t indice) {
 
 // An end tag met in a cell whose element is open only outside the cell's
 // table: the table stands between them, and the browser ignores it.
-bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom) {
+bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom,
+                            const NatureBalise& nature) {
   const EtatBalise& etat = page.balise;
-  if (!nom.starts_with('/') || finit_cellule(nom) || nom == "/td" || nom == "/th" ||
-      nom == "/caption" || etat.cellules_ouvertes.empty())
+  if (!nom.starts_with('/') || nature.finit_cellule || nature.ferme_cellule ||
+      etat.nombre_cellules_ouvertes == 0)
     return false;
-  const fiche_cellule_ouverte& cellule = etat.cellules_ouvertes.back();
+  const fiche_cellule_ouverte& cellule = cellule_interieure(etat);
   if (cellule.profondeur_table != etat.tables_ouvertes.size()) return false;
   const fiche_etat_formatage& debut = cellule.avant;
   const std::string_view t = nom.substr(1);
@@ -721,50 +876,66 @@ bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom) {
 
 // The record of what a table in quirks mode takes instead of the text's
 // formatting around it (the font family goes on), or of its revert.
-fiche_format format_table_quirks(const PageAnalyse& page, bool annuler) {
-  fiche_format fiche;
-  fiche.graisse = annuler ? valeur_annul : "normal";
-  fiche.style_police = annuler ? valeur_annul : "normal";
-  fiche.taille_police = annuler ? valeur_annul : "12pt";
-  fiche.couleur_texte = annuler ? std::string(valeur_annul) : page.balise.couleur_texte_document;
-  return fiche;
+// Both made once (per thread: the page's text colour is written into the
+// first).
+const fiche_format& format_table_quirks(const PageAnalyse& page, bool annuler) {
+  static const fiche_format annulation = [] {
+    fiche_format fiche;
+    fiche.graisse = valeur_annul;
+    fiche.style_police = valeur_annul;
+    fiche.taille_police = valeur_annul;
+    fiche.couleur_texte = valeur_annul;
+    return fiche;
+  }();
+  thread_local fiche_format table = [] {
+    fiche_format fiche;
+    fiche.graisse = "normal";
+    fiche.style_police = "normal";
+    fiche.taille_police = "12pt";
+    return fiche;
+  }();
+  if (annuler) return annulation;
+  table.couleur_texte = page.balise.couleur_texte_document;
+  return table;
 }
 
 // Tables, cells and captions, before the tag's own handling: the end of an
 // open cell, the quirks-mode formatting of a table, the state a cell starts
 // from. True when the tag opens a cell, whose state after its start tag is
 // then to be noted (noter_etat_formatage).
-bool suivre_tableaux(PageAnalyse& page, std::string_view nom) {
+bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise& nature) {
   EtatBalise& etat = page.balise;
-  if (etat.tables_ouvertes.empty() && nom != "table") return false;
-  std::vector<fiche_cellule_ouverte>& cellules = etat.cellules_ouvertes;
-  if (!cellules.empty() && cellules.back().profondeur_table == etat.tables_ouvertes.size()) {
+  if (etat.tables_ouvertes.empty() && nature.genre != GenreBalise::table) return false;
+  if (etat.nombre_cellules_ouvertes != 0 &&
+      cellule_interieure(etat).profondeur_table == etat.tables_ouvertes.size()) {
     // A cell's end tag of another name (</td> in a th) does not end it.
-    if (nom.starts_with('/') && nom.substr(1) == cellules.back().nom)
+    if (nom.starts_with('/') && nom.substr(1) == cellule_interieure(etat).nom)
       fermer_cellule(page, true);
-    else if (finit_cellule(nom))
+    else if (nature.finit_cellule)
       fermer_cellule(page, false);
   }
-  if (nom == "/table") {
+  if (nature.genre == GenreBalise::fin_table) {
     if (etat.tables_ouvertes.empty()) return false;
     if (etat.tables_ouvertes.back()) {
       appliquer_format(page.format, format_table_quirks(page, true));
       copier_fiche(page.format.format_texte, page.format.format_courant);
     }
     etat.tables_ouvertes.pop_back();
-  } else if (nom == "table") {
+  } else if (nature.genre == GenreBalise::table) {
     const bool quirks = page.passe.mode_quirks;
     if (quirks) {
       appliquer_format(page.format, format_table_quirks(page, false));
       copier_fiche(page.format.format_texte, page.format.format_courant);
     }
     etat.tables_ouvertes.push_back(quirks);
-  } else if (nom == "td" || nom == "th" || nom == "caption") {
-    fiche_cellule_ouverte cellule;
+  } else if (nature.ouvre_cellule) {
+    if (etat.nombre_cellules_ouvertes == etat.cellules_ouvertes.size())
+      etat.cellules_ouvertes.emplace_back();
+    ++etat.nombre_cellules_ouvertes;
+    fiche_cellule_ouverte& cellule = cellule_interieure(etat);
     cellule.nom = nom;
     cellule.profondeur_table = etat.tables_ouvertes.size();
     noter_etat_formatage(page, cellule.avant);
-    cellules.push_back(std::move(cellule));
     return true;
   }
   return false;
@@ -795,16 +966,20 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
-  const bool cellule_ouverte = suivre_tableaux(analyse, nom);
-  if (fin_hors_de_la_cellule(analyse, nom)) {
+  const NatureBalise& nature = nature_balise(nom);
+  // Outside tables only a table start tag concerns suivre_tableaux.
+  const bool cellule_ouverte =
+      (!etat.tables_ouvertes.empty() || nature.genre == GenreBalise::table) &&
+      suivre_tableaux(analyse, nom, nature);
+  if (fin_hors_de_la_cellule(analyse, nom, nature)) {
     // Ignored as the browser ignores it; a presentational end tag never
     // stays in the page.
-    const GenreBalise genre = genre_balise(nom);
-    if (genre == GenreBalise::fin_presentation || genre == GenreBalise::fin_police) jeton.clear();
+    if (nature.genre == GenreBalise::fin_presentation || nature.genre == GenreBalise::fin_police)
+      jeton.clear();
     return;
   }
 
-  switch (genre_balise(nom)) {
+  switch (nature.genre) {
     case GenreBalise::fin_applet:
       if (etat.applet_remplacee) jeton.clear();
       etat.applet_remplacee = false;
@@ -903,7 +1078,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   traiter_attributs_balise(projet, analyse, nom, numero_page);
   // A quirks-mode table takes the body's colour, however the body got it.
   if (nom == "body") etat.couleur_texte_document = format.format_courant.couleur_texte;
-  if (cellule_ouverte) noter_etat_formatage(analyse, etat.cellules_ouvertes.back().apres);
+  if (cellule_ouverte) noter_etat_formatage(analyse, cellule_interieure(etat).apres);
 }
 
 }  // namespace cassora

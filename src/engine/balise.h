@@ -112,8 +112,11 @@ struct EtatBalise {
   // The tables open, innermost last: true for one whose start tag set the
   // quirks-mode weight, style, size and colour, which its end tag reverts.
   std::vector<bool> tables_ouvertes;
-  // The cells and captions open, innermost last.
+  // The cells and captions open, innermost last: the first
+  // nombre_cellules_ouvertes entries. The entries past them are cells ended
+  // on this page, whose room the next cells' states are noted in.
   std::vector<fiche_cellule_ouverte> cellules_ouvertes;
+  std::size_t nombre_cellules_ouvertes = 0;
   // The colour the body element shows (its text= or style attribute, its
   // rules), the colour a table takes in quirks mode.
   std::string couleur_texte_document = "#000000";

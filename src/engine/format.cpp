@@ -2,6 +2,8 @@
 // and the built-in records of the presentational tags. See format.h.
 #include "engine/format.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -11,41 +13,6 @@
 namespace cassora {
 
 // ---- Records and stacks ---------------------------------------------------
-
-namespace {
-
-// Where a property lives: its field in the records, its text stack and its
-// link stack.
-struct MembresPropriete {
-  std::string fiche_format::*champ;
-  std::string EtatFormat::*pile;
-  std::string EtatFormat::*pile_lien;
-};
-
-// Indexed by property number less one.
-constexpr MembresPropriete membres_proprietes[] = {
-    {&fiche_format::graisse, &EtatFormat::pile_graisse, &EtatFormat::pile_lien_graisse},
-    {&fiche_format::style_police, &EtatFormat::pile_style_police,
-     &EtatFormat::pile_lien_style_police},
-    {&fiche_format::decoration, &EtatFormat::pile_decoration, &EtatFormat::pile_lien_decoration},
-    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur, &EtatFormat::pile_lien_couleur},
-    {&fiche_format::taille_police, &EtatFormat::pile_taille, &EtatFormat::pile_lien_taille},
-    {&fiche_format::famille_police, &EtatFormat::pile_famille, &EtatFormat::pile_lien_famille},
-    {&fiche_format::couleur_fond, &EtatFormat::pile_fond, &EtatFormat::pile_lien_fond}};
-
-const MembresPropriete& membres(numero_propriete n) {
-  return membres_proprietes[static_cast<int>(n) - 1];
-}
-
-}  // namespace
-
-std::string& champ_format(fiche_format& fiche, numero_propriete n) {
-  return fiche.*membres(n).champ;
-}
-
-const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
-  return fiche.*membres(n).champ;
-}
 
 void empiler_valeur(std::string& pile, std::string_view valeur) {
   pile += "**";
@@ -70,12 +37,6 @@ std::string_view retirer_sommet(std::string& pile) noexcept {
 std::string depiler(std::string& pile) { return std::string(retirer_sommet(pile)); }
 
 }  // namespace
-
-std::string& pile_texte(EtatFormat& etat, numero_propriete n) { return etat.*membres(n).pile; }
-
-std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
-  return etat.*membres(n).pile_lien;
-}
 
 std::string depiler_valeur(EtatFormat& etat, numero_propriete n) {
   return depiler(pile_texte(etat, n));
@@ -189,8 +150,6 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 
 // ---- Registries -----------------------------------------------------------
 
-std::size_t RegistreSelecteurs::indice(std::string_view cle) const { return index_.numero(cle); }
-
 const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
   const std::size_t i = indice(cle);
   return i == 0 ? nullptr : &formats_[i - 1];
@@ -202,12 +161,39 @@ std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format
     return i;
   }
   formats_.push_back(std::move(fiche));
-  return index_.ajouter(cle);
+  const std::size_t i = index_.ajouter(cle);
+  if (cle.size() - 1 < longueur_courte) {
+    ++nombre_courtes_;
+    if (nombre_courtes_ * 2 > cases_courtes_.size()) {
+      // Twice as many cases, every short key placed again.
+      const std::size_t taille = std::max<std::size_t>(16, cases_courtes_.size() * 2);
+      cases_courtes_.assign(taille, CaseCourte{});
+      decalage_ = 64 - std::countr_zero(taille);
+      for (std::size_t k = 1; k <= index_.taille(); ++k)
+        if (index_.cle(k).size() - 1 < longueur_courte) placer_courte(k);
+    } else {
+      placer_courte(i);
+    }
+  }
+  return i;
+}
+
+void RegistreSelecteurs::placer_courte(std::size_t indice) {
+  const std::string& cle = index_.cle(indice);
+  const std::uint64_t mot = mot_court(cle.data(), cle.size());
+  const std::size_t masque = cases_courtes_.size() - 1;
+  std::size_t i = case_courte(mot, cle.size());
+  while (cases_courtes_[i].numero != 0) i = (i + 1) & masque;
+  cases_courtes_[i] = {mot, static_cast<std::uint32_t>(cle.size()),
+                       static_cast<std::uint32_t>(indice)};
 }
 
 void RegistreSelecteurs::vider() {
   index_.vider();
   formats_.clear();
+  cases_courtes_.clear();
+  nombre_courtes_ = 0;
+  decalage_ = 64;
 }
 
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
@@ -219,6 +205,34 @@ void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
     return;
   }
   registre.enregistrer(fiche.selecteur, fiche);
+}
+
+void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::string_view couleur,
+                               std::string_view famille, std::string_view taille) {
+  RegistreSelecteurs& registre = etat.selecteurs_balises;
+  const std::size_t i = registre.indice(nom);
+  if (i == 0) {
+    fiche_format fiche;
+    fiche.selecteur = nom;
+    fiche.couleur_texte = couleur;
+    fiche.famille_police = famille;
+    fiche.taille_police = taille;
+    registre.enregistrer(nom, std::move(fiche));
+    return;
+  }
+  // Rewritten in place, field by field, as copier_fiche does.
+  fiche_format& fiche = registre.fiche(i);
+  const auto ecrire = [](std::string& champ, std::string_view valeur) {
+    if (!cles_egales(champ, valeur)) champ.assign(valeur);
+  };
+  fiche.drapeau_format = false;
+  ecrire(fiche.selecteur, nom);
+  ecrire(fiche.famille_police, famille);
+  ecrire(fiche.couleur_texte, couleur);
+  ecrire(fiche.taille_police, taille);
+  for (std::string* champ : {&fiche.couleur_fond, &fiche.graisse, &fiche.style_police,
+                             &fiche.decoration, &fiche.etats_lien})
+    champ->clear();
 }
 
 // ---- Page state -----------------------------------------------------------

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +85,9 @@ inline constexpr std::array<numero_propriete, 7> proprietes_lien = {
     numero_propriete::famille_police, numero_propriete::couleur_fond,
     numero_propriete::couleur_texte};
 
-std::string& champ_format(fiche_format& fiche, numero_propriete n);
-const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
+// The field of a property in a record (defined below).
+inline std::string& champ_format(fiche_format& fiche, numero_propriete n);
+inline const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
 
 // Value stacks.
 void empiler_valeur(std::string& pile, std::string_view valeur);
@@ -98,7 +100,18 @@ std::string_view sommet_pile(std::string_view pile) noexcept;
 class RegistreSelecteurs {
  public:
   // Index of the key's record; 0 when the key has none.
-  std::size_t indice(std::string_view cle) const;
+  std::size_t indice(std::string_view cle) const noexcept {
+    const std::size_t n = cle.size();
+    if (n - 1 >= longueur_courte) return index_.numero(cle);
+    if (cases_courtes_.empty()) return 0;
+    const std::uint64_t mot = mot_court(cle.data(), n);
+    const std::size_t masque = cases_courtes_.size() - 1;
+    for (std::size_t i = case_courte(mot, n);; i = (i + 1) & masque) {
+      const CaseCourte& c = cases_courtes_[i];
+      if (c.numero == 0) return 0;
+      if (c.mot == mot && c.longueur == n) return c.numero;
+    }
+  }
   // The key's record, or null.
   const fiche_format* trouver(std::string_view cle) const;
   // The record at an index from 1 to taille().
@@ -112,11 +125,30 @@ class RegistreSelecteurs {
   const std::string& cle(std::size_t indice) const { return index_.cle(indice); }
   bool contient(std::string_view cle) const { return indice(cle) != 0; }
   void vider();
-  bool operator==(const RegistreSelecteurs&) const = default;
+  bool operator==(const RegistreSelecteurs& autre) const {
+    return index_ == autre.index_ && formats_ == autre.formats_;
+  }
 
  private:
+  // Keys of 1 to 8 bytes (tag names, most of them) are also placed by their
+  // bytes read as one word, which a look-up compares without reading the
+  // key: the tag registry is looked up several times per tag.
+  static constexpr std::size_t longueur_courte = 8;
+  struct CaseCourte {
+    std::uint64_t mot = 0;       // the key's bytes, as mot_court reads them
+    std::uint32_t longueur = 0;  // the key's length
+    std::uint32_t numero = 0;    // its index; 0: an empty case
+  };
+  std::size_t case_courte(std::uint64_t mot, std::size_t longueur) const noexcept {
+    return static_cast<std::size_t>(((mot ^ longueur) * 0x9E3779B97F4A7C15ULL) >> decalage_);
+  }
+  void placer_courte(std::size_t indice);
+
   IndexCles index_;  // key number = record index
   std::vector<fiche_format> formats_;
+  std::vector<CaseCourte> cases_courtes_;  // a power of two of them, at most half full
+  std::size_t nombre_courtes_ = 0;         // the short keys placed
+  int decalage_ = 64;                      // 64 less the bits of a case number
 };
 
 // The formatting state (a member of the page value).
@@ -201,9 +233,44 @@ struct EtatFormat {
   RegistreSelecteurs selecteurs_liens;
 };
 
+// Where a property lives: its field in the records, its text stack and its
+// link stack.
+struct MembresPropriete {
+  std::string fiche_format::*champ;
+  std::string EtatFormat::*pile;
+  std::string EtatFormat::*pile_lien;
+};
+
+// Indexed by property number less one.
+inline constexpr MembresPropriete membres_proprietes[] = {
+    {&fiche_format::graisse, &EtatFormat::pile_graisse, &EtatFormat::pile_lien_graisse},
+    {&fiche_format::style_police, &EtatFormat::pile_style_police,
+     &EtatFormat::pile_lien_style_police},
+    {&fiche_format::decoration, &EtatFormat::pile_decoration, &EtatFormat::pile_lien_decoration},
+    {&fiche_format::couleur_texte, &EtatFormat::pile_couleur, &EtatFormat::pile_lien_couleur},
+    {&fiche_format::taille_police, &EtatFormat::pile_taille, &EtatFormat::pile_lien_taille},
+    {&fiche_format::famille_police, &EtatFormat::pile_famille, &EtatFormat::pile_lien_famille},
+    {&fiche_format::couleur_fond, &EtatFormat::pile_fond, &EtatFormat::pile_lien_fond}};
+
+inline const MembresPropriete& membres_propriete(numero_propriete n) {
+  return membres_proprietes[static_cast<int>(n) - 1];
+}
+
+inline std::string& champ_format(fiche_format& fiche, numero_propriete n) {
+  return fiche.*membres_propriete(n).champ;
+}
+
+inline const std::string& champ_format(const fiche_format& fiche, numero_propriete n) {
+  return fiche.*membres_propriete(n).champ;
+}
+
 // The text stack of a property; the link stack of a property.
-std::string& pile_texte(EtatFormat& etat, numero_propriete n);
-std::string& pile_lien(EtatFormat& etat, numero_propriete n);
+inline std::string& pile_texte(EtatFormat& etat, numero_propriete n) {
+  return etat.*membres_propriete(n).pile;
+}
+inline std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
+  return etat.*membres_propriete(n).pile_lien;
+}
 
 // Pushes each set field of the record and pops each "Annul" field, on the
 // text stacks and, inside a link, on the link stacks too.
@@ -239,6 +306,10 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 // Inserts or replaces (whole) the record in the tag registry under its
 // selecteur.
 void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche);
+// The same with a record that sets the colour, family and size alone (each
+// empty when not set), with `nom` as its selecteur.
+void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::string_view couleur,
+                               std::string_view famille, std::string_view taille);
 
 // Text stacks, format_courant and format_texte from the page defaults.
 void initialiser_etat_format(EtatFormat& etat);
