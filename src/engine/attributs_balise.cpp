@@ -585,7 +585,8 @@ void adopter_style_principal(const EtatStyles& styles, PageAnalyse& page) {
     }
     for (const std::string_view nom : elements_texte) {
       fiche_format fermeture;
-      fermeture.selecteur = "/" + std::string(nom);
+      fermeture.selecteur.assign(1, '/');
+      fermeture.selecteur += nom;
       for (const numero_propriete p : proprietes_format) champ_format(fermeture, p) = valeur_annul;
       enregistrer_format_balise(format, fermeture);
     }

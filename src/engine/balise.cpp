@@ -114,7 +114,9 @@ std::string suite_balise_apres(std::string_view jeton, std::string_view mot) {
   reste.remove_prefix(premier == std::string_view::npos ? reste.size() : premier);
   if (reste == ">") return {};
   if (!reste.empty()) reste.remove_suffix(1);
-  return " " + std::string(reste);
+  std::string suite(1, ' ');
+  suite += reste;
+  return suite;
 }
 
 std::size_t avec_blanc_avant(std::string_view balise, std::size_t debut) noexcept {
