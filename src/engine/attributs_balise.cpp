@@ -42,11 +42,6 @@ void reinitialiser_etat_attributs(EtatAttributs& etat) {
 
 namespace {
 
-// Most pages have no contextual selector at all.
-bool selecteurs_contextuels_possibles(const EtatFormat& format) noexcept {
-  return format.selecteurs_contextuels.taille() != 0 || format.selecteurs_liens.taille() != 0;
-}
-
 constexpr std::string_view marque_segment = "**";
 constexpr std::string_view marque_classe = "%%";
 constexpr std::string_view marque_id = "\xC2\xA7\xC2\xA7";  // "§§"
@@ -119,7 +114,8 @@ void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteu
 
 void chercher_selecteurs_contextuels(PageAnalyse& page) {
   const EtatFormat& format = page.format;
-  if (!selecteurs_contextuels_possibles(format)) return;
+  // Most pages have no contextual selector at all.
+  if (format.selecteurs_contextuels.taille() == 0 && format.selecteurs_liens.taille() == 0) return;
   const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
@@ -493,7 +489,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       etat.pile_elements.push_back(std::move(entree));
     }
 
-    if (selecteurs_contextuels_possibles(format)) chercher_selecteurs_contextuels(page);
+    chercher_selecteurs_contextuels(page);
 
     // An empty element ends at once: the entry its attributes pushed would
     // stand in the way of the end tag of the element around it.

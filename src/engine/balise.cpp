@@ -106,12 +106,21 @@ fiche_deux_textes extraire_valeur_attribut(std::string_view jeton, std::size_t d
   return resultat;
 }
 
-std::string suite_balise_apres(std::string_view jeton, std::string_view mot) {
+namespace {
+
+// Where what follows the word in the tag starts, the blanks after the word
+// passed over (the tag's end when the word is absent).
+std::size_t debut_suite_balise(std::string_view jeton, std::string_view mot) {
   const std::size_t p = chercher_sans_casse(jeton, mot);
-  std::string_view reste;
-  if (p != std::string::npos) reste = jeton.substr(p + mot.size());
-  const std::size_t premier = reste.find_first_not_of(' ');
-  reste.remove_prefix(premier == std::string_view::npos ? reste.size() : premier);
+  std::size_t debut = p == std::string::npos ? jeton.size() : p + mot.size();
+  while (debut < jeton.size() && jeton[debut] == ' ') ++debut;
+  return debut;
+}
+
+}  // namespace
+
+std::string suite_balise_apres(std::string_view jeton, std::string_view mot) {
+  std::string_view reste = jeton.substr(debut_suite_balise(jeton, mot));
   if (reste == ">") return {};
   if (!reste.empty()) reste.remove_suffix(1);
   std::string suite(1, ' ');
@@ -312,9 +321,7 @@ void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
     jeton.clear();
   } else {
     // "<span" + suite_balise_apres(jeton, nom) + ">", rewritten in place.
-    const std::size_t p = chercher_sans_casse(jeton, nom);
-    std::size_t debut = p == std::string::npos ? jeton.size() : p + nom.size();
-    while (debut < jeton.size() && jeton[debut] == ' ') ++debut;
+    const std::size_t debut = debut_suite_balise(jeton, nom);
     const std::string_view reste = std::string_view(jeton).substr(debut);
     if (reste == ">") {
       jeton.assign("<span>");
@@ -969,10 +976,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
   const NatureBalise& nature = nature_balise(nom);
-  // Outside tables only a table start tag concerns suivre_tableaux.
-  const bool cellule_ouverte =
-      (!etat.tables_ouvertes.empty() || nature.genre == GenreBalise::table) &&
-      suivre_tableaux(analyse, nom, nature);
+  const bool cellule_ouverte = suivre_tableaux(analyse, nom, nature);
   if (fin_hors_de_la_cellule(analyse, nom, nature)) {
     // Ignored as the browser ignores it; a presentational end tag never
     // stays in the page.

@@ -167,7 +167,8 @@ FormeReguliere forme_reguliere(std::string_view t) noexcept {
   // than the space), 2 a ":", 4 the closing quote.
   static constexpr auto classes = [] {
     std::array<std::uint8_t, 256> c{};
-    for (const char b : {'\b', '\t', '\n', '\r'}) c[static_cast<unsigned char>(b)] = 1;
+    for (int b = 0; b < 256; ++b)
+      if (b != ' ' && est_blanc(static_cast<char>(b))) c[static_cast<std::size_t>(b)] = 1;
     c[':'] = 2;
     c['"'] = 4;
     return c;

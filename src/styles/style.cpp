@@ -414,7 +414,7 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     etat.dico_signatures.insert_or_assign(op.signature, fiche->NOM);
     reelles.push_back(fiche->NOM);
     std::string cle = fiche->NOM;
-    if (creees) creees->push_back({cle, fiche, op.signature, hachage});
+    if (creees) creees->push_back({cle, fiche, op.signature});
     etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   }
   return reelles;
@@ -464,15 +464,24 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
   if (chercher_sans_casse(styles_de_page, entree) == std::string::npos) styles_de_page += entree;
 }
 
+namespace {
+
+// The key in lower case: the key itself when it holds no capital (keys are
+// most often lower-case already), else its lower-case form, written into
+// `tampon`.
+std::string_view cle_en_minuscules(std::string_view cle, std::string& tampon) {
+  if (std::none_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    return cle;
+  tampon = minuscules(cle);
+  return tampon;
+}
+
+}  // namespace
+
 void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std::string_view cle) {
-  // A key met before is found without building a string; keys are most
-  // often lower-case already.
+  // A key met before is found without building a string.
   std::string minuscule;
-  std::string_view notee = cle;
-  if (std::any_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-    minuscule = minuscules(cle);
-    notee = minuscule;
-  }
+  const std::string_view notee = cle_en_minuscules(cle, minuscule);
   if (cles_notees.numero(notee) != 0) return;
   cles_notees.ajouter(std::string(notee));
   styles_de_page += cle;
@@ -504,14 +513,8 @@ void PresencePages::marquer(std::span<const std::string_view> styles_de_page, st
   for (std::size_t i = debut; i < fin && i < styles_de_page.size(); ++i) {
     std::string_view liste = styles_de_page[i];
     for (auto p = liste.find('*'); p != std::string_view::npos; p = liste.find('*')) {
-      std::string_view nom = liste.substr(0, p);
+      const std::string_view nom = cle_en_minuscules(liste.substr(0, p), minuscule);
       liste.remove_prefix(p + 1);
-      // Keys are most often lower-case already.
-      if (std::any_of(nom.begin(), nom.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
-        minuscule.assign(nom);
-        for (char& c : minuscule) c = minuscule_ascii(c);
-        nom = minuscule;
-      }
       const std::size_t numero = noms_.numero(nom);
       if (numero == 0) continue;
       for (style* s : groupes_[numero - 1]) s->PAGES_01_HTML[i] = '1';

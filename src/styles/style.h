@@ -304,12 +304,11 @@ void noter_credit(CreditsDifferes& differes, std::string_view cle, double longue
 void resumer_operations(CreditsDifferes& differes);
 
 // A style the page's turn created for a provisional key: its key and
-// record as the registry holds them, its signature and the signature's hash.
+// record as the registry holds them, and its signature.
 struct StyleRejoue {
   std::string cle;
   ref_style fiche;
   std::string signature;
-  std::size_t hachage_signature = 0;
 };
 
 // Makes the operations (in summed form) a page analysed ahead of its turn
