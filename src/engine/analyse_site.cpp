@@ -36,22 +36,34 @@ QString depuis_octets(const std::string& texte) {
   return QFile::decodeName(QByteArray::fromStdString(texte));
 }
 
-// Sets every style's page map from the pages' style lists: the pages are
-// marked in runs of their own, on the run's threads (a site of many pages
-// and many styles marks millions of places).
-void marquer_presence_pages(ProjetAnalyse& projet, std::span<const std::string_view> listes) {
-  const PresencePages presence(projet.styles, listes.size());
-  constexpr std::size_t tranche = 256;
-  const std::size_t tranches = (listes.size() + tranche - 1) / tranche;
+// Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, on the
+// run's threads; a slice that fails (out of memory) is done again, with the
+// rest, on this thread, where the failure may say so.
+void par_tranches(ProjetAnalyse& projet, std::size_t nombre, std::size_t tranche,
+                  const std::function<void(std::size_t, std::size_t)>& etape) {
+  const std::size_t tranches = (nombre + tranche - 1) / tranche;
   const std::size_t echec = executer_en_parallele(tranches, 2, [&](std::size_t t) {
     try {
-      presence.marquer(listes, t * tranche, (t + 1) * tranche);
+      etape(t * tranche, std::min(nombre, (t + 1) * tranche));
       return true;
     } catch (...) {
-      return false;  // out of memory: marked again below, where it may say so
+      return false;
     }
   }, projet.fils_analyse);
-  if (echec < tranches) presence.marquer(listes, echec * tranche, listes.size());
+  if (echec < tranches) etape(echec * tranche, nombre);
+}
+
+// Sets every style's page map from the pages' style lists: the maps are set
+// all "0" in runs of styles, then the pages are marked in runs of their own,
+// both on the run's threads (a site of many pages and many styles fills and
+// marks millions of places).
+void marquer_presence_pages(ProjetAnalyse& projet, std::span<const std::string_view> listes) {
+  const PresencePages presence(projet.styles, listes.size());
+  par_tranches(projet, presence.nombre_styles(), 64,
+               [&](std::size_t debut, std::size_t fin) { presence.remplir(debut, fin); });
+  par_tranches(projet, listes.size(), 256, [&](std::size_t debut, std::size_t fin) {
+    presence.marquer(listes, debut, fin);
+  });
 }
 
 }  // namespace

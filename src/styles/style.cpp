@@ -488,14 +488,16 @@ void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std
   styles_de_page += '*';
 }
 
-PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages) {
+PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages)
+    : nombre_pages_(nombre_pages) {
   // Every map starts all "0"; each page's list then marks its own styles:
   // one look-up per entry of the lists, whatever the numbers of styles and
   // pages.
   etat.volume_total = 0;
+  fiches_.reserve(etat.dico_styles.size());
   for (const auto& entree : etat.dico_styles) {
     style& s = *entree.fiche;
-    s.PAGES_01_HTML.assign(nombre_pages, '0');
+    fiches_.push_back(&s);
     std::string nom = minuscules(s.NOM);
     std::size_t numero = noms_.numero(nom);
     if (numero == 0) {
@@ -505,6 +507,11 @@ PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages) {
     groupes_[numero - 1].push_back(&s);
     etat.volume_total += s.VOLUMEOCTETS;
   }
+}
+
+void PresencePages::remplir(std::size_t debut, std::size_t fin) const {
+  for (std::size_t i = debut; i < fin && i < fiches_.size(); ++i)
+    fiches_[i]->PAGES_01_HTML.assign(nombre_pages_, '0');
 }
 
 void PresencePages::marquer(std::span<const std::string_view> styles_de_page, std::size_t debut,
@@ -524,6 +531,7 @@ void PresencePages::marquer(std::span<const std::string_view> styles_de_page, st
 
 void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page) {
   const PresencePages presence(etat, styles_de_page.size());
+  presence.remplir(0, presence.nombre_styles());
   presence.marquer(styles_de_page, 0, styles_de_page.size());
 }
 

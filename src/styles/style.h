@@ -378,19 +378,24 @@ void recenser_polices_inconnues(const EtatStyles& etat);
 void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page);
 void calculer_presence_pages(EtatStyles& etat, std::span<const std::string> styles_de_page);
 
-// The same in two steps, so that pages may be marked on several threads at
-// once: the maps are set all "0" (and volume_total set), then each range of
-// pages marks its own styles, touching only its own places in the maps.
-// Names are matched case ignored, so names that differ only in case share
-// their marks.
+// The same in steps, so that the work may be shared by several threads:
+// the styles are gathered (and volume_total set); each range of styles has
+// its maps set all "0" (remplir); then each range of pages marks its own
+// styles, touching only its own places in the maps. Every map is filled
+// before any page is marked. Names are matched case ignored, so names that
+// differ only in case share their marks.
 class PresencePages {
  public:
   PresencePages(EtatStyles& etat, std::size_t nombre_pages);
+  std::size_t nombre_styles() const noexcept { return fiches_.size(); }
+  void remplir(std::size_t debut, std::size_t fin) const;
   void marquer(std::span<const std::string_view> styles_de_page, std::size_t debut,
                std::size_t fin) const;
 
  private:
-  IndexCles noms_;                          // lower-case key -> group number
+  std::size_t nombre_pages_ = 0;
+  std::vector<style*> fiches_;                // every style, in registry order
+  IndexCles noms_;                            // lower-case key -> group number
   std::vector<std::vector<style*>> groupes_;  // the styles of each lower-case key
 };
 
