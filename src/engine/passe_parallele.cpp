@@ -153,6 +153,7 @@ struct Instantane {
 struct Ouvrier : Instantane {
   std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
   Ajouts ajouts;  // what the copy holds beyond the state it was copied from
+  NotesCredits notes;  // a page's credits as they come: room kept from page to page
 };
 
 struct ResultatPage {
@@ -224,6 +225,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   const auto n = static_cast<std::size_t>(numero);
   p.pages.tableau_pages[n] = fiche_projet;
   CreditsDifferes& differes = r.differee.styles;
+  std::swap(differes.notes, ouvrier.notes);
   p.styles.differes = &differes;
   p.styles.dico_styles.noter_absences(&differes.cles_absentes);
   a.differee = &r.differee;
@@ -245,8 +247,10 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
       std::unique(differes.cles_absentes.begin(), differes.cles_absentes.end()),
       differes.cles_absentes.end());
   // A failure is met again, and reported, in the page's turn.
-  if (!ok || r.differee.styles.creation_refusee) r.differee.a_refaire = true;
+  if (!ok || differes.creation_refusee || differes.longueur_inexacte) r.differee.a_refaire = true;
   if (!r.differee.a_refaire) resumer_operations(differes);
+  differes.notes.vider();
+  std::swap(differes.notes, ouvrier.notes);
   fiche_page& fiche = p.pages.tableau_pages[n];
   // The worker's own entry is set afresh before its next pass on this page:
   // the record moves out rather than stay behind in every worker's table.

@@ -7,6 +7,7 @@
 #include "styles/style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -207,7 +208,7 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
   if (CreditsDifferes* differes = etat.differes) {
     style* fiche = etat.dico_styles.fiche(cle, noter_absence);
     if (!fiche) return nullptr;
-    noter_credit(*differes, cle, run.longueur_texte, !run.passe_apercu);
+    noter_credit(*differes, fiche, cle, run.longueur_texte, !run.passe_apercu);
     return fiche;
   }
   style* fiche = etat.dico_styles.amener_a_la_fin(cle, noter_absence);
@@ -281,11 +282,11 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
     const auto avant = etat.dico_signatures.find(signature, hachage);
     differes->signatures_provisoires.emplace_back(
         signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
-    noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
+    noter_credit(*differes, fiche.get(), fiche->NOM, run.longueur_texte, !run.passe_apercu);
     // The record itself goes with the operation: nothing writes it once made
     // (the copy's records are only read), and it leaves the copy's registry
     // with the page.
-    differes->operations.push_back({fiche->NOM, 0, false, fiche, signature, {}, hachage});
+    differes->operations.push_back({fiche->NOM, 0, fiche, signature, hachage});
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
@@ -338,42 +339,73 @@ std::string remplacer_cles_provisoires(std::string_view texte,
   return resultat;
 }
 
-void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
-                  bool au_volume) {
-  // A key's number in the index is its rank plus one.
-  std::size_t numero = differes.rang_credit.numero(cle);
-  if (numero == 0) {
-    numero = differes.rang_credit.ajouter(std::string(cle));
-    differes.dernier_contact.push_back(0);
+NotesCredits::Touche& NotesCredits::toucher(const style* fiche, std::string_view cle) {
+  const auto adresse = reinterpret_cast<std::uintptr_t>(fiche);
+  if (!cases_.empty()) {
+    const std::size_t masque = cases_.size() - 1;
+    for (std::size_t i = (adresse >> 4) * 0x9E3779B97F4A7C15ull >> 20 & masque;;
+         i = (i + 1) & masque) {
+      const std::uint32_t numero = cases_[i];
+      if (numero == 0) break;
+      Touche& touche = touches_[numero - 1];
+      if (touche.fiche == fiche && touche.cle == cle) return touche;
+    }
   }
-  const std::size_t r = numero - 1;
-  differes.dernier_contact[r] = differes.contacts++;
-  if (au_volume) differes.longueurs_notees.emplace_back(r, longueur);
+  Touche& touche = touches_.emplace_back();
+  touche.fiche = fiche;
+  touche.cle = cle;
+  if (touches_.size() * 2 > cases_.size()) {
+    // At most half full, so that a look-up for a record not there stops soon.
+    cases_.assign(std::max<std::size_t>(64, cases_.size() * 2), 0);
+    for (std::size_t rang = 0; rang < touches_.size(); ++rang) placer(rang);
+  } else {
+    placer(touches_.size() - 1);
+  }
+  return touche;
+}
+
+void NotesCredits::placer(std::size_t rang) noexcept {
+  const auto adresse = reinterpret_cast<std::uintptr_t>(touches_[rang].fiche);
+  const std::size_t masque = cases_.size() - 1;
+  std::size_t i = (adresse >> 4) * 0x9E3779B97F4A7C15ull >> 20 & masque;
+  while (cases_[i] != 0) i = (i + 1) & masque;
+  cases_[i] = static_cast<std::uint32_t>(rang + 1);
+}
+
+void NotesCredits::vider() noexcept {
+  touches_.clear();
+  // A page that touched very many styles does not leave every page after
+  // it a large table to clear.
+  if (cases_.size() > 4096)
+    cases_ = {};
+  else
+    std::fill(cases_.begin(), cases_.end(), 0);
+}
+
+void noter_credit(CreditsDifferes& differes, const style* fiche, std::string_view cle,
+                  double longueur, bool au_volume) {
+  NotesCredits& notes = differes.notes;
+  NotesCredits::Touche& touche = notes.toucher(fiche, cle);
+  touche.dernier_contact = notes.contacts++;
+  if (!au_volume) return;
+  // Whole numbers below 2^52 add up exactly, in any order.
+  constexpr double limite = 4503599627370496.0;
+  if (!(longueur >= 0 && longueur < limite && longueur == std::floor(longueur)) ||
+      touche.volume + longueur >= limite)
+    differes.longueur_inexacte = true;
+  touche.volume += longueur;
 }
 
 void resumer_operations(CreditsDifferes& differes) {
-  const std::size_t nombre = differes.dernier_contact.size();
-  std::vector<std::size_t> ordre(nombre);
-  for (std::size_t r = 0; r < nombre; ++r) ordre[r] = r;
-  const std::vector<std::size_t>& contact = differes.dernier_contact;
-  std::sort(ordre.begin(), ordre.end(),
-            [&contact](std::size_t a, std::size_t b) { return contact[a] < contact[b]; });
-  // Each key's lengths in their order, each list made at its size.
-  std::vector<std::vector<double>> longueurs(nombre);
-  std::vector<std::size_t> comptes(nombre, 0);
-  for (const auto& [r, longueur] : differes.longueurs_notees) ++comptes[r];
-  for (std::size_t r = 0; r < nombre; ++r) longueurs[r].reserve(comptes[r]);
-  for (const auto& [r, longueur] : differes.longueurs_notees) longueurs[r].push_back(longueur);
-  differes.operations.reserve(differes.operations.size() + nombre);
-  for (const std::size_t r : ordre) {
-    OperationDifferee& op = differes.operations.emplace_back();
-    op.cle = differes.rang_credit.cle(r + 1);
-    op.au_volume = false;
-    op.longueurs = std::move(longueurs[r]);
-  }
-  differes.rang_credit.vider();
-  differes.dernier_contact.clear();
-  differes.longueurs_notees.clear();
+  std::vector<NotesCredits::Touche>& touches = differes.notes.touches();
+  std::sort(touches.begin(), touches.end(),
+            [](const NotesCredits::Touche& a, const NotesCredits::Touche& b) {
+              return a.dernier_contact < b.dernier_contact;
+            });
+  differes.operations.reserve(differes.operations.size() + touches.size());
+  for (NotesCredits::Touche& touche : touches)
+    differes.operations.push_back({std::move(touche.cle), touche.volume, nullptr, {}, 0});
+  differes.notes.vider();
 }
 
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
@@ -392,7 +424,7 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     if (!op.creation) {
       style* fiche = etat.dico_styles.amener_a_la_fin(reelle(op.cle));
       if (!fiche) continue;
-      for (const double longueur : op.longueurs) fiche->VOLUMEOCTETS += longueur;
+      fiche->VOLUMEOCTETS += op.longueur;
       continue;
     }
     // What trouver_ou_creer_style does with a signature, in the page's turn:

@@ -121,22 +121,43 @@ class RegistreStyles {
 
 // One registry operation of a page analysed ahead of its turn, made later,
 // in page order, on the project's registry. A credit: the style under `cle`
-// moves to the end and its volume grows by `longueur` unless `au_volume` is
-// false (preview pass). A creation (`creation` set): the run needed a style
-// the registry's copy lacked; the page used a provisional key for it
-// (cle_provisoire), and its turn finds the style or creates it, under the
-// name the registry then gives.
+// moves to the end and its volume grows by `longueur`, the sum of the
+// lengths the page credited it (none in a preview pass). A creation
+// (`creation` set): the run needed a style the registry's copy lacked; the
+// page used a provisional key for it (cle_provisoire), and its turn finds
+// the style or creates it, under the name the registry then gives.
 struct OperationDifferee {
   std::string cle;
   double longueur = 0;
-  bool au_volume = true;
   std::shared_ptr<const style> creation;  // the record made for the run
   std::string signature;                  // its formatting signature
-  // Summed form (resumer_operations): the lengths credited, in order.
-  std::vector<double> longueurs;
   // A creation's signature hashed as the signature index hashes it (0: not
   // noted), so that the page's turn does not hash it again.
   std::size_t hachage_signature = 0;
+};
+
+// The credits of a page as they come (noter_credit): the records touched,
+// numbered in the order of their first touch, each with its key, the count
+// of touches when it was last touched and the sum of the lengths credited
+// to it. Emptied for the next page, it keeps its room.
+class NotesCredits {
+ public:
+  struct Touche {
+    const style* fiche = nullptr;
+    std::string cle;
+    std::size_t dernier_contact = 0;
+    double volume = 0;
+  };
+  // The record's entry, added at the end when the page had not touched it.
+  Touche& toucher(const style* fiche, std::string_view cle);
+  std::vector<Touche>& touches() noexcept { return touches_; }
+  std::size_t contacts = 0;
+  void vider() noexcept;
+
+ private:
+  void placer(std::size_t rang) noexcept;
+  std::vector<Touche> touches_;
+  std::vector<std::uint32_t> cases_;  // touch number + 1 by the record's address; 0: empty
 };
 
 // The provisional key of the n-th style a page analysed ahead of its turn
@@ -157,14 +178,11 @@ struct CreditsDifferes {
   // The creations in the order they came; after resumer_operations, the
   // whole summed form.
   std::vector<OperationDifferee> operations;
-  // The credits as they come (noter_credit): the keys touched, numbered in
-  // the order of their first touch, with the count of touches when each was
-  // last touched; and every length credited to the volume, with its key's
-  // number, in order.
-  IndexCles rang_credit;
-  std::vector<std::size_t> dernier_contact;
-  std::vector<std::pair<std::size_t, double>> longueurs_notees;
-  std::size_t contacts = 0;
+  // The credits as they come.
+  NotesCredits notes;
+  // A length credited was not a whole number of characters (see
+  // noter_credit): the page is left to its turn.
+  bool longueur_inexacte = false;
   // The page may create styles under provisional keys; otherwise a run
   // needing a new style marks creation_refusee.
   bool creation_permise = false;
@@ -288,16 +306,20 @@ struct ChampsRun {
 std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
                                    std::string& signature);
 
-// Notes a credit of a page analysed ahead of its turn: the style under `cle`
-// is touched (it will move to the end) and, when `au_volume`, gets
-// `longueur` added to its volume.
-void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
-                  bool au_volume);
+// Notes a credit of a page analysed ahead of its turn: the style `fiche`,
+// under `cle`, is touched (it will move to the end) and, when `au_volume`,
+// gets `longueur` added to its volume. A length is a count of characters,
+// a whole number: added up, such lengths make an exact sum, which one
+// addition then adds to the volume (a whole number too) exactly as the
+// additions one by one would. A length that is not one marks the page
+// (longueur_inexacte).
+void noter_credit(CreditsDifferes& differes, const style* fiche, std::string_view cle,
+                  double longueur, bool au_volume);
 
 // Puts a page's operations in summed form, which leaves a registry exactly
 // as the operations one by one do, with one move per style: first the
 // creations in their order (no credit), then one credit per style the page
-// touched, in the order of its last touch, with the lengths in their order.
+// touched, in the order of its last touch, with the sum of its lengths.
 // A registry's order is that of the last moves (untouched styles first);
 // names depend only on the creations' order; volumes get the same additions
 // in the same order.

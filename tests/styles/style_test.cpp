@@ -360,6 +360,58 @@ TEST_F(RegistreTest, UnknownFontsOfUsedStyles) {
   EXPECT_EQ(inconnues.at("wingdings"), "wingdings");
 }
 
+// A page analysed ahead of its turn notes its credits on a copy of the
+// registry and sums them; made in its turn, they leave the registry as the
+// credits one by one do: the same order, the same volumes (a preview pass
+// moves a style without crediting it). A length that is not a whole number
+// can't be summed exactly: the page is left to its turn.
+TEST_F(RegistreTest, SummedCreditsLeaveTheRegistryAsCreditsOneByOne) {
+  struct Credit {
+    const char* couleur;
+    double longueur;
+    bool apercu;
+  };
+  const std::vector<Credit> credits = {{"red", 3, false},  {"blue", 4, false}, {"red", 5, true},
+                                       {"green", 1, false}, {"red", 2, false},  {"blue", 0, false},
+                                       {"red", 7, true}};
+  const auto crediter = [&](EtatStyles& etat) {
+    for (const Credit& c : credits) {
+      RunAStyler run = run_texte("Arial", c.couleur, c.longueur);
+      run.passe_apercu = c.apercu;
+      trouver_ou_creer_style(etat, run);
+    }
+  };
+  const auto volumes = [&] {
+    std::vector<double> v;
+    for (const std::string& cle : ordre()) v.push_back(fiche(cle).VOLUMEOCTETS);
+    return v;
+  };
+  for (const char* couleur : {"green", "red", "blue"}) style_du_run("Arial", couleur, 1);
+  const EtatStyles depart = etat_styles();
+  crediter(etat_styles());
+  const std::vector<std::string> ordre_attendu = ordre();
+  const std::vector<double> volumes_attendus = volumes();
+
+  etat_styles() = EtatStyles{};
+  for (const char* couleur : {"green", "red", "blue"}) style_du_run("Arial", couleur, 1);
+  EtatStyles copie = etat_styles();
+  CreditsDifferes differes;
+  copie.differes = &differes;
+  crediter(copie);
+  EXPECT_EQ(volumes(), (std::vector<double>{1, 1, 1}));  // the records are not written
+  EXPECT_FALSE(differes.longueur_inexacte);
+  resumer_operations(differes);
+  rejouer_operations(etat_styles(), differes.operations, [](const std::string&) { return false; });
+  EXPECT_EQ(ordre(), ordre_attendu);
+  EXPECT_EQ(volumes(), volumes_attendus);
+
+  CreditsDifferes autre;
+  copie.differes = &autre;
+  RunAStyler run = run_texte("Arial", "red", 2.5);
+  trouver_ou_creer_style(copie, run);
+  EXPECT_TRUE(autre.longueur_inexacte);
+}
+
 // Replaying a page's operations maps only well-formed marks of its new
 // styles to the names they get; any other key, however it starts, is
 // credited as it stands.
@@ -370,11 +422,11 @@ TEST_F(RegistreTest, ReplayMapsOnlyTheMarksOfThePagesNewStyles) {
   auto cree = std::make_shared<style>();
   cree->NOM = cle_provisoire(0);
   const std::vector<OperationDifferee> operations = {
-      {cle_provisoire(0), 0, false, cree, "signature", {}},
-      {cle_provisoire(0), 0, true, nullptr, "", {5}},
-      {".\x01x", 0, true, nullptr, "", {3}},
-      {".\x01", 0, true, nullptr, "", {7}},
-      {cle_provisoire(9), 0, true, nullptr, "", {11}},
+      {cle_provisoire(0), 0, cree, "signature"},
+      {cle_provisoire(0), 5, nullptr, ""},
+      {".\x01x", 3, nullptr, ""},
+      {".\x01", 7, nullptr, ""},
+      {cle_provisoire(9), 11, nullptr, ""},
   };
   std::vector<std::string> reelles;
   ASSERT_NO_THROW(reelles = rejouer_operations(etat_styles(), operations,
