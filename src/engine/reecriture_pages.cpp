@@ -28,7 +28,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <deque>
 
 #include "app/core/textes.h"
 #include "engine/apparence_xhtml.h"
@@ -194,21 +194,26 @@ class ClassesFinales {
   };
 
   const Classe& de(const ProjetAnalyse& projet, const std::string& nom_style) {
-    const auto trouvee = classes_.find(nom_style);
-    if (trouvee != classes_.end()) return trouvee->second;
+    if (const std::size_t numero = noms_.numero(nom_style); numero != 0)
+      return classes_[numero - 1];
     if (!principal_lu_) {
       principal_ = nom_style_principal_sans_point(projet.styles);
       principal_lu_ = true;
     }
     Classe classe{nom_classe_finale(projet, nom_style),
                   nom_comparaison(projet.familles, nom_style) == principal_};
-    return classes_.emplace(nom_style, std::move(classe)).first->second;
+    classes_.push_back(std::move(classe));
+    noms_.ajouter(nom_style);
+    return classes_.back();
   }
 
  private:
   bool principal_lu_ = false;
   std::string principal_;
-  std::unordered_map<std::string, Classe, hachage_cle, std::equal_to<>> classes_;
+  // Looked up once for every span of every page: an index whose look-up
+  // costs one hash and, most often, one comparison.
+  IndexCles noms_;               // style name -> its number
+  std::deque<Classe> classes_;  // by number; a class stays where it is
 };
 
 // The records as the rewrite applies them: a merge (a span's end tag left

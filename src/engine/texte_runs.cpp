@@ -151,7 +151,8 @@ void ranger_trace(EtatTexteRuns& etat) {
 }
 
 void assembler_trace(EtatTexteRuns& etat) {
-  if (!etat.trace_elements.empty()) etat.blocs_trace.push_back(etat.trace_elements);
+  if (etat.blocs_trace.empty()) return;  // the tail is the whole trace
+  if (!etat.trace_elements.empty()) etat.blocs_trace.push_back(std::move(etat.trace_elements));
   std::size_t taille = 0;
   for (const auto& bloc : etat.blocs_trace) taille += bloc.size();
   std::string trace;
