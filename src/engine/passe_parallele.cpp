@@ -459,7 +459,7 @@ void PassePages::Etat::demarrer(int numero) {
       generation_instantane = generation;
     }
     prochain = numero;
-    limite = std::min(numero + avance, nombre - 1);
+    limite = std::min(numero + avance, nombre);
     depart = numero;
     en_marche = true;
   }
@@ -550,9 +550,11 @@ PassePages::~PassePages() {
 
 PageDifferee* PassePages::resultat(int numero, const std::function<void()>& attente) {
   Etat& e = *etat_;
-  // The last page is analysed in its turn, so that the page value ends the
-  // run as a run on one thread leaves it.
-  if (e.fils.empty() || numero >= e.nombre - 1) return nullptr;
+  // The last page goes ahead too: what outlives a page in the page value
+  // (the state carried to the next page, the run's flags and counters) is
+  // taken with every page taken, and the rest is set afresh before any
+  // page is analysed.
+  if (e.fils.empty()) return nullptr;
   const auto n = static_cast<std::size_t>(numero);
   bool en_marche = false;
   {
@@ -591,7 +593,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     int ajoutees = 0;
     {
       std::lock_guard verrou(e.mutex);
-      const int limite = std::min(std::max(e.limite, numero + 1 + e.avance), e.nombre - 1);
+      const int limite = std::min(std::max(e.limite, numero + 1 + e.avance), e.nombre);
       ajoutees = limite - e.limite;
       e.limite = limite;
     }
