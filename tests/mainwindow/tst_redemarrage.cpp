@@ -349,6 +349,12 @@ class TestRedemarrage : public QObject {
     const bool gauche = menu_general()->epaisseur_bande(2) > 15;
     qInfo() << "top band holds a window:" << haute << "left band:" << gauche;
     QVERIFY2(haute != gauche, "one edge with a docked window beside it, one without");
+    // The mode's flag is set before the new document is told about the
+    // bands: the presses wait until it holds the bands as they are now.
+    const QString bords_lus =
+        QStringLiteral("function (g, h) { return window.cassoraBordGauche === g &&"
+                       " window.cassoraBordHaut === h; }");
+    QTRY_VERIFY_WITH_TIMEOUT(executer_js(page, bords_lus, {gauche, haute}).toBool(), kAttente);
     const int en_haut = executer_js(page, presser_et_relacher, {60, 1}).toInt();
     const int a_gauche = executer_js(page, presser_et_relacher, {1, 60}).toInt();
     QCOMPARE(en_haut > 0, !haute);
