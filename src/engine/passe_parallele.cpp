@@ -157,6 +157,7 @@ struct Ouvrier : Instantane {
 };
 
 struct ResultatPage {
+  int ouvrier = -1;  // the worker that analysed the page
   PageDifferee differee;
   fiche_page fiche;  // the page's record after its pass
   EtatReporte reporte_debut;
@@ -328,9 +329,11 @@ struct PassePages::Etat {
   // threads each time): a page (-1: none), or the workers to stop.
   int page_attendue = -1;
   bool arret_attendu = false;
-  // Pages taken, to be finished (finir_page) by the workers before any page
-  // to analyse, or by the run while it waits. The lowest page whose working
-  // copy could not be written (-1: none).
+  // Pages taken, to be finished (finir_page) by the worker that analysed
+  // them, before its next page: what a page's result holds was made on that
+  // worker's thread, and freed on another it made the threads queue on each
+  // other's heaps. The run finishes those left at its end (finir). The
+  // lowest page whose working copy could not be written (-1: none).
   std::deque<Finition> finitions;
   int finitions_en_cours = 0;
   int echec_finition = -1;
@@ -349,18 +352,31 @@ struct PassePages::Etat {
       : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
 
   void boucle(int k);
-  bool finir_une(std::unique_lock<std::mutex>& verrou);
+  bool a_finir(int ouvrier) const;
+  bool finir_une(std::unique_lock<std::mutex>& verrou, int ouvrier = -1);
   void demarrer(int numero);
   void arreter();
   void abandonner_depuis(int numero);
 };
 
-// Takes the first page waiting to be finished, if any, and finishes it,
-// the lock released meanwhile; false when none was waiting.
-bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou) {
-  if (finitions.empty()) return false;
-  Finition f = std::move(finitions.front());
-  finitions.pop_front();
+// True when a page waits to be finished by that worker (-1: by anyone).
+bool PassePages::Etat::a_finir(int ouvrier) const {
+  if (ouvrier < 0) return !finitions.empty();
+  return std::any_of(finitions.begin(), finitions.end(),
+                     [ouvrier](const Finition& f) { return f.resultat->ouvrier == ouvrier; });
+}
+
+// Takes the first page waiting to be finished by that worker (-1: the
+// first of all), if any, and finishes it, the lock released meanwhile;
+// false when none was waiting.
+bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou, int ouvrier) {
+  auto it = finitions.begin();
+  if (ouvrier >= 0)
+    it = std::find_if(finitions.begin(), finitions.end(),
+                      [ouvrier](const Finition& f) { return f.resultat->ouvrier == ouvrier; });
+  if (it == finitions.end()) return false;
+  Finition f = std::move(*it);
+  finitions.erase(it);
   ++finitions_en_cours;
   verrou.unlock();
   bool ok = false;
@@ -398,10 +414,10 @@ void PassePages::Etat::boucle(int k) {
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
     {
       std::unique_lock verrou(mutex);
-      reveil.wait(verrou, [this] {
-        return arret || !finitions.empty() || (en_marche && prochain < limite);
+      reveil.wait(verrou, [this, k] {
+        return arret || a_finir(k) || (en_marche && prochain < limite);
       });
-      if (finir_une(verrou)) continue;
+      if (finir_une(verrou, k)) continue;
       if (arret) break;
       numero = prochain++;
       ++en_cours;
@@ -423,6 +439,7 @@ void PassePages::Etat::boucle(int k) {
       }
       rattraper_journal(ouvrier, creees);
       resultats[n] = std::make_unique<ResultatPage>();
+      resultats[n]->ouvrier = k;
       analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, *resultats[n]);
     } catch (...) {
       // Out of memory, say: the page is analysed in its turn (a page
@@ -572,8 +589,6 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     std::unique_lock verrou(e.mutex);
     e.page_attendue = numero;
     while (!e.prets[n]) {
-      // Rather than wait, the run finishes a page taken before.
-      if (e.finir_une(verrou)) continue;
       if (!attente) {
         e.pret.wait(verrou, [&] { return e.prets[n] != 0; });
         break;
@@ -655,7 +670,8 @@ bool PassePages::prendre(int numero) {
     e.finitions.push_back(std::move(f));
     for (StyleRejoue& cree : creees) e.journal.push_back(std::move(cree));
   }
-  e.reveil.notify_one();
+  // Its worker finishes it, asleep or not.
+  e.reveil.notify_all();
   return ok;
 }
 
