@@ -306,7 +306,11 @@ struct PassePages::Etat {
   ProjetAnalyse& projet;
   PageAnalyse& page;
   const int nombre;   // pages of the run
-  const int avance;   // how far ahead of the page taken the workers may go
+  // How far ahead of the page taken the workers may go: sixteen pages a
+  // thread, so that a worker rarely waits for the run to take a page (on a
+  // site whose pages keep creating styles, fewer pages ahead made fewer
+  // provisional styles but left the workers idle longer).
+  const int avance;
   std::vector<Ouvrier> ouvriers;
   std::vector<std::thread> fils;
   std::vector<ResultatPris> resultats;  // by page number; null when none
@@ -349,7 +353,7 @@ struct PassePages::Etat {
   int depart = 0;             // the page the workers were last set going from
 
   Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
-      : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(8 * fils_demandes) {}
+      : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(16 * fils_demandes) {}
 
   void boucle(int k);
   bool a_finir(int ouvrier) const;
