@@ -249,8 +249,10 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
       differes.cles_absentes.end());
   // A failure is met again, and reported, in the page's turn.
   if (!ok || differes.creation_refusee || differes.longueur_inexacte) r.differee.a_refaire = true;
-  if (!r.differee.a_refaire) resumer_operations(differes);
-  differes.notes.vider();
+  if (!r.differee.a_refaire)
+    resumer_operations(differes);  // empties the notes
+  else
+    differes.notes.vider();
   std::swap(differes.notes, ouvrier.notes);
   fiche_page& fiche = p.pages.tableau_pages[n];
   // The worker's own entry is set afresh before its next pass on this page:
@@ -356,28 +358,26 @@ struct PassePages::Etat {
       : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(16 * fils_demandes) {}
 
   void boucle(int k);
-  bool a_finir(int ouvrier) const;
+  std::deque<Finition>::iterator finition_de(int ouvrier);
   bool finir_une(std::unique_lock<std::mutex>& verrou, int ouvrier = -1);
   void demarrer(int numero);
   void arreter();
   void abandonner_depuis(int numero);
 };
 
-// True when a page waits to be finished by that worker (-1: by anyone).
-bool PassePages::Etat::a_finir(int ouvrier) const {
-  if (ouvrier < 0) return !finitions.empty();
-  return std::any_of(finitions.begin(), finitions.end(),
-                     [ouvrier](const Finition& f) { return f.resultat->ouvrier == ouvrier; });
+// The first page waiting to be finished by that worker (-1: by anyone);
+// the end of the list when none is.
+std::deque<Finition>::iterator PassePages::Etat::finition_de(int ouvrier) {
+  if (ouvrier < 0) return finitions.begin();
+  return std::find_if(finitions.begin(), finitions.end(),
+                      [ouvrier](const Finition& f) { return f.resultat->ouvrier == ouvrier; });
 }
 
 // Takes the first page waiting to be finished by that worker (-1: the
 // first of all), if any, and finishes it, the lock released meanwhile;
 // false when none was waiting.
 bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou, int ouvrier) {
-  auto it = finitions.begin();
-  if (ouvrier >= 0)
-    it = std::find_if(finitions.begin(), finitions.end(),
-                      [ouvrier](const Finition& f) { return f.resultat->ouvrier == ouvrier; });
+  const auto it = finition_de(ouvrier);
   if (it == finitions.end()) return false;
   Finition f = std::move(*it);
   finitions.erase(it);
@@ -419,7 +419,7 @@ void PassePages::Etat::boucle(int k) {
     {
       std::unique_lock verrou(mutex);
       reveil.wait(verrou, [this, k] {
-        return arret || a_finir(k) || (en_marche && prochain < limite);
+        return arret || finition_de(k) != finitions.end() || (en_marche && prochain < limite);
       });
       if (finir_une(verrou, k)) continue;
       if (arret) break;

@@ -124,9 +124,15 @@ class IndexCles {
   // The key of a number from 1 to taille().
   const std::string& cle(std::size_t numero) const { return cles_.at(numero - 1); }
   std::size_t taille() const noexcept { return cles_.size(); }
+  // Empties the index. Its room is kept for the keys to come (an index
+  // filled and emptied page after page), but for a very large table, which
+  // every emptying would have to clear.
   void vider() noexcept {
     cles_.clear();
-    cases_.clear();
+    if (cases_.size() > 4096)
+      cases_ = {};
+    else
+      std::fill(cases_.begin(), cases_.end(), Case{});
   }
   bool operator==(const IndexCles& autre) const { return cles_ == autre.cles_; }
 

@@ -208,7 +208,7 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
   if (CreditsDifferes* differes = etat.differes) {
     style* fiche = etat.dico_styles.fiche(cle, noter_absence);
     if (!fiche) return nullptr;
-    noter_credit(*differes, fiche, cle, run.longueur_texte, !run.passe_apercu);
+    noter_credit(*differes, cle, run.longueur_texte, !run.passe_apercu);
     return fiche;
   }
   style* fiche = etat.dico_styles.amener_a_la_fin(cle, noter_absence);
@@ -282,7 +282,7 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
     const auto avant = etat.dico_signatures.find(signature, hachage);
     differes->signatures_provisoires.emplace_back(
         signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
-    noter_credit(*differes, fiche.get(), fiche->NOM, run.longueur_texte, !run.passe_apercu);
+    noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
     // The record itself goes with the operation: nothing writes it once made
     // (the copy's records are only read), and it leaves the copy's registry
     // with the page.
@@ -339,53 +339,21 @@ std::string remplacer_cles_provisoires(std::string_view texte,
   return resultat;
 }
 
-NotesCredits::Touche& NotesCredits::toucher(const style* fiche, std::string_view cle) {
-  const auto adresse = reinterpret_cast<std::uintptr_t>(fiche);
-  if (!cases_.empty()) {
-    const std::size_t masque = cases_.size() - 1;
-    for (std::size_t i = (adresse >> 4) * 0x9E3779B97F4A7C15ull >> 20 & masque;;
-         i = (i + 1) & masque) {
-      const std::uint32_t numero = cases_[i];
-      if (numero == 0) break;
-      Touche& touche = touches_[numero - 1];
-      if (touche.fiche == fiche && touche.cle == cle) return touche;
-    }
-  }
-  Touche& touche = touches_.emplace_back();
-  touche.fiche = fiche;
-  touche.cle = cle;
-  if (touches_.size() * 2 > cases_.size()) {
-    // At most half full, so that a look-up for a record not there stops soon.
-    cases_.assign(std::max<std::size_t>(64, cases_.size() * 2), 0);
-    for (std::size_t rang = 0; rang < touches_.size(); ++rang) placer(rang);
-  } else {
-    placer(touches_.size() - 1);
-  }
-  return touche;
-}
-
-void NotesCredits::placer(std::size_t rang) noexcept {
-  const auto adresse = reinterpret_cast<std::uintptr_t>(touches_[rang].fiche);
-  const std::size_t masque = cases_.size() - 1;
-  std::size_t i = (adresse >> 4) * 0x9E3779B97F4A7C15ull >> 20 & masque;
-  while (cases_[i] != 0) i = (i + 1) & masque;
-  cases_[i] = static_cast<std::uint32_t>(rang + 1);
+NotesCredits::Touche& NotesCredits::toucher(std::string_view cle) {
+  if (const std::size_t numero = cles_.numero(cle); numero != 0) return touches_[numero - 1];
+  cles_.ajouter(std::string(cle));
+  return touches_.emplace_back();
 }
 
 void NotesCredits::vider() noexcept {
+  cles_.vider();
   touches_.clear();
-  // A page that touched very many styles does not leave every page after
-  // it a large table to clear.
-  if (cases_.size() > 4096)
-    cases_ = {};
-  else
-    std::fill(cases_.begin(), cases_.end(), 0);
 }
 
-void noter_credit(CreditsDifferes& differes, const style* fiche, std::string_view cle,
-                  double longueur, bool au_volume) {
+void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
+                  bool au_volume) {
   NotesCredits& notes = differes.notes;
-  NotesCredits::Touche& touche = notes.toucher(fiche, cle);
+  NotesCredits::Touche& touche = notes.toucher(cle);
   touche.dernier_contact = notes.contacts++;
   if (!au_volume) return;
   // Whole numbers below 2^52 add up exactly, in any order.
@@ -397,14 +365,15 @@ void noter_credit(CreditsDifferes& differes, const style* fiche, std::string_vie
 }
 
 void resumer_operations(CreditsDifferes& differes) {
-  std::vector<NotesCredits::Touche>& touches = differes.notes.touches();
-  std::sort(touches.begin(), touches.end(),
-            [](const NotesCredits::Touche& a, const NotesCredits::Touche& b) {
-              return a.dernier_contact < b.dernier_contact;
-            });
-  differes.operations.reserve(differes.operations.size() + touches.size());
-  for (NotesCredits::Touche& touche : touches)
-    differes.operations.push_back({std::move(touche.cle), touche.volume, nullptr, {}, 0});
+  const NotesCredits& notes = differes.notes;
+  std::vector<std::size_t> ordre(notes.nombre());
+  for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
+  std::sort(ordre.begin(), ordre.end(), [&notes](std::size_t a, std::size_t b) {
+    return notes.touche(a).dernier_contact < notes.touche(b).dernier_contact;
+  });
+  differes.operations.reserve(differes.operations.size() + ordre.size());
+  for (const std::size_t r : ordre)
+    differes.operations.push_back({notes.cle(r), notes.touche(r).volume, nullptr, {}, 0});
   differes.notes.vider();
 }
 

@@ -136,28 +136,27 @@ struct OperationDifferee {
   std::size_t hachage_signature = 0;
 };
 
-// The credits of a page as they come (noter_credit): the records touched,
-// numbered in the order of their first touch, each with its key, the count
-// of touches when it was last touched and the sum of the lengths credited
-// to it. Emptied for the next page, it keeps its room.
+// The credits of a page as they come (noter_credit): the keys touched,
+// numbered in the order of their first touch, each with the count of
+// touches when it was last touched and the sum of the lengths credited to
+// it. Emptied for the next page, it keeps its room.
 class NotesCredits {
  public:
   struct Touche {
-    const style* fiche = nullptr;
-    std::string cle;
     std::size_t dernier_contact = 0;
     double volume = 0;
   };
-  // The record's entry, added at the end when the page had not touched it.
-  Touche& toucher(const style* fiche, std::string_view cle);
-  std::vector<Touche>& touches() noexcept { return touches_; }
+  // The key's entry, added at the end when the page had not touched it.
+  Touche& toucher(std::string_view cle);
+  std::size_t nombre() const noexcept { return touches_.size(); }
+  const std::string& cle(std::size_t rang) const { return cles_.cle(rang + 1); }
+  const Touche& touche(std::size_t rang) const { return touches_[rang]; }
   std::size_t contacts = 0;
   void vider() noexcept;
 
  private:
-  void placer(std::size_t rang) noexcept;
-  std::vector<Touche> touches_;
-  std::vector<std::uint32_t> cases_;  // touch number + 1 by the record's address; 0: empty
+  IndexCles cles_;
+  std::vector<Touche> touches_;  // by key number less one
 };
 
 // The provisional key of the n-th style a page analysed ahead of its turn
@@ -306,15 +305,15 @@ struct ChampsRun {
 std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
                                    std::string& signature);
 
-// Notes a credit of a page analysed ahead of its turn: the style `fiche`,
-// under `cle`, is touched (it will move to the end) and, when `au_volume`,
-// gets `longueur` added to its volume. A length is a count of characters,
+// Notes a credit of a page analysed ahead of its turn: the style under
+// `cle` is touched (it will move to the end) and, when `au_volume`, gets
+// `longueur` added to its volume. A length is a count of characters,
 // a whole number: added up, such lengths make an exact sum, which one
 // addition then adds to the volume (a whole number too) exactly as the
 // additions one by one would. A length that is not one marks the page
 // (longueur_inexacte).
-void noter_credit(CreditsDifferes& differes, const style* fiche, std::string_view cle,
-                  double longueur, bool au_volume);
+void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
+                  bool au_volume);
 
 // Puts a page's operations in summed form, which leaves a registry exactly
 // as the operations one by one do, with one move per style: first the
