@@ -37,12 +37,13 @@ QString depuis_octets(const std::string& texte) {
 }
 
 // Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, on the
-// run's threads; a slice that fails (out of memory) is done again, with the
-// rest, on this thread, where the failure may say so.
+// run's threads, each given at least `par_fil` slices; a slice that fails
+// (out of memory) is done again, with the rest, on this thread, where the
+// failure may say so.
 void par_tranches(ProjetAnalyse& projet, std::size_t nombre, std::size_t tranche,
-                  const std::function<void(std::size_t, std::size_t)>& etape) {
+                  std::size_t par_fil, const std::function<void(std::size_t, std::size_t)>& etape) {
   const std::size_t tranches = (nombre + tranche - 1) / tranche;
-  const std::size_t echec = executer_en_parallele(tranches, 2, [&](std::size_t t) {
+  const std::size_t echec = executer_en_parallele(tranches, par_fil, [&](std::size_t t) {
     try {
       etape(t * tranche, std::min(nombre, (t + 1) * tranche));
       return true;
@@ -55,15 +56,26 @@ void par_tranches(ProjetAnalyse& projet, std::size_t nombre, std::size_t tranche
 
 // Sets every style's page map from the pages' style lists: the maps are set
 // all "0" in runs of styles, then the pages are marked in runs of their own,
-// both on the run's threads (a site of many pages and many styles fills and
-// marks millions of places).
+// both on the run's threads when there is enough to share (a site of many
+// pages and many styles fills and marks millions of places; below about a
+// million places a thread, starting the threads costs more than they save).
 void marquer_presence_pages(ProjetAnalyse& projet, std::span<const std::string_view> listes) {
   const PresencePages presence(projet.styles, listes.size());
-  par_tranches(projet, presence.nombre_styles(), 64,
+  constexpr std::size_t places_par_fil = std::size_t{1} << 20;
+  const auto tranches_par_fil = [](std::size_t places_par_tranche) {
+    return std::max<std::size_t>(2, places_par_fil / std::max<std::size_t>(places_par_tranche, 1));
+  };
+  constexpr std::size_t styles_par_tranche = 64;
+  par_tranches(projet, presence.nombre_styles(), styles_par_tranche,
+               tranches_par_fil(styles_par_tranche * listes.size()),
                [&](std::size_t debut, std::size_t fin) { presence.remplir(debut, fin); });
-  par_tranches(projet, listes.size(), 256, [&](std::size_t debut, std::size_t fin) {
-    presence.marquer(listes, debut, fin);
-  });
+  constexpr std::size_t pages_par_tranche = 256;
+  std::size_t octets_listes = 0;
+  for (const std::string_view liste : listes) octets_listes += liste.size();
+  const std::size_t octets_par_tranche =
+      octets_listes / std::max<std::size_t>(1, (listes.size() + pages_par_tranche - 1) / pages_par_tranche);
+  par_tranches(projet, listes.size(), pages_par_tranche, tranches_par_fil(octets_par_tranche),
+               [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); });
 }
 
 }  // namespace

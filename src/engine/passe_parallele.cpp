@@ -150,11 +150,26 @@ struct Instantane {
 // A worker's copies of the state, kept from page to page while the project's
 // state does not change but for the styles pages taken created, which the
 // worker adds to its copy from the journal before its next page.
+// A worker's generation while it holds no copies.
+constexpr std::uint64_t sans_copie = std::numeric_limits<std::uint64_t>::max();
+
 struct Ouvrier : Instantane {
-  std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t generation = sans_copie;
   Ajouts ajouts;  // what the copy holds beyond the state it was copied from
   NotesCredits notes;  // a page's credits as they come: room kept from page to page
 };
+
+// Lets the worker's copies of the state go, its page table and its notes'
+// room kept.
+void liberer_copies(Ouvrier& ouvrier) {
+  EtatPages pages = std::move(ouvrier.projet.pages);
+  ouvrier.projet = ProjetAnalyse{};
+  ouvrier.projet.pages = std::move(pages);
+  ouvrier.page = PageAnalyse{};
+  ouvrier.journal = 0;
+  ouvrier.ajouts = {};
+  ouvrier.generation = sans_copie;
+}
 
 struct ResultatPage {
   int ouvrier = -1;  // the worker that analysed the page
@@ -329,7 +344,6 @@ struct PassePages::Etat {
   int prochain = 0;              // the next page a worker takes
   int limite = 0;                // workers take pages below it
   int en_cours = 0;              // pages taken by a worker and not finished
-  int tables_copiees = 0;        // workers whose page table is made
   // What the run waits for on `pret`, so that a worker wakes it only then
   // (waking it for every page finished out of its order costs a switch of
   // threads each time): a page (-1: none), or the workers to stop.
@@ -400,17 +414,14 @@ bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou, int ouvri
 void PassePages::Etat::boucle(int k) {
   Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
   // A page's pass reads and writes the record of that page only, which the
-  // worker sets before each pass: the other records stay empty.
+  // worker sets before each pass: the other records stay empty. The table
+  // is made here, on the worker's thread, while the run goes on (the run
+  // changes records, never the table's size).
   try {
     ouvrier.projet.pages.tableau_pages.resize(projet.pages.tableau_pages.size());
   } catch (...) {
     ouvrier.projet.pages = EtatPages{};  // out of memory: see below
   }
-  {
-    std::lock_guard verrou(mutex);
-    ++tables_copiees;
-  }
-  pret.notify_all();
   for (;;) {
     int numero = 0;
     std::uint64_t g = 0;
@@ -418,6 +429,15 @@ void PassePages::Etat::boucle(int k) {
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
     {
       std::unique_lock verrou(mutex);
+      // Every page has been handed out: the worker's copies go now, on its
+      // own thread, while the run takes the last pages, rather than after
+      // the run. A page analysed again later takes them afresh.
+      if (prochain >= nombre && !arret && ouvrier.generation != sans_copie &&
+          finition_de(k) == finitions.end()) {
+        verrou.unlock();
+        liberer_copies(ouvrier);
+        continue;
+      }
       reveil.wait(verrou, [this, k] {
         return arret || finition_de(k) != finitions.end() || (en_marche && prochain < limite);
       });
@@ -435,7 +455,7 @@ void PassePages::Etat::boucle(int k) {
       // Without its page table the worker leaves every page to its turn.
       if (n >= ouvrier.projet.pages.tableau_pages.size()) throw std::bad_alloc();
       if (ouvrier.generation != g) {
-        ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
+        ouvrier.generation = sans_copie;
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
         ouvrier.journal = copie->journal;
         ouvrier.ajouts = {};
@@ -449,7 +469,7 @@ void PassePages::Etat::boucle(int k) {
       // Out of memory, say: the page is analysed in its turn (a page
       // without a result is), and the worker's copies are taken afresh.
       if (resultats[n]) resultats[n]->differee.a_refaire = true;
-      ouvrier.generation = std::numeric_limits<std::uint64_t>::max();
+      ouvrier.generation = sans_copie;
     }
     bool reveiller = false;
     {
@@ -550,10 +570,6 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   e.prets.assign(n, 0);
   e.ouvriers.resize(static_cast<std::size_t>(fils));
   for (int k = 0; k < fils; ++k) e.fils.emplace_back([&e, k] { e.boucle(k); });
-  // Each worker makes its page table on its own thread; the run goes on
-  // once every table is made.
-  std::unique_lock verrou(e.mutex);
-  e.pret.wait(verrou, [&e] { return e.tables_copiees == static_cast<int>(e.fils.size()); });
 }
 
 PassePages::~PassePages() {

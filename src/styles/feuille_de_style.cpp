@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -68,6 +69,13 @@ std::size_t fin_chaine(const std::u32string& t, std::size_t i) {
 }  // namespace
 
 std::string ecrire_valeur_css(std::string_view valeur) {
+  // Most values ("12pt", "bold", "#FF0000", "arial") are printable ASCII
+  // with nothing to escape: written as they are.
+  if (std::all_of(valeur.begin(), valeur.end(), [](char c) {
+        return passe_tel_quel(static_cast<unsigned char>(c)) && c != '\\' && c != '"' &&
+               c != '\'' && c != '/';
+      }))
+    return std::string(valeur);
   // The characters of the value: a stored value is ASCII with CSS escapes; a
   // raw byte left in it is read as UTF-8 when the bytes are valid UTF-8, else
   // as windows-1252.
@@ -264,6 +272,7 @@ std::string composer_feuille_de_style(EtatStyles& etat, EtatFamilles& familles,
   etat.volume_total = 0;
 
   std::string texte;
+  texte.reserve(etat.dico_styles.size() * 160);
   for (const auto& entree : etat.dico_styles) {
     style& s = *entree.fiche;
     if (!(s.VOLUMEOCTETS > 0)) continue;

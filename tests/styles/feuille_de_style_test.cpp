@@ -255,6 +255,10 @@ TEST_P(EcrireValeurCss, EscapesWhatCouldMisreadOrBreakTheSheet) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, EcrireValeurCss,
     ::testing::Values(CasValeur{"Ascii", "\"times new roman\",serif", "\"times new roman\",serif"},
+                      CasValeur{"PlainValues", "12pt bold #FF00FF rgb(1,2,3) 1.5em 50%",
+                                "12pt bold #FF00FF rgb(1,2,3) 1.5em 50%"},
+                      CasValeur{"Empty", "", ""},
+                      CasValeur{"Delete", "a\x7F", "a\\00007f"},
                       CasValeur{"Utf8Chinese",
                                 "\"\xE5\xBE\xAE\xE8\xBD\xAF \xE9\x9B\x85\xE9\xBB\x91\",arial",
                                 "\"\\005fae\\008f6f  \\0096c5\\009ed1\",arial"},
