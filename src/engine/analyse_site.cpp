@@ -78,6 +78,21 @@ void marquer_presence_pages(ProjetAnalyse& projet, std::span<const std::string_v
                [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); });
 }
 
+// The page maps of the run's styles, and the preview sheet in the work
+// folder's style-sheet folder.
+ResultatEcriture finir_styles(ProjetAnalyse& projet) {
+  std::vector<std::string_view> styles_de_page;
+  styles_de_page.reserve(projet.pages.tableau_pages.size());
+  for (const auto& page : projet.pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
+  marquer_presence_pages(projet, styles_de_page);
+
+  const QString travail = depuis_octets(projet.projet.dossier_travail);
+  const QString dossier_css = depuis_octets(projet.projet.nom_dossier_css);
+  QDir(travail).mkpath(dossier_css);
+  return ecrire_feuille_de_style(projet.styles, projet.familles, FormeFeuille::apercu, travail,
+                                 dossier_css);
+}
+
 }  // namespace
 
 int pourcentage_pages(std::int64_t pages_faites, std::int64_t nombre) noexcept {
@@ -156,6 +171,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   // The page whose analysis failed; the workers are stopped before the
   // project is closed.
   std::int32_t en_echec = -1;
+  ResultatEcriture feuille;
   {
     int fils = nombre_fils(projet.fils_analyse);
     if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
@@ -199,6 +215,11 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
       fenetres.afficher_progression(RangeeProgression::pages, p, texte_pourcentage(p));
       fenetres.laisser_passer_evenements();
     }
+    // Once the last page is taken the site's styles are complete: their
+    // page maps and the preview sheet are made while the workers write the
+    // last pages taken and let their copies go (neither touches the styles
+    // or the pages' style lists).
+    if (en_echec < 0) feuille = finir_styles(projet);
     if (const int non_ecrite = passe.finir();
         non_ecrite >= 0 && (en_echec < 0 || non_ecrite < en_echec))
       en_echec = non_ecrite;
@@ -213,17 +234,6 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
     return false;
   }
 
-  std::vector<std::string_view> styles_de_page;
-  styles_de_page.reserve(pages.tableau_pages.size());
-  for (const auto& page : pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
-  marquer_presence_pages(projet, styles_de_page);
-
-  // The preview sheet goes into the work folder's style-sheet folder.
-  const QString travail = depuis_octets(projet.projet.dossier_travail);
-  const QString dossier_css = depuis_octets(projet.projet.nom_dossier_css);
-  QDir(travail).mkpath(dossier_css);
-  const ResultatEcriture feuille = ecrire_feuille_de_style(
-      projet.styles, projet.familles, FormeFeuille::apercu, travail, dossier_css);
   if (!feuille) {
     fermer_projet_sur_erreur(projet.projet, feuille.chemin);
     return false;
