@@ -150,6 +150,9 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   const std::int32_t nombre = pages.nombre_pages();
 
   erreur_ecriture_pages() = 0;
+  // The former run's styles go once the workers are busy (letting
+  // thousands of records go takes a while).
+  RegistreStyles styles_precedents = projet.styles.dico_styles.extraire();
   vider_registre_styles(projet.styles, texte_fixe(id_fixe::mot_style).toStdString());
   reinitialiser_analyse(projet, analyse);
   indexer_pages(pages);
@@ -176,6 +179,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
     int fils = nombre_fils(projet.fils_analyse);
     if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
     PassePages passe(projet, analyse, fils);
+    styles_precedents = RegistreStyles{};
     const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };
     for (std::int32_t i = 0; i < nombre; ++i) {
       bool ok = false;

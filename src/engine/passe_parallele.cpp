@@ -569,6 +569,9 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   e.resultats.resize(n);
   e.prets.assign(n, 0);
   e.ouvriers.resize(static_cast<std::size_t>(fils));
+  // Set going from the first page before the threads are made: each starts
+  // on a page as soon as it runs, while the next is being made.
+  e.demarrer(0);
   for (int k = 0; k < fils; ++k) e.fils.emplace_back([&e, k] { e.boucle(k); });
 }
 

@@ -51,9 +51,10 @@ std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
 class PassePages {
  public:
   // The run's pages on `fils` threads (1: every page in its turn, on the
-  // calling thread). The values must outlive the object; a worker is given
-  // a page's record as it stands when it takes the page (a page's pass
-  // reads no other page's record).
+  // calling thread), set going at once from the first page: the project's
+  // state must be the one the first page's pass starts from. The values
+  // must outlive the object; a worker is given a page's record as it stands
+  // when it takes the page (a page's pass reads no other page's record).
   PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils);
   ~PassePages();
   PassePages(const PassePages&) = delete;

@@ -112,6 +112,13 @@ class RegistreStyles {
   // Removes the entry, keeping the order of the others; false when absent.
   bool retirer(std::string_view cle);
   void vider() noexcept { table_.clear(); }
+  // Empties the registry, handing its entries over: the caller lets them go
+  // when it suits it.
+  RegistreStyles extraire() noexcept {
+    RegistreStyles entrees;
+    entrees.table_.swap(table_);
+    return entrees;
+  }
   // Keys looked up and not found are noted there while it is set (a copy
   // of the registry that a page analysed ahead of its turn works on).
   void noter_absences(std::vector<std::string>* absences) noexcept { absences_ = absences; }
