@@ -36,55 +36,50 @@ QString depuis_octets(const std::string& texte) {
   return QFile::decodeName(QByteArray::fromStdString(texte));
 }
 
-// Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, on the
-// run's threads, each given at least `par_fil` slices; a slice that fails
-// (out of memory) is done again, with the rest, on this thread, where the
-// failure may say so.
-void par_tranches(ProjetAnalyse& projet, std::size_t nombre, std::size_t tranche,
-                  std::size_t par_fil, const std::function<void(std::size_t, std::size_t)>& etape) {
+// Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, shared
+// with the run's workers; a slice that fails (out of memory) is done again,
+// with the rest, on this thread, where the failure may say so.
+void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
+                  const std::function<void(std::size_t, std::size_t)>& etape) {
+  tranche = std::max<std::size_t>(tranche, 1);
   const std::size_t tranches = (nombre + tranche - 1) / tranche;
-  const std::size_t echec = executer_en_parallele(tranches, par_fil, [&](std::size_t t) {
+  const std::size_t echec = passe.executer(tranches, [&](std::size_t t) {
     try {
       etape(t * tranche, std::min(nombre, (t + 1) * tranche));
       return true;
     } catch (...) {
       return false;
     }
-  }, projet.fils_analyse);
+  });
   if (echec < tranches) etape(echec * tranche, nombre);
 }
 
 // Sets every style's page map from the pages' style lists: the maps are set
 // all "0" in runs of styles, then the pages are marked in runs of their own,
-// both on the run's threads when there is enough to share (a site of many
-// pages and many styles fills and marks millions of places; below about a
-// million places a thread, starting the threads costs more than they save).
-void marquer_presence_pages(ProjetAnalyse& projet, std::span<const std::string_view> listes) {
+// both shared with the run's workers (a site of many pages and many styles
+// fills and marks millions of places). A slice is about a megabyte of maps
+// (filling is quick: waking the workers for less costs more than it
+// saves), or 64 KB of lists (each entry is looked up).
+void marquer_presence_pages(PassePages& passe, ProjetAnalyse& projet,
+                            std::span<const std::string_view> listes) {
   const PresencePages presence(projet.styles, listes.size());
-  constexpr std::size_t places_par_fil = std::size_t{1} << 20;
-  const auto tranches_par_fil = [](std::size_t places_par_tranche) {
-    return std::max<std::size_t>(2, places_par_fil / std::max<std::size_t>(places_par_tranche, 1));
-  };
-  constexpr std::size_t styles_par_tranche = 64;
-  par_tranches(projet, presence.nombre_styles(), styles_par_tranche,
-               tranches_par_fil(styles_par_tranche * listes.size()),
+  const std::size_t pages = std::max<std::size_t>(listes.size(), 1);
+  par_tranches(passe, presence.nombre_styles(), (std::size_t{1} << 20) / pages,
                [&](std::size_t debut, std::size_t fin) { presence.remplir(debut, fin); });
-  constexpr std::size_t pages_par_tranche = 256;
   std::size_t octets_listes = 0;
   for (const std::string_view liste : listes) octets_listes += liste.size();
-  const std::size_t octets_par_tranche =
-      octets_listes / std::max<std::size_t>(1, (listes.size() + pages_par_tranche - 1) / pages_par_tranche);
-  par_tranches(projet, listes.size(), pages_par_tranche, tranches_par_fil(octets_par_tranche),
+  const std::size_t octets_par_page = std::max<std::size_t>(octets_listes / pages, 1);
+  par_tranches(passe, listes.size(), 64 * 1024 / octets_par_page,
                [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); });
 }
 
 // The page maps of the run's styles, and the preview sheet in the work
 // folder's style-sheet folder.
-ResultatEcriture finir_styles(ProjetAnalyse& projet) {
+ResultatEcriture finir_styles(PassePages& passe, ProjetAnalyse& projet) {
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(projet.pages.tableau_pages.size());
   for (const auto& page : projet.pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
-  marquer_presence_pages(projet, styles_de_page);
+  marquer_presence_pages(passe, projet, styles_de_page);
 
   const QString travail = depuis_octets(projet.projet.dossier_travail);
   const QString dossier_css = depuis_octets(projet.projet.nom_dossier_css);
@@ -223,7 +218,7 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
     // page maps and the preview sheet are made while the workers write the
     // last pages taken and let their copies go (neither touches the styles
     // or the pages' style lists).
-    if (en_echec < 0) feuille = finir_styles(projet);
+    if (en_echec < 0) feuille = finir_styles(passe, projet);
     if (const int non_ecrite = passe.finir();
         non_ecrite >= 0 && (en_echec < 0 || non_ecrite < en_echec))
       en_echec = non_ecrite;

@@ -360,6 +360,14 @@ struct PassePages::Etat {
   // The styles the pages taken ahead created, in the order they came; only
   // added to (its entries stay where they are), by the run.
   std::deque<StyleRejoue> journal;
+  // Tasks the run shares with the workers once every page is taken
+  // (executer): the task, how many, the next to take, how many are done,
+  // the lowest that failed.
+  const std::function<bool(std::size_t)>* tache = nullptr;
+  std::size_t taches = 0;
+  std::size_t tache_suivante = 0;
+  std::size_t taches_faites = 0;
+  std::size_t tache_en_echec = 0;
 
   // The run's side only.
   std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
@@ -374,6 +382,7 @@ struct PassePages::Etat {
   void boucle(int k);
   std::deque<Finition>::iterator finition_de(int ouvrier);
   bool finir_une(std::unique_lock<std::mutex>& verrou, int ouvrier = -1);
+  bool faire_tache(std::unique_lock<std::mutex>& verrou);
   void demarrer(int numero);
   void arreter();
   void abandonner_depuis(int numero);
@@ -411,6 +420,25 @@ bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou, int ouvri
   return true;
 }
 
+// Takes the next shared task, if any, and does it, the lock released
+// meanwhile; false when none was left to take.
+bool PassePages::Etat::faire_tache(std::unique_lock<std::mutex>& verrou) {
+  if (!tache || tache_suivante >= taches) return false;
+  const std::size_t i = tache_suivante++;
+  const std::function<bool(std::size_t)>& t = *tache;
+  verrou.unlock();
+  bool ok = false;
+  try {
+    ok = t(i);
+  } catch (...) {
+    ok = false;
+  }
+  verrou.lock();
+  if (!ok) tache_en_echec = std::min(tache_en_echec, i);
+  if (++taches_faites == taches) pret.notify_all();
+  return true;
+}
+
 void PassePages::Etat::boucle(int k) {
   Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
   // A page's pass reads and writes the record of that page only, which the
@@ -439,9 +467,11 @@ void PassePages::Etat::boucle(int k) {
         continue;
       }
       reveil.wait(verrou, [this, k] {
-        return arret || finition_de(k) != finitions.end() || (en_marche && prochain < limite);
+        return arret || finition_de(k) != finitions.end() || (en_marche && prochain < limite) ||
+               (tache && tache_suivante < taches);
       });
       if (finir_une(verrou, k)) continue;
+      if (faire_tache(verrou)) continue;
       if (arret) break;
       numero = prochain++;
       ++en_cours;
@@ -706,6 +736,31 @@ int PassePages::finir() {
   }
   e.pret.wait(verrou, [&e] { return e.finitions.empty() && e.finitions_en_cours == 0; });
   return e.echec_finition;
+}
+
+std::size_t PassePages::executer(std::size_t nombre,
+                                 const std::function<bool(std::size_t)>& tache) {
+  Etat& e = *etat_;
+  // One task alone is done here, without waking anyone.
+  if (e.fils.empty() || nombre <= 1) {
+    std::size_t en_echec = nombre;
+    for (std::size_t i = 0; i < nombre; ++i)
+      if (!tache(i)) en_echec = std::min(en_echec, i);
+    return en_echec;
+  }
+  std::unique_lock verrou(e.mutex);
+  e.tache = &tache;
+  e.taches = nombre;
+  e.tache_suivante = 0;
+  e.taches_faites = 0;
+  e.tache_en_echec = nombre;
+  e.reveil.notify_all();
+  while (e.faire_tache(verrou)) {
+  }
+  e.pret.wait(verrou, [&e] { return e.taches_faites == e.taches; });
+  e.tache = nullptr;
+  e.taches = 0;
+  return e.tache_en_echec;
 }
 
 int PassePages::page_non_ecrite() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -328,29 +329,65 @@ TEST_F(PasseParallele, HostileCorpusAsOneSiteGivesWhatOneThreadGives) {
   comparer(pages);
 }
 
-// Tasks spread over the cores: every task runs once when none fails; when
-// some fail, the lowest failing index is the answer, whatever the order the
-// threads met them in.
-TEST(ExecuterEnParallele, RunsEveryTaskOnceAndAnswersTheFirstFailure) {
+// Tasks spread over the cores, by new threads or by a run's workers: every
+// task runs once when none fails; when some fail, the lowest failing index
+// is the answer, whatever the order the threads met them in (new threads
+// start no task after a failure; a run's workers do them all).
+using Executeur =
+    std::function<std::size_t(std::size_t, const std::function<bool(std::size_t)>&)>;
+
+void verifier_executeur(const Executeur& executer, bool toutes_faites) {
   struct Cas {
     std::size_t nombre;
     std::vector<std::size_t> echecs;
     std::size_t attendu;
   };
-  for (const Cas& cas : {Cas{0, {}, 0}, Cas{5, {}, 5}, Cas{1000, {}, 1000}, Cas{1000, {999}, 999},
-                         Cas{1000, {700, 3, 400}, 3}, Cas{10, {0}, 0}}) {
+  for (const Cas& cas : {Cas{0, {}, 0}, Cas{1, {}, 1}, Cas{5, {}, 5}, Cas{1000, {}, 1000},
+                         Cas{1000, {999}, 999}, Cas{1000, {700, 3, 400}, 3}, Cas{10, {0}, 0}}) {
     std::vector<std::atomic<int>> passages(cas.nombre);
-    const std::size_t premier = executer_en_parallele(cas.nombre, 4, [&](std::size_t i) {
+    const std::size_t premier = executer(cas.nombre, [&](std::size_t i) {
       ++passages[i];
       return std::find(cas.echecs.begin(), cas.echecs.end(), i) == cas.echecs.end();
     });
     EXPECT_EQ(premier, cas.attendu) << cas.nombre;
     for (std::size_t i = 0; i < cas.nombre; ++i) {
       EXPECT_LE(passages[i].load(), 1) << i;
-      if (i < cas.attendu) {
+      if (i < cas.attendu || toutes_faites) {
         EXPECT_EQ(passages[i].load(), 1) << i;
       }
     }
+  }
+}
+
+TEST(ExecuterEnParallele, RunsEveryTaskOnceAndAnswersTheFirstFailure) {
+  verifier_executeur(
+      [](std::size_t nombre, const std::function<bool(std::size_t)>& tache) {
+        return executer_en_parallele(nombre, 4, tache);
+      },
+      false);
+}
+
+// The same tasks shared with a run's workers, which have pages of their
+// own to analyse (pages without a working copy: each is left to its turn),
+// and on one thread.
+TEST_F(PasseParallele, TasksSharedWithTheWorkersRunOnceAndAnswerTheFirstFailure) {
+  for (const int fils : {1, 4}) {
+    vider_moteur();
+    installer_services_moteur();
+    etat_projet().dossier_travail = travail_.generic_string();
+    ProjetAnalyse& projet = projet_analyse_programme();
+    projet.pages.tableau_pages.resize(6);
+    for (std::size_t i = 0; i < projet.pages.tableau_pages.size(); ++i) {
+      projet.pages.tableau_pages[i].nom_page = "absente" + std::to_string(i) + ".htm";
+      projet.pages.tableau_pages[i].chemin_travail =
+          (travail_ / projet.pages.tableau_pages[i].nom_page).generic_string();
+    }
+    PassePages passe(projet, page_analyse_programme(), fils);
+    verifier_executeur(
+        [&passe](std::size_t nombre, const std::function<bool(std::size_t)>& tache) {
+          return passe.executer(nombre, tache);
+        },
+        true);
   }
 }
 
