@@ -147,12 +147,12 @@ struct Instantane {
   std::size_t journal = 0;
 };
 
-// A worker's copies of the state, kept from page to page while the project's
-// state does not change but for the styles pages taken created, which the
-// worker adds to its copy from the journal before its next page.
 // A worker's generation while it holds no copies.
 constexpr std::uint64_t sans_copie = std::numeric_limits<std::uint64_t>::max();
 
+// A worker's copies of the state, kept from page to page while the project's
+// state does not change but for the styles pages taken created, which the
+// worker adds to its copy from the journal before its next page.
 struct Ouvrier : Instantane {
   std::uint64_t generation = sans_copie;
   Ajouts ajouts;  // what the copy holds beyond the state it was copied from
