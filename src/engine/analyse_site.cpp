@@ -145,10 +145,9 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   const std::int32_t nombre = pages.nombre_pages();
 
   erreur_ecriture_pages() = 0;
-  // The former run's styles go once the workers are busy (letting
-  // thousands of records go takes a while).
-  RegistreStyles styles_precedents = projet.styles.dico_styles.extraire();
-  vider_registre_styles(projet.styles, texte_fixe(id_fixe::mot_style).toStdString());
+  // The former run's styles go once the workers are busy.
+  RegistreStyles styles_precedents =
+      vider_registre_styles(projet.styles, texte_fixe(id_fixe::mot_style).toStdString());
   reinitialiser_analyse(projet, analyse);
   indexer_pages(pages);
   analyse.format.selecteurs_classes.vider();
@@ -215,9 +214,9 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
       fenetres.laisser_passer_evenements();
     }
     // Once the last page is taken the site's styles are complete: their
-    // page maps and the preview sheet are made while the workers write the
-    // last pages taken and let their copies go (neither touches the styles
-    // or the pages' style lists).
+    // page maps and the preview sheet are made while the workers still
+    // write the last pages taken and let their copies go, which touches
+    // neither the styles nor the pages' style lists.
     if (en_echec < 0) feuille = finir_styles(passe, projet);
     if (const int non_ecrite = passe.finir();
         non_ecrite >= 0 && (en_echec < 0 || non_ecrite < en_echec))

@@ -420,6 +420,19 @@ bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou, int ouvri
   return true;
 }
 
+namespace {
+
+// Task `i` of a shared run; false when it failed, or threw.
+bool faire(const std::function<bool(std::size_t)>& tache, std::size_t i) noexcept {
+  try {
+    return tache(i);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
 // Takes the next shared task, if any, and does it, the lock released
 // meanwhile; false when none was left to take.
 bool PassePages::Etat::faire_tache(std::unique_lock<std::mutex>& verrou) {
@@ -427,12 +440,7 @@ bool PassePages::Etat::faire_tache(std::unique_lock<std::mutex>& verrou) {
   const std::size_t i = tache_suivante++;
   const std::function<bool(std::size_t)>& t = *tache;
   verrou.unlock();
-  bool ok = false;
-  try {
-    ok = t(i);
-  } catch (...) {
-    ok = false;
-  }
+  const bool ok = faire(t, i);
   verrou.lock();
   if (!ok) tache_en_echec = std::min(tache_en_echec, i);
   if (++taches_faites == taches) pret.notify_all();
@@ -745,7 +753,7 @@ std::size_t PassePages::executer(std::size_t nombre,
   if (e.fils.empty() || nombre <= 1) {
     std::size_t en_echec = nombre;
     for (std::size_t i = 0; i < nombre; ++i)
-      if (!tache(i)) en_echec = std::min(en_echec, i);
+      if (!faire(tache, i)) en_echec = std::min(en_echec, i);
     return en_echec;
   }
   std::unique_lock verrou(e.mutex);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,7 +29,6 @@
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <deque>
 
 #include "app/core/textes.h"
 #include "engine/apparence_xhtml.h"

@@ -138,14 +138,15 @@ std::string signature_sans_lien(const style& s) {
 
 // ---- State -----------------------------------------------------------------
 
-void vider_registre_styles(EtatStyles& etat, std::string radical_nom_style) {
-  etat.dico_styles.vider();
+RegistreStyles vider_registre_styles(EtatStyles& etat, std::string radical_nom_style) {
+  RegistreStyles anciennes = etat.dico_styles.extraire();
   // The interface names and the signature index were those of the styles
   // just dropped: a key of the index may go to another formatting in this
   // run, and a formatting found there would be credited to that style.
   etat.noms_interface.clear();
   etat.dico_signatures.clear();
   etat.radical_nom_style = std::move(radical_nom_style);
+  return anciennes;
 }
 
 std::size_t chercher_nom_interface(std::string_view noms_interface, std::string_view nom) {

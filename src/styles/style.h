@@ -230,8 +230,9 @@ struct EtatStyles {
 
 // Empties the registry, and the interface names of its styles, for a new
 // analysis run, and sets the base word of generated names. Signatures and
-// volumes are left to their owners.
-void vider_registre_styles(EtatStyles& etat, std::string radical_nom_style);
+// volumes are left to their owners. Answers the former entries, which the
+// caller lets go when it suits it (thousands of records take a while).
+RegistreStyles vider_registre_styles(EtatStyles& etat, std::string radical_nom_style);
 
 // Start of the entry "." + nom in a list of interface names (each entry
 // followed by "*"), compared entry by entry without regard to case, so that
