@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <span>
 
@@ -37,13 +38,27 @@ QString depuis_octets(const std::string& texte) {
 }
 
 // Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, shared
-// with the run's workers; a slice that fails (out of memory) is done again,
-// with the rest, on this thread, where the failure may say so.
+// with the run's workers, and `autre` (when given) alongside them, as the
+// first task taken. A slice that fails (out of memory) is done again, with
+// the rest, on this thread, where the failure may say so; what `autre`
+// throws is thrown here once the slices are done.
 void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
-                  const std::function<void(std::size_t, std::size_t)>& etape) {
+                  const std::function<void(std::size_t, std::size_t)>& etape,
+                  const std::function<void()>& autre = {}) {
   tranche = std::max<std::size_t>(tranche, 1);
   const std::size_t tranches = (nombre + tranche - 1) / tranche;
-  const std::size_t echec = passe.executer(tranches, [&](std::size_t t) {
+  const std::size_t premiere = autre ? 1 : 0;
+  std::exception_ptr echec_autre;
+  const std::size_t echec = passe.executer(premiere + tranches, [&](std::size_t t) {
+    if (t < premiere) {
+      try {
+        autre();
+      } catch (...) {
+        echec_autre = std::current_exception();
+      }
+      return true;
+    }
+    t -= premiere;
     try {
       etape(t * tranche, std::min(nombre, (t + 1) * tranche));
       return true;
@@ -51,7 +66,8 @@ void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
       return false;
     }
   });
-  if (echec < tranches) etape(echec * tranche, nombre);
+  if (echec < premiere + tranches) etape((echec - premiere) * tranche, nombre);
+  if (echec_autre) std::rethrow_exception(echec_autre);
 }
 
 // Sets every style's page map from the pages' style lists: the maps are set
@@ -59,9 +75,11 @@ void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
 // both shared with the run's workers (a site of many pages and many styles
 // fills and marks millions of places). A slice is about a megabyte of maps
 // (filling is quick: waking the workers for less costs more than it
-// saves), or 64 KB of lists (each entry is looked up).
+// saves), or 64 KB of lists (each entry is looked up). `pendant` runs
+// alongside the marks.
 void marquer_presence_pages(PassePages& passe, ProjetAnalyse& projet,
-                            std::span<const std::string_view> listes) {
+                            std::span<const std::string_view> listes,
+                            const std::function<void()>& pendant) {
   const PresencePages presence(projet.styles, listes.size());
   const std::size_t pages = std::max<std::size_t>(listes.size(), 1);
   par_tranches(passe, presence.nombre_styles(), (std::size_t{1} << 20) / pages,
@@ -69,23 +87,29 @@ void marquer_presence_pages(PassePages& passe, ProjetAnalyse& projet,
   std::size_t octets_listes = 0;
   for (const std::string_view liste : listes) octets_listes += liste.size();
   const std::size_t octets_par_page = std::max<std::size_t>(octets_listes / pages, 1);
-  par_tranches(passe, listes.size(), 64 * 1024 / octets_par_page,
-               [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); });
+  par_tranches(
+      passe, listes.size(), 64 * 1024 / octets_par_page,
+      [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); }, pendant);
 }
 
 // The page maps of the run's styles, and the preview sheet in the work
-// folder's style-sheet folder.
+// folder's style-sheet folder, written while the maps are marked: the sheet
+// and its bookkeeping read and write nothing of the maps, which the marks
+// alone write, each in a place of its own.
 ResultatEcriture finir_styles(PassePages& passe, ProjetAnalyse& projet) {
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(projet.pages.tableau_pages.size());
   for (const auto& page : projet.pages.tableau_pages) styles_de_page.push_back(page.styles_de_page);
-  marquer_presence_pages(passe, projet, styles_de_page);
 
   const QString travail = depuis_octets(projet.projet.dossier_travail);
   const QString dossier_css = depuis_octets(projet.projet.nom_dossier_css);
   QDir(travail).mkpath(dossier_css);
-  return ecrire_feuille_de_style(projet.styles, projet.familles, FormeFeuille::apercu, travail,
-                                 dossier_css);
+  ResultatEcriture feuille;
+  marquer_presence_pages(passe, projet, styles_de_page, [&] {
+    feuille = ecrire_feuille_de_style(projet.styles, projet.familles, FormeFeuille::apercu,
+                                      travail, dossier_css, faire_ensemble);
+  });
+  return feuille;
 }
 
 }  // namespace

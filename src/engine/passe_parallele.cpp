@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -34,6 +35,130 @@ int nombre_fils(int demandes) {
   return coeurs == 0 ? 1 : static_cast<int>(coeurs);
 }
 
+namespace {
+
+// ---- Threads kept from run to run --------------------------------------------
+
+// Threads that outlive the work they are given: the analysis sets a worker
+// per core going for every run, and the save and the scans share their work
+// the same way. Making eight threads (their stacks mapped while the first
+// ones already fault their pages in) and ending them cost a 200-page run
+// about 3 ms on eight cores. A thread done with its work waits for the next;
+// a new one is made only when none is waiting. They end with the program.
+class ReserveFils {
+ public:
+  static ReserveFils& commune() {
+    static ReserveFils reserve;
+    return reserve;
+  }
+
+  ReserveFils() = default;
+  ReserveFils(const ReserveFils&) = delete;
+  ReserveFils& operator=(const ReserveFils&) = delete;
+
+  ~ReserveFils() {
+    {
+      std::lock_guard verrou(mutex_);
+      arret_ = true;
+    }
+    for (const auto& f : fils_) f->reveil.notify_one();
+    for (const auto& f : fils_) f->fil.join();
+  }
+
+  // Runs `travail` (which must not throw) on a waiting thread, or on a new
+  // one; false, and nothing run, when no thread could be made.
+  bool lancer(std::function<void()> travail) {
+    std::unique_lock verrou(mutex_);
+    if (!libres_.empty()) {
+      Fil* f = libres_.back();
+      libres_.pop_back();
+      f->travail = std::move(travail);
+      f->reveil.notify_one();
+      return true;
+    }
+    try {
+      fils_.reserve(fils_.size() + 1);
+      libres_.reserve(fils_.size() + 1);
+      auto f = std::make_unique<Fil>();
+      Fil& nouveau = *f;
+      nouveau.travail = std::move(travail);
+      nouveau.fil = std::thread([this, &nouveau] { servir(nouveau); });
+      fils_.push_back(std::move(f));
+      return true;
+    } catch (...) {
+      return false;  // no more threads to be had
+    }
+  }
+
+ private:
+  struct Fil {
+    std::thread fil;
+    std::condition_variable reveil;
+    std::function<void()> travail;  // empty while the thread waits
+  };
+
+  void servir(Fil& f) {
+    std::unique_lock verrou(mutex_);
+    for (;;) {
+      f.reveil.wait(verrou, [&] { return f.travail || arret_; });
+      if (!f.travail) return;
+      std::function<void()> travail = std::move(f.travail);
+      f.travail = nullptr;
+      verrou.unlock();
+      travail();
+      travail = nullptr;  // what it holds goes on this thread, unlocked
+      verrou.lock();
+      libres_.push_back(&f);
+    }
+  }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Fil>> fils_;
+  std::vector<Fil*> libres_;  // room kept for every thread: adding never throws
+  bool arret_ = false;
+};
+
+// Work given to threads of the reserve, and waited for.
+class Equipe {
+ public:
+  Equipe() = default;
+  Equipe(const Equipe&) = delete;
+  Equipe& operator=(const Equipe&) = delete;
+  ~Equipe() { attendre(); }
+
+  // Runs `travail` on a thread of the reserve; false when none could be had.
+  bool lancer(const std::function<void()>& travail) {
+    {
+      std::lock_guard verrou(mutex_);
+      ++en_cours_;
+    }
+    if (ReserveFils::commune().lancer([this, travail] {
+          travail();
+          // Notified under the lock: once the last is done, the waiter may
+          // end this object as soon as it has the lock.
+          std::lock_guard verrou(mutex_);
+          if (--en_cours_ == 0) fini_.notify_all();
+        }))
+      return true;
+    std::lock_guard verrou(mutex_);
+    --en_cours_;
+    return false;
+  }
+
+  // Until every piece of work given is done.
+  void attendre() {
+    std::unique_lock verrou(mutex_);
+    fini_.wait(verrou, [this] { return en_cours_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable fini_;
+  int en_cours_ = 0;
+};
+
+}  // namespace
+
 std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
                                   const std::function<bool(std::size_t)>& tache, int demandes) {
   const std::size_t fils = std::max<std::size_t>(
@@ -41,7 +166,7 @@ std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
                                nombre / std::max<std::size_t>(par_fil, 1)));
   std::atomic<std::size_t> prochaine{0};
   std::atomic<std::size_t> premier_echec{nombre};
-  const auto travailler = [&] {
+  const std::function<void()> travailler = [&] {
     for (std::size_t i; (i = prochaine.fetch_add(1)) < nombre && i < premier_echec.load();) {
       if (tache(i)) continue;
       std::size_t connu = premier_echec.load();
@@ -49,16 +174,38 @@ std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
       }
     }
   };
-  std::vector<std::thread> autres;
-  try {
-    for (std::size_t f = 1; f < fils; ++f) autres.emplace_back(travailler);
-  } catch (const std::system_error&) {
-    // No more threads to be had: the tasks are shared by those there are,
-    // this one included.
+  Equipe autres;
+  // Without more threads to be had, the tasks are shared by those there
+  // are, this one included.
+  for (std::size_t f = 1; f < fils && autres.lancer(travailler); ++f) {
   }
   travailler();
-  for (auto& fil : autres) fil.join();
+  autres.attendre();
   return premier_echec.load();
+}
+
+void faire_ensemble(const std::function<void()>& a, const std::function<void()>& b) {
+  std::exception_ptr echec_a;
+  std::exception_ptr echec_b;
+  const std::function<void()> faire_a = [&] {
+    try {
+      a();
+    } catch (...) {
+      echec_a = std::current_exception();
+    }
+  };
+  {
+    Equipe autre;
+    const bool ailleurs = autre.lancer(faire_a);
+    try {
+      b();
+    } catch (...) {
+      echec_b = std::current_exception();
+    }
+    if (!ailleurs) faire_a();
+  }
+  if (echec_a) std::rethrow_exception(echec_a);
+  if (echec_b) std::rethrow_exception(echec_b);
 }
 
 namespace {
@@ -328,8 +475,9 @@ struct PassePages::Etat {
   // site whose pages keep creating styles, fewer pages ahead made fewer
   // provisional styles but left the workers idle longer).
   const int avance;
-  std::vector<Ouvrier> ouvriers;
-  std::vector<std::thread> fils;
+  std::vector<std::unique_ptr<Ouvrier>> ouvriers;  // each freed by its worker as it ends
+  Equipe equipe;    // the workers, on threads of the reserve
+  int lances = 0;   // workers set going (none: every page in its turn)
   std::vector<ResultatPris> resultats;  // by page number; null when none
 
   // Shared with the workers, under `mutex`.
@@ -448,7 +596,7 @@ bool PassePages::Etat::faire_tache(std::unique_lock<std::mutex>& verrou) {
 }
 
 void PassePages::Etat::boucle(int k) {
-  Ouvrier& ouvrier = ouvriers[static_cast<std::size_t>(k)];
+  Ouvrier& ouvrier = *ouvriers[static_cast<std::size_t>(k)];
   // A page's pass reads and writes the record of that page only, which the
   // worker sets before each pass: the other records stay empty. The table
   // is made here, on the worker's thread, while the run goes on (the run
@@ -518,8 +666,10 @@ void PassePages::Etat::boucle(int k) {
     }
     if (reveiller) pret.notify_all();
   }
-  // The worker's copies go on its own thread, alongside the others'.
-  ouvrier = Ouvrier{};
+  // The worker's copies go on its own thread, alongside the others'. Gone
+  // with the object that holds them: assigned an empty one, parts of them
+  // stayed behind for the run's end to free.
+  ouvriers[static_cast<std::size_t>(k)].reset();
 }
 
 // Sets the workers going from page `numero`, on a copy of the state as it
@@ -606,16 +756,22 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   const auto n = static_cast<std::size_t>(e.nombre);
   e.resultats.resize(n);
   e.prets.assign(n, 0);
-  e.ouvriers.resize(static_cast<std::size_t>(fils));
+  e.ouvriers.reserve(static_cast<std::size_t>(fils));
+  for (int k = 0; k < fils; ++k) e.ouvriers.push_back(std::make_unique<Ouvrier>());
   // Set going from the first page before the threads are made: each starts
   // on a page as soon as it runs, while the next is being made.
   e.demarrer(0);
-  for (int k = 0; k < fils; ++k) e.fils.emplace_back([&e, k] { e.boucle(k); });
+  for (int k = 0; k < fils && e.equipe.lancer([&e, k] { e.boucle(k); }); ++k) ++e.lances;
+  if (e.lances == 0) {
+    // No thread to be had: every page is analysed in its turn.
+    std::lock_guard verrou(e.mutex);
+    e.en_marche = false;
+  }
 }
 
 PassePages::~PassePages() {
   Etat& e = *etat_;
-  if (e.fils.empty()) return;
+  if (e.lances == 0) return;
   // A run that stops early leaves no page written ahead of its turn.
   e.abandonner_depuis(e.pris);
   {
@@ -623,7 +779,7 @@ PassePages::~PassePages() {
     e.arret = true;
   }
   e.reveil.notify_all();
-  for (auto& f : e.fils) f.join();
+  e.equipe.attendre();
 }
 
 PageDifferee* PassePages::resultat(int numero, const std::function<void()>& attente) {
@@ -632,7 +788,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   // (the state carried to the next page, the run's flags and counters) is
   // taken with every page taken, and the rest is set afresh before any
   // page is analysed.
-  if (e.fils.empty()) return nullptr;
+  if (e.lances == 0) return nullptr;
   const auto n = static_cast<std::size_t>(numero);
   bool en_marche = false;
   {
@@ -738,7 +894,7 @@ bool PassePages::prendre(int numero) {
 
 int PassePages::finir() {
   Etat& e = *etat_;
-  if (e.fils.empty()) return -1;
+  if (e.lances == 0) return -1;
   std::unique_lock verrou(e.mutex);
   while (e.finir_une(verrou)) {
   }
@@ -750,7 +906,7 @@ std::size_t PassePages::executer(std::size_t nombre,
                                  const std::function<bool(std::size_t)>& tache) {
   Etat& e = *etat_;
   // One task alone is done here, without waking anyone.
-  if (e.fils.empty() || nombre <= 1) {
+  if (e.lances == 0 || nombre <= 1) {
     std::size_t en_echec = nombre;
     for (std::size_t i = 0; i < nombre; ++i)
       if (!faire(tache, i)) en_echec = std::min(en_echec, i);
@@ -773,14 +929,14 @@ std::size_t PassePages::executer(std::size_t nombre,
 
 int PassePages::page_non_ecrite() {
   Etat& e = *etat_;
-  if (e.fils.empty()) return -1;
+  if (e.lances == 0) return -1;
   std::lock_guard verrou(e.mutex);
   return e.echec_finition;
 }
 
 void PassePages::apres_page_en_son_tour(int numero) {
   Etat& e = *etat_;
-  if (e.fils.empty()) return;
+  if (e.lances == 0) return;
   e.pris = numero + 1;
   std::lock_guard verrou(e.mutex);
   ++e.generation;

@@ -48,6 +48,11 @@ int nombre_fils(int demandes);
 std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
                                   const std::function<bool(std::size_t)>& tache, int fils = 0);
 
+// Runs `a` on another thread while this one runs `b` (both here, one after
+// the other, when no thread is to be had); returns once both are done, and
+// then throws what either threw (a's first).
+void faire_ensemble(const std::function<void()>& a, const std::function<void()>& b);
+
 class PassePages {
  public:
   // The run's pages on `fils` threads (1: every page in its turn, on the

@@ -390,17 +390,28 @@ ResultatEcriture remplacer_fichier(const QString& chemin, std::string_view texte
 
 ResultatEcriture ecrire_feuille_de_style(EtatStyles& styles, EtatFamilles& familles,
                                          FormeFeuille mode_ecriture, const QString& dossier_cible,
-                                         const QString& nom_dossier_css) {
+                                         const QString& nom_dossier_css,
+                                         const EnMemeTemps& en_meme_temps) {
   ResultatEcriture resultat;
   resultat.chemin = chemin_feuille_de_style(dossier_cible, nom_dossier_css);
   // A file that cannot be opened (no style-sheet folder, no right to write)
   // fails before anything changes.
   Remplacement fichier(resultat.chemin);
   if (!fichier.ouvrir(resultat.erreur)) return resultat;
-  resultat.reussi =
-      fichier.valider(composer_feuille_de_style(styles, familles, mode_ecriture), resultat.erreur);
-  regrouper_familles_styles(styles, familles);
-  construire_dico_polices_styles(styles);
+  const std::string texte = composer_feuille_de_style(styles, familles, mode_ecriture);
+  const std::function<void()> ecrire = [&] {
+    resultat.reussi = fichier.valider(texte, resultat.erreur);
+  };
+  const std::function<void()> reconstruire = [&] {
+    regrouper_familles_styles(styles, familles);
+    construire_dico_polices_styles(styles);
+  };
+  if (en_meme_temps) {
+    en_meme_temps(ecrire, reconstruire);
+  } else {
+    ecrire();
+    reconstruire();
+  }
   return resultat;
 }
 

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,9 +87,15 @@ std::string composer_feuille_de_style(EtatStyles& styles, EtatFamilles& familles
 // fonts-by-style table. A file that cannot be opened changes nothing; a
 // write that fails later leaves the former file in place, the registry's
 // bookkeeping done.
+//
+// The file's writing and the rebuilding after it touch nothing in common:
+// given `en_meme_temps`, which runs two pieces of work and returns once both
+// are done (at the same time when it can), they are done through it.
+using EnMemeTemps = std::function<void(const std::function<void()>&, const std::function<void()>&)>;
 ResultatEcriture ecrire_feuille_de_style(
     EtatStyles& styles, EtatFamilles& familles, FormeFeuille mode_ecriture,
-    const QString& dossier_cible, const QString& nom_dossier_css = QStringLiteral("CSScassora"));
+    const QString& dossier_cible, const QString& nom_dossier_css = QStringLiteral("CSScassora"),
+    const EnMemeTemps& en_meme_temps = {});
 
 // Replaces the file with the text atomically, keeping its permissions
 // (shared by the writer and the body rule rewrite). Not synced: the sheets

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../bench/site_genere.h"
@@ -365,6 +368,44 @@ TEST(ExecuterEnParallele, RunsEveryTaskOnceAndAnswersTheFirstFailure) {
         return executer_en_parallele(nombre, 4, tache);
       },
       false);
+}
+
+// Two pieces of work at once: both run, the first on another thread while
+// the second runs here (each waits to see the other start), and what they
+// throw comes out once both are done, the first's before the second's.
+TEST(FaireEnsemble, RunsBothAtOnceAndThrowsWhatTheyThrew) {
+  struct Cas {
+    bool echec_a;
+    bool echec_b;
+    const char* attendu;  // the message thrown, or null
+  };
+  for (const Cas& cas : {Cas{false, false, nullptr}, Cas{true, false, "a"},
+                         Cas{false, true, "b"}, Cas{true, true, "a"}}) {
+    std::atomic<int> partis{0};
+    std::atomic<int> finis{0};
+    std::atomic<int> ensemble{0};  // saw the other start before ending
+    const auto travail = [&](bool echec, const char* nom) {
+      return [&partis, &finis, &ensemble, echec, nom] {
+        ++partis;
+        for (int i = 0; partis.load() < 2 && i < 2000; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (partis.load() == 2) ++ensemble;
+        ++finis;
+        if (echec) throw std::runtime_error(nom);
+      };
+    };
+    const std::function<void()> a = travail(cas.echec_a, "a");
+    const std::function<void()> b = travail(cas.echec_b, "b");
+    std::string lance;
+    try {
+      faire_ensemble(a, b);
+    } catch (const std::runtime_error& e) {
+      lance = e.what();
+    }
+    EXPECT_EQ(finis.load(), 2);
+    EXPECT_EQ(ensemble.load(), 2);
+    EXPECT_EQ(lance, cas.attendu ? cas.attendu : "");
+  }
 }
 
 // The same tasks shared with a run's workers, which have pages of their
