@@ -77,6 +77,12 @@ class ReserveFils {
       return true;
     }
     try {
+      if (fils_.size() >= a_garder()) {
+        // Beyond what is kept (the save's syncs ask for many more threads
+        // than cores), a thread of its own that ends with its work.
+        std::thread(std::move(travail)).detach();
+        return true;
+      }
       fils_.reserve(fils_.size() + 1);
       libres_.reserve(fils_.size() + 1);
       auto f = std::make_unique<Fil>();
@@ -96,6 +102,10 @@ class ReserveFils {
     std::condition_variable reveil;
     std::function<void()> travail;  // empty while the thread waits
   };
+
+  // Threads kept: two per core, enough for the analysis's workers and the
+  // work they share, or a copy's threads, with room to spare.
+  static std::size_t a_garder() { return 2 * static_cast<std::size_t>(nombre_fils(0)); }
 
   void servir(Fil& f) {
     std::unique_lock verrou(mutex_);
