@@ -401,6 +401,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   std::swap(differes.notes, ouvrier.notes);
   p.styles.differes = &differes;
   p.styles.dico_styles.noter_absences(&differes.cles_absentes);
+  p.styles.dico_styles.voir_provisoires(&differes.provisoires);
   a.differee = &r.differee;
   r.reporte_debut = extraire_reporte(a);
   a.texte_runs.dernier_numero_element = 0;
@@ -414,7 +415,8 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   a.differee = nullptr;
   p.styles.differes = nullptr;
   p.styles.dico_styles.noter_absences(nullptr);
-  retirer_styles_provisoires(p.styles, differes);
+  p.styles.dico_styles.voir_provisoires(nullptr);
+  oublier_styles_provisoires(differes);
   std::sort(differes.cles_absentes.begin(), differes.cles_absentes.end());
   differes.cles_absentes.erase(
       std::unique(differes.cles_absentes.begin(), differes.cles_absentes.end()),

@@ -97,9 +97,10 @@ using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle, egalite_
 class IndexCles {
  public:
   // The key's number; 0 when the index does not hold it.
-  std::size_t numero(std::string_view cle) const noexcept {
+  std::size_t numero(std::string_view cle) const noexcept { return numero(cle, hachage_cle{}(cle)); }
+  // The same, the key's hash (hachage_cle) known.
+  std::size_t numero(std::string_view cle, std::uint64_t h) const noexcept {
     if (cases_.empty()) return 0;
-    const std::uint64_t h = hachage_cle{}(cle);
     const std::size_t masque = cases_.size() - 1;
     const auto empreinte = static_cast<std::uint32_t>(h >> 32);
     for (std::size_t i = h & masque;; i = (i + 1) & masque) {
@@ -110,14 +111,19 @@ class IndexCles {
   }
   // Adds a key the index does not hold; answers its number.
   std::size_t ajouter(std::string cle) {
+    const std::uint64_t h = hachage_cle{}(cle);
+    return ajouter(std::move(cle), h);
+  }
+  // The same, the key's hash (hachage_cle) known.
+  std::size_t ajouter(std::string cle, std::uint64_t h) {
     cles_.push_back(std::move(cle));
     if (cles_.size() * 2 > cases_.size()) {
       // At most half full, so that a look-up for a missing key stops soon.
       std::vector<Case> anciennes(std::max<std::size_t>(16, cases_.size() * 2));
       cases_.swap(anciennes);
-      for (std::size_t n = 1; n <= cles_.size(); ++n) placer(n);
+      for (std::size_t n = 1; n <= cles_.size(); ++n) placer(n, hachage_cle{}(cles_[n - 1]));
     } else {
-      placer(cles_.size());
+      placer(cles_.size(), h);
     }
     return cles_.size();
   }
@@ -134,6 +140,13 @@ class IndexCles {
     else
       std::fill(cases_.begin(), cases_.end(), Case{});
   }
+  // Empties the index, handing its keys over, in the order of their numbers.
+  std::vector<std::string> rendre_cles() noexcept {
+    std::vector<std::string> cles = std::move(cles_);
+    cles_.clear();
+    vider();
+    return cles;
+  }
   bool operator==(const IndexCles& autre) const { return cles_ == autre.cles_; }
 
  private:
@@ -141,8 +154,7 @@ class IndexCles {
     std::uint32_t empreinte = 0;  // the hash's high half
     std::uint32_t numero = 0;     // 0: an empty case
   };
-  void placer(std::size_t numero) {
-    const std::uint64_t h = hachage_cle{}(cles_[numero - 1]);
+  void placer(std::size_t numero, std::uint64_t h) {
     const std::size_t masque = cases_.size() - 1;
     std::size_t i = h & masque;
     while (cases_[i].numero != 0) i = (i + 1) & masque;

@@ -19,9 +19,38 @@
 
 namespace cassora {
 
+namespace {
+
+// The rank written in the digits of a provisional key; false when the text
+// is not a number of decimal digits.
+bool lire_rang(std::string_view chiffres, std::size_t& rang) {
+  if (chiffres.empty() || chiffres.size() > 18) return false;
+  rang = 0;
+  for (const char c : chiffres) {
+    if (c < '0' || c > '9') return false;
+    rang = rang * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return true;
+}
+
+// The rank of a provisional key (cle_provisoire); false for any other key.
+bool rang_provisoire(std::string_view cle, std::size_t& rang) {
+  return cle.size() > 3 && cle[0] == '.' && cle[1] == '\x01' && cle.back() == '\x02' &&
+         lire_rang(cle.substr(2, cle.size() - 3), rang);
+}
+
+}  // namespace
+
 // ---- Registry table --------------------------------------------------------
 
+const ref_style* RegistreStyles::provisoire(std::string_view cle) const {
+  std::size_t rang = 0;
+  if (!provisoires_ || !rang_provisoire(cle, rang) || rang >= provisoires_->size()) return nullptr;
+  return &(*provisoires_)[rang];
+}
+
 bool RegistreStyles::contient(std::string_view cle) const {
+  if (provisoire(cle)) return true;
   const auto& par_cle = table_.get<1>();
   if (par_cle.find(cle) != par_cle.end()) return true;
   noter_absence(cle);
@@ -29,6 +58,7 @@ bool RegistreStyles::contient(std::string_view cle) const {
 }
 
 ref_style RegistreStyles::trouver(std::string_view cle) const {
+  if (const ref_style* p = provisoire(cle)) return *p;
   const auto& par_cle = table_.get<1>();
   const auto it = par_cle.find(cle);
   if (it != par_cle.end()) return it->fiche;
@@ -37,6 +67,7 @@ ref_style RegistreStyles::trouver(std::string_view cle) const {
 }
 
 style* RegistreStyles::fiche(std::string_view cle, bool noter) const {
+  if (const ref_style* p = provisoire(cle)) return p->get();
   const auto& par_cle = table_.get<1>();
   const auto it = par_cle.find(cle);
   if (it != par_cle.end()) return it->fiche.get();
@@ -258,9 +289,21 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
     }
   }
 
+  // On a copy of the registry, a style the page created already: the page
+  // keeps its new styles beside the copy, which it leaves as it was.
+  CreditsDifferes* differes = etat.differes;
+  if (differes) {
+    if (const std::size_t n = differes->signatures_provisoires.numero(signature, hachage); n != 0) {
+      std::string cle = cle_provisoire(n - 1);
+      if (const style* fiche = crediter(etat, cle, run, false)) {
+        if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
+        return cle;
+      }
+    }
+  }
+
   // New signature: the next free name. On a copy of the registry the name
   // depends on the pages before this one: the style takes a provisional key.
-  CreditsDifferes* differes = etat.differes;
   if (differes && !differes->creation_permise) {
     differes->creation_refusee = true;
     return std::string();
@@ -280,14 +323,17 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   if (run.dans_lien) fiche->CUMULGISC = f.etats_lien;
 
   if (differes) {
-    const auto avant = etat.dico_signatures.find(signature, hachage);
-    differes->signatures_provisoires.emplace_back(
-        signature, avant == etat.dico_signatures.end() ? std::string() : avant->second);
-    noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
     // The record itself goes with the operation: nothing writes it once made
-    // (the copy's records are only read), and it leaves the copy's registry
-    // with the page.
-    differes->operations.push_back({fiche->NOM, 0, fiche, signature, hachage});
+    // (the copy's records are only read).
+    noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
+    // The signature joins the operation when the pass is over
+    // (oublier_styles_provisoires).
+    differes->signatures_provisoires.ajouter(signature, hachage);
+    differes->provisoires.push_back(fiche);
+    std::string cle = fiche->NOM;
+    differes->operations.push_back({cle, 0, std::move(fiche), {}, hachage});
+    etat.page_nouveaux_styles = true;
+    return cle;
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
   etat.page_nouveaux_styles = true;
@@ -295,22 +341,6 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   return cle;
 }
-
-namespace {
-
-// The rank written in the digits of a provisional key; false when the text
-// is not a number of decimal digits.
-bool lire_rang(std::string_view chiffres, std::size_t& rang) {
-  if (chiffres.empty() || chiffres.size() > 18) return false;
-  rang = 0;
-  for (const char c : chiffres) {
-    if (c < '0' || c > '9') return false;
-    rang = rang * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string cle_provisoire(std::size_t n) {
   std::string cle = ".\x01";
@@ -385,9 +415,7 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
   std::vector<std::string> reelles;
   const auto reelle = [&reelles](const std::string& cle) -> const std::string& {
     std::size_t rang = 0;
-    if (cle.size() > 3 && cle.starts_with(".\x01") && cle.back() == '\x02' &&
-        lire_rang(std::string_view(cle).substr(2, cle.size() - 3), rang) && rang < reelles.size())
-      return reelles[rang];
+    if (rang_provisoire(cle, rang) && rang < reelles.size()) return reelles[rang];
     return cle;
   };
   for (const OperationDifferee& op : operations) {
@@ -427,17 +455,13 @@ void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree) {
   copie.dico_styles.ajouter_a_la_fin(cree.cle, cree.fiche);
 }
 
-void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes) {
-  for (std::size_t n = 0; n < differes.creations; ++n) copie.dico_styles.retirer(cle_provisoire(n));
-  // Latest first, so that a signature taken twice gets back what it held.
-  for (auto it = differes.signatures_provisoires.rbegin();
-       it != differes.signatures_provisoires.rend(); ++it) {
-    if (it->second.empty())
-      copie.dico_signatures.unordered_erase(it->first);
-    else
-      copie.dico_signatures.insert_or_assign(it->first, it->second);
-  }
-  differes.signatures_provisoires.clear();
+void oublier_styles_provisoires(CreditsDifferes& differes) noexcept {
+  differes.provisoires.clear();
+  // The pass's first operations are its creations, in the order of the
+  // signatures' numbers.
+  std::vector<std::string> signatures = differes.signatures_provisoires.rendre_cles();
+  for (std::size_t n = 0; n < signatures.size() && n < differes.operations.size(); ++n)
+    differes.operations[n].signature = std::move(signatures[n]);
 }
 
 std::string nouveau_nom_style(const EtatStyles& etat,

@@ -82,6 +82,9 @@ class RegistreStyles {
                       egalite_cle>>>;
   Table table_;
   std::vector<std::string>* absences_ = nullptr;
+  const std::vector<ref_style>* provisoires_ = nullptr;
+  // The record of a provisional key beside the table; null for any other.
+  const ref_style* provisoire(std::string_view cle) const;
   void noter_absence(std::string_view cle) const {
     if (absences_) absences_->emplace_back(cle);
   }
@@ -122,6 +125,12 @@ class RegistreStyles {
   // Keys looked up and not found are noted there while it is set (a copy
   // of the registry that a page analysed ahead of its turn works on).
   void noter_absences(std::vector<std::string>* absences) noexcept { absences_ = absences; }
+  // While it is set, the look-ups find the styles under provisional keys
+  // (cle_provisoire) there, by rank: a page analysed ahead of its turn
+  // keeps the styles it creates beside its copy of the registry.
+  void voir_provisoires(const std::vector<ref_style>* provisoires) noexcept {
+    provisoires_ = provisoires;
+  }
   // The keys in order, taken once (safe to walk while entries move).
   std::vector<std::string> cles() const;
 };
@@ -195,9 +204,11 @@ struct CreditsDifferes {
   bool creation_refusee = false;
   std::size_t creations = 0;
   std::vector<std::string> cles_absentes;
-  // The copy's entries of the provisional styles, taken out after the page:
-  // signature and what the signature index held before (empty: nothing).
-  std::vector<std::pair<std::string, std::string>> signatures_provisoires;
+  // The styles the page created, by rank, and their signatures, numbered
+  // from 1 in the same order: the page looks them up there, beside the
+  // registry's copy, which it leaves as it was.
+  std::vector<ref_style> provisoires;
+  IndexCles signatures_provisoires;
 };
 
 // State of the style registry (a member of the project value).
@@ -352,8 +363,9 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
 // that turn put it into the registry (the copy then finds it by its
 // signature and its key).
 void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree);
-// Takes the provisional styles out of the registry's copy.
-void retirer_styles_provisoires(EtatStyles& copie, CreditsDifferes& differes);
+// Lets the page's provisional styles go once its pass is over: its
+// creations keep their records, and take their signatures.
+void oublier_styles_provisoires(CreditsDifferes& differes) noexcept;
 
 // A free key: "." + radical_nom_style + n, n from the number of styles + 1 up,
 // skipping keys of dico_styles, interface names in use (noms_interface, case

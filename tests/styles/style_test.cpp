@@ -412,6 +412,55 @@ TEST_F(RegistreTest, SummedCreditsLeaveTheRegistryAsCreditsOneByOne) {
   EXPECT_TRUE(autre.longueur_inexacte);
 }
 
+// Styles a page creates on a copy of the registry are kept beside it under
+// provisional keys: the same formatting again finds its style there, the
+// copy's own tables stay as they were, and the page's turn, replaying the
+// operations, leaves the registry as the runs one by one did.
+TEST_F(RegistreTest, StylesCreatedOnACopyStayBesideItAndReplayAsOneByOne) {
+  const std::vector<std::pair<const char*, double>> runs = {
+      {"red", 3}, {"navy", 4}, {"red", 5}, {"green", 2}, {"navy", 1}, {"red", 6}};
+  const auto crediter = [&](EtatStyles& etat) {
+    std::vector<std::string> cles;
+    for (const auto& [couleur, longueur] : runs) {
+      RunAStyler run = run_texte("Arial", couleur, longueur);
+      cles.push_back(trouver_ou_creer_style(etat, run));
+    }
+    return cles;
+  };
+  style_du_run("Arial", "green", 1);
+  crediter(etat_styles());
+  const std::vector<std::string> ordre_attendu = ordre();
+  std::vector<double> volumes_attendus;
+  for (const std::string& cle : ordre_attendu) volumes_attendus.push_back(fiche(cle).VOLUMEOCTETS);
+
+  etat_styles() = EtatStyles{};
+  style_du_run("Arial", "green", 1);
+  EtatStyles copie = etat_styles();
+  CreditsDifferes differes;
+  differes.creation_permise = true;
+  copie.differes = &differes;
+  copie.dico_styles.voir_provisoires(&differes.provisoires);
+  const std::vector<std::string> cles = crediter(copie);
+  EXPECT_EQ(cles, (std::vector<std::string>{cle_provisoire(0), cle_provisoire(1), cle_provisoire(0),
+                                            ".style1", cle_provisoire(1), cle_provisoire(0)}));
+  ASSERT_NE(copie.dico_styles.fiche(cle_provisoire(1)), nullptr);
+  EXPECT_EQ(copie.dico_styles.fiche(cle_provisoire(1))->COULEUR, "NAVY");
+  EXPECT_EQ(copie.dico_styles.fiche(cle_provisoire(2)), nullptr);
+  EXPECT_EQ(copie.dico_styles.size(), 1u);
+  EXPECT_EQ(copie.dico_signatures.size(), etat_styles().dico_signatures.size());
+  copie.dico_styles.voir_provisoires(nullptr);
+  oublier_styles_provisoires(differes);
+  EXPECT_EQ(copie.dico_styles.fiche(cle_provisoire(0)), nullptr);
+  resumer_operations(differes);
+  const std::vector<std::string> reelles = rejouer_operations(
+      etat_styles(), differes.operations, [](const std::string&) { return false; });
+  EXPECT_EQ(reelles, (std::vector<std::string>{".style2", ".style3"}));
+  EXPECT_EQ(ordre(), ordre_attendu);
+  std::vector<double> volumes;
+  for (const std::string& cle : ordre()) volumes.push_back(fiche(cle).VOLUMEOCTETS);
+  EXPECT_EQ(volumes, volumes_attendus);
+}
+
 // Replaying a page's operations maps only well-formed marks of its new
 // styles to the names they get; any other key, however it starts, is
 // credited as it stands.
