@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "styles/listes_styles.h"
@@ -108,29 +107,30 @@ void regrouper_familles_styles(EtatStyles& styles, EtatFamilles& familles) {
     std::string liste;  // members' NOMs, each followed by "**"
     std::size_t membres = 0;
     std::size_t position_dernier = 0;
+    bool utilisee = false;  // some member carries text
   };
   std::vector<Famille> ordre;
   std::unordered_map<std::string, std::size_t> par_cle;
-  std::unordered_set<std::string> cles_utilisees;
+  par_cle.reserve(registre.size());
 
   std::size_t position = 0;
   for (const auto& entree : registre) {
     style& s = *entree.fiche;
     s.STYLEFREREPERE.clear();
-    std::string cle = cle_famille(s);
-    if (s.VOLUMEOCTETS > 0) cles_utilisees.insert(cle);
-    auto [it, nouvelle] = par_cle.try_emplace(std::move(cle), ordre.size());
+    auto [it, nouvelle] = par_cle.try_emplace(cle_famille(s), ordre.size());
     if (nouvelle) ordre.emplace_back();
     Famille& famille = ordre[it->second];
     famille.liste += s.NOM;
     famille.liste += marqueur_liste;
     ++famille.membres;
     famille.position_dernier = position++;
+    if (s.VOLUMEOCTETS > 0) famille.utilisee = true;
   }
   // Distinct formattings among the styles that carry text: styles that only
   // a preview pass or a former project's sheet made do not count, so a site
   // without styled text counts none.
-  familles.nombre_styles_distincts = cles_utilisees.size();
+  familles.nombre_styles_distincts = static_cast<std::size_t>(
+      std::count_if(ordre.begin(), ordre.end(), [](const Famille& f) { return f.utilisee; }));
 
   std::vector<const Famille*> a_marquer;
   for (const auto& famille : ordre)
