@@ -44,26 +44,21 @@ namespace {
 // the same way. Making eight threads (their stacks mapped while the first
 // ones already fault their pages in) and ending them cost a 200-page run
 // about 3 ms on eight cores. A thread done with its work waits for the next;
-// a new one is made only when none is waiting. They end with the program.
+// a new one is made only when none is waiting.
 class ReserveFils {
  public:
+  // Made once and never ended: its threads wait for work until the process
+  // ends, which stops them wherever they are (ending them at exit would
+  // wait for any work still under way).
   static ReserveFils& commune() {
-    static ReserveFils reserve;
-    return reserve;
+    static ReserveFils* const reserve = new ReserveFils;
+    return *reserve;
   }
 
   ReserveFils() = default;
   ReserveFils(const ReserveFils&) = delete;
   ReserveFils& operator=(const ReserveFils&) = delete;
-
-  ~ReserveFils() {
-    {
-      std::lock_guard verrou(mutex_);
-      arret_ = true;
-    }
-    for (const auto& f : fils_) f->reveil.notify_one();
-    for (const auto& f : fils_) f->fil.join();
-  }
+  ~ReserveFils() = delete;
 
   // Runs `travail` (which must not throw) on a waiting thread, or on a new
   // one; false, and nothing run, when no thread could be made.
@@ -88,7 +83,7 @@ class ReserveFils {
       auto f = std::make_unique<Fil>();
       Fil& nouveau = *f;
       nouveau.travail = std::move(travail);
-      nouveau.fil = std::thread([this, &nouveau] { servir(nouveau); });
+      std::thread([this, &nouveau] { servir(nouveau); }).detach();
       fils_.push_back(std::move(f));
       return true;
     } catch (...) {
@@ -98,7 +93,6 @@ class ReserveFils {
 
  private:
   struct Fil {
-    std::thread fil;
     std::condition_variable reveil;
     std::function<void()> travail;  // empty while the thread waits
   };
@@ -110,8 +104,7 @@ class ReserveFils {
   void servir(Fil& f) {
     std::unique_lock verrou(mutex_);
     for (;;) {
-      f.reveil.wait(verrou, [&] { return f.travail || arret_; });
-      if (!f.travail) return;
+      f.reveil.wait(verrou, [&] { return static_cast<bool>(f.travail); });
       std::function<void()> travail = std::move(f.travail);
       f.travail = nullptr;
       verrou.unlock();
@@ -125,7 +118,6 @@ class ReserveFils {
   std::mutex mutex_;
   std::vector<std::unique_ptr<Fil>> fils_;
   std::vector<Fil*> libres_;  // room kept for every thread: adding never throws
-  bool arret_ = false;
 };
 
 // Work given to threads of the reserve, and waited for.
