@@ -40,8 +40,8 @@ namespace {
 // ---- Threads kept from run to run --------------------------------------------
 
 // Threads that outlive the work they are given: the analysis sets a worker
-// per core going for every run, and the save and the scans share their work
-// the same way. Making eight threads (their stacks mapped while the first
+// per core going for every run, and the copy, the scans and the save's
+// syncs share their work the same way. Making eight threads (their stacks mapped while the first
 // ones already fault their pages in) and ending them cost a 200-page run
 // about 3 ms on eight cores. A thread done with its work waits for the next;
 // a new one is made only when none is waiting.
@@ -97,9 +97,12 @@ class ReserveFils {
     std::function<void()> travail;  // empty while the thread waits
   };
 
-  // Threads kept: two per core, enough for the analysis's workers and the
-  // work they share, or a copy's threads, with room to spare.
-  static std::size_t a_garder() { return 2 * static_cast<std::size_t>(nombre_fils(0)); }
+  // Threads kept: one per core and one more, the analysis's workers and the
+  // one its sheet takes beside them. Each keeps the allocator's heap it
+  // took (and the free room the heap keeps) while it waits: with two per
+  // core, a second 10,000-page road in one process peaked at 382-393 MB,
+  // against 336-348 MB with these.
+  static std::size_t a_garder() { return static_cast<std::size_t>(nombre_fils(0)) + 1; }
 
   void servir(Fil& f) {
     std::unique_lock verrou(mutex_);
