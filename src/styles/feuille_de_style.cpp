@@ -69,19 +69,26 @@ std::size_t fin_chaine(const std::u32string& t, std::size_t i) {
 }  // namespace
 
 std::string ecrire_valeur_css(std::string_view valeur) {
+  std::string sortie;
+  ajouter_valeur_css(sortie, valeur);
+  return sortie;
+}
+
+void ajouter_valeur_css(std::string& sortie, std::string_view valeur) {
   // Most values ("12pt", "bold", "#FF0000", "arial") are printable ASCII
   // with nothing to escape: written as they are.
   if (std::all_of(valeur.begin(), valeur.end(), [](char c) {
         return passe_tel_quel(static_cast<unsigned char>(c)) && c != '\\' && c != '"' &&
                c != '\'' && c != '/';
-      }))
-    return std::string(valeur);
+      })) {
+    sortie += valeur;
+    return;
+  }
   // The characters of the value: a stored value is ASCII with CSS escapes; a
   // raw byte left in it is read as UTF-8 when the bytes are valid UTF-8, else
   // as windows-1252.
   const std::u32string t = caracteres_octets(valeur, {});
-  std::string sortie;
-  sortie.reserve(valeur.size() + 8);
+  sortie.reserve(sortie.size() + valeur.size() + 8);
   std::size_t fin_chaine_ouverte = std::u32string::npos;  // closing quote of the open string
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char32_t c = t[i];
@@ -116,7 +123,6 @@ std::string ecrire_valeur_css(std::string_view valeur) {
     // The escape eats one blank after it: a blank that follows is doubled.
     if (i + 1 < t.size() && t[i + 1] == ' ') sortie.push_back(' ');
   }
-  return sortie;
 }
 
 namespace {
@@ -140,51 +146,53 @@ constexpr std::array<EtatLien, 4> etats_lien_ecrits = {{
 
 // ---- Preview form --------------------------------------------------------------
 
+// The preview rules go straight into the sheet's text: thousands of them
+// follow an analysis.
 void ajouter_regle_texte_apercu(std::string& texte, const style& s) {
-  std::string ligne = minuscules(s.NOM);
-  ligne += " {font-size: ";
-  ligne += ecrire_valeur_css(s.T640);
-  ligne += "; font-weight: ";
-  ligne += ecrire_valeur_css(s.GRAS);
-  ligne += " ; font-style: ";
-  ligne += ecrire_valeur_css(s.ITALIQUE);
-  ligne += "; text-decoration:";
-  ligne += ecrire_valeur_css(s.SOULIGNE);
-  ligne += " ; font-family: ";
-  ligne += ecrire_valeur_css(s.POLICE);
-  ligne += " ;color: ";
-  ligne += ecrire_valeur_css(majuscules(s.COULEUR));
+  texte += minuscules(s.NOM);
+  texte += " {font-size: ";
+  ajouter_valeur_css(texte, s.T640);
+  texte += "; font-weight: ";
+  ajouter_valeur_css(texte, s.GRAS);
+  texte += " ; font-style: ";
+  ajouter_valeur_css(texte, s.ITALIQUE);
+  texte += "; text-decoration:";
+  ajouter_valeur_css(texte, s.SOULIGNE);
+  texte += " ; font-family: ";
+  ajouter_valeur_css(texte, s.POLICE);
+  texte += " ;color: ";
+  ajouter_valeur_css(texte, majuscules(s.COULEUR));
   if (!est_transparent(s.COULEUR_BG)) {
-    ligne += " ;background-color: ";
-    ligne += ecrire_valeur_css(majuscules(s.COULEUR_BG));
+    texte += " ;background-color: ";
+    ajouter_valeur_css(texte, majuscules(s.COULEUR_BG));
   }
-  ligne += '}';
-  ajouter_ligne(texte, ligne);
+  texte += '}';
+  texte += fin_ligne;
 }
 
 void ajouter_regles_lien_apercu(std::string& texte, const style& s) {
   const auto valeurs = decouper_etats_lien(s.CUMULGISC);
   const std::string nom = minuscules(s.NOM);
   for (const auto& etat : etats_lien_ecrits) {
-    std::string ligne = nom;
-    ligne += etat.selecteur;
-    ligne += ecrire_valeur_css(majuscules(valeurs[etat.couleur]));
-    ligne += " ;font-size: ";
-    ligne += ecrire_valeur_css(s.T640);
-    ligne += "; font-weight: ";
-    ligne += ecrire_valeur_css(valeurs[etat.graisse]);
-    ligne += " ; font-style: ";
-    ligne += ecrire_valeur_css(valeurs[etat.style_police]);
-    ligne += "; text-decoration:";
-    ligne += ecrire_valeur_css(valeurs[etat.decoration]);
-    ligne += " ; font-family: ";
-    ligne += ecrire_valeur_css(s.POLICE);
+    texte += nom;
+    texte += etat.selecteur;
+    ajouter_valeur_css(texte, majuscules(valeurs[etat.couleur]));
+    texte += " ;font-size: ";
+    ajouter_valeur_css(texte, s.T640);
+    texte += "; font-weight: ";
+    ajouter_valeur_css(texte, valeurs[etat.graisse]);
+    texte += " ; font-style: ";
+    ajouter_valeur_css(texte, valeurs[etat.style_police]);
+    texte += "; text-decoration:";
+    ajouter_valeur_css(texte, valeurs[etat.decoration]);
+    texte += " ; font-family: ";
+    ajouter_valeur_css(texte, s.POLICE);
     if (!est_transparent(s.COULEUR_BG)) {
-      ligne += " ;background-color: ";
-      ligne += ecrire_valeur_css(majuscules(s.COULEUR_BG));
+      texte += " ;background-color: ";
+      ajouter_valeur_css(texte, majuscules(s.COULEUR_BG));
     }
-    ligne += '}';
-    ajouter_ligne(texte, ligne);
+    texte += '}';
+    texte += fin_ligne;
   }
 }
 

@@ -73,6 +73,8 @@ inline constexpr std::string_view regle_badge_image = "#cassora img {border: 0;}
 // characters as escapes already; a raw byte is read as UTF-8 when the value
 // is valid UTF-8, else as windows-1252.
 std::string ecrire_valeur_css(std::string_view valeur);
+// The same, added at the end of `sortie`.
+void ajouter_valeur_css(std::string& sortie, std::string_view valeur);
 
 // Steps of a write that need no file: for the preview form, the main-style
 // choice; then the bookkeeping of every used style (interface names,

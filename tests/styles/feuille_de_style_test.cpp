@@ -250,6 +250,10 @@ class EcrireValeurCss : public ::testing::TestWithParam<CasValeur> {};
 
 TEST_P(EcrireValeurCss, EscapesWhatCouldMisreadOrBreakTheSheet) {
   EXPECT_EQ(ecrire_valeur_css(GetParam().valeur), GetParam().attendu);
+  // Added to a sheet's text, the same, after what the text held.
+  std::string texte = "font-family: ";
+  ajouter_valeur_css(texte, GetParam().valeur);
+  EXPECT_EQ(texte, "font-family: " + GetParam().attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
