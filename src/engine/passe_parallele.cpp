@@ -41,10 +41,10 @@ namespace {
 
 // Threads that outlive the work they are given: the analysis sets a worker
 // per core going for every run, and the copy, the scans and the save's
-// syncs share their work the same way. Making eight threads (their stacks mapped while the first
-// ones already fault their pages in) and ending them cost a 200-page run
-// about 3 ms on eight cores. A thread done with its work waits for the next;
-// a new one is made only when none is waiting.
+// syncs share their work the same way. Making eight threads (their stacks
+// mapped while the first ones already fault their pages in) and ending them
+// cost a 200-page run about 3 ms on eight cores. A thread done with its work
+// waits for the next; a new one is made only when none is waiting.
 class ReserveFils {
  public:
   // Made once and never ended: its threads wait for work until the process

@@ -97,7 +97,9 @@ using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle, egalite_
 class IndexCles {
  public:
   // The key's number; 0 when the index does not hold it.
-  std::size_t numero(std::string_view cle) const noexcept { return numero(cle, hachage_cle{}(cle)); }
+  std::size_t numero(std::string_view cle) const noexcept {
+    return numero(cle, hachage_cle{}(cle));
+  }
   // The same, the key's hash (hachage_cle) known.
   std::size_t numero(std::string_view cle, std::uint64_t h) const noexcept {
     if (cases_.empty()) return 0;
@@ -143,7 +145,6 @@ class IndexCles {
   // Empties the index, handing its keys over, in the order of their numbers.
   std::vector<std::string> rendre_cles() noexcept {
     std::vector<std::string> cles = std::move(cles_);
-    cles_.clear();
     vider();
     return cles;
   }

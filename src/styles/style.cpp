@@ -280,26 +280,24 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   // copy of the registry such a key need not be noted as looked up in vain:
   // the page's turn looks the signature up again (rejouer_operations), and
   // finds whatever a page before it has since given that key.
+  const auto crediter_connu = [&](const std::string& cle) {
+    const style* fiche = crediter(etat, cle, run, false);
+    if (fiche && fiche->NOUVEAU) etat.page_nouveaux_styles = true;
+    return fiche != nullptr;
+  };
   const std::size_t hachage = etat.dico_signatures.hash_function()(signature);
   if (const auto it = etat.dico_signatures.find(signature, hachage);
-      it != etat.dico_signatures.end()) {
-    if (const style* fiche = crediter(etat, it->second, run, false)) {
-      if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
-      return it->second;
-    }
-  }
+      it != etat.dico_signatures.end() && crediter_connu(it->second))
+    return it->second;
 
   // On a copy of the registry, a style the page created already: the page
   // keeps its new styles beside the copy, which it leaves as it was.
   CreditsDifferes* differes = etat.differes;
-  if (differes) {
-    if (const std::size_t n = differes->signatures_provisoires.numero(signature, hachage); n != 0) {
-      std::string cle = cle_provisoire(n - 1);
-      if (const style* fiche = crediter(etat, cle, run, false)) {
-        if (fiche->NOUVEAU) etat.page_nouveaux_styles = true;
-        return cle;
-      }
-    }
+  if (const std::size_t n =
+          differes ? differes->signatures_provisoires.numero(signature, hachage) : 0;
+      n != 0) {
+    std::string cle = cle_provisoire(n - 1);
+    if (crediter_connu(cle)) return cle;
   }
 
   // New signature: the next free name. On a copy of the registry the name
@@ -321,23 +319,21 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   fiche->SOULIGNE = f.decoration;
   fiche->T640 = f.taille_police;
   if (run.dans_lien) fiche->CUMULGISC = f.etats_lien;
+  etat.page_nouveaux_styles = true;
+  std::string cle = fiche->NOM;
 
   if (differes) {
     // The record itself goes with the operation: nothing writes it once made
     // (the copy's records are only read).
-    noter_credit(*differes, fiche->NOM, run.longueur_texte, !run.passe_apercu);
+    noter_credit(*differes, cle, run.longueur_texte, !run.passe_apercu);
     // The signature joins the operation when the pass is over
     // (oublier_styles_provisoires).
     differes->signatures_provisoires.ajouter(signature, hachage);
     differes->provisoires.push_back(fiche);
-    std::string cle = fiche->NOM;
     differes->operations.push_back({cle, 0, std::move(fiche), {}, hachage});
-    etat.page_nouveaux_styles = true;
     return cle;
   }
   etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
-  etat.page_nouveaux_styles = true;
-  std::string cle = fiche->NOM;
   etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   return cle;
 }
