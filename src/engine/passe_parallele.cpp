@@ -737,28 +737,32 @@ void PassePages::Etat::abandonner_depuis(int numero) {
 
 namespace {
 
-// Every worker frees and makes again, page after page, the room a page
-// takes; handed back to the system at once, it comes back page by page
-// through page faults, whose clearing of the address cache stops every
-// core the run uses. The allocator keeps up to this much free room.
-constexpr int reserve_tas_workers = 64 * 1024 * 1024;
-
-void garder_tas_entre_pages() noexcept {
+// The allocator's policy for the whole process, set as it loads.
+// - Every worker frees and makes again, page after page, the room a page
+//   takes: handed back to the system at once, it comes back page by page
+//   through page faults, whose clearing of the address cache stops every
+//   core the run uses. The allocator keeps up to 64 MB of free room.
+// - Blocks from 128 KB up (a site's tables, the sheet's text, a large
+//   page's pieces) were mapped and unmapped one by one, and every unmapping
+//   stops every core in the same way: on eight cores it slowed the sheet
+//   written after an analysis by half, and the analysis by a tenth. They
+//   come from the heap now, up to 32 MB (the most the allocator takes).
+//   What a very large page leaves is handed back after it (passe_page).
+// Set once, before any thread is made: later, the blocks already mapped
+// would still be unmapped one by one.
+[[maybe_unused]] const bool tas_regle = [] {
 #if defined(__GLIBC__)
-  static const bool fait = [] {
-    mallopt(M_TRIM_THRESHOLD, reserve_tas_workers);
-    return true;
-  }();
-  (void)fait;
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
-}
+  return true;
+}();
 
 }  // namespace
 
 PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
     : etat_(std::make_unique<Etat>(projet, page, fils)) {
   if (fils <= 1 || etat_->nombre < 2) return;
-  garder_tas_entre_pages();
   Etat& e = *etat_;
   const auto n = static_cast<std::size_t>(e.nombre);
   e.resultats.resize(n);
