@@ -69,6 +69,10 @@ Mesure mesurer(const fs::path& site, const fs::path& scratch, benchmark::State& 
   fs::create_directories(scratch);
   int tube[2];
   if (pipe(tube) != 0) state.SkipWithError("no pipe");
+  // The child starts from this process's memory: the free room its
+  // allocator keeps goes back first, or the child's road would reuse it
+  // unseen.
+  malloc_trim(0);
   QElapsedTimer chrono;
   chrono.start();
   const pid_t enfant = fork();
