@@ -743,13 +743,13 @@ namespace {
 //   through page faults, whose clearing of the address cache stops every
 //   core the run uses. The allocator keeps up to 64 MB of free room.
 // - Blocks from 128 KB up (a site's tables, the sheet's text, a large
-//   page's pieces) were mapped and unmapped one by one, and every unmapping
-//   stops every core in the same way: on eight cores it slowed the sheet
-//   written after an analysis by half, and the analysis by a tenth. They
-//   come from the heap now, up to 32 MB (the most the allocator takes).
-//   What a very large page leaves is handed back after it (passe_page).
-// Set once, before any thread is made: later, the blocks already mapped
-// would still be unmapped one by one.
+//   page's pieces) were mapped and unmapped one by one, each unmapping
+//   stopping every core in the same way. Setting the first rule late, at
+//   the first analysis on many threads, also froze the allocator's own
+//   raising of that bound: when that analysis came first, the sheet written
+//   after it took 3 ms instead of 1.7 on eight cores. Such blocks now come
+//   from the heap, up to 32 MB (the most the allocator takes). What a very
+//   large page leaves is handed back after it (passe_page).
 [[maybe_unused]] const bool tas_regle = [] {
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
