@@ -9,7 +9,8 @@
 // to 2000) for a larger one. It is generated once, in a temporary folder;
 // every iteration copies the pages back into the work folder (not timed)
 // and analyses them. Each site runs on one thread, then on 2, 4 and one
-// thread per core: each prints its speed-up over the first (vs_1_fil), the
+// thread per core: each prints its speed-up over the first (vs_1_fil; with
+// --benchmark_repetitions, over the median of the first's repetitions), the
 // share of pages taken from the workers (en_avance_%), and whether the run
 // left exactly what the run on one thread left (identique: every byte of
 // the work folder, the registry in order with signatures, volumes and page
@@ -45,11 +46,20 @@ namespace fs = std::filesystem;
 using bench::site_genere;
 using bench::SiteGenere;
 
-// Wall time and digest of the last run on one thread, per (pages,
-// colours): the parallel runs compare theirs with them.
+// Wall times of the runs on one thread (one per repetition, when the
+// benchmark repeats) and the digest of the last, per (pages, colours): the
+// parallel runs compare theirs with them, the time with the median of the
+// repetitions so far (the last one alone may be a slow one, and a ratio
+// against it says nothing of the threads).
 struct RunUnFil {
-  double temps = 0;
+  std::vector<double> temps;
   std::uint64_t empreinte = 0;
+  double temps_median() const {
+    std::vector<double> tries = temps;
+    std::sort(tries.begin(), tries.end());
+    const std::size_t n = tries.size();
+    return n % 2 == 1 ? tries[n / 2] : (tries[n / 2 - 1] + tries[n / 2]) / 2;
+  }
 };
 
 std::map<std::pair<int, int>, RunUnFil>& runs_un_fil() {
@@ -130,9 +140,11 @@ void BM_AnalyseSite(benchmark::State& state) {
   const auto cle = std::make_pair(nombre, couleurs);
   const std::uint64_t empreinte = empreinte_run(travail);
   if (fils == 1) {
-    runs_un_fil()[cle] = {par_run, empreinte};
+    RunUnFil& un_fil = runs_un_fil()[cle];
+    un_fil.temps.push_back(par_run);
+    un_fil.empreinte = empreinte;
   } else if (runs_un_fil().contains(cle)) {
-    state.counters["vs_1_fil"] = runs_un_fil()[cle].temps / par_run;
+    state.counters["vs_1_fil"] = runs_un_fil()[cle].temps_median() / par_run;
     state.counters["identique"] = runs_un_fil()[cle].empreinte == empreinte ? 1 : 0;
   }
   state.counters["fils"] = nombre_fils(fils);
