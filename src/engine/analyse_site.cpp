@@ -39,9 +39,9 @@ QString depuis_octets(const std::string& texte) {
 
 // Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, shared
 // with the run's workers, and `autre` (when given) alongside them, as the
-// first task taken. A slice that fails (out of memory) is done again, with
-// the rest, on this thread, where the failure may say so; what `autre`
-// throws is thrown here once the slices are done.
+// first task taken. A slice that throws (out of memory) fails, and is done
+// again, with the rest, on this thread, where the failure may say so; what
+// `autre` throws is thrown here once the slices are done.
 void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
                   const std::function<void(std::size_t, std::size_t)>& etape,
                   const std::function<void()>& autre = {}) {
@@ -59,12 +59,8 @@ void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
       return true;
     }
     t -= premiere;
-    try {
-      etape(t * tranche, std::min(nombre, (t + 1) * tranche));
-      return true;
-    } catch (...) {
-      return false;
-    }
+    etape(t * tranche, std::min(nombre, (t + 1) * tranche));
+    return true;
   });
   if (echec < premiere + tranches) etape((echec - premiere) * tranche, nombre);
   if (echec_autre) std::rethrow_exception(echec_autre);

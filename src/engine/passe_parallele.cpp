@@ -189,24 +189,28 @@ std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
   return premier_echec.load();
 }
 
+namespace {
+
+// Runs the work; what it threw, or null.
+std::exception_ptr capturer(const std::function<void()>& travail) noexcept {
+  try {
+    travail();
+    return nullptr;
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+}  // namespace
+
 void faire_ensemble(const std::function<void()>& a, const std::function<void()>& b) {
   std::exception_ptr echec_a;
   std::exception_ptr echec_b;
-  const std::function<void()> faire_a = [&] {
-    try {
-      a();
-    } catch (...) {
-      echec_a = std::current_exception();
-    }
-  };
+  const std::function<void()> faire_a = [&] { echec_a = capturer(a); };
   {
     Equipe autre;
     const bool ailleurs = autre.lancer(faire_a);
-    try {
-      b();
-    } catch (...) {
-      echec_b = std::current_exception();
-    }
+    echec_b = capturer(b);
     if (!ailleurs) faire_a();
   }
   if (echec_a) std::rethrow_exception(echec_a);

@@ -83,9 +83,9 @@ class PassePages {
 
   // Once every page is taken: runs `tache(i)` for every i from 0 to
   // `nombre` - 1 on the workers and the calling thread (on the calling
-  // thread alone without workers); a task answers false when it failed.
-  // Answers the lowest index that failed, or `nombre`, once every task is
-  // done.
+  // thread alone without workers); a task failed when it answers false or
+  // throws. Answers the lowest index that failed, or `nombre`, once every
+  // task is done.
   std::size_t executer(std::size_t nombre, const std::function<bool(std::size_t)>& tache);
 
   // A page taken whose texts name provisional keys is written by a worker
