@@ -3,7 +3,10 @@
 // services. Reports pages per second and bytes of HTML per second; each site
 // runs with few and with many distinct formattings, which must not change
 // the speed (the analysis stays linear in the size of the site and in the
-// number of styles).
+// number of styles), and with few formattings where every page's style
+// block gives a class of its own (BM_AnalyseSite/pages/16/threads/1), as
+// web editors wrote them: no page can then be analysed ahead of its turn,
+// and the run must not be slower than on one thread.
 //
 // The site has 200 pages by default; set CASSORA_BENCH_PAGES (for example
 // to 2000) for a larger one. It is generated once, in a temporary folder;
@@ -26,6 +29,7 @@
 #include <iterator>
 #include <string_view>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/analyse_site.h"
@@ -62,8 +66,8 @@ struct RunUnFil {
   }
 };
 
-std::map<std::pair<int, int>, RunUnFil>& runs_un_fil() {
-  static std::map<std::pair<int, int>, RunUnFil> runs;
+std::map<std::tuple<int, int, bool>, RunUnFil>& runs_un_fil() {
+  static std::map<std::tuple<int, int, bool>, RunUnFil> runs;
   return runs;
 }
 
@@ -108,7 +112,8 @@ void BM_AnalyseSite(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
   const int couleurs = static_cast<int>(state.range(1));
   const int fils = static_cast<int>(state.range(2));
-  const SiteGenere& site = site_genere(nombre, couleurs);
+  const bool classes_propres = state.range(3) != 0;
+  const SiteGenere& site = site_genere(nombre, couleurs, classes_propres);
   bench::vider_moteur();  // the program's own page services
   const fs::path travail = fs::path(site.dossier.path().toStdString()) / "tempcassora";
   fs::create_directories(travail / "sub");
@@ -137,7 +142,7 @@ void BM_AnalyseSite(benchmark::State& state) {
   }
   projet_analyse_programme().fils_analyse = 0;
   const double par_run = total / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-  const auto cle = std::make_pair(nombre, couleurs);
+  const auto cle = std::make_tuple(nombre, couleurs, classes_propres);
   const std::uint64_t empreinte = empreinte_run(travail);
   if (fils == 1) {
     RunUnFil& un_fil = runs_un_fil()[cle];
@@ -158,14 +163,16 @@ void BM_AnalyseSite(benchmark::State& state) {
 const int enregistrement = [] {
   const int pages = bench::nombre_pages_bench(200);
   benchmark::RegisterBenchmark("BM_AnalyseSite", BM_AnalyseSite)
-      ->Args({pages, 16, 1})
-      ->Args({pages, 16, 2})
-      ->Args({pages, 16, 4})
-      ->Args({pages, 16, 0})
-      ->Args({pages, 1024, 1})
-      ->Args({pages, 1024, 2})
-      ->Args({pages, 1024, 4})
-      ->Args({pages, 1024, 0})
+      ->Args({pages, 16, 1, 0})
+      ->Args({pages, 16, 2, 0})
+      ->Args({pages, 16, 4, 0})
+      ->Args({pages, 16, 0, 0})
+      ->Args({pages, 1024, 1, 0})
+      ->Args({pages, 1024, 2, 0})
+      ->Args({pages, 1024, 4, 0})
+      ->Args({pages, 1024, 0, 0})
+      ->Args({pages, 16, 1, 1})
+      ->Args({pages, 16, 0, 1})
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   return 0;

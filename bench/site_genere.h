@@ -2,8 +2,9 @@
 // font tags, tables and links, their colours taken among a chosen number of
 // distinct values (so that the site holds about that many styles). A quarter
 // of the pages lie in the sub-folder "sub". Each site is generated once per
-// (pages, colours) pair and kept for the whole run, in a temporary folder
-// the benchmark may use as its scratch space.
+// shape (pages, colours, a class of its own in each page's style block or
+// not) and kept for the whole run, in a temporary folder the benchmark may
+// use as its scratch space.
 #pragma once
 
 #include <QTemporaryDir>
@@ -37,12 +38,22 @@ inline constexpr const char* polices_generees[] = {"Verdana", "Arial", "Times Ne
 
 // A page of `taille` bytes or a little more; its colours are taken among
 // `couleurs` distinct values, its font faces among the first `polices` of
-// polices_generees (as Word-made pages draw on several).
-inline std::string generer_page(std::size_t taille, int numero, int couleurs, int polices = 1) {
+// polices_generees (as Word-made pages draw on several). With `classe_propre`
+// its style block also gives a class of its own, which its paragraphs use,
+// as web editors wrote them: each such page changes what the pages after it
+// read.
+inline std::string generer_page(std::size_t taille, int numero, int couleurs, int polices = 1,
+                                bool classe_propre = false) {
+  char couleur_classe[8];
+  std::snprintf(couleur_classe, sizeof couleur_classe, "#%06X", numero * 41 % 0xFFFFFF);
+  const std::string classe = "page" + std::to_string(numero);
   std::string page =
       "<html><head><title>Page " + std::to_string(numero) +
-      "</title>\n<style type=\"text/css\">p { font-family: Arial }</style>\n</head>\n"
+      "</title>\n<style type=\"text/css\">p { font-family: Arial }" +
+      (classe_propre ? " ." + classe + " { color: " + couleur_classe + " }" : std::string()) +
+      "</style>\n</head>\n"
       "<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n";
+  const std::string paragraphe = classe_propre ? "<p class=\"" + classe + "\">" : "<p>";
   int n = numero * 7;
   while (page.size() < taille) {
     ++n;
@@ -51,7 +62,8 @@ inline std::string generer_page(std::size_t taille, int numero, int couleurs, in
     page += "<table border=\"0\"><tr><td><font face=\"";
     page += polices_generees[(n / 3) % std::clamp(polices, 1, 6)];
     page += "\" size=\"2\">";
-    page += "<p>Texte " + std::to_string(n) + " <font color=\"" + couleur + "\">en couleur <b>et";
+    page += paragraphe + "Texte " + std::to_string(n) + " <font color=\"" + couleur +
+            "\">en couleur <b>et";
     page += " gras <i>et italique</i></b></font> suite.</p>\n";
     page += "<p><a href=\"page" + std::to_string(n % 50) + ".htm\">Un lien <b>fort</b></a> et ";
     page += "<a href=\"#haut\" id=\"l" + std::to_string(n) + "\">une ancre</a>.</p>";
@@ -78,19 +90,19 @@ struct SiteGenere {
   std::int64_t octets = 0;                                 // bytes of all the pages
 };
 
-inline const SiteGenere& site_genere(int nombre, int couleurs) {
+inline const SiteGenere& site_genere(int nombre, int couleurs, bool classes_propres = false) {
   static std::vector<std::unique_ptr<SiteGenere>> sites;
-  static std::vector<std::pair<int, int>> cles;
+  static std::vector<std::tuple<int, int, bool>> cles;
   for (std::size_t i = 0; i < cles.size(); ++i)
-    if (cles[i] == std::make_pair(nombre, couleurs)) return *sites[i];
+    if (cles[i] == std::make_tuple(nombre, couleurs, classes_propres)) return *sites[i];
   auto site = std::make_unique<SiteGenere>();
   for (int i = 0; i < nombre; ++i) {
     std::string nom = nom_page_generee(i);
-    std::string texte = generer_page(taille_page_generee(i), i, couleurs);
+    std::string texte = generer_page(taille_page_generee(i), i, couleurs, 1, classes_propres);
     site->octets += static_cast<std::int64_t>(texte.size());
     site->pages.emplace_back(std::move(nom), std::move(texte));
   }
-  cles.emplace_back(nombre, couleurs);
+  cles.emplace_back(nombre, couleurs, classes_propres);
   sites.push_back(std::move(site));
   return *sites.back();
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -435,10 +436,11 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
   if (!meme_etat_durable(p, a, instantane.projet, instantane.page, ouvrier.ajouts)) {
+    // The page changed what the pages after it read: it is analysed again
+    // in its turn, the pages after it are dropped, and the workers then
+    // copy the state afresh. The copy is taken afresh too, not put back.
     r.differee.a_refaire = true;
-    copier_etat_durable(instantane.projet, instantane.page, p, a);
-    ouvrier.journal = instantane.journal;
-    ouvrier.ajouts = {};
+    ouvrier.generation = sans_copie;
   }
 }
 
@@ -470,7 +472,47 @@ bool cles_toujours_absentes(const EtatStyles& styles, const CreditsDifferes& dif
   return true;
 }
 
+double secondes_depuis(std::chrono::steady_clock::time_point debut) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
 }  // namespace
+
+void PeseeDeparts::depart(std::size_t styles) {
+  styles_au_depart_ = styles;
+  cout_ = 0;
+  pris_ = 0;
+}
+
+void PeseeDeparts::abandon(double secondes) {
+  cout_ += secondes;
+  pris_avant_abandon_ = pris_;
+  en_son_tour_ = 0;
+}
+
+void PeseeDeparts::page_en_son_tour(double secondes) {
+  duree_page_ = duree_page_ == 0 ? secondes : 0.75 * duree_page_ + 0.25 * secondes;
+  ++en_son_tour_;
+  if (pris_avant_abandon_ < 0) return;
+  // What the pages taken ahead spared this thread, against what the start
+  // and its drop cost it.
+  const double epargne =
+      pris_avant_abandon_ * duree_page_ * (1.0 - 1.0 / static_cast<double>(std::max(fils_, 1)));
+  non_rentables_ = epargne < cout_ ? non_rentables_ + 1 : 0;
+  pris_avant_abandon_ = -1;
+}
+
+bool PeseeDeparts::attendre(std::size_t styles) const {
+  if (non_rentables_ < 2 || duree_page_ <= 0) return false;
+  // The copies grow with the registry; below a thousand styles they cost
+  // little beside the rest of a start.
+  const double croissance =
+      std::max(1.0, static_cast<double>(styles) /
+                        static_cast<double>(std::max<std::size_t>(styles_au_depart_, 1000)));
+  const double pages = 8.0 * cout_ * croissance / duree_page_ *
+                       static_cast<double>(1 << std::min(non_rentables_ - 2, 6));
+  return static_cast<double>(en_son_tour_) < pages;
+}
 
 // The workers go ahead of the page taken, up to `limite`; the run takes the
 // pages in order as they are ready. A page that must be analysed in its
@@ -502,6 +544,10 @@ struct PassePages::Etat {
   bool arret = false;            // the run is over
   int prochain = 0;              // the next page a worker takes
   int limite = 0;                // workers take pages below it
+  // The first page ahead to be analysed again in its turn (nombre: none
+  // known): the run drops every page from it on, so no worker takes a page
+  // after it.
+  int premiere_a_refaire = 0;
   int en_cours = 0;              // pages taken by a worker and not finished
   // What the run waits for on `pret`, so that a worker wakes it only then
   // (waking it for every page finished out of its order costs a switch of
@@ -532,11 +578,17 @@ struct PassePages::Etat {
   std::uint64_t generation_instantane = std::numeric_limits<std::uint64_t>::max();
   int pages_en_son_tour = 0;  // pages to analyse in their turn before going ahead again
   int echecs_d_entree = 0;    // starts whose first page was analysed again, in a row
+  // When the workers go ahead again after a drop, and how long a start
+  // took to give its first page.
+  PeseeDeparts pesee;
+  std::chrono::steady_clock::time_point debut_depart;
+  std::chrono::steady_clock::time_point debut_page;  // of the page in its turn
   int pris = 0;               // pages taken so far, ahead or in their turn
   int depart = 0;             // the page the workers were last set going from
 
   Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
-      : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(16 * fils_demandes) {}
+      : projet(p), page(a), nombre(p.pages.nombre_pages()), avance(16 * fils_demandes),
+        pesee(fils_demandes) {}
 
   void boucle(int k);
   std::deque<Finition>::iterator finition_de(int ouvrier);
@@ -673,6 +725,10 @@ void PassePages::Etat::boucle(int k) {
       std::lock_guard verrou(mutex);
       prets[n] = 1;
       --en_cours;
+      if ((!resultats[n] || resultats[n]->differee.a_refaire) && numero < premiere_a_refaire) {
+        premiere_a_refaire = numero;
+        limite = std::min(limite, numero + 1);
+      }
       reveiller = numero == page_attendue || (arret_attendu && en_cours == 0);
     }
     if (reveiller) pret.notify_all();
@@ -686,6 +742,8 @@ void PassePages::Etat::boucle(int k) {
 // Sets the workers going from page `numero`, on a copy of the state as it
 // stands (taken again only when a page in its turn may have changed it).
 void PassePages::Etat::demarrer(int numero) {
+  debut_depart = std::chrono::steady_clock::now();
+  pesee.depart(projet.styles.dico_styles.size());
   std::shared_ptr<Instantane> nouvel;
   if (generation_instantane != generation) {
     nouvel = std::make_shared<Instantane>();
@@ -700,6 +758,7 @@ void PassePages::Etat::demarrer(int numero) {
     }
     prochain = numero;
     limite = std::min(numero + avance, nombre);
+    premiere_a_refaire = nombre;
     depart = numero;
     en_marche = true;
   }
@@ -811,8 +870,11 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     en_marche = e.en_marche;
   }
   if (!en_marche) {
-    if (e.pages_en_son_tour > 0) {
-      --e.pages_en_son_tour;
+    const bool retenu =
+        e.projet.retenir_departs && e.pesee.attendre(e.projet.styles.dico_styles.size());
+    if (e.pages_en_son_tour > 0 || retenu) {
+      if (e.pages_en_son_tour > 0) --e.pages_en_son_tour;
+      e.debut_page = std::chrono::steady_clock::now();
       return nullptr;
     }
     e.demarrer(numero);
@@ -833,14 +895,17 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
     }
     e.page_attendue = -1;
   }
+  if (numero == e.depart) e.pesee.premiere_page(secondes_depuis(e.debut_depart));
   ResultatPage* r = e.resultats[n].get();
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
       cles_toujours_absentes(e.projet.styles, r->differee.styles)) {
     e.echecs_d_entree = 0;
+    e.pesee.prise();
     int ajoutees = 0;
     {
       std::lock_guard verrou(e.mutex);
-      const int limite = std::min(std::max(e.limite, numero + 1 + e.avance), e.nombre);
+      const int limite = std::min({std::max(e.limite, numero + 1 + e.avance), e.nombre,
+                                   e.premiere_a_refaire + 1});
       ajoutees = limite - e.limite;
       e.limite = limite;
     }
@@ -850,7 +915,10 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   }
   // The pages after it were analysed against a state this page may change.
   const bool entree = numero == e.depart;
+  const auto abandon = std::chrono::steady_clock::now();
   e.abandonner_depuis(numero);
+  e.pesee.abandon(secondes_depuis(abandon));
+  e.debut_page = std::chrono::steady_clock::now();
   if (entree) {
     // Pages that need their turn one after another: wait before going
     // ahead again, longer each time.
@@ -953,6 +1021,7 @@ void PassePages::apres_page_en_son_tour(int numero) {
   Etat& e = *etat_;
   if (e.lances == 0) return;
   e.pris = numero + 1;
+  e.pesee.page_en_son_tour(secondes_depuis(e.debut_page));
   std::lock_guard verrou(e.mutex);
   ++e.generation;
 }

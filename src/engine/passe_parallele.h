@@ -53,6 +53,49 @@ std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
 // then throws what either threw (a's first).
 void faire_ensemble(const std::function<void()>& a, const std::function<void()>& b);
 
+// When the workers go ahead again after a drop: a page they analysed had
+// to be analysed again in its turn, and the pages after it were dropped.
+// A start copies the state for the workers and waits for its first page;
+// a drop waits for the pages under way and puts back the copies they
+// wrote. Both grow with the registry: with thousands of styles a start
+// costs the time of tens of pages. A start dropped before the pages it let
+// go ahead spared the calling thread what it cost did not pay for itself.
+// After two such starts in a row the pages stay in their turn until the
+// next start would cost an eighth of their time at most (its cost taken to
+// grow with the registry), twice as long after each further one. A site
+// whose every page changes what the pages after it read (a style block of
+// its own in each page, say) then runs nearly all in the pages' turns, as
+// on one thread, instead of paying a start every few pages; a site whose
+// pages go ahead after one early drop goes ahead as before. Times are in
+// seconds, measured by the caller.
+class PeseeDeparts {
+ public:
+  explicit PeseeDeparts(int fils) : fils_(fils) {}
+  // The workers are set going; the registry holds `styles` styles.
+  void depart(std::size_t styles);
+  // The start's first page is there, `secondes` after it began.
+  void premiere_page(double secondes) { cout_ = secondes; }
+  // A page was taken ahead.
+  void prise() { ++pris_; }
+  // A page is to be analysed again in its turn; the drop took `secondes`.
+  void abandon(double secondes);
+  // A page was analysed in its turn, in `secondes`.
+  void page_en_son_tour(double secondes);
+  // True while a start now would not pay for itself: the next page is
+  // analysed in its turn.
+  bool attendre(std::size_t styles) const;
+
+ private:
+  int fils_;
+  double cout_ = 0;        // the last start, and its drop
+  double duree_page_ = 0;  // mean time of a page in its turn; 0: none yet
+  std::size_t styles_au_depart_ = 0;
+  int pris_ = 0;                 // pages taken ahead since the last start
+  int pris_avant_abandon_ = -1;  // set by a drop, weighed after its page
+  int non_rentables_ = 0;        // starts in a row that did not pay for themselves
+  int en_son_tour_ = 0;          // pages in their turn since the last drop
+};
+
 class PassePages {
  public:
   // The run's pages on `fils` threads (1: every page in its turn, on the

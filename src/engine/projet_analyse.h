@@ -64,6 +64,10 @@ struct ProjetAnalyse {
   // `pages_par_fil` pages per thread run on the calling thread.
   int fils_analyse = 0;
   int pages_par_fil = 8;
+  // After starts that did not pay for themselves the workers are held back
+  // (PeseeDeparts). Tests of the parallel pass turn it off, so that their
+  // small pages go ahead whatever the timings.
+  bool retenir_departs = true;
 };
 
 }  // namespace cassora

@@ -79,6 +79,7 @@ class PasseParallele : public AnalyseTest {
     PageAnalyse& page = page_analyse_programme();
     projet.fils_analyse = fils;
     projet.pages_par_fil = 1;
+    projet.retenir_departs = retenir_departs_;
     const Preferences* preferences_programme = projet.preferences;
     projet.preferences = &preferences_;
     // Placeholders drawn as small files, as the window-side drawing does.
@@ -110,6 +111,7 @@ class PasseParallele : public AnalyseTest {
     projet.preferences = preferences_programme;
     projet.fils_analyse = 0;
     projet.pages_par_fil = 8;
+    projet.retenir_departs = true;
     return b;
   }
 
@@ -143,6 +145,7 @@ class PasseParallele : public AnalyseTest {
   std::string ancienne_feuille_;  // the former sheet, for a former project
   Pages avant_;                   // pages analysed by a run before the one compared
   bool compter_avance_ = true;    // most pages must come from the workers
+  bool retenir_departs_ = false;  // the workers always go ahead again
 };
 
 std::string page_html(const std::string& tete, const std::string& corps) {
@@ -287,6 +290,67 @@ TEST_F(PasseParallele, GeneratedSiteOfFewAndManyStylesGivesWhatOneThreadGives) {
     avant_ = pages;
     comparer(pages);
     avant_.clear();
+  }
+}
+
+// Every page with a style block of its own, as web editors wrote them: no
+// page can go ahead, and with the workers held back after the starts that
+// did not pay for themselves the run is still that of one thread.
+TEST_F(PasseParallele, PagesEachWithTheirOwnStyleBlockGiveWhatOneThreadGives) {
+  Pages pages;
+  for (int i = 0; i < 40; ++i)
+    pages.emplace_back("p" + std::to_string(i) + ".htm",
+                       page_html("<style>.c" + std::to_string(i) + " { color: #" +
+                                     std::to_string(100000 + i * 7) + " }</style>",
+                                 "<p class=\"c" + std::to_string(i) + "\">Texte <font color=\"#" +
+                                     std::to_string(200000 + i) + "\">en <b>gras</b></font></p>"));
+  retenir_departs_ = true;
+  compter_avance_ = false;
+  comparer(pages);
+}
+
+// When the workers go ahead again after a drop: an early drop alone holds
+// nothing back, nor does a start that paid for itself; two starts in a row
+// that did not hold the pages in their turn until the next start would be
+// an eighth of their time, longer when the registry grew since the start
+// and after each further such start.
+TEST(PeseeDeparts, HoldsThePagesInTheirTurnAfterStartsThatDidNotPay) {
+  struct Depart {
+    int pris;           // pages taken ahead before its drop
+    std::size_t styles;  // the registry's size at the start
+  };
+  struct Cas {
+    const char* nom;
+    std::vector<Depart> departs;  // each: start 4 ms, drop 1 ms, pages in their turn of 1 ms
+    std::size_t styles_ensuite;
+    int en_son_tour;  // pages in their turn held after the last drop (0: none)
+  };
+  const std::vector<Cas> cas = {
+      {"one early drop", {{0, 0}}, 0, 0},
+      {"two drops in a row", {{0, 0}, {0, 0}}, 0, 40},
+      {"a start that paid in between", {{0, 0}, {100, 0}}, 0, 0},
+      {"three in a row", {{0, 0}, {0, 0}, {0, 0}}, 0, 80},
+      {"the registry four times larger", {{0, 0}, {0, 2000}}, 8000, 160},
+      {"a small registry grown", {{0, 0}, {0, 10}}, 900, 40},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    PeseeDeparts pesee(8);
+    int tenues = 0;
+    for (const Depart& d : c.departs) {
+      pesee.depart(d.styles);
+      pesee.premiere_page(0.004);
+      for (int i = 0; i < d.pris; ++i) pesee.prise();
+      pesee.abandon(0.001);
+      pesee.page_en_son_tour(0.001);  // the dropped page
+      tenues = 0;
+      while (pesee.attendre(c.styles_ensuite) && tenues < 1000) {
+        pesee.page_en_son_tour(0.001);
+        ++tenues;
+      }
+    }
+    // The dropped page itself is one of the pages in their turn.
+    EXPECT_EQ(tenues == 0 ? 0 : tenues + 1, c.en_son_tour);
   }
 }
 
