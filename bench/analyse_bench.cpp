@@ -5,8 +5,8 @@
 // the speed (the analysis stays linear in the size of the site and in the
 // number of styles), and with few formattings where every page's style
 // block gives a class of its own (BM_AnalyseSite/pages/16/threads/1), as
-// web editors wrote them: no page can then be analysed ahead of its turn,
-// and the run must not be slower than on one thread.
+// web editors wrote them: each page then changes the class rules the pages
+// after it read.
 //
 // The site has 200 pages by default; set CASSORA_BENCH_PAGES (for example
 // to 2000) for a larger one. It is generated once, in a temporary folder;

@@ -152,7 +152,38 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 
 const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
   const std::size_t i = indice(cle);
-  return i == 0 ? nullptr : &formats_[i - 1];
+  if (i != 0) return &formats_[i - 1];
+  if (absences_.liste) absences_.liste->emplace_back(cle);
+  return nullptr;
+}
+
+void RegistreSelecteurs::garder_premieres(std::size_t n) noexcept {
+  // The short keys' cases, like the index's, hold the keys as if placed in
+  // the order of their numbers: the newest goes first.
+  while (taille() > n) {
+    const std::size_t numero = taille();
+    const std::string& c = index_.cle(numero);
+    if (c.size() - 1 < longueur_courte) {
+      const std::uint64_t mot = mot_court(c.data(), c.size());
+      const std::size_t masque = cases_courtes_.size() - 1;
+      for (std::size_t i = case_courte(mot, c.size());; i = (i + 1) & masque) {
+        if (cases_courtes_[i].numero == numero) {
+          cases_courtes_[i] = CaseCourte{};
+          break;
+        }
+      }
+      --nombre_courtes_;
+    }
+    index_.garder_premieres(numero - 1);
+    formats_.pop_back();
+  }
+}
+
+bool RegistreSelecteurs::commence_comme(const RegistreSelecteurs& autre, std::size_t n) const {
+  if (taille() < n || autre.taille() < n) return false;
+  for (std::size_t i = 1; i <= n; ++i)
+    if (cle(i) != autre.cle(i) || formats_[i - 1] != autre.formats_[i - 1]) return false;
+  return true;
 }
 
 std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format fiche) {

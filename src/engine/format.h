@@ -112,8 +112,16 @@ class RegistreSelecteurs {
       if (c.mot == mot && c.longueur == n) return c.numero;
     }
   }
-  // The key's record, or null.
+  // The key's record, or null (the key noted, while absences are noted).
   const fiche_format* trouver(std::string_view cle) const;
+  // While set, the keys trouver() looks up in vain are added there (the
+  // class registry of a page analysed ahead of its turn). Copies of the
+  // registry do not take it.
+  void noter_absences(std::vector<std::string>* absences) noexcept { absences_.liste = absences; }
+  // The first `n` entries (keys and records) are those of `autre`.
+  bool commence_comme(const RegistreSelecteurs& autre, std::size_t n) const;
+  // Removes the entries registered after the first `n`.
+  void garder_premieres(std::size_t n) noexcept;
   // The record at an index from 1 to taille().
   fiche_format& fiche(std::size_t indice) { return formats_.at(indice - 1); }
   const fiche_format& fiche(std::size_t indice) const { return formats_.at(indice - 1); }
@@ -144,8 +152,17 @@ class RegistreSelecteurs {
   }
   void placer_courte(std::size_t indice);
 
+  // A pointer that copies and assignments of the registry leave alone.
+  struct Temoin {
+    std::vector<std::string>* liste = nullptr;
+    Temoin() = default;
+    Temoin(const Temoin&) noexcept {}
+    Temoin& operator=(const Temoin&) noexcept { return *this; }
+  };
+
   IndexCles index_;  // key number = record index
   std::vector<fiche_format> formats_;
+  Temoin absences_;
   std::vector<CaseCourte> cases_courtes_;  // a power of two of them, at most half full
   std::size_t nombre_courtes_ = 0;         // the short keys placed
   int decalage_ = 64;                      // 64 less the bits of a case number

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/format.h"
@@ -109,6 +110,12 @@ struct PageDifferee {
   bool ecrire_apercu = false;  // its preview copy is to be written beside it
   std::vector<std::string> sortie_apercu;
   bool limite_depassee = false;  // the page has more markers than the limit
+  // The class rules of its style blocks under classes no page before it
+  // had a rule for, in the order it registered them (key, final record);
+  // and the class keys it looked up in vain (sorted, once each): its turn
+  // takes it only while none of them has come since.
+  std::vector<std::pair<std::string, fiche_format>> classes_ajoutees;
+  std::vector<std::string> classes_absentes;
 };
 
 // Sends a report row to the windows, or, on a page analysed ahead of its

@@ -271,14 +271,18 @@ struct Ajouts {
   std::size_t signatures = 0;
 };
 
+// A class rule a page taken ahead registered under a class no page before
+// it had a rule for: its key and record.
+using ClasseAjoutee = std::pair<std::string, fiche_format>;
+
 // True when a page's pass on the copies left unchanged what it must not
 // change on a page analysed ahead of its turn (credits aside, which are
-// noted); `ajouts` is what the copies held beyond b's before the pass. The
+// noted; class rules under new classes aside, which classes_ajoutees
+// takes); `ajouts` is what the copies held beyond b's before the pass. The
 // scratch states (the value vocabulary's shorthand split, the rule reader's
 // sizes of the reading in hand) are not compared: every reading starts them
 // afresh.
-bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
-                       const ProjetAnalyse& b, const PageAnalyse& page_b, Ajouts ajouts) {
+bool meme_etat_durable(const ProjetAnalyse& a, const ProjetAnalyse& b, Ajouts ajouts) {
   const EtatStyles& sa = a.styles;
   const EtatStyles& sb = b.styles;
   return a.projet == b.projet && sa.dico_styles.size() == sb.dico_styles.size() + ajouts.styles &&
@@ -287,10 +291,8 @@ bool meme_etat_durable(const ProjetAnalyse& a, const PageAnalyse& page_a,
          sa.cle_style_principal == sb.cle_style_principal &&
          sa.volume_total == sb.volume_total && a.familles == b.familles &&
          a.regles_css.classes_gardees == b.regles_css.classes_gardees &&
-         a.regles_css.classes_des_pages == b.regles_css.classes_des_pages &&
          a.feuilles_liees == b.feuilles_liees && a.ancien_projet == b.ancien_projet &&
-         a.substitution.dico_images_substitution == b.substitution.dico_images_substitution &&
-         page_a.format.selecteurs_classes == page_b.format.selecteurs_classes;
+         a.substitution.dico_images_substitution == b.substitution.dico_images_substitution;
 }
 
 // ---- Workers -----------------------------------------------------------------
@@ -302,6 +304,7 @@ struct Instantane {
   ProjetAnalyse projet;
   PageAnalyse page;
   std::size_t journal = 0;
+  std::size_t journal_classes = 0;  // the same for the class rules
 };
 
 // A worker's generation while it holds no copies.
@@ -313,6 +316,8 @@ constexpr std::uint64_t sans_copie = std::numeric_limits<std::uint64_t>::max();
 struct Ouvrier : Instantane {
   std::uint64_t generation = sans_copie;
   Ajouts ajouts;  // what the copy holds beyond the state it was copied from
+  // The class rules of the journal the copy holds beyond it, in order.
+  std::vector<const ClasseAjoutee*> classes_prises;
   NotesCredits notes;  // a page's credits as they come: room kept from page to page
 };
 
@@ -324,8 +329,45 @@ void liberer_copies(Ouvrier& ouvrier) {
   ouvrier.projet.pages = std::move(pages);
   ouvrier.page = PageAnalyse{};
   ouvrier.journal = 0;
+  ouvrier.journal_classes = 0;
   ouvrier.ajouts = {};
+  ouvrier.classes_prises.clear();
   ouvrier.generation = sans_copie;
+}
+
+// A page analysed ahead may register class rules under classes no page
+// before it had a rule for, and nothing else of the class rules: its copy
+// of the class registry is then the state it copied, the journal's rules
+// it took in since, untouched, and the page's new classes after them, each
+// in the run's list of classes that pages gave rules for. Those rules move
+// into the page's result, to be registered in its turn (its turn checks
+// that no page before it has given them rules since: they are among the
+// keys it looked up in vain), and the copy is left as it was before the
+// page. False when the page changed anything else.
+bool sortir_classes_ajoutees(Ouvrier& ouvrier, const Instantane& instantane, PageDifferee& d) {
+  RegistreSelecteurs& copie = ouvrier.page.format.selecteurs_classes;
+  const RegistreSelecteurs& depart = instantane.page.format.selecteurs_classes;
+  const std::size_t avant = depart.taille();
+  const std::size_t prises = ouvrier.classes_prises.size();
+  if (!copie.commence_comme(depart, avant) || copie.taille() < avant + prises) return false;
+  for (std::size_t k = 0; k < prises; ++k) {
+    const ClasseAjoutee& prise = *ouvrier.classes_prises[k];
+    if (copie.cle(avant + k + 1) != prise.first || copie.fiche(avant + k + 1) != prise.second)
+      return false;
+  }
+  auto& pages_copie = ouvrier.projet.regles_css.classes_des_pages;
+  const std::size_t gardees = avant + prises;
+  if (pages_copie.size() !=
+      instantane.projet.regles_css.classes_des_pages.size() + copie.taille() - avant)
+    return false;
+  for (std::size_t i = gardees + 1; i <= copie.taille(); ++i)
+    if (!pages_copie.contains(copie.cle(i))) return false;
+  for (std::size_t i = gardees + 1; i <= copie.taille(); ++i) {
+    pages_copie.erase(copie.cle(i));
+    d.classes_ajoutees.emplace_back(copie.cle(i), std::move(copie.fiche(i)));
+  }
+  copie.garder_premieres(gardees);
+  return true;
 }
 
 struct ResultatPage {
@@ -402,6 +444,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   p.styles.differes = &differes;
   p.styles.dico_styles.noter_absences(&differes.cles_absentes);
   p.styles.dico_styles.voir_provisoires(&differes.provisoires);
+  a.format.selecteurs_classes.noter_absences(&r.differee.classes_absentes);
   a.differee = &r.differee;
   r.reporte_debut = extraire_reporte(a);
   a.texte_runs.dernier_numero_element = 0;
@@ -416,6 +459,11 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   p.styles.differes = nullptr;
   p.styles.dico_styles.noter_absences(nullptr);
   p.styles.dico_styles.voir_provisoires(nullptr);
+  a.format.selecteurs_classes.noter_absences(nullptr);
+  std::vector<std::string>& classes_absentes = r.differee.classes_absentes;
+  std::sort(classes_absentes.begin(), classes_absentes.end());
+  classes_absentes.erase(std::unique(classes_absentes.begin(), classes_absentes.end()),
+                         classes_absentes.end());
   oublier_styles_provisoires(differes);
   std::sort(differes.cles_absentes.begin(), differes.cles_absentes.end());
   differes.cles_absentes.erase(
@@ -435,7 +483,8 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   r.fiche = std::move(fiche);
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
-  if (!meme_etat_durable(p, a, instantane.projet, instantane.page, ouvrier.ajouts)) {
+  if (!meme_etat_durable(p, instantane.projet, ouvrier.ajouts) ||
+      !sortir_classes_ajoutees(ouvrier, instantane, r.differee)) {
     // The page changed what the pages after it read: it is analysed again
     // in its turn, the pages after it are dropped, and the workers then
     // copy the state afresh. The copy is taken afresh too, not put back.
@@ -444,8 +493,15 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   }
 }
 
-// Adds the journal's styles the worker's copy lacks to it.
-void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& creees) {
+// Adds the journal's styles and class rules the worker's copy lacks to it.
+void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& creees,
+                       const std::vector<const ClasseAjoutee*>& classes) {
+  for (const ClasseAjoutee* classe : classes) {
+    ouvrier.page.format.selecteurs_classes.enregistrer(classe->first, classe->second);
+    ouvrier.projet.regles_css.classes_des_pages.insert(classe->first);
+    ouvrier.classes_prises.push_back(classe);
+  }
+  ouvrier.journal_classes += classes.size();
   EtatStyles& styles = ouvrier.projet.styles;
   for (const StyleRejoue* cree : creees) {
     const std::size_t avant_styles = styles.dico_styles.size();
@@ -470,6 +526,13 @@ bool cles_toujours_absentes(const EtatStyles& styles, const CreditsDifferes& dif
       return false;
   }
   return true;
+}
+
+// True when no class key the page looked up in vain has a rule since.
+bool classes_toujours_absentes(const RegistreSelecteurs& classes,
+                               const std::vector<std::string>& absentes) {
+  return std::none_of(absentes.begin(), absentes.end(),
+                      [&classes](const std::string& cle) { return classes.contient(cle); });
 }
 
 double secondes_depuis(std::chrono::steady_clock::time_point debut) {
@@ -565,6 +628,9 @@ struct PassePages::Etat {
   // The styles the pages taken ahead created, in the order they came; only
   // added to (its entries stay where they are), by the run.
   std::deque<StyleRejoue> journal;
+  // The class rules the pages taken ahead registered under new classes, in
+  // the order they came; only added to, by the run.
+  std::deque<ClasseAjoutee> journal_classes;
   // Tasks the run shares with the workers once every page is taken
   // (executer): the task, how many, the next to take, how many are done,
   // the lowest that failed.
@@ -674,6 +740,7 @@ void PassePages::Etat::boucle(int k) {
     std::uint64_t g = 0;
     std::shared_ptr<const Instantane> copie;
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
+    std::vector<const ClasseAjoutee*> classes;  // and its class rules
     {
       std::unique_lock verrou(mutex);
       // Every page has been handed out: the worker's copies go now, on its
@@ -696,8 +763,12 @@ void PassePages::Etat::boucle(int k) {
       ++en_cours;
       g = generation;
       copie = instantane;
-      const std::size_t lu = ouvrier.generation == g ? ouvrier.journal : copie->journal;
+      const bool a_jour = ouvrier.generation == g;
+      const std::size_t lu = a_jour ? ouvrier.journal : copie->journal;
       for (std::size_t i = lu; i < journal.size(); ++i) creees.push_back(&journal[i]);
+      const std::size_t lues = a_jour ? ouvrier.journal_classes : copie->journal_classes;
+      for (std::size_t i = lues; i < journal_classes.size(); ++i)
+        classes.push_back(&journal_classes[i]);
     }
     const auto n = static_cast<std::size_t>(numero);
     try {
@@ -707,10 +778,12 @@ void PassePages::Etat::boucle(int k) {
         ouvrier.generation = sans_copie;
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
         ouvrier.journal = copie->journal;
+        ouvrier.journal_classes = copie->journal_classes;
         ouvrier.ajouts = {};
+        ouvrier.classes_prises.clear();
         ouvrier.generation = g;
       }
-      rattraper_journal(ouvrier, creees);
+      rattraper_journal(ouvrier, creees, classes);
       resultats[n] = std::make_unique<ResultatPage>();
       resultats[n]->ouvrier = k;
       analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, *resultats[n]);
@@ -748,7 +821,8 @@ void PassePages::Etat::demarrer(int numero) {
   if (generation_instantane != generation) {
     nouvel = std::make_shared<Instantane>();
     copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
-    nouvel->journal = journal.size();  // only the run adds to it
+    nouvel->journal = journal.size();  // only the run adds to them
+    nouvel->journal_classes = journal_classes.size();
   }
   {
     std::lock_guard verrou(mutex);
@@ -898,7 +972,8 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   if (numero == e.depart) e.pesee.premiere_page(secondes_depuis(e.debut_depart));
   ResultatPage* r = e.resultats[n].get();
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
-      cles_toujours_absentes(e.projet.styles, r->differee.styles)) {
+      cles_toujours_absentes(e.projet.styles, r->differee.styles) &&
+      classes_toujours_absentes(e.page.format.selecteurs_classes, r->differee.classes_absentes)) {
     e.echecs_d_entree = 0;
     e.pesee.prise();
     int ajoutees = 0;
@@ -940,7 +1015,13 @@ bool PassePages::prendre(int numero) {
     std::lock_guard verrou(e.mutex);
     e.prets[n] = 0;  // taken: nothing to put back
   }
-  const RegistreSelecteurs& classes = page.format.selecteurs_classes;
+  // Its class rules under new classes go in first, as its style blocks came
+  // before its styles were made (a new style's name avoids the classes).
+  RegistreSelecteurs& classes = page.format.selecteurs_classes;
+  for (const auto& [cle, regle] : d.classes_ajoutees) {
+    classes.enregistrer(cle, regle);
+    projet.regles_css.classes_des_pages.insert(cle);
+  }
   std::vector<StyleRejoue> creees;
   std::vector<std::string> reelles = rejouer_operations(
       projet.styles, d.styles.operations,
@@ -969,6 +1050,7 @@ bool PassePages::prendre(int numero) {
     std::lock_guard verrou(e.mutex);
     e.finitions.push_back(std::move(f));
     for (StyleRejoue& cree : creees) e.journal.push_back(std::move(cree));
+    for (ClasseAjoutee& classe : d.classes_ajoutees) e.journal_classes.push_back(std::move(classe));
   }
   // Its worker finishes it, asleep or not.
   e.reveil.notify_all();

@@ -93,7 +93,7 @@ using dictionnaire = tsl::ordered_map<std::string, Valeur, hachage_cle, egalite_
 // Exact keys numbered 1, 2, ... in the order they were added, with a
 // look-up that costs one hash and, most often, one comparison: for tables
 // read on every tag of a page and rarely added to. Nothing is removed but
-// by emptying the whole index.
+// the keys added last, or the whole index.
 class IndexCles {
  public:
   // The key's number; 0 when the index does not hold it.
@@ -128,6 +128,23 @@ class IndexCles {
       placer(cles_.size(), h);
     }
     return cles_.size();
+  }
+  // Removes the keys numbered above `n`. The cases hold the keys as if
+  // placed one by one in the order of their numbers (growing places them
+  // again so): clearing the newest key's case leaves every older key's run
+  // of cases whole.
+  void garder_premieres(std::size_t n) noexcept {
+    while (cles_.size() > n) {
+      const std::size_t numero = cles_.size();
+      const std::size_t masque = cases_.size() - 1;
+      for (std::size_t i = hachage_cle{}(cles_.back()) & masque;; i = (i + 1) & masque) {
+        if (cases_[i].numero == numero) {
+          cases_[i] = Case{};
+          break;
+        }
+      }
+      cles_.pop_back();
+    }
   }
   // The key of a number from 1 to taille().
   const std::string& cle(std::size_t numero) const { return cles_.at(numero - 1); }

@@ -224,6 +224,54 @@ TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
   EXPECT_EQ(etat.selecteurs_balises.indice(""), 0u);
 }
 
+// A registry that loses its last entries finds the others as before,
+// short keys and long, and takes new ones after them; its look-ups in vain
+// are noted while absences are noted, and a copy does not note them.
+TEST(RegistreSelecteurs, KeepingTheFirstEntriesLeavesTheRegistryAsItWasThen) {
+  RegistreSelecteurs registre;
+  const auto fiche = [](const std::string& cle) {
+    fiche_format f;
+    f.selecteur = cle;
+    f.couleur_texte = "#" + cle;
+    return f;
+  };
+  std::vector<std::string> cles;
+  for (int i = 0; i < 300; ++i)
+    cles.push_back(i % 3 == 0 ? ".c" + std::to_string(i) : ".classe-longue" + std::to_string(i));
+  for (const std::string& cle : cles) registre.enregistrer(cle, fiche(cle));
+  const RegistreSelecteurs avant = [&] {
+    RegistreSelecteurs r;
+    for (std::size_t i = 0; i < 120; ++i) r.enregistrer(cles[i], fiche(cles[i]));
+    return r;
+  }();
+  EXPECT_TRUE(registre.commence_comme(avant, 120));
+  EXPECT_FALSE(registre.commence_comme(avant, 121));
+  registre.garder_premieres(120);
+  EXPECT_EQ(registre, avant);
+  for (std::size_t i = 0; i < cles.size(); ++i) {
+    const fiche_format* trouvee = registre.trouver(cles[i]);
+    if (i < 120) {
+      ASSERT_NE(trouvee, nullptr) << cles[i];
+      EXPECT_EQ(trouvee->couleur_texte, "#" + cles[i]);
+      EXPECT_EQ(registre.indice(cles[i]), i + 1);
+    } else {
+      EXPECT_EQ(trouvee, nullptr) << cles[i];
+    }
+  }
+  EXPECT_EQ(registre.enregistrer(".c3000", fiche(".c3000")), 121u);
+  EXPECT_EQ(registre.indice(".c3000"), 121u);
+
+  std::vector<std::string> absentes;
+  registre.noter_absences(&absentes);
+  const RegistreSelecteurs copie = registre;
+  registre.trouver(".c0");
+  registre.trouver(".absente");
+  copie.trouver(".autre");
+  registre.noter_absences(nullptr);
+  registre.trouver(".encore");
+  EXPECT_EQ(absentes, std::vector<std::string>{".absente"});
+}
+
 TEST_F(EtatFormatPage, BuiltInRecordsInRegistrationOrder) {
   std::vector<std::string> cles;
   for (std::size_t indice = 1; indice <= etat.selecteurs_balises.taille(); ++indice) {

@@ -293,9 +293,10 @@ TEST_F(PasseParallele, GeneratedSiteOfFewAndManyStylesGivesWhatOneThreadGives) {
   }
 }
 
-// Every page with a style block of its own, as web editors wrote them: no
-// page can go ahead, and with the workers held back after the starts that
-// did not pay for themselves the run is still that of one thread.
+// Every page with a style block of its own, as web editors wrote them, its
+// class used by its paragraphs: each page's new class rule is registered in
+// its turn, and the pages go ahead, with the workers held back when starts
+// do not pay for themselves.
 TEST_F(PasseParallele, PagesEachWithTheirOwnStyleBlockGiveWhatOneThreadGives) {
   Pages pages;
   for (int i = 0; i < 40; ++i)
@@ -306,6 +307,32 @@ TEST_F(PasseParallele, PagesEachWithTheirOwnStyleBlockGiveWhatOneThreadGives) {
                                      std::to_string(200000 + i) + "\">en <b>gras</b></font></p>"));
   retenir_departs_ = true;
   compter_avance_ = false;
+  comparer(pages);
+}
+
+// Style blocks whose classes other pages lean on: a page using the class of
+// a page shortly before it, a page giving an earlier page's class a rule of
+// its own, a class named as a generated style, a class kept whole by its
+// selector, a link class rule. Pages whose new classes no page before them
+// used go ahead; the others are analysed again in their turn.
+TEST_F(PasseParallele, PagesSharingTheClassesOfTheirStyleBlocksGiveWhatOneThreadGives) {
+  Pages pages;
+  for (int i = 0; i < 60; ++i) {
+    const std::string k = "k" + std::to_string(i);
+    std::string regles = "." + k + " { color: #" + std::to_string(100000 + i * 7) + " } ";
+    std::string corps = "<p class=\"" + k + "\">Texte <font color=\"#" +
+                        std::to_string(200000 + i % 7) + "\">en <b>gras</b></font></p>";
+    if (i % 7 == 3) corps += "<p class=\"k" + std::to_string(i - 2) + "\">celle d'avant</p>";
+    if (i % 11 == 5) regles += ".k" + std::to_string(i - 4) + " { font-style: italic } ";
+    if (i % 13 == 6) regles += ".style" + std::to_string(i / 6) + " { font-weight: bold } ";
+    if (i % 17 == 8) regles += "." + k + " > span { color: red } ";
+    if (i % 9 == 4) {
+      regles += "a." + k + ":hover { color: #00FF00 } ";
+      corps += "<a class=\"" + k + "\" href=\"p0.htm\">un lien</a>";
+    }
+    pages.emplace_back("p" + std::to_string(i) + ".htm",
+                       page_html("<style>" + regles + "</style>", corps));
+  }
   comparer(pages);
 }
 

@@ -10,7 +10,8 @@ namespace cassora {
 namespace {
 
 // The index against a plain map, over keys that share long prefixes, differ
-// in one byte or in length, and are added while the table grows many times.
+// in one byte or in length, and are added while the table grows many times,
+// now and then losing the keys added last.
 TEST(IndexCles, NumbersKeysInTheOrderTheyCameAndFindsNothingElse) {
   std::mt19937 alea(7);
   IndexCles index;
@@ -30,6 +31,11 @@ TEST(IndexCles, NumbersKeysInTheOrderTheyCameAndFindsNothingElse) {
     if (attendu_numero == 0 && alea() % 2 == 0) {
       ASSERT_EQ(index.ajouter(cle), attendu.size() + 1) << cle;
       attendu.emplace(cle, attendu.size() + 1);
+    }
+    if (alea() % 200 == 0) {
+      const std::size_t gardees = attendu.size() - std::min<std::size_t>(attendu.size(), alea() % 40);
+      index.garder_premieres(gardees);
+      std::erase_if(attendu, [gardees](const auto& e) { return e.second > gardees; });
     }
   }
   ASSERT_EQ(index.taille(), attendu.size());
