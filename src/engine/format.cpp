@@ -150,11 +150,23 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 
 // ---- Registries -----------------------------------------------------------
 
-const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
+bool SuiviClasses::vue(std::string_view cle) const {
+  const auto tenue = [cle](const Lecture& l) { return l.first == cle; };
+  return std::any_of(lues.begin(), lues.end(), tenue) ||
+         std::any_of(ecrites.begin(), ecrites.end(), tenue);
+}
+
+const fiche_format* RegistreSelecteurs::consulter(std::string_view cle) const {
   const std::size_t i = indice(cle);
-  if (i != 0) return &formats_[i - 1];
-  if (absences_.liste) absences_.liste->emplace_back(cle);
-  return nullptr;
+  return i == 0 ? nullptr : &formats_[i - 1];
+}
+
+const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
+  const fiche_format* fiche = consulter(cle);
+  if (SuiviClasses* suivi = suivi_.suivi; suivi && !suivi->vue(cle))
+    suivi->lues.emplace_back(std::string(cle),
+                             fiche ? std::optional<fiche_format>(*fiche) : std::nullopt);
+  return fiche;
 }
 
 void RegistreSelecteurs::garder_premieres(std::size_t n) noexcept {
@@ -179,14 +191,14 @@ void RegistreSelecteurs::garder_premieres(std::size_t n) noexcept {
   }
 }
 
-bool RegistreSelecteurs::commence_comme(const RegistreSelecteurs& autre, std::size_t n) const {
-  if (taille() < n || autre.taille() < n) return false;
-  for (std::size_t i = 1; i <= n; ++i)
-    if (cle(i) != autre.cle(i) || formats_[i - 1] != autre.formats_[i - 1]) return false;
-  return true;
-}
-
 std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format fiche) {
+  if (SuiviClasses* suivi = suivi_.suivi) {
+    const auto ecrite = [&cle](const SuiviClasses::Lecture& l) { return l.first == cle; };
+    if (std::none_of(suivi->ecrites.begin(), suivi->ecrites.end(), ecrite)) {
+      const fiche_format* avant = consulter(cle);
+      suivi->ecrites.emplace_back(cle, avant ? std::optional<fiche_format>(*avant) : std::nullopt);
+    }
+  }
   if (const std::size_t i = indice(cle); i != 0) {
     formats_[i - 1] = std::move(fiche);
     return i;

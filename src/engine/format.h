@@ -24,8 +24,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "styles/dictionnaire.h"
@@ -94,6 +96,31 @@ void empiler_valeur(std::string& pile, std::string_view valeur);
 // The value on top: the text after the last "**", or the whole stack.
 std::string_view sommet_pile(std::string_view pile) noexcept;
 
+// What a page analysed ahead of its turn read and wrote of the class
+// registry, so that its turn can tell whether the page would read the same
+// there, and do what it wrote:
+// - lues: keys read before the page wrote them, once each, with the record
+//   then found (none: absent);
+// - bases: for each class the page's style blocks gave a rule, what its
+//   first rule built on: none when the class had a rule from an earlier
+//   page (the page's rule then starts afresh) or none at all, else the
+//   record found (a former style, a linked sheet's rule);
+// - ecrites: keys written, in the order first written, with the record
+//   before (none: the key was new);
+// - classes_des_pages: the classes the page added to the run's list of
+//   classes that pages gave rules for;
+// - taille_avant: the registry's size before the page.
+struct SuiviClasses {
+  using Lecture = std::pair<std::string, std::optional<fiche_format>>;
+  std::vector<Lecture> lues;
+  std::vector<Lecture> bases;
+  std::vector<Lecture> ecrites;
+  std::vector<std::string> classes_des_pages;
+  std::size_t taille_avant = 0;
+  // The key was read or written already.
+  bool vue(std::string_view cle) const;
+};
+
 // A selector registry: key (exact) -> record. Indexes count from 1 in the
 // order of first registration; index 0 names no record. Looking a key up
 // never changes the registry.
@@ -112,14 +139,15 @@ class RegistreSelecteurs {
       if (c.mot == mot && c.longueur == n) return c.numero;
     }
   }
-  // The key's record, or null (the key noted, while absences are noted).
+  // The key's record, or null (noted as read while followed).
   const fiche_format* trouver(std::string_view cle) const;
-  // While set, the keys trouver() looks up in vain are added there (the
-  // class registry of a page analysed ahead of its turn). Copies of the
-  // registry do not take it.
-  void noter_absences(std::vector<std::string>* absences) noexcept { absences_.liste = absences; }
-  // The first `n` entries (keys and records) are those of `autre`.
-  bool commence_comme(const RegistreSelecteurs& autre, std::size_t n) const;
+  // The same, never noted.
+  const fiche_format* consulter(std::string_view cle) const;
+  // While set, what trouver() reads and enregistrer() writes is noted there
+  // (the class registry of a page analysed ahead of its turn). Copies of
+  // the registry do not take it.
+  void suivre(SuiviClasses* suivi) noexcept { suivi_.suivi = suivi; }
+  SuiviClasses* suivi() const noexcept { return suivi_.suivi; }
   // Removes the entries registered after the first `n`.
   void garder_premieres(std::size_t n) noexcept;
   // The record at an index from 1 to taille().
@@ -154,7 +182,7 @@ class RegistreSelecteurs {
 
   // A pointer that copies and assignments of the registry leave alone.
   struct Temoin {
-    std::vector<std::string>* liste = nullptr;
+    SuiviClasses* suivi = nullptr;
     Temoin() = default;
     Temoin(const Temoin&) noexcept {}
     Temoin& operator=(const Temoin&) noexcept { return *this; }
@@ -162,7 +190,7 @@ class RegistreSelecteurs {
 
   IndexCles index_;  // key number = record index
   std::vector<fiche_format> formats_;
-  Temoin absences_;
+  Temoin suivi_;
   std::vector<CaseCourte> cases_courtes_;  // a power of two of them, at most half full
   std::size_t nombre_courtes_ = 0;         // the short keys placed
   int decalage_ = 64;                      // 64 less the bits of a case number

@@ -110,12 +110,11 @@ struct PageDifferee {
   bool ecrire_apercu = false;  // its preview copy is to be written beside it
   std::vector<std::string> sortie_apercu;
   bool limite_depassee = false;  // the page has more markers than the limit
-  // The class rules of its style blocks under classes no page before it
-  // had a rule for, in the order it registered them (key, final record);
-  // and the class keys it looked up in vain (sorted, once each): its turn
-  // takes it only while none of them has come since.
-  std::vector<std::pair<std::string, fiche_format>> classes_ajoutees;
-  std::vector<std::string> classes_absentes;
+  // What its pass read and wrote of the class registry (its turn takes it
+  // only while what it read is still so), and the records it left under
+  // the keys it wrote, in the order first written.
+  SuiviClasses classes;
+  std::vector<std::pair<std::string, fiche_format>> classes_ecrites;
 };
 
 // Sends a report row to the windows, or, on a page analysed ahead of its

@@ -271,17 +271,20 @@ struct Ajouts {
   std::size_t signatures = 0;
 };
 
-// A class rule a page taken ahead registered under a class no page before
-// it had a rule for: its key and record.
-using ClasseAjoutee = std::pair<std::string, fiche_format>;
+// What a page taken ahead wrote of the class rules: the records it left
+// under the keys it wrote, in the order first written, and the classes it
+// added to the run's list of classes that pages gave rules for.
+struct ClassesEcrites {
+  std::vector<std::pair<std::string, fiche_format>> regles;
+  std::vector<std::string> des_pages;
+};
 
 // True when a page's pass on the copies left unchanged what it must not
 // change on a page analysed ahead of its turn (credits aside, which are
-// noted; class rules under new classes aside, which classes_ajoutees
-// takes); `ajouts` is what the copies held beyond b's before the pass. The
-// scratch states (the value vocabulary's shorthand split, the rule reader's
-// sizes of the reading in hand) are not compared: every reading starts them
-// afresh.
+// noted; class rules aside, which the page's result keeps); `ajouts` is
+// what the copies held beyond b's before the pass. The scratch states (the
+// value vocabulary's shorthand split, the rule reader's sizes of the
+// reading in hand) are not compared: every reading starts them afresh.
 bool meme_etat_durable(const ProjetAnalyse& a, const ProjetAnalyse& b, Ajouts ajouts) {
   const EtatStyles& sa = a.styles;
   const EtatStyles& sb = b.styles;
@@ -316,8 +319,6 @@ constexpr std::uint64_t sans_copie = std::numeric_limits<std::uint64_t>::max();
 struct Ouvrier : Instantane {
   std::uint64_t generation = sans_copie;
   Ajouts ajouts;  // what the copy holds beyond the state it was copied from
-  // The class rules of the journal the copy holds beyond it, in order.
-  std::vector<const ClasseAjoutee*> classes_prises;
   NotesCredits notes;  // a page's credits as they come: room kept from page to page
 };
 
@@ -331,43 +332,24 @@ void liberer_copies(Ouvrier& ouvrier) {
   ouvrier.journal = 0;
   ouvrier.journal_classes = 0;
   ouvrier.ajouts = {};
-  ouvrier.classes_prises.clear();
   ouvrier.generation = sans_copie;
 }
 
-// A page analysed ahead may register class rules under classes no page
-// before it had a rule for, and nothing else of the class rules: its copy
-// of the class registry is then the state it copied, the journal's rules
-// it took in since, untouched, and the page's new classes after them, each
-// in the run's list of classes that pages gave rules for. Those rules move
-// into the page's result, to be registered in its turn (its turn checks
-// that no page before it has given them rules since: they are among the
-// keys it looked up in vain), and the copy is left as it was before the
-// page. False when the page changed anything else.
-bool sortir_classes_ajoutees(Ouvrier& ouvrier, const Instantane& instantane, PageDifferee& d) {
-  RegistreSelecteurs& copie = ouvrier.page.format.selecteurs_classes;
-  const RegistreSelecteurs& depart = instantane.page.format.selecteurs_classes;
-  const std::size_t avant = depart.taille();
-  const std::size_t prises = ouvrier.classes_prises.size();
-  if (!copie.commence_comme(depart, avant) || copie.taille() < avant + prises) return false;
-  for (std::size_t k = 0; k < prises; ++k) {
-    const ClasseAjoutee& prise = *ouvrier.classes_prises[k];
-    if (copie.cle(avant + k + 1) != prise.first || copie.fiche(avant + k + 1) != prise.second)
-      return false;
-  }
-  auto& pages_copie = ouvrier.projet.regles_css.classes_des_pages;
-  const std::size_t gardees = avant + prises;
-  if (pages_copie.size() !=
-      instantane.projet.regles_css.classes_des_pages.size() + copie.taille() - avant)
-    return false;
-  for (std::size_t i = gardees + 1; i <= copie.taille(); ++i)
-    if (!pages_copie.contains(copie.cle(i))) return false;
-  for (std::size_t i = gardees + 1; i <= copie.taille(); ++i) {
-    pages_copie.erase(copie.cle(i));
-    d.classes_ajoutees.emplace_back(copie.cle(i), std::move(copie.fiche(i)));
-  }
-  copie.garder_premieres(gardees);
-  return true;
+// Keeps the records a page's pass left under the class keys it wrote, and
+// puts the worker's copy back as it was before the page: the page's turn
+// registers them, and the copy takes them in from the journal then.
+void sortir_classes_ecrites(Ouvrier& ouvrier, PageDifferee& d) {
+  RegistreSelecteurs& registre = ouvrier.page.format.selecteurs_classes;
+  const SuiviClasses& suivi = d.classes;
+  for (const auto& [cle, avant] : suivi.ecrites)
+    if (const fiche_format* laissee = registre.consulter(cle))
+      d.classes_ecrites.emplace_back(cle, *laissee);
+  for (auto it = suivi.ecrites.rbegin(); it != suivi.ecrites.rend(); ++it)
+    if (it->second)
+      if (const std::size_t i = registre.indice(it->first); i != 0) registre.fiche(i) = *it->second;
+  registre.garder_premieres(suivi.taille_avant);
+  for (const std::string& classe : suivi.classes_des_pages)
+    ouvrier.projet.regles_css.classes_des_pages.erase(classe);
 }
 
 struct ResultatPage {
@@ -444,7 +426,8 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   p.styles.differes = &differes;
   p.styles.dico_styles.noter_absences(&differes.cles_absentes);
   p.styles.dico_styles.voir_provisoires(&differes.provisoires);
-  a.format.selecteurs_classes.noter_absences(&r.differee.classes_absentes);
+  r.differee.classes.taille_avant = a.format.selecteurs_classes.taille();
+  a.format.selecteurs_classes.suivre(&r.differee.classes);
   a.differee = &r.differee;
   r.reporte_debut = extraire_reporte(a);
   a.texte_runs.dernier_numero_element = 0;
@@ -459,11 +442,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   p.styles.differes = nullptr;
   p.styles.dico_styles.noter_absences(nullptr);
   p.styles.dico_styles.voir_provisoires(nullptr);
-  a.format.selecteurs_classes.noter_absences(nullptr);
-  std::vector<std::string>& classes_absentes = r.differee.classes_absentes;
-  std::sort(classes_absentes.begin(), classes_absentes.end());
-  classes_absentes.erase(std::unique(classes_absentes.begin(), classes_absentes.end()),
-                         classes_absentes.end());
+  a.format.selecteurs_classes.suivre(nullptr);
   oublier_styles_provisoires(differes);
   std::sort(differes.cles_absentes.begin(), differes.cles_absentes.end());
   differes.cles_absentes.erase(
@@ -483,8 +462,8 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   r.fiche = std::move(fiche);
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
-  if (!meme_etat_durable(p, instantane.projet, ouvrier.ajouts) ||
-      !sortir_classes_ajoutees(ouvrier, instantane, r.differee)) {
+  sortir_classes_ecrites(ouvrier, r.differee);
+  if (!meme_etat_durable(p, instantane.projet, ouvrier.ajouts)) {
     // The page changed what the pages after it read: it is analysed again
     // in its turn, the pages after it are dropped, and the workers then
     // copy the state afresh. The copy is taken afresh too, not put back.
@@ -495,11 +474,12 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
 
 // Adds the journal's styles and class rules the worker's copy lacks to it.
 void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& creees,
-                       const std::vector<const ClasseAjoutee*>& classes) {
-  for (const ClasseAjoutee* classe : classes) {
-    ouvrier.page.format.selecteurs_classes.enregistrer(classe->first, classe->second);
-    ouvrier.projet.regles_css.classes_des_pages.insert(classe->first);
-    ouvrier.classes_prises.push_back(classe);
+                       const std::vector<const ClassesEcrites*>& classes) {
+  for (const ClassesEcrites* ecrites : classes) {
+    for (const auto& [cle, regle] : ecrites->regles)
+      ouvrier.page.format.selecteurs_classes.enregistrer(cle, regle);
+    for (const std::string& classe : ecrites->des_pages)
+      ouvrier.projet.regles_css.classes_des_pages.insert(classe);
   }
   ouvrier.journal_classes += classes.size();
   EtatStyles& styles = ouvrier.projet.styles;
@@ -528,11 +508,22 @@ bool cles_toujours_absentes(const EtatStyles& styles, const CreditsDifferes& dif
   return true;
 }
 
-// True when no class key the page looked up in vain has a rule since.
-bool classes_toujours_absentes(const RegistreSelecteurs& classes,
-                               const std::vector<std::string>& absentes) {
-  return std::none_of(absentes.begin(), absentes.end(),
-                      [&classes](const std::string& cle) { return classes.contient(cle); });
+// True when the class rules read what the page's pass read of them: each
+// key it read holds the same record (or none), and each class its rules
+// gave a rule builds on the same record (none when a page before gave the
+// class a rule).
+bool classes_toujours_lues(const ProjetAnalyse& projet, const PageAnalyse& page,
+                           const SuiviClasses& suivi) {
+  const RegistreSelecteurs& classes = page.format.selecteurs_classes;
+  const auto pareil = [](const fiche_format* f, const std::optional<fiche_format>& lue) {
+    return f ? lue && *f == *lue : !lue;
+  };
+  for (const auto& [cle, lue] : suivi.lues)
+    if (!pareil(classes.consulter(cle), lue)) return false;
+  const auto& des_pages = projet.regles_css.classes_des_pages;
+  for (const auto& [cle, base] : suivi.bases)
+    if (!pareil(des_pages.contains(cle) ? nullptr : classes.consulter(cle), base)) return false;
+  return true;
 }
 
 double secondes_depuis(std::chrono::steady_clock::time_point debut) {
@@ -628,9 +619,9 @@ struct PassePages::Etat {
   // The styles the pages taken ahead created, in the order they came; only
   // added to (its entries stay where they are), by the run.
   std::deque<StyleRejoue> journal;
-  // The class rules the pages taken ahead registered under new classes, in
-  // the order they came; only added to, by the run.
-  std::deque<ClasseAjoutee> journal_classes;
+  // The class rules the pages taken ahead wrote, page by page; only added
+  // to, by the run.
+  std::deque<ClassesEcrites> journal_classes;
   // Tasks the run shares with the workers once every page is taken
   // (executer): the task, how many, the next to take, how many are done,
   // the lowest that failed.
@@ -740,7 +731,7 @@ void PassePages::Etat::boucle(int k) {
     std::uint64_t g = 0;
     std::shared_ptr<const Instantane> copie;
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
-    std::vector<const ClasseAjoutee*> classes;  // and its class rules
+    std::vector<const ClassesEcrites*> classes;  // and its class rules
     {
       std::unique_lock verrou(mutex);
       // Every page has been handed out: the worker's copies go now, on its
@@ -780,7 +771,6 @@ void PassePages::Etat::boucle(int k) {
         ouvrier.journal = copie->journal;
         ouvrier.journal_classes = copie->journal_classes;
         ouvrier.ajouts = {};
-        ouvrier.classes_prises.clear();
         ouvrier.generation = g;
       }
       rattraper_journal(ouvrier, creees, classes);
@@ -973,7 +963,7 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   ResultatPage* r = e.resultats[n].get();
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
       cles_toujours_absentes(e.projet.styles, r->differee.styles) &&
-      classes_toujours_absentes(e.page.format.selecteurs_classes, r->differee.classes_absentes)) {
+      classes_toujours_lues(e.projet, e.page, r->differee.classes)) {
     e.echecs_d_entree = 0;
     e.pesee.prise();
     int ajoutees = 0;
@@ -1015,13 +1005,13 @@ bool PassePages::prendre(int numero) {
     std::lock_guard verrou(e.mutex);
     e.prets[n] = 0;  // taken: nothing to put back
   }
-  // Its class rules under new classes go in first, as its style blocks came
-  // before its styles were made (a new style's name avoids the classes).
+  // Its class rules go in first, as its style blocks came before its
+  // styles were made (a new style's name avoids the classes).
   RegistreSelecteurs& classes = page.format.selecteurs_classes;
-  for (const auto& [cle, regle] : d.classes_ajoutees) {
-    classes.enregistrer(cle, regle);
-    projet.regles_css.classes_des_pages.insert(cle);
-  }
+  ClassesEcrites ecrites{std::move(d.classes_ecrites), std::move(d.classes.classes_des_pages)};
+  for (const auto& [cle, regle] : ecrites.regles) classes.enregistrer(cle, regle);
+  for (const std::string& classe : ecrites.des_pages)
+    projet.regles_css.classes_des_pages.insert(classe);
   std::vector<StyleRejoue> creees;
   std::vector<std::string> reelles = rejouer_operations(
       projet.styles, d.styles.operations,
@@ -1050,7 +1040,8 @@ bool PassePages::prendre(int numero) {
     std::lock_guard verrou(e.mutex);
     e.finitions.push_back(std::move(f));
     for (StyleRejoue& cree : creees) e.journal.push_back(std::move(cree));
-    for (ClasseAjoutee& classe : d.classes_ajoutees) e.journal_classes.push_back(std::move(classe));
+    if (!ecrites.regles.empty() || !ecrites.des_pages.empty())
+      e.journal_classes.push_back(std::move(ecrites));
   }
   // Its worker finishes it, asleep or not.
   e.reveil.notify_all();

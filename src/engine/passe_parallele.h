@@ -9,20 +9,21 @@
 // going (each adds to its copy, before its next page, the styles and class
 // rules the pages taken since have created), and hand back, per page, what
 // the pass would have done (PageDifferee: report rows, credits, the styles
-// it created under provisional keys, its new class rules, the page's
+// it created under provisional keys, the class rules it wrote, the page's
 // record; the working copy is written, its text kept, unless it names
 // provisional keys). The run takes the pages in
 // order: a page's result is taken when the pages before it left the state
 // it was analysed against as it was, but for styles it did not look for:
 // its credits are made and its new styles found or created in page order;
 // a worker then puts its texts under their real names and writes them,
-// while the run takes the pages after it. Class rules its style blocks
-// registered under classes no page before it had a rule for are kept the
-// same way and registered in its turn. Otherwise (it looked up a key or a
-// class a page before it has since given a style or a rule, it met a sheet
-// or placeholder not met yet, it changed another run-long state, or the
-// state carried from the page before differs) its working copy is put back
-// and the page is analysed again in its turn, on the project's own state,
+// while the run takes the pages after it. The class rules its style
+// blocks wrote are kept the same way and registered in its turn, when the
+// class rules read there are still those its pass read. Otherwise (it
+// looked up a key a page before it has since given a style, it read a class
+// rule a page before it has since changed, it met a sheet or placeholder
+// not met yet, it changed another run-long state, or the state carried
+// from the page before differs) its working copy is put back and the page
+// is analysed again in its turn, on the project's own state,
 // exactly as a run on one thread would, and the workers start again after
 // it. So numbering, volumes, registry order, report rows and every written
 // byte are those of a run on one thread.

@@ -689,7 +689,9 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
   RegistreSelecteurs& registre = registre_du_genre(format, genre);
   const std::string cle_fermeture = "/" + nom;
   fiche_format regle;
-  const fiche_format* connue = registre.trouver(nom);
+  // A class's record is read as what the rule builds on (noted below).
+  const fiche_format* connue =
+      genre == GenreSelecteur::classe ? registre.consulter(nom) : registre.trouver(nom);
   // The class registry lasts for the run, but an earlier page's rule for a
   // class does not hold on this one: the page's first rule for the class
   // replaces it, and its later ones add up, as in CSS. Records the program
@@ -700,7 +702,13 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
     deja_lue_page = std::find(lues.begin(), lues.end(), nom) != lues.end();
     if (!deja_lue_page) {
       lues.push_back(nom);
-      if (!regles.classes_des_pages.insert(nom).second) connue = nullptr;
+      const bool nouvelle = regles.classes_des_pages.insert(nom).second;
+      if (!nouvelle) connue = nullptr;
+      if (SuiviClasses* suivi = registre.suivi()) {
+        suivi->bases.emplace_back(nom, connue ? std::optional<fiche_format>(*connue)
+                                              : std::nullopt);
+        if (nouvelle) suivi->classes_des_pages.push_back(nom);
+      }
     }
   }
   if (connue) regle = *connue;

@@ -225,8 +225,8 @@ TEST_F(EtatFormatPage, LookingUpAnUnknownKeyAddsNothing) {
 }
 
 // A registry that loses its last entries finds the others as before,
-// short keys and long, and takes new ones after them; its look-ups in vain
-// are noted while absences are noted, and a copy does not note them.
+// short keys and long, and takes new ones after them; while followed, what
+// it reads and writes is noted, and a copy does not note it.
 TEST(RegistreSelecteurs, KeepingTheFirstEntriesLeavesTheRegistryAsItWasThen) {
   RegistreSelecteurs registre;
   const auto fiche = [](const std::string& cle) {
@@ -244,8 +244,6 @@ TEST(RegistreSelecteurs, KeepingTheFirstEntriesLeavesTheRegistryAsItWasThen) {
     for (std::size_t i = 0; i < 120; ++i) r.enregistrer(cles[i], fiche(cles[i]));
     return r;
   }();
-  EXPECT_TRUE(registre.commence_comme(avant, 120));
-  EXPECT_FALSE(registre.commence_comme(avant, 121));
   registre.garder_premieres(120);
   EXPECT_EQ(registre, avant);
   for (std::size_t i = 0; i < cles.size(); ++i) {
@@ -261,15 +259,32 @@ TEST(RegistreSelecteurs, KeepingTheFirstEntriesLeavesTheRegistryAsItWasThen) {
   EXPECT_EQ(registre.enregistrer(".c3000", fiche(".c3000")), 121u);
   EXPECT_EQ(registre.indice(".c3000"), 121u);
 
-  std::vector<std::string> absentes;
-  registre.noter_absences(&absentes);
+  // Followed: each key read once, before the registry wrote it, with what
+  // was read; each key written once, with what it held before.
+  SuiviClasses suivi;
+  registre.suivre(&suivi);
   const RegistreSelecteurs copie = registre;
   registre.trouver(".c0");
   registre.trouver(".absente");
+  registre.trouver(".c0");
+  registre.consulter(".cachee");
   copie.trouver(".autre");
-  registre.noter_absences(nullptr);
+  registre.enregistrer(".c3", fiche(".c3-bis"));
+  registre.enregistrer(".nouvelle", fiche(".nouvelle"));
+  registre.enregistrer(".c3", fiche(".c3-ter"));
+  registre.trouver(".nouvelle");
+  registre.suivre(nullptr);
   registre.trouver(".encore");
-  EXPECT_EQ(absentes, std::vector<std::string>{".absente"});
+  ASSERT_EQ(suivi.lues.size(), 2u);
+  EXPECT_EQ(suivi.lues[0].first, ".c0");
+  EXPECT_EQ(suivi.lues[0].second, fiche(".c0"));
+  EXPECT_EQ(suivi.lues[1].first, ".absente");
+  EXPECT_FALSE(suivi.lues[1].second);
+  ASSERT_EQ(suivi.ecrites.size(), 2u);
+  EXPECT_EQ(suivi.ecrites[0].first, ".c3");
+  EXPECT_EQ(suivi.ecrites[0].second, fiche(".c3"));
+  EXPECT_EQ(suivi.ecrites[1].first, ".nouvelle");
+  EXPECT_FALSE(suivi.ecrites[1].second);
 }
 
 TEST_F(EtatFormatPage, BuiltInRecordsInRegistrationOrder) {

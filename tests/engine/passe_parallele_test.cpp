@@ -310,6 +310,25 @@ TEST_F(PasseParallele, PagesEachWithTheirOwnStyleBlockGiveWhatOneThreadGives) {
   comparer(pages);
 }
 
+// The same class names in every page's style block, each page giving them
+// rules of its own, as web editors numbered them page by page (.titre1,
+// .titre2): each page's rules start afresh, so the pages go ahead; a page
+// that leans on the rule an earlier page gave is analysed in its turn.
+TEST_F(PasseParallele, PagesGivingTheSameClassesRulesOfTheirOwnGiveWhatOneThreadGives) {
+  Pages pages;
+  for (int i = 0; i < 60; ++i) {
+    std::string regles = ".titre1 { color: #" + std::to_string(100000 + i % 9) +
+                         " } .titre2 { font-weight: bold; font-size: " + std::to_string(8 + i % 5) +
+                         "pt } ";
+    if (i % 10 == 7) regles = ".titre2 { font-style: italic } ";  // .titre1 as a page before left it
+    pages.emplace_back("p" + std::to_string(i) + ".htm",
+                       page_html("<style>" + regles + "</style>",
+                                 "<p class=\"titre1\">Texte " + std::to_string(i) +
+                                     " <span class=\"titre2\">suite</span></p>"));
+  }
+  comparer(pages);
+}
+
 // Style blocks whose classes other pages lean on: a page using the class of
 // a page shortly before it, a page giving an earlier page's class a rule of
 // its own, a class named as a generated style, a class kept whole by its
