@@ -150,10 +150,25 @@ fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format&
 
 // ---- Registries -----------------------------------------------------------
 
-bool SuiviClasses::vue(std::string_view cle) const {
-  const auto tenue = [cle](const Lecture& l) { return l.first == cle; };
-  return std::any_of(lues.begin(), lues.end(), tenue) ||
-         std::any_of(ecrites.begin(), ecrites.end(), tenue);
+namespace {
+
+std::optional<fiche_format> copie_de(const fiche_format* fiche) {
+  return fiche ? std::optional<fiche_format>(*fiche) : std::nullopt;
+}
+
+}  // namespace
+
+void SuiviClasses::lire(std::string_view cle, const fiche_format* fiche) {
+  if (vue(cle)) return;
+  vues_.ajouter(std::string(cle));
+  lues.emplace_back(std::string(cle), copie_de(fiche));
+}
+
+void SuiviClasses::ecrire(std::string_view cle, const fiche_format* avant) {
+  if (ecrits_.numero(cle) != 0) return;
+  ecrits_.ajouter(std::string(cle));
+  if (!vue(cle)) vues_.ajouter(std::string(cle));
+  ecrites.emplace_back(std::string(cle), copie_de(avant));
 }
 
 const fiche_format* RegistreSelecteurs::consulter(std::string_view cle) const {
@@ -163,9 +178,7 @@ const fiche_format* RegistreSelecteurs::consulter(std::string_view cle) const {
 
 const fiche_format* RegistreSelecteurs::trouver(std::string_view cle) const {
   const fiche_format* fiche = consulter(cle);
-  if (SuiviClasses* suivi = suivi_.suivi; suivi && !suivi->vue(cle))
-    suivi->lues.emplace_back(std::string(cle),
-                             fiche ? std::optional<fiche_format>(*fiche) : std::nullopt);
+  if (SuiviClasses* suivi = suivi_.suivi) suivi->lire(cle, fiche);
   return fiche;
 }
 
@@ -192,13 +205,7 @@ void RegistreSelecteurs::garder_premieres(std::size_t n) noexcept {
 }
 
 std::size_t RegistreSelecteurs::enregistrer(const std::string& cle, fiche_format fiche) {
-  if (SuiviClasses* suivi = suivi_.suivi) {
-    const auto ecrite = [&cle](const SuiviClasses::Lecture& l) { return l.first == cle; };
-    if (std::none_of(suivi->ecrites.begin(), suivi->ecrites.end(), ecrite)) {
-      const fiche_format* avant = consulter(cle);
-      suivi->ecrites.emplace_back(cle, avant ? std::optional<fiche_format>(*avant) : std::nullopt);
-    }
-  }
+  if (SuiviClasses* suivi = suivi_.suivi) suivi->ecrire(cle, consulter(cle));
   if (const std::size_t i = indice(cle); i != 0) {
     formats_[i - 1] = std::move(fiche);
     return i;

@@ -117,8 +117,16 @@ struct SuiviClasses {
   std::vector<Lecture> ecrites;
   std::vector<std::string> classes_des_pages;
   std::size_t taille_avant = 0;
+  // Notes a read (the key not read nor written before) or a write (the key
+  // not written before), with the record the registry then held.
+  void lire(std::string_view cle, const fiche_format* fiche);
+  void ecrire(std::string_view cle, const fiche_format* avant);
   // The key was read or written already.
-  bool vue(std::string_view cle) const;
+  bool vue(std::string_view cle) const { return vues_.numero(cle) != 0; }
+
+ private:
+  IndexCles vues_;    // the keys read or written
+  IndexCles ecrits_;  // the keys written
 };
 
 // A selector registry: key (exact) -> record. Indexes count from 1 in the
