@@ -164,6 +164,10 @@ void SuiviClasses::lire(std::string_view cle, const fiche_format* fiche) {
   lues.emplace_back(std::string(cle), copie_de(fiche));
 }
 
+void SuiviClasses::base(std::string_view cle, const fiche_format* connue) {
+  bases.emplace_back(std::string(cle), copie_de(connue));
+}
+
 void SuiviClasses::ecrire(std::string_view cle, const fiche_format* avant) {
   if (ecrits_.numero(cle) != 0) return;
   ecrits_.ajouter(std::string(cle));

@@ -118,9 +118,11 @@ struct SuiviClasses {
   std::vector<std::string> classes_des_pages;
   std::size_t taille_avant = 0;
   // Notes a read (the key not read nor written before) or a write (the key
-  // not written before), with the record the registry then held.
+  // not written before), with the record the registry then held; and what
+  // the page's first rule for a class built on.
   void lire(std::string_view cle, const fiche_format* fiche);
   void ecrire(std::string_view cle, const fiche_format* avant);
+  void base(std::string_view cle, const fiche_format* connue);
   // The key was read or written already.
   bool vue(std::string_view cle) const { return vues_.numero(cle) != 0; }
 

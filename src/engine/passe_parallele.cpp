@@ -279,6 +279,14 @@ struct ClassesEcrites {
   std::vector<std::string> des_pages;
 };
 
+// Writes them into a class registry and its run's list, the project's in
+// the page's turn or a worker's copy.
+void enregistrer_classes(const ClassesEcrites& ecrites, RegistreSelecteurs& registre,
+                         EtatReglesCss& regles) {
+  for (const auto& [cle, regle] : ecrites.regles) registre.enregistrer(cle, regle);
+  for (const std::string& classe : ecrites.des_pages) regles.classes_des_pages.insert(classe);
+}
+
 // True when a page's pass on the copies left unchanged what it must not
 // change on a page analysed ahead of its turn (credits aside, which are
 // noted; class rules aside, which the page's result keeps); `ajouts` is
@@ -475,12 +483,9 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
 // Adds the journal's styles and class rules the worker's copy lacks to it.
 void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& creees,
                        const std::vector<const ClassesEcrites*>& classes) {
-  for (const ClassesEcrites* ecrites : classes) {
-    for (const auto& [cle, regle] : ecrites->regles)
-      ouvrier.page.format.selecteurs_classes.enregistrer(cle, regle);
-    for (const std::string& classe : ecrites->des_pages)
-      ouvrier.projet.regles_css.classes_des_pages.insert(classe);
-  }
+  for (const ClassesEcrites* ecrites : classes)
+    enregistrer_classes(*ecrites, ouvrier.page.format.selecteurs_classes,
+                        ouvrier.projet.regles_css);
   ouvrier.journal_classes += classes.size();
   EtatStyles& styles = ouvrier.projet.styles;
   for (const StyleRejoue* cree : creees) {
@@ -1009,9 +1014,7 @@ bool PassePages::prendre(int numero) {
   // styles were made (a new style's name avoids the classes).
   RegistreSelecteurs& classes = page.format.selecteurs_classes;
   ClassesEcrites ecrites{std::move(d.classes_ecrites), std::move(d.classes.classes_des_pages)};
-  for (const auto& [cle, regle] : ecrites.regles) classes.enregistrer(cle, regle);
-  for (const std::string& classe : ecrites.des_pages)
-    projet.regles_css.classes_des_pages.insert(classe);
+  enregistrer_classes(ecrites, classes, projet.regles_css);
   std::vector<StyleRejoue> creees;
   std::vector<std::string> reelles = rejouer_operations(
       projet.styles, d.styles.operations,

@@ -690,8 +690,7 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
   const std::string cle_fermeture = "/" + nom;
   fiche_format regle;
   // A class's record is read as what the rule builds on (noted below).
-  const fiche_format* connue =
-      genre == GenreSelecteur::classe ? registre.consulter(nom) : registre.trouver(nom);
+  const fiche_format* connue = registre.consulter(nom);
   // The class registry lasts for the run, but an earlier page's rule for a
   // class does not hold on this one: the page's first rule for the class
   // replaces it, and its later ones add up, as in CSS. Records the program
@@ -705,8 +704,7 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
       const bool nouvelle = regles.classes_des_pages.insert(nom).second;
       if (!nouvelle) connue = nullptr;
       if (SuiviClasses* suivi = registre.suivi()) {
-        suivi->bases.emplace_back(nom, connue ? std::optional<fiche_format>(*connue)
-                                              : std::nullopt);
+        suivi->base(nom, connue);
         if (nouvelle) suivi->classes_des_pages.push_back(nom);
       }
     }
