@@ -173,6 +173,7 @@ void SuiviClasses::ecrire(std::string_view cle, const fiche_format* avant) {
   ecrits_.ajouter(std::string(cle));
   if (!vue(cle)) vues_.ajouter(std::string(cle));
   ecrites.emplace_back(std::string(cle), copie_de(avant));
+  if (!avant && creations && *creations > 0) classe_apres_creation = true;
 }
 
 const fiche_format* RegistreSelecteurs::consulter(std::string_view cle) const {

@@ -117,6 +117,11 @@ struct SuiviClasses {
   std::vector<Lecture> ecrites;
   std::vector<std::string> classes_des_pages;
   std::size_t taille_avant = 0;
+  // The page's new styles so far, while its pass runs: a class it adds
+  // after it made one is a name that style's name did not have to avoid,
+  // which its turn, registering the page's class rules first, would.
+  const std::size_t* creations = nullptr;
+  bool classe_apres_creation = false;
   // Notes a read (the key not read nor written before) or a write (the key
   // not written before), with the record the registry then held; and what
   // the page's first rule for a class built on.

@@ -435,6 +435,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   p.styles.dico_styles.noter_absences(&differes.cles_absentes);
   p.styles.dico_styles.voir_provisoires(&differes.provisoires);
   r.differee.classes.taille_avant = a.format.selecteurs_classes.taille();
+  r.differee.classes.creations = &differes.creations;
   a.format.selecteurs_classes.suivre(&r.differee.classes);
   a.differee = &r.differee;
   r.reporte_debut = extraire_reporte(a);
@@ -451,13 +452,16 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   p.styles.dico_styles.noter_absences(nullptr);
   p.styles.dico_styles.voir_provisoires(nullptr);
   a.format.selecteurs_classes.suivre(nullptr);
+  r.differee.classes.creations = nullptr;
   oublier_styles_provisoires(differes);
   std::sort(differes.cles_absentes.begin(), differes.cles_absentes.end());
   differes.cles_absentes.erase(
       std::unique(differes.cles_absentes.begin(), differes.cles_absentes.end()),
       differes.cles_absentes.end());
   // A failure is met again, and reported, in the page's turn.
-  if (!ok || differes.creation_refusee || differes.longueur_inexacte) r.differee.a_refaire = true;
+  if (!ok || differes.creation_refusee || differes.longueur_inexacte ||
+      r.differee.classes.classe_apres_creation)
+    r.differee.a_refaire = true;
   if (!r.differee.a_refaire)
     resumer_operations(differes);  // empties the notes
   else
@@ -500,15 +504,17 @@ void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& 
 
 // True when no key the page looked up in vain has been given to a style
 // since (by the pages taken before it), nor may be given to one of its own
-// new styles (a generated name).
-bool cles_toujours_absentes(const EtatStyles& styles, const CreditsDifferes& differes) {
-  const std::string prefixe = "." + styles.radical_nom_style;
+// new styles (a generated name: its turn names them from the registry as
+// it stands, avoiding the class selectors, which then hold every class
+// the page added, since it added none after its first new style).
+bool cles_toujours_absentes(const EtatStyles& styles, const RegistreSelecteurs& classes,
+                            const CreditsDifferes& differes) {
+  const auto est_classe = [&classes](const std::string& selecteur) {
+    return classes.contient(selecteur);
+  };
   for (const std::string& cle : differes.cles_absentes) {
     if (styles.dico_styles.contient(cle)) return false;
-    if (differes.creations > 0 && cle.size() > prefixe.size() && cle.starts_with(prefixe) &&
-        std::all_of(cle.begin() + static_cast<std::ptrdiff_t>(prefixe.size()), cle.end(),
-                    [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
+    if (differes.creations > 0 && nom_style_a_venir(styles, cle, est_classe)) return false;
   }
   return true;
 }
@@ -967,7 +973,8 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   if (numero == e.depart) e.pesee.premiere_page(secondes_depuis(e.debut_depart));
   ResultatPage* r = e.resultats[n].get();
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
-      cles_toujours_absentes(e.projet.styles, r->differee.styles) &&
+      cles_toujours_absentes(e.projet.styles, e.page.format.selecteurs_classes,
+                             r->differee.styles) &&
       classes_toujours_lues(e.projet, e.page, r->differee.classes)) {
     e.echecs_d_entree = 0;
     e.pesee.prise();

@@ -477,6 +477,24 @@ std::string nouveau_nom_style(const EtatStyles& etat,
   }
 }
 
+bool nom_style_a_venir(const EtatStyles& etat, std::string_view cle,
+                       const TestSelecteurClasse& est_selecteur_classe) {
+  const std::size_t radical = etat.radical_nom_style.size() + 1;
+  if (cle.size() <= radical || cle[0] != '.' ||
+      cle.substr(1, radical - 1) != etat.radical_nom_style)
+    return false;
+  const std::string_view chiffres = cle.substr(radical);
+  if (chiffres[0] == '0' ||
+      !std::all_of(chiffres.begin(), chiffres.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  // Beyond what a count of styles can reach: taken as possible.
+  if (chiffres.size() > 18) return true;
+  std::size_t n = 0;
+  for (const char c : chiffres) n = n * 10 + static_cast<std::size_t>(c - '0');
+  if (n <= etat.dico_styles.size()) return false;
+  return !(est_selecteur_classe && est_selecteur_classe(minuscules(cle)));
+}
+
 // ---- Page lists and page map -----------------------------------------------
 
 void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {

@@ -373,6 +373,12 @@ void oublier_styles_provisoires(CreditsDifferes& differes) noexcept;
 std::string nouveau_nom_style(const EtatStyles& etat,
                               const TestSelecteurClasse& est_selecteur_classe = {});
 
+// True when nouveau_nom_style may yet answer `cle` while the registry only
+// grows: "." + radical_nom_style + a number as it writes them (no leading
+// zero), above the number of styles, that is not a class selector.
+bool nom_style_a_venir(const EtatStyles& etat, std::string_view cle,
+                       const TestSelecteurClasse& est_selecteur_classe = {});
+
 // Records in a page's style list (its `styles_de_page`: keys each followed by
 // "*") that the page uses the style, unless the list holds it already.
 void ajouter_style_page(std::string& styles_de_page, std::string_view cle);

@@ -198,9 +198,9 @@ TEST_F(PasseParallele, SiteOfEveryKindGivesWhatOneThreadGives) {
   comparer(site_varie());
 }
 
-// A class naming a style that a page shortly before creates: a worker that
-// analysed the later page before the style existed must leave it to its
-// turn.
+// A class naming a style that a page shortly before creates, or the page
+// itself before it: a worker that analysed the page before the style
+// existed must leave it to its turn.
 TEST_F(PasseParallele, ClassNamingAStyleCreatedJustBeforeGivesWhatOneThreadGives) {
   Pages pages = site_varie();
   pages[22].second = page_html("", "<p>Une <font color=\"#ABCDEF\">couleur neuve</font></p>");
@@ -212,6 +212,52 @@ TEST_F(PasseParallele, ClassNamingAStyleCreatedJustBeforeGivesWhatOneThreadGives
     if (ligne.find("#abcdef") != std::string::npos) cle = ligne.substr(1, ligne.find('|') - 1);
   ASSERT_FALSE(cle.empty());
   pages[23].second = page_html("", "<p>Avant <span class=" + cle + ">nomme</span> apres</p>");
+  comparer(pages);
+  // The same name on the page that makes the style, after the text that
+  // makes it.
+  pages[23].second = page_html("", "<p>Sans classe</p>");
+  pages[22].second = page_html("", "<p>Une <font color=\"#ABCDEF\">couleur neuve</font> <span class=" +
+                                       cle + ">nomme</span></p>");
+  compter_avance_ = false;
+  comparer(pages);
+}
+
+// A style block after the text that made a page's new style, giving a
+// rule to a class of the name that style took: on one thread the name did
+// not have to avoid the class yet, so the page is analysed in its turn.
+TEST_F(PasseParallele, ClassRuleAfterTheTextNamingItsNewStyleGivesWhatOneThreadGives) {
+  Pages pages;
+  for (int i = 0; i < 40; ++i) {
+    const std::string classe = "style" + std::to_string(i + 1);
+    pages.emplace_back("p" + std::to_string(i) + ".htm",
+                       page_html("", "<p><font color=\"#" + std::to_string(100000 + i) +
+                                         "\">neuf</font></p><style>." + classe +
+                                         " { font-weight: bold }</style><p class=\"" + classe +
+                                         "\">gras</p>"));
+  }
+  compter_avance_ = false;
+  comparer(pages);
+}
+
+// Every page with classes named as the program names its styles (.style1,
+// .style2, as web editors numbered them page by page), some in other
+// letter case or with a leading zero, and now and then a class of a name
+// new styles may yet take: a page whose names its new styles cannot take
+// goes ahead.
+TEST_F(PasseParallele, PagesNamingTheirClassesAsStylesGiveWhatOneThreadGives) {
+  Pages pages;
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    std::string regles = ".style1 { color: #" + std::to_string(100000 + i % 9) +
+                         " } .style2 { font-weight: bold } .style3 { font-size: " +
+                         std::to_string(8 + i % 4) + "pt } ";
+    std::string corps = "<p class=\"style1\">Texte " + n + " <font color=\"#" +
+                        std::to_string(200000 + i) + "\">neuf</font> <span class=\"style2\">x</span>"
+                        "</p><p class=\"style3\">fin</p>";
+    if (i % 11 == 4) corps += "<p class=\"Style2\">autre casse</p><p class=\"style02\">zero</p>";
+    if (i % 7 == 5) corps += "<p class=\"style" + std::to_string(i + 4) + "\">peut-etre</p>";
+    pages.emplace_back("p" + n + ".htm", page_html("<style>" + regles + "</style>", corps));
+  }
   comparer(pages);
 }
 
@@ -404,8 +450,8 @@ TEST(PeseeDeparts, HoldsThePagesInTheirTurnAfterStartsThatDidNotPay) {
 // one site (so that the workers have pages to take): its pages as the run's
 // pages, its other files (sheets, images) in the site folder.
 TEST_F(PasseParallele, FixtureSitesGiveWhatOneThreadGives) {
-  // Some of them hold style blocks whose classes are the program's own
-  // names: their pages are analysed in their turn, which is compared too.
+  // Many of some sites' pages are analysed in their turn (sheets of their
+  // own, say), which is compared too.
   compter_avance_ = false;
   const fs::path donnees = CASSORA_TEST_DATA;
   for (const char* nom : {"sites/classes_par_page", "sites/parcours", "sites/parcours_local",

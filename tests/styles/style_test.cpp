@@ -205,6 +205,33 @@ TEST_F(RegistreTest, NewNamesSkipRegisteredKeysAndSiteClasses) {
   EXPECT_EQ(etat_styles().dico_styles.size(), 2u);  // nothing registered
 }
 
+// The keys a new style may yet take while the registry grows: generated
+// names above the count of styles that are no site class.
+TEST_F(RegistreTest, TellsTheNamesNewStylesMayYetTake) {
+  for (const char* police : {"a", "b", "c"}) style_du_run(police, "red");
+  const TestSelecteurClasse site = [](const std::string& s) { return s == ".style5"; };
+  struct Cas {
+    const char* cle;
+    bool a_venir;
+  };
+  for (const Cas& c : std::vector<Cas>{{".style4", true},
+                                       {".style40", true},
+                                       {".style3", false},  // at or below the count
+                                       {".style1", false},
+                                       {".style5", false},  // a site class
+                                       {".Style4", false},  // keys keep their case
+                                       {".style04", false},  // never written so
+                                       {".style", false},
+                                       {".style4a", false},
+                                       {"style4", false},
+                                       {".stylo4", false},
+                                       {".style12345678901234567890", true}}) {
+    SCOPED_TRACE(c.cle);
+    EXPECT_EQ(nom_style_a_venir(etat_styles(), c.cle, site), c.a_venir);
+  }
+  EXPECT_TRUE(nom_style_a_venir(etat_styles(), ".style5"));
+}
+
 TEST_F(RegistreTest, NewNamesSkipInterfaceNamesInUse) {
   for (const char* police : {"a", "b"}) style_du_run(police, "red");
   // .style1 renamed "style3" by the user: a new style must not take it.
