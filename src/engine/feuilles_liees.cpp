@@ -185,26 +185,31 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
     return;
   }
 
-  // A sheet met for the first time is read and its copy written in the
-  // page's own turn.
-  if (analyse.differee) {
-    analyse.differee->a_refaire = true;
-    return;
-  }
+  // A sheet met for the first time is read, and its copy written. A page
+  // analysed ahead of its turn keeps both for its turn, which takes them
+  // unless a page before it read the sheet first.
   FeuilleLue feuille;
   feuille.trouvee = est_fichier_dans_dossier(source, projet.dossier_site);
   if (!feuille.trouvee) {
+    if (analyse.differee) analyse.differee->feuilles.push_back({cle, feuille, *relatif, {}});
     feuilles.insert({cle, std::move(feuille)});
     signaler_feuille_absente(analyse, page, *href);
     return;
   }
   feuille.texte = std::string(rogner(lire_fichier(source)));
-  const std::string reconstruite =
+  std::string reconstruite =
       feuille.texte.empty()
           ? std::string()
           : lire_regles_css_mode(projet_analyse, analyse, feuille.texte, ModeLecture::page);
-  ecrire_copie_travail(projet.dossier_travail, *relatif, reconstruite);
+  if (analyse.differee)
+    analyse.differee->feuilles.push_back({cle, feuille, *relatif, std::move(reconstruite)});
+  else
+    ecrire_copie_travail(projet.dossier_travail, *relatif, reconstruite);
   feuilles.insert({cle, std::move(feuille)});
+}
+
+void ecrire_copie_feuille(const ProjetAnalyse& projet, const FeuilleNeuve& neuve) {
+  ecrire_copie_travail(projet.projet.dossier_travail, neuve.relatif, neuve.reconstruite);
 }
 
 void oublier_feuilles_liees(ProjetAnalyse& projet) {

@@ -9,10 +9,11 @@
 // report row "Missing CSS: " with the reference, once per page that links
 // it, never in the preview scan.
 //
-// Each sheet is read from disk and written into the work folder once per
-// analysis run: later pages (and preview scans) that link it register its
-// rules again from the text kept in memory. `oublier_feuilles_liees` forgets
-// what was read; the analysis run calls it when it starts.
+// Each sheet is written into the work folder once per analysis run: later
+// pages (and preview scans) that link it register its rules again from the
+// text kept in memory. (Pages analysed ahead of their turn may each read it
+// from disk, until the run takes the first of them.) `oublier_feuilles_liees`
+// forgets what was read; the analysis run calls it when it starts.
 //
 // Paths use '/'. References are bytes, as the page holds them.
 #pragma once
@@ -33,6 +34,16 @@ struct FeuilleLue {
   bool trouvee = false;  // it exists inside the site folder
   std::string texte;     // its text, blanks at both ends removed
   bool operator==(const FeuilleLue&) const = default;
+};
+
+// A sheet a page analysed ahead of its turn read first, kept with its
+// result: its turn takes it into the run, and writes its copy, unless a
+// page before it read the sheet first.
+struct FeuilleNeuve {
+  std::string cle;  // its key in the run's sheets
+  FeuilleLue feuille;
+  std::string relatif;       // its copy's place in the work folder
+  std::string reconstruite;  // the copy's text (a sheet found)
 };
 
 // The sheets read in this run (a member of the project value).
@@ -70,5 +81,9 @@ void lire_feuille_liee(ProjetAnalyse& projet, PageAnalyse& page, std::string_vie
 // Forgets every sheet read in this run (their texts and whether they were
 // found), so that the next run reads them from disk again.
 void oublier_feuilles_liees(ProjetAnalyse& projet);
+
+// Writes the copy of a sheet a page read first into the work folder, as
+// that page's reading does; throws when it cannot.
+void ecrire_copie_feuille(const ProjetAnalyse& projet, const FeuilleNeuve& neuve);
 
 }  // namespace cassora

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/feuilles_liees.h"
 #include "engine/format.h"
 #include "styles/style.h"
 
@@ -115,6 +116,8 @@ struct PageDifferee {
   // the keys it wrote, in the order first written.
   SuiviClasses classes;
   std::vector<std::pair<std::string, fiche_format>> classes_ecrites;
+  // The linked sheets it read first, in that order.
+  std::vector<FeuilleNeuve> feuilles;
 };
 
 // Sends a report row to the windows, or, on a page analysed ahead of its

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/fenetres_moteur.h"
+#include "engine/feuilles_liees.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
 #include "engine/projet_analyse.h"
@@ -265,26 +266,37 @@ void copier_etat_durable(const ProjetAnalyse& de, const PageAnalyse& page_de,
 }
 
 // What a worker's copy of the registry holds beyond the copy it was made
-// from: the styles the run created since, taken from the run's journal.
+// from: the styles the run created since, and the sheets read since, taken
+// from the run's journals.
 struct Ajouts {
   std::size_t styles = 0;
   std::size_t signatures = 0;
+  std::size_t feuilles = 0;
 };
 
 // What a page taken ahead wrote of the class rules: the records it left
 // under the keys it wrote, in the order first written, and the classes it
-// added to the run's list of classes that pages gave rules for.
-struct ClassesEcrites {
+// added to the run's list of classes that pages gave rules for; and the
+// linked sheets it read first.
+struct EcritsPage {
   std::vector<std::pair<std::string, fiche_format>> regles;
   std::vector<std::string> des_pages;
+  std::vector<std::pair<std::string, FeuilleLue>> feuilles;
+  bool vide() const { return regles.empty() && des_pages.empty() && feuilles.empty(); }
 };
 
-// Writes them into a class registry and its run's list, the project's in
-// the page's turn or a worker's copy.
-void enregistrer_classes(const ClassesEcrites& ecrites, RegistreSelecteurs& registre,
-                         EtatReglesCss& regles) {
-  for (const auto& [cle, regle] : ecrites.regles) registre.enregistrer(cle, regle);
-  for (const std::string& classe : ecrites.des_pages) regles.classes_des_pages.insert(classe);
+// Writes them into a class registry and the run's state it goes with, the
+// project's in the page's turn or a worker's copy. Answers how many sheets
+// were new there.
+std::size_t enregistrer_ecrits(const EcritsPage& ecrits, RegistreSelecteurs& registre,
+                               ProjetAnalyse& projet) {
+  for (const auto& [cle, regle] : ecrits.regles) registre.enregistrer(cle, regle);
+  for (const std::string& classe : ecrits.des_pages)
+    projet.regles_css.classes_des_pages.insert(classe);
+  std::size_t feuilles = 0;
+  for (const auto& [cle, feuille] : ecrits.feuilles)
+    feuilles += projet.feuilles_liees.feuilles.insert({cle, feuille}).second ? 1 : 0;
+  return feuilles;
 }
 
 // True when a page's pass on the copies left unchanged what it must not
@@ -302,7 +314,8 @@ bool meme_etat_durable(const ProjetAnalyse& a, const ProjetAnalyse& b, Ajouts aj
          sa.cle_style_principal == sb.cle_style_principal &&
          sa.volume_total == sb.volume_total && a.familles == b.familles &&
          a.regles_css.classes_gardees == b.regles_css.classes_gardees &&
-         a.feuilles_liees == b.feuilles_liees && a.ancien_projet == b.ancien_projet &&
+         a.feuilles_liees.feuilles.size() == b.feuilles_liees.feuilles.size() + ajouts.feuilles &&
+         a.ancien_projet == b.ancien_projet &&
          a.substitution.dico_images_substitution == b.substitution.dico_images_substitution;
 }
 
@@ -315,7 +328,7 @@ struct Instantane {
   ProjetAnalyse projet;
   PageAnalyse page;
   std::size_t journal = 0;
-  std::size_t journal_classes = 0;  // the same for the class rules
+  std::size_t journal_ecrits = 0;  // the same for the class rules and sheets
 };
 
 // A worker's generation while it holds no copies.
@@ -338,15 +351,16 @@ void liberer_copies(Ouvrier& ouvrier) {
   ouvrier.projet.pages = std::move(pages);
   ouvrier.page = PageAnalyse{};
   ouvrier.journal = 0;
-  ouvrier.journal_classes = 0;
+  ouvrier.journal_ecrits = 0;
   ouvrier.ajouts = {};
   ouvrier.generation = sans_copie;
 }
 
 // Keeps the records a page's pass left under the class keys it wrote, and
-// puts the worker's copy back as it was before the page: the page's turn
-// registers them, and the copy takes them in from the journal then.
-void sortir_classes_ecrites(Ouvrier& ouvrier, PageDifferee& d) {
+// puts the worker's copy back as it was before the page, without them nor
+// the sheets the page read first: the page's turn registers them, and the
+// copy takes them in from the journal then.
+void sortir_ecrits(Ouvrier& ouvrier, PageDifferee& d) {
   RegistreSelecteurs& registre = ouvrier.page.format.selecteurs_classes;
   const SuiviClasses& suivi = d.classes;
   for (const auto& [cle, avant] : suivi.ecrites)
@@ -358,6 +372,8 @@ void sortir_classes_ecrites(Ouvrier& ouvrier, PageDifferee& d) {
   registre.garder_premieres(suivi.taille_avant);
   for (const std::string& classe : suivi.classes_des_pages)
     ouvrier.projet.regles_css.classes_des_pages.erase(classe);
+  for (auto it = d.feuilles.rbegin(); it != d.feuilles.rend(); ++it)
+    ouvrier.projet.feuilles_liees.feuilles.erase(it->cle);
 }
 
 struct ResultatPage {
@@ -474,7 +490,7 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   r.fiche = std::move(fiche);
   r.reporte_fin = extraire_reporte(a);
   r.dernier_numero_element = a.texte_runs.dernier_numero_element;
-  sortir_classes_ecrites(ouvrier, r.differee);
+  sortir_ecrits(ouvrier, r.differee);
   if (!meme_etat_durable(p, instantane.projet, ouvrier.ajouts)) {
     // The page changed what the pages after it read: it is analysed again
     // in its turn, the pages after it are dropped, and the workers then
@@ -484,13 +500,14 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   }
 }
 
-// Adds the journal's styles and class rules the worker's copy lacks to it.
+// Adds the journal's styles, class rules and sheets the worker's copy lacks
+// to it.
 void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& creees,
-                       const std::vector<const ClassesEcrites*>& classes) {
-  for (const ClassesEcrites* ecrites : classes)
-    enregistrer_classes(*ecrites, ouvrier.page.format.selecteurs_classes,
-                        ouvrier.projet.regles_css);
-  ouvrier.journal_classes += classes.size();
+                       const std::vector<const EcritsPage*>& ecrits) {
+  for (const EcritsPage* e : ecrits)
+    ouvrier.ajouts.feuilles +=
+        enregistrer_ecrits(*e, ouvrier.page.format.selecteurs_classes, ouvrier.projet);
+  ouvrier.journal_ecrits += ecrits.size();
   EtatStyles& styles = ouvrier.projet.styles;
   for (const StyleRejoue* cree : creees) {
     const std::size_t avant_styles = styles.dico_styles.size();
@@ -534,6 +551,32 @@ bool classes_toujours_lues(const ProjetAnalyse& projet, const PageAnalyse& page,
   const auto& des_pages = projet.regles_css.classes_des_pages;
   for (const auto& [cle, base] : suivi.bases)
     if (!pareil(des_pages.contains(cle) ? nullptr : classes.consulter(cle), base)) return false;
+  return true;
+}
+
+// True when each sheet the page read first is still unread by the pages
+// before it, or was read first by one of them as the page read it: its
+// turn then reads it as known, to the same effect (the same rules and
+// rows, no copy written).
+bool feuilles_toujours_neuves(const ProjetAnalyse& projet, const PageDifferee& d) {
+  return std::all_of(d.feuilles.begin(), d.feuilles.end(), [&projet](const FeuilleNeuve& neuve) {
+    const auto lue = projet.feuilles_liees.feuilles.find(neuve.cle);
+    return lue == projet.feuilles_liees.feuilles.end() || lue->second == neuve.feuille;
+  });
+}
+
+// Writes the copies of the sheets found that the page is the first to read.
+// False when one could not be written: the page is then analysed in its
+// turn, where the failure ends the run on it as on one thread.
+bool ecrire_feuilles_neuves(const ProjetAnalyse& projet, const PageDifferee& d) {
+  for (const FeuilleNeuve& neuve : d.feuilles) {
+    if (!neuve.feuille.trouvee || projet.feuilles_liees.feuilles.contains(neuve.cle)) continue;
+    try {
+      ecrire_copie_feuille(projet, neuve);
+    } catch (...) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -630,9 +673,9 @@ struct PassePages::Etat {
   // The styles the pages taken ahead created, in the order they came; only
   // added to (its entries stay where they are), by the run.
   std::deque<StyleRejoue> journal;
-  // The class rules the pages taken ahead wrote, page by page; only added
-  // to, by the run.
-  std::deque<ClassesEcrites> journal_classes;
+  // The class rules the pages taken ahead wrote, and the sheets they read
+  // first, page by page; only added to, by the run.
+  std::deque<EcritsPage> journal_ecrits;
   // Tasks the run shares with the workers once every page is taken
   // (executer): the task, how many, the next to take, how many are done,
   // the lowest that failed.
@@ -742,7 +785,7 @@ void PassePages::Etat::boucle(int k) {
     std::uint64_t g = 0;
     std::shared_ptr<const Instantane> copie;
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
-    std::vector<const ClassesEcrites*> classes;  // and its class rules
+    std::vector<const EcritsPage*> ecrits;  // and its class rules and sheets
     {
       std::unique_lock verrou(mutex);
       // Every page has been handed out: the worker's copies go now, on its
@@ -768,9 +811,9 @@ void PassePages::Etat::boucle(int k) {
       const bool a_jour = ouvrier.generation == g;
       const std::size_t lu = a_jour ? ouvrier.journal : copie->journal;
       for (std::size_t i = lu; i < journal.size(); ++i) creees.push_back(&journal[i]);
-      const std::size_t lues = a_jour ? ouvrier.journal_classes : copie->journal_classes;
-      for (std::size_t i = lues; i < journal_classes.size(); ++i)
-        classes.push_back(&journal_classes[i]);
+      const std::size_t lues = a_jour ? ouvrier.journal_ecrits : copie->journal_ecrits;
+      for (std::size_t i = lues; i < journal_ecrits.size(); ++i)
+        ecrits.push_back(&journal_ecrits[i]);
     }
     const auto n = static_cast<std::size_t>(numero);
     try {
@@ -780,11 +823,11 @@ void PassePages::Etat::boucle(int k) {
         ouvrier.generation = sans_copie;
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
         ouvrier.journal = copie->journal;
-        ouvrier.journal_classes = copie->journal_classes;
+        ouvrier.journal_ecrits = copie->journal_ecrits;
         ouvrier.ajouts = {};
         ouvrier.generation = g;
       }
-      rattraper_journal(ouvrier, creees, classes);
+      rattraper_journal(ouvrier, creees, ecrits);
       resultats[n] = std::make_unique<ResultatPage>();
       resultats[n]->ouvrier = k;
       analyser_en_avance(ouvrier, *copie, projet.pages.tableau_pages[n], numero, *resultats[n]);
@@ -823,7 +866,7 @@ void PassePages::Etat::demarrer(int numero) {
     nouvel = std::make_shared<Instantane>();
     copier_etat_durable(projet, page, nouvel->projet, nouvel->page);
     nouvel->journal = journal.size();  // only the run adds to them
-    nouvel->journal_classes = journal_classes.size();
+    nouvel->journal_ecrits = journal_ecrits.size();
   }
   {
     std::lock_guard verrou(mutex);
@@ -975,7 +1018,9 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
   if (r && !r->differee.a_refaire && r->reporte_debut == extraire_reporte(e.page) &&
       cles_toujours_absentes(e.projet.styles, e.page.format.selecteurs_classes,
                              r->differee.styles) &&
-      classes_toujours_lues(e.projet, e.page, r->differee.classes)) {
+      classes_toujours_lues(e.projet, e.page, r->differee.classes) &&
+      feuilles_toujours_neuves(e.projet, r->differee) &&
+      ecrire_feuilles_neuves(e.projet, r->differee)) {
     e.echecs_d_entree = 0;
     e.pesee.prise();
     int ajoutees = 0;
@@ -1019,9 +1064,14 @@ bool PassePages::prendre(int numero) {
   }
   // Its class rules go in first, as its style blocks came before its
   // styles were made (a new style's name avoids the classes).
+  // So do the sheets it read first that no page before it read (their
+  // copies are written already).
   RegistreSelecteurs& classes = page.format.selecteurs_classes;
-  ClassesEcrites ecrites{std::move(d.classes_ecrites), std::move(d.classes.classes_des_pages)};
-  enregistrer_classes(ecrites, classes, projet.regles_css);
+  EcritsPage ecrits{std::move(d.classes_ecrites), std::move(d.classes.classes_des_pages), {}};
+  for (FeuilleNeuve& neuve : d.feuilles)
+    if (!projet.feuilles_liees.feuilles.contains(neuve.cle))
+      ecrits.feuilles.emplace_back(std::move(neuve.cle), std::move(neuve.feuille));
+  enregistrer_ecrits(ecrits, classes, projet);
   std::vector<StyleRejoue> creees;
   std::vector<std::string> reelles = rejouer_operations(
       projet.styles, d.styles.operations,
@@ -1050,8 +1100,7 @@ bool PassePages::prendre(int numero) {
     std::lock_guard verrou(e.mutex);
     e.finitions.push_back(std::move(f));
     for (StyleRejoue& cree : creees) e.journal.push_back(std::move(cree));
-    if (!ecrites.regles.empty() || !ecrites.des_pages.empty())
-      e.journal_classes.push_back(std::move(ecrites));
+    if (!ecrits.vide()) e.journal_ecrits.push_back(std::move(ecrits));
   }
   // Its worker finishes it, asleep or not.
   e.reveil.notify_all();

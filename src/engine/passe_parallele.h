@@ -6,22 +6,24 @@
 // the linked sheets and placeholders met first on them, the state a page
 // carries into the next. So the workers analyse pages ahead of their turn
 // against copies of the project's state as it stood when they were set
-// going (each adds to its copy, before its next page, the styles and class
-// rules the pages taken since have created), and hand back, per page, what
-// the pass would have done (PageDifferee: report rows, credits, the styles
-// it created under provisional keys, the class rules it wrote, the page's
-// record; the working copy is written, its text kept, unless it names
-// provisional keys). The run takes the pages in
+// going (each adds to its copy, before its next page, the styles, class
+// rules and sheets the pages taken since have created or read), and hand
+// back, per page, what the pass would have done (PageDifferee: report rows,
+// credits, the styles it created under provisional keys, the class rules
+// it wrote, the sheets it read first, the page's record; the working copy
+// is written, its text kept, unless it names provisional keys). The run takes the pages in
 // order: a page's result is taken when the pages before it left the state
 // it was analysed against as it was, but for styles it did not look for:
 // its credits are made and its new styles found or created in page order;
 // a worker then puts its texts under their real names and writes them,
 // while the run takes the pages after it. The class rules its style
 // blocks wrote are kept the same way and registered in its turn, when the
-// class rules read there are still those its pass read. Otherwise (it
-// looked up a key a page before it has since given a style, it read a class
-// rule a page before it has since changed, it met a sheet or placeholder
-// not met yet, it changed another run-long state, or the state carried
+// class rules read there are still those its pass read; so are the sheets
+// it read first, when no page before it read them otherwise (their copies
+// are written then). Otherwise (it looked up a key a page before it has
+// since given a style, it read a class rule a page before it has since
+// changed, it met a placeholder not met yet, it changed another run-long
+// state, or the state carried
 // from the page before differs) its working copy is put back and the page
 // is analysed again in its turn, on the project's own state,
 // exactly as a run on one thread would, and the workers start again after

@@ -75,6 +75,8 @@ class PasseParallele : public AnalyseTest {
       fs::remove(travail_ / page_cassee_);
       fs::create_directories(travail_ / page_cassee_);
     }
+    if (!copie_cassee_.empty())  // a copy that cannot be written: a folder stands there
+      fs::create_directories(travail_ / copie_cassee_);
     ProjetAnalyse& projet = projet_analyse_programme();
     PageAnalyse& page = page_analyse_programme();
     projet.fils_analyse = fils;
@@ -118,11 +120,12 @@ class PasseParallele : public AnalyseTest {
   // One thread, then 2, 3, 4 and 8: the same in every respect.
   void comparer(const Pages& pages) {
     const Bilan un = analyser(pages, 1);
-    ASSERT_EQ(un.reussi, page_cassee_.empty());
+    const bool reussira = page_cassee_.empty() && copie_cassee_.empty();
+    ASSERT_EQ(un.reussi, reussira);
     for (const int fils : {2, 3, 4, 8}) {
       const Bilan plusieurs = analyser(pages, fils);
       // Most pages must come from the workers, or the comparison shows nothing.
-      if (page_cassee_.empty() && compter_avance_) {
+      if (reussira && compter_avance_) {
         EXPECT_GT(prises_en_avance_, static_cast<int>(pages.size()) / 3) << fils << " threads";
       }
       EXPECT_EQ(plusieurs.reussi, un.reussi) << fils << " threads";
@@ -142,6 +145,7 @@ class PasseParallele : public AnalyseTest {
   Preferences preferences_;
   int prises_en_avance_ = 0;
   std::string page_cassee_;
+  std::string copie_cassee_;
   std::string ancienne_feuille_;  // the former sheet, for a former project
   Pages avant_;                   // pages analysed by a run before the one compared
   bool compter_avance_ = true;    // most pages must come from the workers
@@ -276,6 +280,43 @@ TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_TRUE(b.messages[0].contains(QString::fromStdString(page_cassee_)));
   EXPECT_EQ(b.fichiers.at(pages[45].first), pages[45].second);
+}
+
+// Every page linking a sheet of its own, some in a sub-folder, one sheet
+// missing, one linked twice, one empty; and sheets shared by several pages
+// and met first on a page the workers analysed ahead: a page that read a
+// sheet first goes ahead, its copy written in its turn unless a page
+// before it read the sheet first.
+TEST_F(PasseParallele, PagesLinkingSheetsOfTheirOwnGiveWhatOneThreadGives) {
+  Pages pages;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string dossier = i % 4 == 0 ? "sub/" : "";
+    const std::string haut = i % 4 == 0 ? "../" : "";
+    if (i != 7)
+      ecrire_fichier(site_ / ("css/p" + n + ".css"),
+                     i == 9 ? std::string()
+                            : ".c" + n + " { color: #" + std::to_string(100000 + i * 7) +
+                                  " } td { font-weight: bold } @media print { p { color: black } }");
+    std::string tete = "<link rel=\"stylesheet\" href=\"" + haut + "css/p" + n + ".css\">";
+    if (i % 11 == 3) tete += tete;
+    if (i >= 12) tete += "<link rel=stylesheet href=\"" + haut + "css/commun" + std::to_string(i % 3) + ".css\">";
+    pages.emplace_back(dossier + "p" + n + ".htm",
+                       page_html(tete, "<p class=\"c" + n + "\">Texte <font color=\"#" +
+                                           std::to_string(200000 + i % 5) +
+                                           "\">en <b>gras</b></font></p><table><tr><td>cellule"
+                                           "</td></tr></table>"));
+  }
+  for (int k = 0; k < 3; ++k)
+    ecrire_fichier(site_ / ("css/commun" + std::to_string(k) + ".css"),
+                   ".c" + std::to_string(20 + k) + " { font-style: italic } p { color: #00" +
+                       std::to_string(k) + "000 }");
+  comparer(pages);
+  // A sheet whose copy cannot be written ends the run on the first page
+  // that reads it, as on one thread.
+  copie_cassee_ = "css/commun1.css";
+  compter_avance_ = false;
+  comparer(pages);
 }
 
 // A former project: its sheet's styles are credited and the pages' new
