@@ -6,7 +6,11 @@
 // number of styles), and with few formattings where every page's style
 // block gives a class of its own (BM_AnalyseSite/pages/16/threads/1), as
 // web editors wrote them: each page then changes the class rules the pages
-// after it read.
+// after it read; or gives ".style1" a colour of its own
+// (BM_AnalyseSite/pages/16/threads/2), as web editors numbered their
+// classes page by page, under the names the program gives its styles; or
+// where every page links a sheet of its own giving it a class
+// (BM_AnalyseSite/pages/16/threads/3).
 //
 // The site has 200 pages by default; set CASSORA_BENCH_PAGES (for example
 // to 2000) for a larger one. It is generated once, in a temporary folder;
@@ -66,8 +70,8 @@ struct RunUnFil {
   }
 };
 
-std::map<std::tuple<int, int, bool>, RunUnFil>& runs_un_fil() {
-  static std::map<std::tuple<int, int, bool>, RunUnFil> runs;
+std::map<std::tuple<int, int, bench::ClassesPage>, RunUnFil>& runs_un_fil() {
+  static std::map<std::tuple<int, int, bench::ClassesPage>, RunUnFil> runs;
   return runs;
 }
 
@@ -112,13 +116,21 @@ void BM_AnalyseSite(benchmark::State& state) {
   const int nombre = static_cast<int>(state.range(0));
   const int couleurs = static_cast<int>(state.range(1));
   const int fils = static_cast<int>(state.range(2));
-  const bool classes_propres = state.range(3) != 0;
-  const SiteGenere& site = site_genere(nombre, couleurs, classes_propres);
+  const auto classes = static_cast<bench::ClassesPage>(state.range(3));
+  const SiteGenere& site = site_genere(nombre, couleurs, classes);
   bench::vider_moteur();  // the program's own page services
   const fs::path travail = fs::path(site.dossier.path().toStdString()) / "tempcassora";
   fs::create_directories(travail / "sub");
   fs::create_directories(travail / "CSScassora");
   etat_projet().dossier_travail = travail.generic_string();
+  // The pages' sheets are read from the site folder.
+  const fs::path dossier_site = fs::path(site.dossier.path().toStdString()) / "site";
+  for (const auto& [nom, texte] : site.feuilles) {
+    fs::create_directories((dossier_site / nom).parent_path());
+    std::ofstream(dossier_site / nom, std::ios::binary) << texte;
+  }
+  etat_projet().dossier_site =
+      site.feuilles.empty() ? std::string() : dossier_site.generic_string() + "/";
 
   std::vector<FichierSite> fichiers;
   for (const auto& [nom, texte] : site.pages) fichiers.push_back({nom, "1 Ko", "01/01/2024"});
@@ -142,7 +154,7 @@ void BM_AnalyseSite(benchmark::State& state) {
   }
   projet_analyse_programme().fils_analyse = 0;
   const double par_run = total / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-  const auto cle = std::make_tuple(nombre, couleurs, classes_propres);
+  const auto cle = std::make_tuple(nombre, couleurs, classes);
   const std::uint64_t empreinte = empreinte_run(travail);
   if (fils == 1) {
     RunUnFil& un_fil = runs_un_fil()[cle];
@@ -173,6 +185,10 @@ const int enregistrement = [] {
       ->Args({pages, 1024, 0, 0})
       ->Args({pages, 16, 1, 1})
       ->Args({pages, 16, 0, 1})
+      ->Args({pages, 16, 1, 2})
+      ->Args({pages, 16, 0, 2})
+      ->Args({pages, 16, 1, 3})
+      ->Args({pages, 16, 0, 3})
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   return 0;

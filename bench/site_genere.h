@@ -2,9 +2,9 @@
 // font tags, tables and links, their colours taken among a chosen number of
 // distinct values (so that the site holds about that many styles). A quarter
 // of the pages lie in the sub-folder "sub". Each site is generated once per
-// shape (pages, colours, a class of its own in each page's style block or
-// not) and kept for the whole run, in a temporary folder the benchmark may
-// use as its scratch space.
+// shape (pages, colours, the classes of each page's style block) and kept
+// for the whole run, in a temporary folder the benchmark may use as its
+// scratch space.
 #pragma once
 
 #include <QTemporaryDir>
@@ -36,24 +36,54 @@ inline int nombre_pages_bench(int par_defaut) {
 inline constexpr const char* polices_generees[] = {"Verdana", "Arial", "Times New Roman",
                                                     "Georgia", "Tahoma", "Courier New"};
 
+// The classes of a generated page's style block, which its paragraphs use.
+enum class ClassesPage {
+  aucune,
+  // A class of its own, as web editors wrote them: each such page changes
+  // what the pages after it read.
+  propre,
+  // ".style1", with a colour of its own, on paragraphs and spans, as web
+  // editors numbered their classes page by page: the names the program
+  // gives its styles.
+  numerotee,
+  // A class of its own in a sheet of its own (feuille_page_generee), which
+  // the page links: each page reads a sheet no page before it read.
+  feuille,
+};
+
+// The sheet of the page of that number, for ClassesPage::feuille: its
+// path in the site folder, and its text.
+inline std::pair<std::string, std::string> feuille_page_generee(int numero) {
+  char couleur[8];
+  std::snprintf(couleur, sizeof couleur, "#%06X", numero * 41 % 0xFFFFFF);
+  return {"css/page" + std::to_string(numero) + ".css",
+          ".page" + std::to_string(numero) + " { color: " + couleur + " }\n"};
+}
+
 // A page of `taille` bytes or a little more; its colours are taken among
 // `couleurs` distinct values, its font faces among the first `polices` of
-// polices_generees (as Word-made pages draw on several). With `classe_propre`
-// its style block also gives a class of its own, which its paragraphs use,
-// as web editors wrote them: each such page changes what the pages after it
-// read.
+// polices_generees (as Word-made pages draw on several).
 inline std::string generer_page(std::size_t taille, int numero, int couleurs, int polices = 1,
-                                bool classe_propre = false) {
+                                ClassesPage classes = ClassesPage::aucune) {
   char couleur_classe[8];
   std::snprintf(couleur_classe, sizeof couleur_classe, "#%06X", numero * 41 % 0xFFFFFF);
-  const std::string classe = "page" + std::to_string(numero);
+  const std::string classe =
+      classes == ClassesPage::numerotee ? "style1" : "page" + std::to_string(numero);
+  const bool avec_classe = classes != ClassesPage::aucune;
+  const bool dans_le_bloc = avec_classe && classes != ClassesPage::feuille;
+  // Pages whose number is a multiple of 4 lie in "sub" (nom_page_generee).
+  const std::string lien =
+      classes == ClassesPage::feuille
+          ? "<link rel=\"stylesheet\" href=\"" + std::string(numero % 4 == 0 ? "../" : "") +
+                feuille_page_generee(numero).first + "\">\n"
+          : std::string();
   std::string page =
-      "<html><head><title>Page " + std::to_string(numero) +
-      "</title>\n<style type=\"text/css\">p { font-family: Arial }" +
-      (classe_propre ? " ." + classe + " { color: " + couleur_classe + " }" : std::string()) +
+      "<html><head><title>Page " + std::to_string(numero) + "</title>\n" + lien +
+      "<style type=\"text/css\">p { font-family: Arial }" +
+      (dans_le_bloc ? " ." + classe + " { color: " + couleur_classe + " }" : std::string()) +
       "</style>\n</head>\n"
       "<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n";
-  const std::string paragraphe = classe_propre ? "<p class=\"" + classe + "\">" : "<p>";
+  const std::string paragraphe = avec_classe ? "<p class=\"" + classe + "\">" : "<p>";
   int n = numero * 7;
   while (page.size() < taille) {
     ++n;
@@ -62,7 +92,11 @@ inline std::string generer_page(std::size_t taille, int numero, int couleurs, in
     page += "<table border=\"0\"><tr><td><font face=\"";
     page += polices_generees[(n / 3) % std::clamp(polices, 1, 6)];
     page += "\" size=\"2\">";
-    page += paragraphe + "Texte " + std::to_string(n) + " <font color=\"" + couleur +
+    // The program's own styles are looked for under a span's class.
+    const std::string texte = classes == ClassesPage::numerotee
+                                  ? "<span class=\"style1\">Texte " + std::to_string(n) + "</span>"
+                                  : "Texte " + std::to_string(n);
+    page += paragraphe + texte + " <font color=\"" + couleur +
             "\">en couleur <b>et";
     page += " gras <i>et italique</i></b></font> suite.</p>\n";
     page += "<p><a href=\"page" + std::to_string(n % 50) + ".htm\">Un lien <b>fort</b></a> et ";
@@ -87,22 +121,25 @@ inline std::size_t taille_page_generee(int numero) {
 struct SiteGenere {
   QTemporaryDir dossier;                                   // scratch space of the benchmark
   std::vector<std::pair<std::string, std::string>> pages;  // name (with "sub/"), bytes
+  std::vector<std::pair<std::string, std::string>> feuilles;  // the pages' sheets, if any
   std::int64_t octets = 0;                                 // bytes of all the pages
 };
 
-inline const SiteGenere& site_genere(int nombre, int couleurs, bool classes_propres = false) {
+inline const SiteGenere& site_genere(int nombre, int couleurs,
+                                     ClassesPage classes = ClassesPage::aucune) {
   static std::vector<std::unique_ptr<SiteGenere>> sites;
-  static std::vector<std::tuple<int, int, bool>> cles;
+  static std::vector<std::tuple<int, int, ClassesPage>> cles;
   for (std::size_t i = 0; i < cles.size(); ++i)
-    if (cles[i] == std::make_tuple(nombre, couleurs, classes_propres)) return *sites[i];
+    if (cles[i] == std::make_tuple(nombre, couleurs, classes)) return *sites[i];
   auto site = std::make_unique<SiteGenere>();
   for (int i = 0; i < nombre; ++i) {
     std::string nom = nom_page_generee(i);
-    std::string texte = generer_page(taille_page_generee(i), i, couleurs, 1, classes_propres);
+    std::string texte = generer_page(taille_page_generee(i), i, couleurs, 1, classes);
     site->octets += static_cast<std::int64_t>(texte.size());
     site->pages.emplace_back(std::move(nom), std::move(texte));
+    if (classes == ClassesPage::feuille) site->feuilles.push_back(feuille_page_generee(i));
   }
-  cles.emplace_back(nombre, couleurs, classes_propres);
+  cles.emplace_back(nombre, couleurs, classes);
   sites.push_back(std::move(site));
   return *sites.back();
 }
