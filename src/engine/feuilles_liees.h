@@ -9,11 +9,12 @@
 // report row "Missing CSS: " with the reference, once per page that links
 // it, never in the preview scan.
 //
-// Each sheet is written into the work folder once per analysis run: later
-// pages (and preview scans) that link it register its rules again from the
-// text kept in memory. (Pages analysed ahead of their turn may each read it
-// from disk, until the run takes the first of them.) `oublier_feuilles_liees`
-// forgets what was read; the analysis run calls it when it starts.
+// Each sheet's copy is written into the work folder by the page that reads
+// it first in an analysis run: later pages (and preview scans) that link it
+// register its rules again from the text kept in memory. (Pages analysed
+// ahead of their turn may each read it from disk, and keep its text, until
+// the run takes the first of them.) `oublier_feuilles_liees` forgets what
+// was read; the analysis run calls it when it starts.
 //
 // Paths use '/'. References are bytes, as the page holds them.
 #pragma once

@@ -300,7 +300,8 @@ std::size_t enregistrer_ecrits(const EcritsPage& ecrits, RegistreSelecteurs& reg
 }
 
 // True when a page's pass on the copies left unchanged what it must not
-// change on a page analysed ahead of its turn (credits aside, which are
+// change on a page analysed ahead of its turn (the run's sheets are only
+// ever added to: their count tells) (credits aside, which are
 // noted; class rules aside, which the page's result keeps); `ajouts` is
 // what the copies held beyond b's before the pass. The scratch states (the
 // value vocabulary's shorthand split, the rule reader's sizes of the
@@ -522,8 +523,10 @@ void rattraper_journal(Ouvrier& ouvrier, const std::vector<const StyleRejoue*>& 
 // True when no key the page looked up in vain has been given to a style
 // since (by the pages taken before it), nor may be given to one of its own
 // new styles (a generated name: its turn names them from the registry as
-// it stands, avoiding the class selectors, which then hold every class
-// the page added, since it added none after its first new style).
+// it stands, avoiding the class selectors, which by then also hold every
+// class the page added, since it added none after its first new style;
+// read here before the page's own are registered, they may hold back a
+// page that named its own class so, never take one they should not).
 bool cles_toujours_absentes(const EtatStyles& styles, const RegistreSelecteurs& classes,
                             const CreditsDifferes& differes) {
   const auto est_classe = [&classes](const std::string& selecteur) {

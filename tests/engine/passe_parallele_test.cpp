@@ -283,10 +283,12 @@ TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
 }
 
 // Every page linking a sheet of its own, some in a sub-folder, one sheet
-// missing, one linked twice, one empty; and sheets shared by several pages
-// and met first on a page the workers analysed ahead: a page that read a
-// sheet first goes ahead, its copy written in its turn unless a page
-// before it read the sheet first.
+// missing, one linked twice, one empty; sheets shared by several pages
+// and met first on a page the workers analysed ahead; and a sheet of
+// classes named as the program names its styles, linked in the body after
+// the text that made a new style: a page that read a sheet first goes
+// ahead, its copy written in its turn unless a page before it read the
+// sheet first.
 TEST_F(PasseParallele, PagesLinkingSheetsOfTheirOwnGiveWhatOneThreadGives) {
   Pages pages;
   for (int i = 0; i < 40; ++i) {
@@ -301,12 +303,18 @@ TEST_F(PasseParallele, PagesLinkingSheetsOfTheirOwnGiveWhatOneThreadGives) {
     std::string tete = "<link rel=\"stylesheet\" href=\"" + haut + "css/p" + n + ".css\">";
     if (i % 11 == 3) tete += tete;
     if (i >= 12) tete += "<link rel=stylesheet href=\"" + haut + "css/commun" + std::to_string(i % 3) + ".css\">";
-    pages.emplace_back(dossier + "p" + n + ".htm",
-                       page_html(tete, "<p class=\"c" + n + "\">Texte <font color=\"#" +
-                                           std::to_string(200000 + i % 5) +
-                                           "\">en <b>gras</b></font></p><table><tr><td>cellule"
-                                           "</td></tr></table>"));
+    std::string corps = "<p class=\"c" + n + "\">Texte <font color=\"#" +
+                        std::to_string(200000 + i % 5) +
+                        "\">en <b>gras</b></font></p><table><tr><td>cellule</td></tr></table>";
+    if (i % 13 == 6)
+      corps += "<p><font color=\"#ABC" + n + "\">neuf</font></p><link rel=stylesheet href=\"" +
+               haut + "css/corps.css\"><p><span class=\"style" + std::to_string(i / 2) +
+               "\">nomme</span></p>";
+    pages.emplace_back(dossier + "p" + n + ".htm", page_html(tete, corps));
   }
+  std::string corps;
+  for (int k = 1; k < 40; ++k) corps += ".style" + std::to_string(k) + " { font-style: italic } ";
+  ecrire_fichier(site_ / "css/corps.css", corps);
   for (int k = 0; k < 3; ++k)
     ecrire_fichier(site_ / ("css/commun" + std::to_string(k) + ".css"),
                    ".c" + std::to_string(20 + k) + " { font-style: italic } p { color: #00" +
