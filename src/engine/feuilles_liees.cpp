@@ -26,6 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t npos = std::string_view::npos;
 
+// The largest sheet a page analysed ahead of its turn reads: it keeps the
+// sheet with its result, and every page ahead that links it does so until
+// the first of them is taken (sixteen pages a thread may be ahead).
+constexpr std::uintmax_t taille_max_en_avance = 64 * 1024;
+
 // True when the path, its links followed, is a regular file inside the
 // folder (its links followed too).
 bool est_fichier_dans_dossier(const fs::path& chemin, const fs::path& dossier) {
@@ -190,6 +195,14 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
   // unless a page before it read the sheet first.
   FeuilleLue feuille;
   feuille.trouvee = est_fichier_dans_dossier(source, projet.dossier_site);
+  if (analyse.differee && feuille.trouvee) {
+    std::error_code erreur;
+    if (const std::uintmax_t taille = fs::file_size(source, erreur);
+        erreur || taille > taille_max_en_avance) {
+      analyse.differee->a_refaire = true;  // read in the page's turn
+      return;
+    }
+  }
   if (!feuille.trouvee) {
     if (analyse.differee) analyse.differee->feuilles.push_back({cle, feuille, *relatif, {}});
     feuilles.insert({cle, std::move(feuille)});

@@ -284,7 +284,8 @@ TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
 
 // Every page linking a sheet of its own, some in a sub-folder, one sheet
 // missing, one linked twice, one empty; sheets shared by several pages
-// and met first on a page the workers analysed ahead; and a sheet of
+// and met first on a page the workers analysed ahead; a large sheet,
+// which the pages read in their turn; and a sheet of
 // classes named as the program names its styles, linked in the body after
 // the text that made a new style: a page that read a sheet first goes
 // ahead, its copy written in its turn unless a page before it read the
@@ -303,6 +304,7 @@ TEST_F(PasseParallele, PagesLinkingSheetsOfTheirOwnGiveWhatOneThreadGives) {
     std::string tete = "<link rel=\"stylesheet\" href=\"" + haut + "css/p" + n + ".css\">";
     if (i % 11 == 3) tete += tete;
     if (i >= 12) tete += "<link rel=stylesheet href=\"" + haut + "css/commun" + std::to_string(i % 3) + ".css\">";
+    if (i >= 30) tete += "<link rel=stylesheet href=\"" + haut + "css/grande.css\">";
     std::string corps = "<p class=\"c" + n + "\">Texte <font color=\"#" +
                         std::to_string(200000 + i % 5) +
                         "\">en <b>gras</b></font></p><table><tr><td>cellule</td></tr></table>";
@@ -315,6 +317,8 @@ TEST_F(PasseParallele, PagesLinkingSheetsOfTheirOwnGiveWhatOneThreadGives) {
   std::string corps;
   for (int k = 1; k < 40; ++k) corps += ".style" + std::to_string(k) + " { font-style: italic } ";
   ecrire_fichier(site_ / "css/corps.css", corps);
+  ecrire_fichier(site_ / "css/grande.css", "/* " + std::string(80 * 1024, 'x') +
+                                               " */ .c31 { font-weight: bold } td { color: red }");
   for (int k = 0; k < 3; ++k)
     ecrire_fichier(site_ / ("css/commun" + std::to_string(k) + ".css"),
                    ".c" + std::to_string(20 + k) + " { font-style: italic } p { color: #00" +
