@@ -72,11 +72,11 @@ inline std::string generer_page(std::size_t taille, int numero, int couleurs, in
   const bool avec_classe = classes != ClassesPage::aucune;
   const bool dans_le_bloc = avec_classe && classes != ClassesPage::feuille;
   // Pages whose number is a multiple of 4 lie in "sub" (nom_page_generee).
-  const std::string lien =
-      classes == ClassesPage::feuille
-          ? "<link rel=\"stylesheet\" href=\"" + std::string(numero % 4 == 0 ? "../" : "") +
-                feuille_page_generee(numero).first + "\">\n"
-          : std::string();
+  const std::string lien = classes == ClassesPage::feuille
+                               ? "<link rel=\"stylesheet\" href=\"" +
+                                     std::string(numero % 4 == 0 ? "../" : "") +
+                                     feuille_page_generee(numero).first + "\">\n"
+                               : std::string();
   std::string page =
       "<html><head><title>Page " + std::to_string(numero) + "</title>\n" + lien +
       "<style type=\"text/css\">p { font-family: Arial }" +
@@ -96,8 +96,7 @@ inline std::string generer_page(std::size_t taille, int numero, int couleurs, in
     const std::string texte = classes == ClassesPage::numerotee
                                   ? "<span class=\"style1\">Texte " + std::to_string(n) + "</span>"
                                   : "Texte " + std::to_string(n);
-    page += paragraphe + texte + " <font color=\"" + couleur +
-            "\">en couleur <b>et";
+    page += paragraphe + texte + " <font color=\"" + couleur + "\">en couleur <b>et";
     page += " gras <i>et italique</i></b></font> suite.</p>\n";
     page += "<p><a href=\"page" + std::to_string(n % 50) + ".htm\">Un lien <b>fort</b></a> et ";
     page += "<a href=\"#haut\" id=\"l" + std::to_string(n) + "\">une ancre</a>.</p>";

@@ -312,9 +312,8 @@ bool meme_etat_durable(const ProjetAnalyse& a, const ProjetAnalyse& b, Ajouts aj
   return a.projet == b.projet && sa.dico_styles.size() == sb.dico_styles.size() + ajouts.styles &&
          sa.dico_signatures.size() == sb.dico_signatures.size() + ajouts.signatures &&
          sa.radical_nom_style == sb.radical_nom_style && sa.noms_interface == sb.noms_interface &&
-         sa.cle_style_principal == sb.cle_style_principal &&
-         sa.volume_total == sb.volume_total && a.familles == b.familles &&
-         a.regles_css.classes_gardees == b.regles_css.classes_gardees &&
+         sa.cle_style_principal == sb.cle_style_principal && sa.volume_total == sb.volume_total &&
+         a.familles == b.familles && a.regles_css.classes_gardees == b.regles_css.classes_gardees &&
          a.feuilles_liees.feuilles.size() == b.feuilles_liees.feuilles.size() + ajouts.feuilles &&
          a.ancien_projet == b.ancien_projet &&
          a.substitution.dico_images_substitution == b.substitution.dico_images_substitution;
@@ -788,7 +787,7 @@ void PassePages::Etat::boucle(int k) {
     std::uint64_t g = 0;
     std::shared_ptr<const Instantane> copie;
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
-    std::vector<const EcritsPage*> ecrits;  // and its class rules and sheets
+    std::vector<const EcritsPage*> ecrits;   // and its class rules and sheets
     {
       std::unique_lock verrou(mutex);
       // Every page has been handed out: the worker's copies go now, on its

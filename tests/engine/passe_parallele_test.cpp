@@ -220,8 +220,9 @@ TEST_F(PasseParallele, ClassNamingAStyleCreatedJustBeforeGivesWhatOneThreadGives
   // The same name on the page that makes the style, after the text that
   // makes it.
   pages[23].second = page_html("", "<p>Sans classe</p>");
-  pages[22].second = page_html("", "<p>Une <font color=\"#ABCDEF\">couleur neuve</font> <span class=" +
-                                       cle + ">nomme</span></p>");
+  pages[22].second =
+      page_html("", "<p>Une <font color=\"#ABCDEF\">couleur neuve</font> <span class=" + cle +
+                        ">nomme</span></p>");
   compter_avance_ = false;
   comparer(pages);
 }
@@ -233,11 +234,11 @@ TEST_F(PasseParallele, ClassRuleAfterTheTextNamingItsNewStyleGivesWhatOneThreadG
   Pages pages;
   for (int i = 0; i < 40; ++i) {
     const std::string classe = "style" + std::to_string(i + 1);
-    pages.emplace_back("p" + std::to_string(i) + ".htm",
-                       page_html("", "<p><font color=\"#" + std::to_string(100000 + i) +
-                                         "\">neuf</font></p><style>." + classe +
-                                         " { font-weight: bold }</style><p class=\"" + classe +
-                                         "\">gras</p>"));
+    pages.emplace_back(
+        "p" + std::to_string(i) + ".htm",
+        page_html("", "<p><font color=\"#" + std::to_string(100000 + i) +
+                          "\">neuf</font></p><style>." + classe +
+                          " { font-weight: bold }</style><p class=\"" + classe + "\">gras</p>"));
   }
   compter_avance_ = false;
   comparer(pages);
@@ -252,11 +253,13 @@ TEST_F(PasseParallele, PagesNamingTheirClassesAsStylesGiveWhatOneThreadGives) {
   Pages pages;
   for (int i = 0; i < 60; ++i) {
     const std::string n = std::to_string(i);
-    std::string regles = ".style1 { color: #" + std::to_string(100000 + i % 9) +
-                         " } .style2 { font-weight: bold } .style3 { font-size: " +
-                         std::to_string(8 + i % 4) + "pt } ";
+    std::string regles =
+        ".style1 { color: #" + std::to_string(100000 + i % 9) +
+        " } .style2 { font-weight: bold } .style3 { font-size: " + std::to_string(8 + i % 4) +
+        "pt } ";
     std::string corps = "<p class=\"style1\">Texte " + n + " <font color=\"#" +
-                        std::to_string(200000 + i) + "\">neuf</font> <span class=\"style2\">x</span>"
+                        std::to_string(200000 + i) +
+                        "\">neuf</font> <span class=\"style2\">x</span>"
                         "</p><p class=\"style3\">fin</p>";
     if (i % 11 == 4) corps += "<p class=\"Style2\">autre casse</p><p class=\"style02\">zero</p>";
     if (i % 7 == 5) corps += "<p class=\"style" + std::to_string(i + 4) + "\">peut-etre</p>";
@@ -298,12 +301,15 @@ TEST_F(PasseParallele, PagesLinkingSheetsOfTheirOwnGiveWhatOneThreadGives) {
     const std::string haut = i % 4 == 0 ? "../" : "";
     if (i != 7)
       ecrire_fichier(site_ / ("css/p" + n + ".css"),
-                     i == 9 ? std::string()
-                            : ".c" + n + " { color: #" + std::to_string(100000 + i * 7) +
-                                  " } td { font-weight: bold } @media print { p { color: black } }");
+                     i == 9
+                         ? std::string()
+                         : ".c" + n + " { color: #" + std::to_string(100000 + i * 7) +
+                               " } td { font-weight: bold } @media print { p { color: black } }");
     std::string tete = "<link rel=\"stylesheet\" href=\"" + haut + "css/p" + n + ".css\">";
     if (i % 11 == 3) tete += tete;
-    if (i >= 12) tete += "<link rel=stylesheet href=\"" + haut + "css/commun" + std::to_string(i % 3) + ".css\">";
+    if (i >= 12)
+      tete +=
+          "<link rel=stylesheet href=\"" + haut + "css/commun" + std::to_string(i % 3) + ".css\">";
     if (i >= 30) tete += "<link rel=stylesheet href=\"" + haut + "css/grande.css\">";
     std::string corps = "<p class=\"c" + n + "\">Texte <font color=\"#" +
                         std::to_string(200000 + i % 5) +

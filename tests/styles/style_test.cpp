@@ -218,8 +218,8 @@ TEST_F(RegistreTest, TellsTheNamesNewStylesMayYetTake) {
                                        {".style40", true},
                                        {".style3", false},  // at or below the count
                                        {".style1", false},
-                                       {".style5", false},  // a site class
-                                       {".Style4", false},  // keys keep their case
+                                       {".style5", false},   // a site class
+                                       {".Style4", false},   // keys keep their case
                                        {".style04", false},  // never written so
                                        {".style", false},
                                        {".style4a", false},
