@@ -433,7 +433,7 @@ void reinitialiser_format_page(EtatFormat& etat) {
   etat.couleur_lien_visite = depart.couleur_lien_visite;
 
   etat.ouvertures_balises.clear();
-  etat.classes_lues_page.clear();
+  etat.classes_lues_page.vider();
   etat.selecteurs_id.vider();
   etat.selecteurs_contextuels.vider();
   etat.selecteurs_liens.vider();

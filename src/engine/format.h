@@ -282,9 +282,9 @@ struct EtatFormat {
   // "." + class, tag + "." + class, and the program's own style names.
   // Emptied at the start of a run only.
   RegistreSelecteurs selecteurs_classes;
-  // The class keys the page in hand has registered a rule for. Emptied for
-  // every page.
-  std::vector<std::string> classes_lues_page;
+  // The class keys the page in hand has registered a rule for (a sheet may
+  // hold tens of thousands). Emptied for every page.
+  IndexCles classes_lues_page;
   // A class or id selector, or a tag with a class, a blank, then a tag name.
   // Emptied for every page and at the start of a run.
   RegistreSelecteurs selecteurs_contextuels;

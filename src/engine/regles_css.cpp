@@ -697,10 +697,10 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
   // put there itself (its former styles) are completed as before.
   bool deja_lue_page = false;  // a class this page's rules named already
   if (genre == GenreSelecteur::classe) {
-    auto& lues = format.classes_lues_page;
-    deja_lue_page = std::find(lues.begin(), lues.end(), nom) != lues.end();
+    IndexCles& lues = format.classes_lues_page;
+    deja_lue_page = lues.numero(nom) != 0;
     if (!deja_lue_page) {
-      lues.push_back(nom);
+      lues.ajouter(nom);
       const bool nouvelle = regles.classes_des_pages.insert(nom).second;
       if (!nouvelle) connue = nullptr;
       if (SuiviClasses* suivi = registre.suivi()) {
