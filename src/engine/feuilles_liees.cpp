@@ -195,19 +195,19 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
   // unless a page before it read the sheet first.
   FeuilleLue feuille;
   feuille.trouvee = est_fichier_dans_dossier(source, projet.dossier_site);
-  if (analyse.differee && feuille.trouvee) {
+  if (!feuille.trouvee) {
+    if (analyse.differee) analyse.differee->feuilles.push_back({cle, feuille, *relatif, {}});
+    feuilles.insert({cle, std::move(feuille)});
+    signaler_feuille_absente(analyse, page, *href);
+    return;
+  }
+  if (analyse.differee) {
     std::error_code erreur;
     if (const std::uintmax_t taille = fs::file_size(source, erreur);
         erreur || taille > taille_max_en_avance) {
       analyse.differee->a_refaire = true;  // read in the page's turn
       return;
     }
-  }
-  if (!feuille.trouvee) {
-    if (analyse.differee) analyse.differee->feuilles.push_back({cle, feuille, *relatif, {}});
-    feuilles.insert({cle, std::move(feuille)});
-    signaler_feuille_absente(analyse, page, *href);
-    return;
   }
   feuille.texte = std::string(rogner(lire_fichier(source)));
   std::string reconstruite =

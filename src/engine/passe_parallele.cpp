@@ -300,10 +300,10 @@ std::size_t enregistrer_ecrits(const EcritsPage& ecrits, RegistreSelecteurs& reg
 }
 
 // True when a page's pass on the copies left unchanged what it must not
-// change on a page analysed ahead of its turn (the run's sheets are only
-// ever added to: their count tells) (credits aside, which are
-// noted; class rules aside, which the page's result keeps); `ajouts` is
-// what the copies held beyond b's before the pass. The scratch states (the
+// change on a page analysed ahead of its turn (credits aside, which are
+// noted; class rules and sheets read first aside, which the page's result
+// keeps); `ajouts` is what the copies held beyond b's before the pass. The
+// run's sheets are only ever added to: their count tells. The scratch states (the
 // value vocabulary's shorthand split, the rule reader's sizes of the
 // reading in hand) are not compared: every reading starts them afresh.
 bool meme_etat_durable(const ProjetAnalyse& a, const ProjetAnalyse& b, Ajouts ajouts) {
