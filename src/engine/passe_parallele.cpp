@@ -4,6 +4,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +36,17 @@ namespace cassora {
 
 int nombre_fils(int demandes) {
   if (demandes > 0) return demandes;
+#if defined(__linux__)
+  // The cores the program may run on, not those of the machine: a program
+  // confined to a few of them (by its user, or by the machine's owner for
+  // one user among others) would run more threads than those cores, each
+  // taking a core from the others in turn.
+  cpu_set_t permis;
+  if (::sched_getaffinity(0, sizeof permis, &permis) == 0) {
+    const int coeurs = CPU_COUNT(&permis);
+    if (coeurs > 0) return coeurs;
+  }
+#endif
   const unsigned coeurs = std::thread::hardware_concurrency();
   return coeurs == 0 ? 1 : static_cast<int>(coeurs);
 }

@@ -42,7 +42,8 @@ struct PageDifferee;
 struct ProjetAnalyse;
 
 // Threads for work spread over the cores (the analysis's pages, the save's
-// pages and Tidy runs): `demandes` when positive, else one per core.
+// pages and Tidy runs): `demandes` when positive, else one per core the
+// program may run on.
 int nombre_fils(int demandes);
 
 // Runs `tache(i)` for i from 0 to `nombre` - 1 on one thread per core, or on

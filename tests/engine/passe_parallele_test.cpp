@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -584,6 +588,30 @@ TEST(ExecuterEnParallele, RunsEveryTaskOnceAndAnswersTheFirstFailure) {
       },
       false);
 }
+
+#if defined(__linux__)
+// Without a count asked for, one thread per core the program may run on: a
+// program confined to some of the machine's cores runs no more threads than
+// those.
+TEST(NombreFils, OnePerCoreTheProgramMayRunOn) {
+  cpu_set_t avant;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof avant, &avant), 0);
+  std::vector<int> permis;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &avant)) permis.push_back(c);
+  EXPECT_EQ(nombre_fils(0), static_cast<int>(permis.size()));
+  for (const std::size_t coeurs : {std::size_t{1}, std::size_t{2}}) {
+    if (coeurs > permis.size()) continue;
+    cpu_set_t confine;
+    CPU_ZERO(&confine);
+    for (std::size_t i = 0; i < coeurs; ++i) CPU_SET(permis[i], &confine);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof confine, &confine), 0);
+    EXPECT_EQ(nombre_fils(0), static_cast<int>(coeurs));
+    EXPECT_EQ(nombre_fils(5), 5) << "a count asked for stands";
+    ASSERT_EQ(::sched_setaffinity(0, sizeof avant, &avant), 0);
+  }
+}
+#endif
 
 // Two pieces of work at once: both run, the first on another thread while
 // the second runs here (each waits to see the other start), and what they
