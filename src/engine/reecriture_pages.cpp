@@ -475,8 +475,7 @@ struct PageEnCours {
   QString sans_xhtml;                   // why Tidy's result was not taken (then written plain)
   bool echoue = false;
   bool toucher_echec_projet = true;     // a failed page sets echec_projet
-  bool termine = false;                 // terminer_page done, on a worker thread
-  bool reussi = false;                  // its answer
+  bool reussi = false;                  // its answer, once written
 };
 
 // reecrire_texte_page with the classes of the pass.
@@ -646,9 +645,9 @@ bool terminer_page(PageEnCours& p, FinTidy& fin, int nombre_pages) {
   return !p.echoue;
 }
 
-// A page whose rewrite threw on a worker thread (out of memory, say) fails
-// as a page the system could not write, and the save with it, instead of
-// ending the program.
+// A page whose rewrite threw (out of memory, say) fails as a page the
+// system could not write, and the save with it, instead of ending the
+// program.
 void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& options,
                         PageEnCours& p) {
   p.echoue = true;
@@ -660,6 +659,24 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
     p.chemin_sortie = chemin_sortie_page(
         options.dossier_sortie,
         projet.pages.tableau_pages[static_cast<std::size_t>(p.numero)].nom_page);
+}
+
+// The page's whole rewrite, on whichever thread: prepared, through the
+// thread's Tidy worker when given one, written. A page whose rewrite threw
+// fails (echec_sans_memoire) on every thread alike, and the merge state it
+// left half made is set afresh.
+void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
+                PageEnCours& p, const OptionsReecriture& options, bool tidy_present,
+                PosteTidy* poste, int nombre_pages) {
+  try {
+    preparer_page(projet, fusion, classes, p, options, tidy_present);
+    FinTidy fin_tidy;
+    if (poste && p.en_tidy && !p.echoue) fin_tidy = passer_tidy(*poste, p);
+    p.reussi = terminer_page(p, fin_tidy, nombre_pages);
+  } catch (...) {
+    echec_sans_memoire(projet, options, p);
+    fusion = EtatFusion{};
+  }
 }
 
 // Pages rewritten and written by worker threads. Each worker takes the next
@@ -715,16 +732,8 @@ class AtelierPages {
       if (numero >= fin_ || numero > limite_.load()) return;
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
-      try {
-        preparer_page(projet_, fusion, classes, *p, options_, tidy_present_);
-        FinTidy fin_tidy;
-        if (poste && p->en_tidy && !p->echoue) fin_tidy = passer_tidy(*poste, *p);
-        p->reussi = terminer_page(*p, fin_tidy, nombre_pages);
-      } catch (...) {
-        echec_sans_memoire(projet_, options_, *p);
-        fusion = EtatFusion{};
-      }
-      p->termine = true;
+      faire_page(projet_, fusion, classes, *p, options_, tidy_present_, poste ? &*poste : nullptr,
+                 nombre_pages);
       if (!p->reussi) abandonner_apres(numero);
       // The run takes every page ended at once: it is woken only when the
       // first one comes.
@@ -783,8 +792,8 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
          it = a_montrer.erase(it), ++a_montrer_ensuite)
       it->second.rejouer();
   };
-  const auto finir = [&](PageEnCours& p, FinTidy&& fin_tidy) {
-    const bool reussi = p.termine ? p.reussi : terminer_page(p, fin_tidy, nombre_pages);
+  const auto finir = [&](PageEnCours& p) {
+    const bool reussi = p.reussi;
     if (!reussi && p.numero < premier_echec) {
       premier_echec = p.numero;
       r.fichier_en_echec = p.chemin_sortie;
@@ -803,7 +812,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
   if (atelier_html) {
     // Every page before the first failing one ends, and that one too.
     while (a_montrer_ensuite < std::min(fin, premier_echec)) {
-      for (const auto& p : atelier_html->recevoir(100)) finir(*p, FinTidy());
+      for (const auto& p : atelier_html->recevoir(100)) finir(*p);
       fenetres_moteur().laisser_passer_evenements();
     }
     atelier_html.reset();
@@ -812,8 +821,8 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     while (prochaine < fin && prochaine < premier_echec) {
       auto p = std::make_shared<PageEnCours>();
       p->numero = prochaine++;
-      preparer_page(projet, projet.fusion, classes, *p, options, tidy_present);
-      finir(*p, FinTidy());
+      faire_page(projet, projet.fusion, classes, *p, options, tidy_present, nullptr, nombre_pages);
+      finir(*p);
       fenetres_moteur().laisser_passer_evenements();
     }
   }

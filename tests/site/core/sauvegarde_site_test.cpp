@@ -92,8 +92,10 @@ bool etape_restee(const fs::path& sortie) {
 }
 
 // A page too big for the memory left fails the save, on a worker thread
-// (plain HTML, many pages) or on this one (XHTML): the program goes on, the
-// destination is not created and nothing is left beside it.
+// (plain HTML, many pages) or on this one (plain HTML with one core to run
+// on, and XHTML): the program goes on, the destination is not created and
+// nothing is left beside it. In plain HTML the message names the page, on
+// one core as on many.
 TEST_F(SauvegardeSite, PageOutOfMemoryFailsTheSaveAndTheProgramGoesOn) {
   std::map<std::string, std::string> fichiers;
   for (int i = 0; i < 40; ++i) fichiers["p" + std::to_string(i) + ".htm"] = page_simple;
@@ -101,14 +103,34 @@ TEST_F(SauvegardeSite, PageOutOfMemoryFailsTheSaveAndTheProgramGoesOn) {
   while (grande.size() < (3u << 20)) grande += "<p>Texte <b>gras</b> et suite.</p>\n";
   grande += "</body></html>";
   fichiers["p20x.htm"] = grande;
-  for (const bool xhtml : {false, true}) {
-    SCOPED_TRACE(xhtml ? "xhtml" : "html");
+  struct Cas {
+    const char* nom;
+    bool xhtml;
+    bool un_coeur;  // the program confined to one core: the pages on this thread
+  };
+  for (const Cas& cas :
+       {Cas{"html", false, false}, Cas{"html, one core", false, true}, Cas{"xhtml", true, false}}) {
+    SCOPED_TRACE(cas.nom);
+    const bool xhtml = cas.xhtml;
     fs::remove_all(racine_ / "site");
     ASSERT_TRUE(traiter(fichiers, xhtml));
     const fs::path sortie = racine_ / "sortie";
+    cpu_set_t coeurs;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof coeurs, &coeurs), 0);
+    if (cas.un_coeur) {
+      cpu_set_t un;
+      CPU_ZERO(&un);
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &coeurs)) {
+          CPU_SET(c, &un);
+          break;
+        }
+      ASSERT_EQ(::sched_setaffinity(0, sizeof un, &un), 0);
+    }
     seuil_allocation_refusee = 2u << 20;
     const ResultatSauvegarde r = enregistrer_site(options(sortie));
     seuil_allocation_refusee = 0;
+    ASSERT_EQ(::sched_setaffinity(0, sizeof coeurs, &coeurs), 0);
     EXPECT_FALSE(r.reussi);
     EXPECT_FALSE(r.message.isEmpty());
     if (!xhtml) {
