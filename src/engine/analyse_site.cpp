@@ -190,8 +190,10 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
   std::int32_t en_echec = -1;
   ResultatEcriture feuille;
   {
-    int fils = nombre_fils(projet.fils_analyse);
-    if (nombre < fils * std::max(projet.pages_par_fil, 1)) fils = 1;
+    // A site too small for a share of pages on every core runs on fewer
+    // threads, not on this one alone: a many-core machine would otherwise
+    // analyse a site of hundreds of pages on one thread.
+    const int fils = fils_pour_pages(projet.fils_analyse, nombre, projet.pages_par_fil);
     PassePages passe(projet, analyse, fils);
     styles_precedents = RegistreStyles{};
     const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };

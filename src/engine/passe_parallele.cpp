@@ -51,6 +51,10 @@ int nombre_fils(int demandes) {
   return coeurs == 0 ? 1 : static_cast<int>(coeurs);
 }
 
+int fils_pour_pages(int demandes, int nombre_pages, int pages_par_fil) {
+  return std::max(1, std::min(nombre_fils(demandes), nombre_pages / std::max(pages_par_fil, 1)));
+}
+
 namespace {
 
 // ---- Threads kept from run to run --------------------------------------------

@@ -60,8 +60,9 @@ struct ProjetAnalyse {
   // force.
   const Preferences* preferences = &preferences_par_defaut_moteur();
   // Threads an analysis run analyses its pages on: 0 one per core, 1 every
-  // page in its turn on the calling thread. Sites of fewer than
-  // `pages_par_fil` pages per thread run on the calling thread.
+  // page in its turn on the calling thread. A run takes no more threads
+  // than it has shares of `pages_par_fil` pages; below two shares it runs on
+  // the calling thread.
   int fils_analyse = 0;
   int pages_par_fil = 8;
   // After starts that did not pay for themselves the workers are held back

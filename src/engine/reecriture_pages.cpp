@@ -992,7 +992,7 @@ ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecri
     // One thread per core, each with a fair share of pages: a small site is
     // done on this thread.
     constexpr int pages_par_fil = 16;
-    fils_html = std::max(1, std::min(nombre_fils(0), n / pages_par_fil));
+    fils_html = fils_pour_pages(0, n, pages_par_fil);
   }
   return reecrire_pages(projet, 0, n, options, en_parallele, fils_html);
 }

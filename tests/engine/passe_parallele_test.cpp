@@ -84,7 +84,7 @@ class PasseParallele : public AnalyseTest {
     ProjetAnalyse& projet = projet_analyse_programme();
     PageAnalyse& page = page_analyse_programme();
     projet.fils_analyse = fils;
-    projet.pages_par_fil = 1;
+    projet.pages_par_fil = pages_par_fil_;
     projet.retenir_departs = retenir_departs_;
     const Preferences* preferences_programme = projet.preferences;
     projet.preferences = &preferences_;
@@ -154,6 +154,7 @@ class PasseParallele : public AnalyseTest {
   Pages avant_;                   // pages analysed by a run before the one compared
   bool compter_avance_ = true;    // most pages must come from the workers
   bool retenir_departs_ = false;  // the workers always go ahead again
+  int pages_par_fil_ = 1;         // small sites go to the workers too
 };
 
 std::string page_html(const std::string& tete, const std::string& corps) {
@@ -402,6 +403,21 @@ TEST_F(PasseParallele, GeneratedSiteOfFewAndManyStylesGivesWhatOneThreadGives) {
   }
 }
 
+// More cores than the site has shares of eight pages, as on a machine of
+// many cores: the site runs on as many threads as it has shares, not on one
+// alone, and gives what one thread gives.
+TEST_F(PasseParallele, SiteOfFewSharesForManyCoresGoesAheadOnFewerThreads) {
+  pages_par_fil_ = 8;
+  Pages pages;
+  for (int i = 0; i < 48; ++i)
+    pages.emplace_back(bench::nom_page_generee(i),
+                       bench::generer_page(2000 + static_cast<std::size_t>(i % 5) * 1500, i, 16));
+  const Bilan un = analyser(pages, 1);
+  const Bilan plusieurs = analyser(pages, 64);
+  EXPECT_GT(prises_en_avance_, 24);
+  EXPECT_EQ(plusieurs, un);
+}
+
 // Every page with a style block of its own, as web editors wrote them, its
 // class used by its paragraphs: each page's new class rule is registered in
 // its turn, and the pages go ahead, with the workers held back when starts
@@ -612,6 +628,19 @@ TEST(NombreFils, OnePerCoreTheProgramMayRunOn) {
   }
 }
 #endif
+
+// Threads for a run of pages: those asked for (or one per core), no more
+// than the shares of pages, one below two shares.
+TEST(NombreFils, NoMoreThreadsThanSharesOfPages) {
+  struct Cas {
+    int demandes, pages, par_fil, attendus;
+  };
+  for (const Cas& c : {Cas{8, 1000, 8, 8}, Cas{8, 64, 8, 8}, Cas{8, 63, 8, 7}, Cas{8, 16, 8, 2},
+                       Cas{8, 15, 8, 1}, Cas{8, 0, 8, 1}, Cas{64, 500, 8, 62}, Cas{1, 1000, 8, 1},
+                       Cas{4, 3, 1, 3}, Cas{4, 10, 0, 4}})
+    EXPECT_EQ(fils_pour_pages(c.demandes, c.pages, c.par_fil), c.attendus)
+        << c.demandes << " asked, " << c.pages << " pages, " << c.par_fil << " a thread";
+}
 
 // Two pieces of work at once: both run, the first on another thread while
 // the second runs here (each waits to see the other start), and what they
