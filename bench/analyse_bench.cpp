@@ -164,7 +164,9 @@ void BM_AnalyseSite(benchmark::State& state) {
     state.counters["vs_1_fil"] = runs_un_fil()[cle].temps_median() / par_run;
     state.counters["identique"] = runs_un_fil()[cle].empreinte == empreinte ? 1 : 0;
   }
-  state.counters["fils"] = fils_pour_pages(fils, nombre, projet_analyse_programme().pages_par_fil);
+  state.counters["fils"] =
+      fils_pour_taches(fils, static_cast<std::size_t>(nombre),
+                       static_cast<std::size_t>(projet_analyse_programme().pages_par_fil));
   state.counters["en_avance_%"] =
       100.0 * page_analyse_programme().passe.pages_prises_en_avance / std::max(nombre, 1);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * site.octets);

@@ -193,7 +193,8 @@ bool analyser_site(ProjetAnalyse& projet, PageAnalyse& analyse) {
     // A site too small for a share of pages on every core runs on fewer
     // threads, not on this one alone: a many-core machine would otherwise
     // analyse a site of hundreds of pages on one thread.
-    const int fils = fils_pour_pages(projet.fils_analyse, nombre, projet.pages_par_fil);
+    const int fils = fils_pour_taches(projet.fils_analyse, static_cast<std::size_t>(nombre),
+                                      static_cast<std::size_t>(std::max(projet.pages_par_fil, 1)));
     PassePages passe(projet, analyse, fils);
     styles_precedents = RegistreStyles{};
     const std::function<void()> attente = [&fenetres] { fenetres.laisser_passer_evenements(); };

@@ -51,8 +51,10 @@ int nombre_fils(int demandes) {
   return coeurs == 0 ? 1 : static_cast<int>(coeurs);
 }
 
-int fils_pour_pages(int demandes, int nombre_pages, int pages_par_fil) {
-  return std::max(1, std::min(nombre_fils(demandes), nombre_pages / std::max(pages_par_fil, 1)));
+int fils_pour_taches(int demandes, std::size_t nombre, std::size_t par_fil) {
+  const std::size_t parts = nombre / std::max<std::size_t>(par_fil, 1);
+  return static_cast<int>(
+      std::max<std::size_t>(1, std::min(static_cast<std::size_t>(nombre_fils(demandes)), parts)));
 }
 
 namespace {
@@ -186,9 +188,7 @@ class Equipe {
 
 std::size_t executer_en_parallele(std::size_t nombre, std::size_t par_fil,
                                   const std::function<bool(std::size_t)>& tache, int demandes) {
-  const std::size_t fils = std::max<std::size_t>(
-      1, std::min<std::size_t>(static_cast<std::size_t>(nombre_fils(demandes)),
-                               nombre / std::max<std::size_t>(par_fil, 1)));
+  const auto fils = static_cast<std::size_t>(fils_pour_taches(demandes, nombre, par_fil));
   std::atomic<std::size_t> prochaine{0};
   std::atomic<std::size_t> premier_echec{nombre};
   const std::function<void()> travailler = [&] {
@@ -390,8 +390,8 @@ void sortir_ecrits(Ouvrier& ouvrier, PageDifferee& d) {
   registre.garder_premieres(suivi.taille_avant);
   for (const std::string& classe : suivi.classes_des_pages)
     ouvrier.projet.regles_css.classes_des_pages.erase(classe);
-  for (auto it = d.feuilles.rbegin(); it != d.feuilles.rend(); ++it)
-    ouvrier.projet.feuilles_liees.feuilles.erase(it->cle);
+  for (const FeuilleNeuve& neuve : d.feuilles)
+    ouvrier.projet.feuilles_liees.feuilles.erase(neuve.cle);
 }
 
 struct ResultatPage {

@@ -46,9 +46,10 @@ struct ProjetAnalyse;
 // program may run on.
 int nombre_fils(int demandes);
 
-// Threads for `nombre_pages` pages: nombre_fils(demandes), but no more than
-// the shares of `pages_par_fil` pages they make, and one below two shares.
-int fils_pour_pages(int demandes, int nombre_pages, int pages_par_fil);
+// Threads for `nombre` tasks (pages, files): nombre_fils(demandes), but no
+// more than the shares of `par_fil` tasks they make, and one below two
+// shares.
+int fils_pour_taches(int demandes, std::size_t nombre, std::size_t par_fil);
 
 // Runs `tache(i)` for i from 0 to `nombre` - 1 on one thread per core, or on
 // `fils` threads when positive (this one alone below `par_fil` tasks per

@@ -793,15 +793,14 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
       it->second.rejouer();
   };
   const auto finir = [&](PageEnCours& p) {
-    const bool reussi = p.reussi;
-    if (!reussi && p.numero < premier_echec) {
+    if (!p.reussi && p.numero < premier_echec) {
       premier_echec = p.numero;
       r.fichier_en_echec = p.chemin_sortie;
       r.erreur = p.erreur;
       toucher_echec_projet = p.toucher_echec_projet;
       if (atelier_html) atelier_html->abandonner_apres(premier_echec);
     }
-    if (reussi && !p.sans_xhtml.isEmpty())
+    if (p.reussi && !p.sans_xhtml.isEmpty())
       r.sans_xhtml.push_back(
           {p.numero, projet.pages.tableau_pages[static_cast<std::size_t>(p.numero)].nom_page,
            p.sans_xhtml});
@@ -992,7 +991,7 @@ ResultatReecriture post_traiter_pages(ProjetAnalyse& projet, const OptionsReecri
     // One thread per core, each with a fair share of pages: a small site is
     // done on this thread.
     constexpr int pages_par_fil = 16;
-    fils_html = fils_pour_pages(0, n, pages_par_fil);
+    fils_html = fils_pour_taches(0, static_cast<std::size_t>(n), pages_par_fil);
   }
   return reecrire_pages(projet, 0, n, options, en_parallele, fils_html);
 }

@@ -698,9 +698,10 @@ void enregistrer_regle(EtatReglesCss& regles, EtatFormat& format, GenreSelecteur
   bool deja_lue_page = false;  // a class this page's rules named already
   if (genre == GenreSelecteur::classe) {
     IndexCles& lues = format.classes_lues_page;
-    deja_lue_page = lues.numero(nom) != 0;
+    const std::uint64_t h = hachage_cle{}(nom);
+    deja_lue_page = lues.numero(nom, h) != 0;
     if (!deja_lue_page) {
-      lues.ajouter(nom);
+      lues.ajouter(nom, h);
       const bool nouvelle = regles.classes_des_pages.insert(nom).second;
       if (!nouvelle) connue = nullptr;
       if (SuiviClasses* suivi = registre.suivi()) {

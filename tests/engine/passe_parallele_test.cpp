@@ -638,7 +638,9 @@ TEST(NombreFils, NoMoreThreadsThanSharesOfPages) {
   for (const Cas& c : {Cas{8, 1000, 8, 8}, Cas{8, 64, 8, 8}, Cas{8, 63, 8, 7}, Cas{8, 16, 8, 2},
                        Cas{8, 15, 8, 1}, Cas{8, 0, 8, 1}, Cas{64, 500, 8, 62}, Cas{1, 1000, 8, 1},
                        Cas{4, 3, 1, 3}, Cas{4, 10, 0, 4}})
-    EXPECT_EQ(fils_pour_pages(c.demandes, c.pages, c.par_fil), c.attendus)
+    EXPECT_EQ(fils_pour_taches(c.demandes, static_cast<std::size_t>(c.pages),
+                               static_cast<std::size_t>(c.par_fil)),
+              c.attendus)
         << c.demandes << " asked, " << c.pages << " pages, " << c.par_fil << " a thread";
 }
 
