@@ -353,12 +353,12 @@ void fermer_presentation(PageAnalyse& page, std::string_view nom) {
 // font and basefont: size, face and color go into the tag's registered
 // record and the font stack; the tag becomes a span when other attributes
 // are left, else it is dropped.
-void traiter_police(PageAnalyse& page, const std::string& nom) {
+// Reads the font tag in `jeton` (its size, face and color, which leave the
+// tag) into `valeurs`, and rewrites the tag as "<" + its name from there on,
+// without the blanks before its ">".
+void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
+                 fiche_trois_textes& valeurs) {
   EtatFormat& format = page.format;
-  std::string& jeton = page.balayage.jeton_courant;
-
-  // texte_1 the colour, texte_2 the family, texte_3 the size.
-  fiche_trois_textes valeurs;
   static constexpr std::string_view attributs[3] = {"size", "face", "color"};
   for (int i = 0; i < 3; ++i) {
     const std::size_t p = chercher_attribut(jeton, attributs[i]);
@@ -384,11 +384,7 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
     if (g.fermant != std::string::npos) jeton.erase(debut, g.fermant + 1 - debut);
   }
 
-  enregistrer_format_police(format, nom, valeurs.texte_1, valeurs.texte_2, valeurs.texte_3);
-  page.balise.pile_polices.push_back(std::move(valeurs));
-
-  // "<" + the tag from its name on, without the blanks before its ">"
-  // (rewritten in place).
+  // Rewritten in place.
   const std::size_t p = chercher_sans_casse(jeton, nom);
   if (p == std::string::npos)
     jeton.at(0) = '<';
@@ -397,6 +393,41 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
   jeton.pop_back();
   while (!jeton.empty() && jeton.back() == ' ') jeton.pop_back();
   jeton += '>';
+}
+
+void traiter_police(PageAnalyse& page, const std::string& nom) {
+  EtatFormat& format = page.format;
+  std::string& jeton = page.balayage.jeton_courant;
+  PolicesLues& lues = page.balise.polices_lues;
+  const DefautsPage& defauts = format.defauts;
+
+  // texte_1 the colour, texte_2 the family, texte_3 the size. The tag's
+  // name comes from its text, so the text alone names a reading.
+  fiche_trois_textes valeurs;
+  const std::uint64_t h = hachage_cle{}(jeton);
+  const std::size_t numero = lues.balises.numero(jeton, h);
+  const fiche_police_lue* lue = numero == 0 ? nullptr : &lues.lectures[numero - 1];
+  if (lue && lue->police_defaut == defauts.police_defaut &&
+      lue->couleur_defaut == defauts.couleur_defaut &&
+      lue->jeu_caracteres == jeu_caracteres_declare_page(page)) {
+    valeurs = lue->valeurs;
+    jeton = lue->reecrite;
+  } else {
+    std::string balise =
+        numero == 0 && lues.lectures.size() < PolicesLues::limite ? jeton : std::string();
+    lire_police(page, nom, jeton, valeurs);
+    fiche_police_lue lecture{jeton, valeurs, defauts.police_defaut, defauts.couleur_defaut,
+                             jeu_caracteres_declare_page(page)};
+    if (numero != 0) {
+      lues.lectures[numero - 1] = std::move(lecture);
+    } else if (!balise.empty()) {
+      lues.balises.ajouter(std::move(balise), h);
+      lues.lectures.push_back(std::move(lecture));
+    }
+  }
+
+  enregistrer_format_police(format, nom, valeurs.texte_1, valeurs.texte_2, valeurs.texte_3);
+  page.balise.pile_polices.push_back(std::move(valeurs));
   ouvrir_presentation(page, nom);
 }
 

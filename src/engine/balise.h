@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/attributs_balise.h"
+#include "styles/dictionnaire.h"
 #include "styles/fiches_texte.h"
 
 namespace cassora {
@@ -84,6 +85,25 @@ struct fiche_cellule_ouverte {
 // value). Reset for every page by reinitialiser_etat_page.
 // The structure flags and page_deja_traitee live in the page pass's state
 // (EtatPassePage); dans_table and fond_a_reinitialiser in EtatFormat.
+// What reading a font tag's size, face and color gave, and what the reading
+// depended on besides the tag itself.
+struct fiche_police_lue {
+  std::string reecrite;        // the tag once the three are read out of it
+  fiche_trois_textes valeurs;  // as pile_polices holds them
+  std::string police_defaut;   // the page's default family then
+  std::string couleur_defaut;  // the page's default colour then
+  std::string jeu_caracteres;  // the charset the page declared then
+};
+
+// The font tags of a page read so far, by their text: a page repeats a few
+// font tags hundreds of times, and each is read once while what its
+// reading depends on stays the same.
+struct PolicesLues {
+  static constexpr std::size_t limite = 256;  // tags kept per page
+  IndexCles balises;
+  std::vector<fiche_police_lue> lectures;  // by the tag's number, less one
+};
+
 struct EtatBalise {
   // The page had a Content-Type meta (rewritten in place): none is added at
   // the head end.
@@ -120,6 +140,7 @@ struct EtatBalise {
   // The colour the body element shows (its text= or style attribute, its
   // rules), the colour a table takes in quirks mode.
   std::string couleur_texte_document = "#000000";
+  PolicesLues polices_lues;
 };
 
 // Handles the tag in jeton_courant for the page at that index of the page

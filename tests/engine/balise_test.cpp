@@ -307,6 +307,21 @@ TEST_F(BaliseTest, NestedFontTagsRevertOnlyWhatEachSet) {
   EXPECT_EQ(run(3).format.couleur_texte, "#000000");
 }
 
+// A font tag met again on the page reads as it did, unless what its reading
+// depends on has changed: a colour that cannot be read takes the page's
+// default, which the body's text colour sets.
+TEST_F(BaliseTest, RepeatedFontTagFollowsThePageDefaults) {
+  analyser(
+      "<font color=\"zz\">a</font><body text=\"#333333\"><font color=\"zz\">b</font>"
+      "<font color=\"zz\">c</font><font color=\"red\">d</font><font color=\"red\">e</font><br>");
+  ASSERT_EQ(gestionnaire.runs.size(), 5u);
+  EXPECT_EQ(run(0).format.couleur_texte, "#000000");
+  EXPECT_EQ(run(1).format.couleur_texte, "#333333");
+  EXPECT_EQ(run(2).format.couleur_texte, "#333333");
+  EXPECT_EQ(run(3).format.couleur_texte, "#FF0000");
+  EXPECT_EQ(run(4).format.couleur_texte, "#FF0000");
+}
+
 TEST_F(BaliseTest, StrayFontEndTagRevertsNothing) {
   analyser("<b>a</font>b</b>");
   EXPECT_EQ(run(1).format.graisse, "bold");
