@@ -7,21 +7,44 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <span>
 
 #include "engine/projet_analyse.h"
 #include "engine/texte_runs.h"
 #include "styles/familles.h"
 #include "styles/listes_styles.h"
+#include "styles/outils_texte.h"
 #include "styles/style.h"
 
 namespace cassora {
 
 namespace {
 
+// The first `c` in t[i, n), or n. Eight bytes at a time: an entry's marks
+// lie a few bytes apart, and a byte loop costs a compare and a branch each.
+inline std::size_t trouver_octet(const char* t, std::size_t i, std::size_t n, char c) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t un = 0x0101010101010101ULL;
+    const std::uint64_t motif = un * static_cast<unsigned char>(c);
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, t + i, 8);
+      const std::uint64_t x = mot ^ motif;
+      // The lowest byte flagged is the first zero byte of x: a false flag
+      // only ever stands above a true one.
+      const std::uint64_t zeros = (x - un) & ~x & (un * 0x80);
+      if (zeros != 0) return i + static_cast<std::size_t>(std::countr_zero(zeros) >> 3);
+    }
+  }
+  for (; i < n; ++i)
+    if (t[i] == c) return i;
+  return n;
+}
+
 // One entry of a trace from `pos`: its id before the '#', its style between
-// the '#' and the '*', then the entry's end mark. Entries are a few bytes
-// long: plain loops find the marks.
+// the '#' and the '*', then the entry's end mark.
 struct EntreeTrace {
   std::size_t diese = 0;   // the '#' after the id
   std::size_t etoile = 0;  // the '*' after the style
@@ -35,32 +58,85 @@ LectureEntree lire_entree_trace(const char* t, std::size_t n, std::size_t pos,
                                 EntreeTrace& e) noexcept {
   static_assert(fin_entree_trace.size() == 2);
   const char fin0 = fin_entree_trace[0], fin1 = fin_entree_trace[1];
-  e.diese = pos;
-  while (e.diese < n && t[e.diese] != '#') ++e.diese;
+  e.diese = trouver_octet(t, pos, n, '#');
   if (e.diese == n) return LectureEntree::aucune;
-  e.etoile = e.diese + 1;
-  while (e.etoile < n && t[e.etoile] != '*') ++e.etoile;
+  e.etoile = trouver_octet(t, e.diese + 1, n, '*');
   if (e.etoile >= n) return LectureEntree::incomplete;
-  std::size_t fin = e.etoile + 1;
-  while (fin + 1 < n && !(t[fin] == fin0 && t[fin + 1] == fin1)) ++fin;
-  if (fin + 1 >= n) return LectureEntree::incomplete;
-  e.suite = fin + 2;
-  return LectureEntree::complete;
+  // The end mark's first byte, with its second byte after it.
+  for (std::size_t fin = e.etoile + 1;;) {
+    fin = trouver_octet(t, fin, n - 1, fin0);
+    if (fin >= n - 1) break;
+    if (t[fin + 1] == fin1) {
+      e.suite = fin + 2;
+      return LectureEntree::complete;
+    }
+    ++fin;
+  }
+  return LectureEntree::incomplete;
 }
 
-// The entries of a trace into `spans`, emptied first (its room is kept
-// from page to page).
-void lire_entrees_trace(std::string_view trace, std::vector<fiche_span>& spans) {
-  spans.clear();
-  const char* const t = trace.data();
-  const std::size_t n = trace.size();
-  EntreeTrace e;
-  for (std::size_t pos = 0;
-       pos < n && lire_entree_trace(t, n, pos, e) == LectureEntree::complete; pos = e.suite)
-    spans.push_back({.id_span = std::string(t + pos, e.diese - pos),
-                     .rang_span = static_cast<std::int32_t>(spans.size()),
-                     .style_span = std::string(t + e.diese + 1, e.etoile - e.diese - 1)});
+// Sets `s` to the n bytes at p. A record written over mostly has texts of
+// the lengths it is given (ids and style names of one form): they are then
+// copied in place, which costs less than the library's assign.
+inline void poser_texte(std::string& s, const char* p, std::size_t n) {
+  if (s.size() == n)
+    copier_octets(s.data(), p, n);
+  else
+    s.assign(p, n);
 }
+
+// A span that opens right after a block tag: "b" as next-to-last character.
+bool ouvre_apres_bloc(std::string_view id) { return id.size() >= 2 && id[id.size() - 2] == 'b'; }
+
+// Reads the entries from `debut` into `spans`, up to the end of the trace
+// or of the run of whole groups that holds at least `entrees` of them (see
+// fin_tranche_trace); answers where the reading stopped, as fin_tranche_trace
+// does. The records of the vector are written over where it holds some (their
+// texts keep their room), and the vector is cut to the entries read.
+std::size_t lire_entrees_tranche(const char* t, std::size_t n, std::size_t debut,
+                                 std::size_t entrees, std::vector<fiche_span>& spans) {
+  std::size_t lues = 0;
+  std::size_t pos = debut;
+  std::size_t fin_tranche = n;
+  EntreeTrace e;
+  while (pos < n) {
+    const LectureEntree lue = lire_entree_trace(t, n, pos, e);
+    if (lue == LectureEntree::aucune) break;
+    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, e.diese - pos))) {
+      fin_tranche = pos;
+      break;
+    }
+    if (lue == LectureEntree::incomplete) break;
+    if (lues < spans.size()) {
+      fiche_span& f = spans[lues];
+      poser_texte(f.id_span, t + pos, e.diese - pos);
+      f.rang_span = static_cast<std::int32_t>(lues);
+      f.span_adjacent = false;
+      f.suivant_adjacent = false;
+      poser_texte(f.style_span, t + e.diese + 1, e.etoile - e.diese - 1);
+      if (f.genre_span.size() != 1 || f.genre_span[0] != 'S') f.genre_span = "S";
+      f.supprimer_fermeture = false;
+      f.supprimer_ouverture = false;
+    } else {
+      spans.push_back({.id_span = std::string(t + pos, e.diese - pos),
+                       .rang_span = static_cast<std::int32_t>(lues),
+                       .style_span = std::string(t + e.diese + 1, e.etoile - e.diese - 1)});
+    }
+    ++lues;
+    pos = e.suite;
+  }
+  spans.resize(lues);
+  return fin_tranche;
+}
+
+// The entries of a trace into `spans` (its room is kept from page to page).
+void lire_entrees_trace(std::string_view trace, std::vector<fiche_span>& spans) {
+  lire_entrees_tranche(trace.data(), trace.size(), 0, static_cast<std::size_t>(-1), spans);
+}
+
+// Groups the records of spans_page and marks each group (see
+// lire_trace_spans_texte).
+bool marquer_groupes(const ProjetAnalyse& projet, EtatFusion& etat);
 
 }  // namespace
 
@@ -83,9 +159,6 @@ std::string nom_style_principal_sans_point(const EtatStyles& styles) {
 }
 
 namespace {
-
-// A span that opens right after a block tag: "b" as next-to-last character.
-bool ouvre_apres_bloc(std::string_view id) { return id.size() >= 2 && id[id.size() - 2] == 'b'; }
 
 // Finds the marks of one group of records (see reperer_fusions_groupe).
 bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> groupe,
@@ -111,12 +184,16 @@ std::size_t fin_tranche_trace(std::string_view trace, std::size_t debut, std::si
   return n;
 }
 
-bool est_id_lien(std::string_view id) noexcept {
-  // Ids are a few bytes long; "a" and "A" are the only bytes that give "a"
-  // with the 0x20 bit set.
-  for (const char c : id)
-    if ((c | 0x20) == 'a') return true;
-  return false;
+std::size_t lire_tranche_spans(const ProjetAnalyse& projet, std::string_view trace,
+                               std::size_t debut, std::size_t entrees, EtatFusion& etat,
+                               bool& trouve) {
+  etat.liste_fusions.clear();
+  etat.liste_imbrications.clear();
+  etat.groupe_spans.clear();
+  const std::size_t fin = lire_entrees_tranche(trace.data(), trace.size(), debut,
+                                               std::max<std::size_t>(entrees, 1), etat.spans_page);
+  trouve = marquer_groupes(projet, etat);
+  return fin;
 }
 
 bool lire_trace_spans(ProjetAnalyse& projet, int numero_page) {
@@ -142,7 +219,12 @@ bool lire_trace_spans_texte(const ProjetAnalyse& projet, std::string_view trace,
   etat.liste_imbrications.clear();
   etat.groupe_spans.clear();
   lire_entrees_trace(trace, etat.spans_page);
+  return marquer_groupes(projet, etat);
+}
 
+namespace {
+
+bool marquer_groupes(const ProjetAnalyse& projet, EtatFusion& etat) {
   // The groups are runs of the page's records, each starting at a record
   // that opens after a block tag.
   bool trouve = false;
@@ -159,6 +241,8 @@ bool lire_trace_spans_texte(const ProjetAnalyse& projet, std::string_view trace,
   return trouve;
 }
 
+}  // namespace
+
 bool reperer_fusions_groupe(ProjetAnalyse& projet) {
   return reperer_fusions_groupe(projet, projet.fusion);
 }
@@ -172,15 +256,22 @@ namespace {
 bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> groupe,
                      EtatFusion& etat) {
   if (groupe.size() < 2) return false;
-  const std::string principal = nom_style_principal_sans_point(projet.styles);
+  // nom_style_principal_sans_point, as a view of the key.
+  std::string_view principal = projet.styles.cle_style_principal;
+  if (principal.starts_with('.')) principal.remove_prefix(1);
   bool ajoute = false;
 
   // The names are views of the group's records and of the sibling table,
-  // which neither loop changes.
+  // which neither loop changes. Without siblings a name is its own
+  // comparison name.
+  const bool sans_freres = projet.familles.dico_styles_freres.empty();
+  const auto comparaison = [&](const std::string& nom) -> std::string_view {
+    return sans_freres ? std::string_view(nom) : nom_comparaison(projet.familles, nom);
+  };
   // "F": a record followed by one of the same comparison name.
   std::string_view precedent;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
-    const std::string_view courant = nom_comparaison(projet.familles, groupe[i].style_span);
+    const std::string_view courant = comparaison(groupe[i].style_span);
     if (!precedent.empty() && precedent == courant && precedent != principal) {
       etat.liste_fusions.push_back(groupe[i - 1]);
       ajoute = true;
@@ -192,7 +283,7 @@ bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> gr
   // with the next one.
   std::string_view x, y;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
-    std::string_view z = nom_comparaison(projet.familles, groupe[i].style_span);
+    std::string_view z = comparaison(groupe[i].style_span);
     if (i >= 2 && !x.empty() && z == x && y != x && x != principal && y != principal &&
         imbrication_autorisee(projet.styles, y, x)) {
       etat.liste_imbrications.push_back(groupe[i - 2]);

@@ -19,7 +19,9 @@
 // Nothing here touches the page text; the rewrite reads the drop flags.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,15 @@ std::vector<fiche_span> lire_entrees_trace(std::string_view trace);
 // records at a time. Ranks (rang_span) count from the run's start.
 std::size_t fin_tranche_trace(std::string_view trace, std::size_t debut, std::size_t entrees);
 
+// Reads the run of whole groups of the trace that starts at `debut`, as
+// fin_tranche_trace finds it, into etat.spans_page and marks it, as
+// lire_trace_spans_texte does on that run's text, in one walk over it;
+// answers where the run ends (fin_tranche_trace), `trouve` what
+// lire_trace_spans_texte answers. The rewrite reads a page's trace so.
+std::size_t lire_tranche_spans(const ProjetAnalyse& projet, std::string_view trace,
+                               std::size_t debut, std::size_t entrees, EtatFusion& etat,
+                               bool& trouve);
+
 // Reads the trace of page `numero_page` of the page table into spans_page,
 // groups the records and marks each group. True when at least one "F" or "C"
 // record was found. The state is the project's span merge, or `etat`: the
@@ -96,8 +107,29 @@ void appliquer_marques_fusion(EtatFusion& etat);
 std::string_view nom_comparaison(const EtatFamilles& familles, std::string_view nom_style);
 
 // A link record or element: its id holds an "a", case ignored ("l_12af").
-// The engine and Local mode both read the kind of a run this way.
-bool est_id_lien(std::string_view id) noexcept;
+// The engine and Local mode both read the kind of a run this way. Inline:
+// the rewrite asks it of every record.
+inline bool est_id_lien(std::string_view id) noexcept {
+  // "a" and "A" are the only bytes that give "a" with the 0x20 bit set. An
+  // id of 4 to 8 bytes, the common case, is tested as one word: its first
+  // and last four bytes.
+  const char* p = id.data();
+  const std::size_t n = id.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 4 && n <= 8) {
+      std::uint32_t debut, fin;
+      std::memcpy(&debut, p, 4);
+      std::memcpy(&fin, p + n - 4, 4);
+      constexpr std::uint64_t un = 0x0101010101010101ULL;
+      const std::uint64_t x =
+          ((static_cast<std::uint64_t>(debut) << 32 | fin) | 0x20 * un) ^ ('a' * un);
+      return ((x - un) & ~x & (0x80 * un)) != 0;  // a zero byte: an "a"
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if ((p[i] | 0x20) == 'a') return true;
+  return false;
+}
 
 // The main style's name without its dot (empty when none).
 std::string nom_style_principal_sans_point(const EtatStyles& styles);

@@ -288,12 +288,16 @@ bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_pag
 }
 
 void retirer_badge(std::string& texte, std::string_view nom_dossier_css) {
+  // The searches go from one caseless byte rare in a page to the next (the
+  // ":" of the address, the "." of ".png") instead of from "<" to "<": most
+  // pages hold no badge, and this walk covers the whole page.
   const std::string depart = texte_depart_badge();
-  const std::size_t s = chercher_sans_casse(texte, depart);
+  const std::size_t s = chercher_sans_casse_par(texte, depart, 0, depart.find(':'));
   if (s == std::string::npos) return;
   const std::string image = texte_image_badge(nom_dossier_css);
-  for (std::size_t p = chercher_sans_casse(texte, image, s); p != std::string::npos;
-       p = chercher_sans_casse(texte, image, p + 1)) {
+  const std::size_t point = nom_dossier_css.size() + std::string_view("/cassora").size();
+  for (std::size_t p = chercher_sans_casse_par(texte, image, s, point); p != std::string::npos;
+       p = chercher_sans_casse_par(texte, image, p + 1, point)) {
     const std::string_view suite = std::string_view(texte).substr(p + image.size());
     for (const auto fin : fins_badge) {
       if (commence_par_sans_casse(suite, fin)) {

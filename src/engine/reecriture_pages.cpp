@@ -141,7 +141,8 @@ struct BaliseGeneree {
 
 BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& rec, bool lien,
                                      std::size_t curseur) {
-  // Put together on the stack (a text only for an id too long for it).
+  // Put together on the stack (a text only for an id too long for it),
+  // its short pieces copied inline.
   const std::string_view tete = lien ? "<a id=\"" : "<span id=\"";
   const std::string_view id = rec.id_span;
   const std::size_t taille = tete.size() + id.size() + 1;
@@ -152,15 +153,17 @@ BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& re
     long_motif.resize(taille);
     ecrit = long_motif.data();
   }
-  std::memcpy(ecrit, tete.data(), tete.size());
-  std::memcpy(ecrit + tete.size(), id.data(), id.size());
+  copier_octets(ecrit, tete.data(), tete.size());
+  copier_octets(ecrit + tete.size(), id.data(), id.size());
   ecrit[taille - 1] = '"';
   const std::string_view motif(ecrit, taille);
   BaliseGeneree b;
   b.tete = motif.size();
   // A generated id holds a "_", rare in a page: the search goes from one
-  // to the next instead of from "<" to "<".
-  const std::size_t souligne = id.find('_');
+  // to the next instead of from "<" to "<". It is the id's second byte.
+  std::size_t souligne = 0;
+  while (souligne < id.size() && id[souligne] != '_') ++souligne;
+  if (souligne == id.size()) souligne = std::string_view::npos;
   b.debut = souligne == std::string_view::npos
                 ? chercher_sans_casse(page, motif, curseur)
                 : chercher_sans_casse_par(page, motif, curseur, tete.size() + souligne);
@@ -264,9 +267,10 @@ struct Attribut {
   std::string_view valeur;    // without its quotes
 };
 
-// The attributes of a run of tag text (after the tag name).
-std::vector<Attribut> lire_attributs(std::string_view texte) {
-  std::vector<Attribut> attributs;
+// Calls `f` on each attribute of a run of tag text (after the tag name), in
+// order; nothing is kept, so that a link's rewrite allocates nothing for it.
+template <class F>
+void parcourir_attributs(std::string_view texte, F&& f) {
   std::size_t i = 0;
   while (i < texte.size()) {
     while (i < texte.size() && (est_blanc_html(texte[i]) || texte[i] == '/')) ++i;
@@ -293,39 +297,43 @@ std::vector<Attribut> lire_attributs(std::string_view texte) {
       }
     }
     a.fin = i;
-    attributs.push_back(a);
+    f(a);
   }
-  return attributs;
 }
 
-// The rest of a generated link tag (after its generated class value, up to
-// its ">"), with the link's own "id1=" back to "id=" and a class attribute
-// of the page's own taken out into `autre_classe`.
-std::string reecrire_reste_lien(std::string_view reste, std::string& autre_classe) {
-  std::string sortie;
-  sortie.reserve(reste.size());
+// The class values of the page's own class attributes in the rest of a
+// generated link tag (after its generated class value), appended to
+// `autre_classe`, blank-separated.
+void lire_classes_lien(std::string_view reste, std::string& autre_classe) {
+  parcourir_attributs(reste, [&](const Attribut& a) {
+    if (!a.valeur.empty() && egal_sans_casse(a.nom, "class")) {
+      if (!autre_classe.empty()) autre_classe += ' ';
+      autre_classe += a.valeur;
+    }
+  });
+}
+
+// Appends to `sortie` the rest of a generated link tag (after its generated
+// class value, up to its ">"), with the link's own "id1=" back to "id=" and
+// the page's own class attributes (lire_classes_lien) taken out.
+void reecrire_reste_lien(std::string_view reste, std::string& sortie) {
   std::size_t copie = 0;
   bool id_rendu = false;
-  for (const Attribut& a : lire_attributs(reste)) {
+  parcourir_attributs(reste, [&](const Attribut& a) {
     if (!id_rendu && egal_sans_casse(a.nom, "id1")) {
       sortie.append(reste.substr(copie, a.debut - copie));
       sortie += "id";
       copie = a.debut + a.nom.size();
       id_rendu = true;
     } else if (egal_sans_casse(a.nom, "class")) {
-      if (!a.valeur.empty()) {
-        if (!autre_classe.empty()) autre_classe += ' ';
-        autre_classe += a.valeur;
-      }
       // The attribute goes with the blanks before it.
       std::size_t debut = a.debut;
       while (debut > copie && est_blanc_html(reste[debut - 1])) --debut;
       sortie.append(reste.substr(copie, debut - copie));
       copie = a.fin;
     }
-  }
+  });
   sortie.append(reste.substr(copie));
-  return sortie;
 }
 
 // A journal of progress calls, played back when the page is finished.
@@ -363,14 +371,7 @@ double pas_progression(std::uintmax_t taille) {
   return 1;
 }
 
-// File access by byte paths, the error given as the system's reason.
-bool lire_fichier(const std::string& chemin, std::string& texte, QString& erreur) {
-  int code = 0;
-  if (lire_fichier_octets(chemin, texte, code)) return true;
-  erreur = raison_systeme(code);
-  return false;
-}
-
+// File writing by byte paths, the error given as the system's reason.
 bool ecrire_fichier(const std::string& chemin, std::string_view texte, QString& erreur,
                     int droits = -1) {
   int code = 0;
@@ -393,13 +394,50 @@ std::string chemin_sortie_page(const std::string& dossier_sortie, const std::str
   return dossier_sortie + "/" + relatif.generic_string();
 }
 
+// Reads a whole file into the first `taille` bytes of `tampon`, which only
+// ever grows: a thread reads page after page into one buffer, and the room
+// it already has is not cleared again for every page.
+bool lire_dans_tampon(const std::string& chemin, std::string& tampon, std::size_t& taille,
+                      QString& erreur) {
+  taille = 0;
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    erreur = raison_systeme(errno);
+    return false;
+  }
+  // Room for one byte more than the file's size, so that the end is seen in
+  // the same call; a file that grows meanwhile is read to its end all the
+  // same.
+  struct stat infos;
+  std::size_t attendu = 0;
+  if (::fstat(fd, &infos) == 0 && infos.st_size > 0)
+    attendu = static_cast<std::size_t>(infos.st_size);
+  if (tampon.size() < attendu + 1) tampon.resize(attendu + 1);
+  for (;;) {
+    if (taille == tampon.size())
+      tampon.resize(tampon.size() + std::max<std::size_t>(tampon.size(), 65536));
+    const ssize_t lu = ::read(fd, tampon.data() + taille, tampon.size() - taille);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu < 0) {
+      erreur = raison_systeme(errno);
+      ::close(fd);
+      return false;
+    }
+    if (lu == 0) break;
+    taille += static_cast<std::size_t>(lu);
+  }
+  ::close(fd);
+  return true;
+}
+
 // The working copy of a page under rewrite. A large one is mapped rather
 // than read, and what the rewrite has gone past is handed back to the
 // system as it goes on, so that the save never holds the whole of it beside
-// the new text; a small one, or one that cannot be mapped, is read whole.
+// the new text; a small one, or one that cannot be mapped, is read whole
+// into the thread's buffer `tampon`.
 class SourcePage {
  public:
-  SourcePage() = default;
+  explicit SourcePage(std::string& tampon) : lu_(tampon) {}
   SourcePage(const SourcePage&) = delete;
   SourcePage& operator=(const SourcePage&) = delete;
   ~SourcePage() { fermer(); }
@@ -407,7 +445,7 @@ class SourcePage {
   // `taille_vue`: the file's size as last seen; a small file is read at once.
   bool ouvrir(const std::string& chemin, std::uintmax_t taille_vue, QString& erreur) {
     fermer();
-    if (taille_vue < taille_carte_min) return lire_fichier(chemin, lu_, erreur);
+    if (taille_vue < taille_carte_min) return lire_dans_tampon(chemin, lu_, taille_lue_, erreur);
     const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       struct stat infos;
@@ -423,11 +461,12 @@ class SourcePage {
       ::close(fd);
       if (carte_ != nullptr) return true;
     }
-    return lire_fichier(chemin, lu_, erreur);
+    return lire_dans_tampon(chemin, lu_, taille_lue_, erreur);
   }
 
   std::string_view texte() const {
-    return carte_ != nullptr ? std::string_view(carte_, taille_carte_) : std::string_view(lu_);
+    return carte_ != nullptr ? std::string_view(carte_, taille_carte_)
+                             : std::string_view(lu_.data(), taille_lue_);
   }
 
   // The bytes before `position` will not be read again (were they, they
@@ -446,12 +485,16 @@ class SourcePage {
     carte_ = nullptr;
     taille_carte_ = 0;
     oublie_ = 0;
-    lu_ = std::string();
+    taille_lue_ = 0;
+    // A large page's room is given back rather than held for the next.
+    if (lu_.size() > taille_tampon_gardee) lu_ = std::string();
   }
 
  private:
   static constexpr std::size_t taille_carte_min = 8u * 1024 * 1024;
-  std::string lu_;
+  static constexpr std::size_t taille_tampon_gardee = 1024 * 1024;
+  std::string& lu_;
+  std::size_t taille_lue_ = 0;
   const char* carte_ = nullptr;
   std::size_t taille_carte_ = 0;
   std::size_t oublie_ = 0;
@@ -486,10 +529,14 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
 // The rewrite of the records `spans` of the page from `curseur` on: appends
 // the page's text up to the last record's tags, rewritten, to `sortie` and
 // moves `curseur` past them (the rest of the page is the caller's to
-// append). False when a generated tag is missing.
+// append). False when a generated tag is missing. `progression` (a
+// callable taking the share done) is called after each record: a template,
+// so that the pass's own check is inline instead of a call through a
+// std::function for every record.
+template <class Progression>
 bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
                       const std::vector<fiche_span>& spans, std::string& sortie,
-                      std::size_t& curseur, const std::function<void(double)>& progression,
+                      std::size_t& curseur, const Progression& progression,
                       ClassesFinales& classes);
 
 // Records of a page's span trace read and applied at a time (a run of
@@ -497,9 +544,11 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
 constexpr std::size_t entrees_par_tranche = 4096;
 
 // Rewrites one page as far as its Tidy run (started, not awaited). The
-// project value is only read; the page's span merge is done in `fusion`.
+// project value is only read; the page's span merge is done in `fusion`, a
+// small page read into `tampon` (the thread's).
 void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
-                   PageEnCours& p, const OptionsReecriture& options, bool tidy_present) {
+                   std::string& tampon, PageEnCours& p, const OptionsReecriture& options,
+                   bool tidy_present) {
   const auto& pages = projet.pages.tableau_pages;
   const fiche_page& page = pages[static_cast<std::size_t>(p.numero)];
   const int n = static_cast<int>(pages.size());
@@ -532,7 +581,7 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
     p.chemin_sortie = page.nom_page;
     return;
   }
-  SourcePage lecture;
+  SourcePage lecture(tampon);
   if (!lecture.ouvrir(chemin_travail, static_cast<std::uintmax_t>(infos.st_size), p.erreur)) {
     p.echoue = true;
     p.chemin_sortie = chemin_travail;
@@ -556,13 +605,13 @@ void preparer_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinal
   bool complet = true;
   std::size_t debut_tranche = 0;
   do {
-    const std::size_t fin_tranche = fin_tranche_trace(trace, debut_tranche, entrees_par_tranche);
-    if (lire_trace_spans_texte(projet, trace.substr(debut_tranche, fin_tranche - debut_tranche),
-                               fusion)) {
+    bool marques = false;
+    debut_tranche =
+        lire_tranche_spans(projet, trace, debut_tranche, entrees_par_tranche, fusion, marques);
+    if (marques) {
       marquer_fusions_adjacentes(fusion);
       appliquer_marques_fusion(fusion);
     }
-    debut_tranche = fin_tranche;
     complet = reecrire_tranche(projet, source, fusion.spans_page, p.texte, curseur, progression,
                                classes);
     lecture.oublier_avant(curseur);
@@ -666,10 +715,10 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
 // fails (echec_sans_memoire) on every thread alike, and the merge state it
 // left half made is set afresh.
 void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
-                PageEnCours& p, const OptionsReecriture& options, bool tidy_present,
-                PosteTidy* poste, int nombre_pages) {
+                std::string& tampon, PageEnCours& p, const OptionsReecriture& options,
+                bool tidy_present, PosteTidy* poste, int nombre_pages) {
   try {
-    preparer_page(projet, fusion, classes, p, options, tidy_present);
+    preparer_page(projet, fusion, classes, tampon, p, options, tidy_present);
     FinTidy fin_tidy;
     if (poste && p.en_tidy && !p.echoue) fin_tidy = passer_tidy(*poste, p);
     p.reussi = terminer_page(p, fin_tidy, nombre_pages);
@@ -725,6 +774,7 @@ class AtelierPages {
   void travailler(int nombre_pages) {
     EtatFusion fusion;
     ClassesFinales classes;
+    std::string tampon;
     std::optional<PosteTidy> poste;
     if (tidy_present_) poste.emplace(options_.chemin_tidy, options_.delai_tidy_ms);
     while (true) {
@@ -732,8 +782,8 @@ class AtelierPages {
       if (numero >= fin_ || numero > limite_.load()) return;
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
-      faire_page(projet_, fusion, classes, *p, options_, tidy_present_, poste ? &*poste : nullptr,
-                 nombre_pages);
+      faire_page(projet_, fusion, classes, tampon, *p, options_, tidy_present_,
+                 poste ? &*poste : nullptr, nombre_pages);
       if (!p->reussi) abandonner_apres(numero);
       // The run takes every page ended at once: it is woken only when the
       // first one comes.
@@ -778,6 +828,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
   else if (!options.convertir_xhtml && fils_html > 1)
     atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html);
   ClassesFinales classes;  // of the pages rewritten on this thread
+  std::string tampon;      // the pages read on this thread
   const int nombre_pages = projet.pages.nombre_pages();
   std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
   int prochaine = debut;
@@ -820,7 +871,8 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     while (prochaine < fin && prochaine < premier_echec) {
       auto p = std::make_shared<PageEnCours>();
       p->numero = prochaine++;
-      faire_page(projet, projet.fusion, classes, *p, options, tidy_present, nullptr, nombre_pages);
+      faire_page(projet, projet.fusion, classes, tampon, *p, options, tidy_present, nullptr,
+                 nombre_pages);
       finir(*p);
       fenetres_moteur().laisser_passer_evenements();
     }
@@ -885,14 +937,18 @@ bool reecrire_texte(const ProjetAnalyse& projet, std::string_view page,
   sortie.clear();
   sortie.reserve(page.size() + page.size() / 8);
   std::size_t curseur = 0;
-  const bool complet = reecrire_tranche(projet, page, spans, sortie, curseur, progression, classes);
+  const auto suivre = [&progression](double pourcent) {
+    if (progression) progression(pourcent);
+  };
+  const bool complet = reecrire_tranche(projet, page, spans, sortie, curseur, suivre, classes);
   sortie.append(page.substr(curseur));
   return complet;
 }
 
+template <class Progression>
 bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
                       const std::vector<fiche_span>& spans, std::string& sortie,
-                      std::size_t& curseur, const std::function<void(double)>& progression,
+                      std::size_t& curseur, const Progression& progression,
                       ClassesFinales& classes) {
   const bool fusions = std::any_of(spans.begin(), spans.end(), [](const fiche_span& s) {
     return s.supprimer_fermeture || s.supprimer_ouverture;
@@ -923,8 +979,9 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
         const std::size_t q2 = q1 == std::string_view::npos ? q1 : balise.find('"', q1 + 1);
         if (q2 != std::string_view::npos) apres = q2 + 1;
       }
+      const std::string_view reste = balise.substr(apres);
       std::string autre_classe;
-      const std::string reste = reecrire_reste_lien(balise.substr(apres), autre_classe);
+      lire_classes_lien(reste, autre_classe);
       sortie += "<a class=\"";
       sortie += classe;
       if (!autre_classe.empty()) {
@@ -932,7 +989,7 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
         sortie += autre_classe;
       }
       sortie += '"';
-      sortie += reste;
+      reecrire_reste_lien(reste, sortie);
       sortie += '>';
       curseur = fin + 1;
     } else {
@@ -953,7 +1010,7 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
         curseur = fermeture + 7;
       }
     }
-    if (progression && !page.empty())
+    if (!page.empty())
       progression(static_cast<double>(curseur) * 100.0 / static_cast<double>(page.size()));
   }
   return complet;

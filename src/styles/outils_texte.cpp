@@ -82,6 +82,15 @@ bool egal_sans_casse(std::string_view a, std::string_view b) noexcept {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
   if (n < 8) {
+    if (n >= 4) {
+      // The first and last four bytes, as one word.
+      const auto paire = [n](const char* p) {
+        const DeuxMots<std::uint32_t> m = lire_deux_mots<std::uint32_t>(p, n);
+        return static_cast<std::uint64_t>(m.debut) << 32 | m.fin;
+      };
+      const std::uint64_t u = paire(a.data()), v = paire(b.data());
+      return u == v || minuscules_mot(u) == minuscules_mot(v);
+    }
     for (std::size_t i = 0; i < n; ++i)
       if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
     return true;

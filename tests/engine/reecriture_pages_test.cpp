@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "app/core/textes.h"
 #include "engine/fenetres_moteur.h"
@@ -73,6 +74,23 @@ TEST_F(FusionSpansTest, ReadsEntriesInOrder) {
   EXPECT_EQ(spans[1].style_span, "style4");
   EXPECT_EQ(spans[1].rang_span, 1);
   EXPECT_TRUE(est_id_lien(spans[1].id_span));
+}
+
+// A link's id holds an "a" or an "A" anywhere, ids of every length.
+TEST_F(FusionSpansTest, LinkIdsHoldAnAAnywhere) {
+  for (std::size_t n = 0; n <= 12; ++n) {
+    const std::string sans(n, 'b');
+    EXPECT_FALSE(est_id_lien(sans)) << n;
+    EXPECT_FALSE(est_id_lien(std::string(n, '\xE1'))) << n;  // 'a' with the high bit set
+    EXPECT_FALSE(est_id_lien(std::string(n, '!'))) << n;     // 'A' less 0x20
+    for (std::size_t i = 0; i < n; ++i) {
+      for (const char a : {'a', 'A'}) {
+        std::string id = sans;
+        id[i] = a;
+        EXPECT_TRUE(est_id_lien(id)) << n << " " << i << " " << a;
+      }
+    }
+  }
 }
 
 TEST_F(FusionSpansTest, MarksTable) {
@@ -152,6 +170,41 @@ TEST_F(FusionSpansTest, RunsOfWholeGroupsMarkAsTheWholeTrace) {
         debut = fin;
       } while (debut < t.size());
       EXPECT_EQ(par_tranches, entier) << "runs of " << entrees;
+    }
+  }
+  // Read and marked in one walk, a run gives the same end and the same
+  // marks as found apart, into records written over those of the run
+  // before.
+  EtatFusion etat;
+  for (const std::string& t : {trace, mal_formee, std::string()}) {
+    for (const std::size_t entrees : {0, 1, 2, 3, 100}) {
+      std::size_t debut = 0;
+      do {
+        bool trouve = false;
+        const std::size_t fin =
+            lire_tranche_spans(projet_analyse_programme(), t, debut, entrees, etat, trouve);
+        ASSERT_EQ(fin, fin_tranche_trace(t, debut, entrees));
+        if (trouve) {
+          marquer_fusions_adjacentes(etat);
+          appliquer_marques_fusion(etat);
+        }
+        const std::string attendu = drapeaux(t.substr(debut, fin - debut));
+        std::string marques;
+        for (const auto& s : etat.spans_page) {
+          if (!marques.empty()) marques += ' ';
+          marques += s.supprimer_ouverture ? '-' : 'o';
+          marques += s.supprimer_fermeture ? '-' : 'o';
+        }
+        EXPECT_EQ(marques, attendu) << "runs of " << entrees << " from " << debut;
+        ASSERT_EQ(etat.spans_page.size(), etat_fusion().spans_page.size());
+        for (std::size_t i = 0; i < etat.spans_page.size(); ++i) {
+          const fiche_span& a = etat.spans_page[i];
+          const fiche_span& b = etat_fusion().spans_page[i];
+          EXPECT_EQ(std::tie(a.id_span, a.style_span, a.rang_span, a.genre_span),
+                    std::tie(b.id_span, b.style_span, b.rang_span, b.genre_span));
+        }
+        debut = fin;
+      } while (debut < t.size());
     }
   }
   // Runs of at least two entries end before the next block start.
