@@ -13,6 +13,7 @@
 
 #include "engine/projet_analyse.h"
 #include "engine/texte_runs.h"
+#include "styles/dictionnaire.h"
 #include "styles/familles.h"
 #include "styles/listes_styles.h"
 #include "styles/outils_texte.h"
@@ -263,7 +264,8 @@ bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> gr
 
   // The names are views of the group's records and of the sibling table,
   // which neither loop changes. Without siblings a name is its own
-  // comparison name.
+  // comparison name. Names are short: they are compared inline
+  // (cles_egales).
   const bool sans_freres = projet.familles.dico_styles_freres.empty();
   const auto comparaison = [&](const std::string& nom) -> std::string_view {
     return sans_freres ? std::string_view(nom) : nom_comparaison(projet.familles, nom);
@@ -272,7 +274,8 @@ bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> gr
   std::string_view precedent;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
     const std::string_view courant = comparaison(groupe[i].style_span);
-    if (!precedent.empty() && precedent == courant && precedent != principal) {
+    if (!precedent.empty() && cles_egales(precedent, courant) &&
+        !cles_egales(precedent, principal)) {
       etat.liste_fusions.push_back(groupe[i - 1]);
       ajoute = true;
     }
@@ -284,7 +287,8 @@ bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> gr
   std::string_view x, y;
   for (std::size_t i = 0; i < groupe.size(); ++i) {
     std::string_view z = comparaison(groupe[i].style_span);
-    if (i >= 2 && !x.empty() && z == x && y != x && x != principal && y != principal &&
+    if (i >= 2 && !x.empty() && cles_egales(z, x) && !cles_egales(y, x) &&
+        !cles_egales(x, principal) && !cles_egales(y, principal) &&
         imbrication_autorisee(projet.styles, y, x)) {
       etat.liste_imbrications.push_back(groupe[i - 2]);
       ajoute = true;

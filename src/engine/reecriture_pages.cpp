@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -197,6 +199,29 @@ class ClassesFinales {
   };
 
   const Classe& de(const ProjetAnalyse& projet, const std::string& nom_style) {
+    // A name of 1 to 16 bytes is held whole by its length and two words:
+    // the classes last found are kept under them in a small table, whose
+    // look-up is a few compares.
+    const std::size_t n = nom_style.size();
+    if (n == 0 || n > 16) return chercher(projet, nom_style);
+    std::uint64_t a = 0, b = 0;
+    if (n <= 8) {
+      a = mot_court(nom_style.data(), n);
+    } else {
+      const DeuxMots<std::uint64_t> mots = lire_deux_mots<std::uint64_t>(nom_style.data(), n);
+      a = mots.debut;
+      b = mots.fin;
+    }
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+    Memo& memo = memos_[((a ^ std::rotl(b, 29) ^ n) * k) >> (64 - bits_memos)];
+    if (memo.classe != nullptr && memo.a == a && memo.b == b && memo.n == n) return *memo.classe;
+    const Classe& classe = chercher(projet, nom_style);
+    memo = {a, b, n, &classe};
+    return classe;
+  }
+
+ private:
+  const Classe& chercher(const ProjetAnalyse& projet, const std::string& nom_style) {
     if (const std::size_t numero = noms_.numero(nom_style); numero != 0)
       return classes_[numero - 1];
     if (!principal_lu_) {
@@ -210,13 +235,19 @@ class ClassesFinales {
     return classes_.back();
   }
 
- private:
   bool principal_lu_ = false;
   std::string principal_;
   // Looked up once for every span of every page: an index whose look-up
   // costs one hash and, most often, one comparison.
   IndexCles noms_;               // style name -> its number
   std::deque<Classe> classes_;  // by number; a class stays where it is
+  struct Memo {
+    std::uint64_t a = 0, b = 0;  // the name's words (see de)
+    std::size_t n = 0;           // its length
+    const Classe* classe = nullptr;
+  };
+  static constexpr int bits_memos = 6;
+  std::array<Memo, std::size_t{1} << bits_memos> memos_{};
 };
 
 // The records as the rewrite applies them: a merge (a span's end tag left
@@ -301,31 +332,25 @@ void parcourir_attributs(std::string_view texte, F&& f) {
   }
 }
 
-// The class values of the page's own class attributes in the rest of a
-// generated link tag (after its generated class value), appended to
-// `autre_classe`, blank-separated.
-void lire_classes_lien(std::string_view reste, std::string& autre_classe) {
-  parcourir_attributs(reste, [&](const Attribut& a) {
-    if (!a.valeur.empty() && egal_sans_casse(a.nom, "class")) {
-      if (!autre_classe.empty()) autre_classe += ' ';
-      autre_classe += a.valeur;
-    }
-  });
-}
-
 // Appends to `sortie` the rest of a generated link tag (after its generated
 // class value, up to its ">"), with the link's own "id1=" back to "id=" and
-// the page's own class attributes (lire_classes_lien) taken out.
-void reecrire_reste_lien(std::string_view reste, std::string& sortie) {
+// the page's own class attributes taken out: their values are appended to
+// `autre_classe`, blank-separated.
+void reecrire_reste_lien(std::string_view reste, std::string& sortie, std::string& autre_classe) {
   std::size_t copie = 0;
   bool id_rendu = false;
+  // The names' lengths are tested first: most attributes are neither.
   parcourir_attributs(reste, [&](const Attribut& a) {
-    if (!id_rendu && egal_sans_casse(a.nom, "id1")) {
+    if (!id_rendu && a.nom.size() == 3 && egal_sans_casse(a.nom, "id1")) {
       sortie.append(reste.substr(copie, a.debut - copie));
       sortie += "id";
       copie = a.debut + a.nom.size();
       id_rendu = true;
-    } else if (egal_sans_casse(a.nom, "class")) {
+    } else if (a.nom.size() == 5 && egal_sans_casse(a.nom, "class")) {
+      if (!a.valeur.empty()) {
+        if (!autre_classe.empty()) autre_classe += ' ';
+        autre_classe += a.valeur;
+      }
       // The attribute goes with the blanks before it.
       std::size_t debut = a.debut;
       while (debut > copie && est_blanc_html(reste[debut - 1])) --debut;
@@ -973,23 +998,29 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
       // The generated class value ends at the second quote after "class=".
       std::string_view balise = page.substr(debut, fin - debut);
       std::size_t apres = generee.tete;
-      const std::size_t pos_classe = chercher_sans_casse(balise, "class=", generee.tete);
+      // The analysis writes ' class="' right after the id: "class=" then
+      // starts one byte after it, as the search would find it.
+      const std::size_t pos_classe = balise.substr(generee.tete, 8) == " class=\""
+                                         ? generee.tete + 1
+                                         : chercher_sans_casse(balise, "class=", generee.tete);
       if (pos_classe != std::string_view::npos) {
         const std::size_t q1 = balise.find('"', pos_classe);
         const std::size_t q2 = q1 == std::string_view::npos ? q1 : balise.find('"', q1 + 1);
         if (q2 != std::string_view::npos) apres = q2 + 1;
       }
       const std::string_view reste = balise.substr(apres);
-      std::string autre_classe;
-      lire_classes_lien(reste, autre_classe);
       sortie += "<a class=\"";
       sortie += classe;
-      if (!autre_classe.empty()) {
-        sortie += ' ';
-        sortie += autre_classe;
-      }
+      // The page's own classes, met while the rest is written, join the
+      // class value: they are put in before its closing quote.
+      const std::size_t fin_valeur = sortie.size();
       sortie += '"';
-      reecrire_reste_lien(reste, sortie);
+      std::string autre_classe;
+      reecrire_reste_lien(reste, sortie, autre_classe);
+      if (!autre_classe.empty()) {
+        autre_classe.insert(autre_classe.begin(), ' ');
+        sortie.insert(fin_valeur, autre_classe);
+      }
       sortie += '>';
       curseur = fin + 1;
     } else {
