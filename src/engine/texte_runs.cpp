@@ -113,8 +113,17 @@ long long longueur_entiere(double longueur) {
 
 }  // namespace
 
-void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_view cle,
-                          double longueur) {
+namespace {
+
+// Writes the text at p and answers the end of what it wrote: the texts are
+// a few bytes long, copied inline (a constant one in a move or two).
+[[gnu::always_inline]] inline char* poser(char* p, std::string_view texte) noexcept {
+  copier_octets(p, texte.data(), texte.size());
+  return p + texte.size();
+}
+
+[[gnu::always_inline]] inline void ecrire_entree_trace(EtatTexteRuns& etat, std::string_view id,
+                                                       std::string_view cle, double longueur) {
   std::string& t = etat.trace_elements;
   const std::string_view nom = cle.starts_with('.') ? cle.substr(1) : cle;
   char nombre[24];
@@ -122,21 +131,30 @@ void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_
       nombre, static_cast<std::size_t>(
                   std::to_chars(nombre, nombre + sizeof nombre, longueur_entiere(longueur)).ptr -
                   nombre));
-  // The entry is written into the trace's room at once.
+  const std::size_t taille =
+      id.size() + nom.size() + longueur_texte.size() + fin_entree_trace.size() + 2;
+  // The entry is put together on the stack and goes into the trace in one
+  // append; a very long key is written in the trace's room instead.
+  char entree[96];
+  const bool sur_pile = taille <= sizeof entree;
   const std::size_t avant = t.size();
-  t.resize(avant + id.size() + nom.size() + longueur_texte.size() + fin_entree_trace.size() + 2);
-  char* p = t.data() + avant;
-  const auto poser = [&p](std::string_view texte) {
-    std::memcpy(p, texte.data(), texte.size());
-    p += texte.size();
-  };
-  poser(id);
+  if (!sur_pile) t.resize(avant + taille);
+  char* p = sur_pile ? entree : t.data() + avant;
+  p = poser(p, id);
   *p++ = '#';
-  poser(nom);
+  p = poser(p, nom);
   *p++ = '*';
-  poser(longueur_texte);
-  poser(fin_entree_trace);
-  ranger_trace(etat);
+  p = poser(p, longueur_texte);
+  poser(p, fin_entree_trace);
+  if (sur_pile) t.append(entree, taille);
+  if (t.size() > taille_bloc_trace) ranger_trace(etat);
+}
+
+}  // namespace
+
+void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_view cle,
+                          double longueur) {
+  ecrire_entree_trace(etat, id, cle, longueur);
 }
 
 void ranger_trace(EtatTexteRuns& etat) {
@@ -188,7 +206,7 @@ std::size_t position_attribut(std::string_view texte, std::string_view nom) noex
     std::size_t q = p;
     while (q < n && blanc_balise(texte[q])) ++q;
     if (q >= n || texte[q] != '=') continue;  // an attribute without value
-    if (egal_sans_casse(nom_lu, nom)) return debut_nom;
+    if (nom_lu.size() == nom.size() && egal_sans_casse(nom_lu, nom)) return debut_nom;
     ++q;
     while (q < n && blanc_balise(texte[q])) ++q;
     if (q < n && (texte[q] == '"' || texte[q] == '\'')) {
@@ -291,7 +309,7 @@ void suivre_dernier_numero(EtatTexteRuns& etat) {
 }  // namespace
 
 void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
-                          const std::string& cle) {
+                          std::string_view cle) {
   std::string& jeton = balayage.jeton_courant;
   // The id: "l_", the marker's number, two letters.
   char texte_id[32] = "l_";
@@ -301,23 +319,38 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     std::memcpy(fin_nombre, lettres.data(), 2);
     return std::string_view(texte_id, static_cast<std::size_t>(fin_nombre + 2 - texte_id));
   };
+  const std::string_view nom = sans_point(cle);
+  // The start of the marker's tag, "<a" or "<span", its id and its class,
+  // up to `fermeture`, is written straight into the token, in the room made
+  // in front of the run (taille_debut bytes), with inline copies.
+  const auto taille_debut = [&](std::string_view ouverture, std::string_view id,
+                                std::string_view fermeture) {
+    return ouverture.size() + 5 + id.size() + 9 + nom.size() + fermeture.size();
+  };
+  const auto ecrire_debut = [&](char* p, std::string_view ouverture, std::string_view id,
+                                std::string_view fermeture) __attribute__((always_inline)) {
+    p = poser(p, ouverture);
+    p = poser(p, " id=\"");
+    p = poser(p, id);
+    p = poser(p, "\" class=\"");
+    p = poser(p, nom);
+    poser(p, fermeture);
+  };
 
   if (!format.dans_lien) {
     const std::string_view id = id_lettres(etat.apres_bloc ? "bf" : "lf");
     etat.apres_bloc = false;
-    ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
+    ecrire_entree_trace(etat, id, cle, etat.longueur_texte);
     ++etat.compteur_elements_page;
-    std::string& marqueur = etat.tampon_marqueur;
-    marqueur.clear();
-    marqueur.reserve(jeton.size() + id.size() + cle.size() + 34);
-    marqueur += "<span id=\"";
-    marqueur += id;
-    marqueur += "\" class=\"";
-    marqueur += sans_point(cle);
-    marqueur += "\">";
-    marqueur += jeton;
-    marqueur += "</span>";
-    jeton.swap(marqueur);
+    // <span id="{id}" class="{class}">{run}</span>
+    constexpr std::string_view fin = "</span>";
+    const std::size_t debut = taille_debut("<span", id, "\">");
+    const std::size_t n = jeton.size();
+    jeton.resize(debut + n + fin.size());
+    char* const p = jeton.data();
+    std::memmove(p + debut, p, n);
+    ecrire_debut(p, "<span", id, "\">");
+    std::memcpy(p + debut + n, fin.data(), fin.size());
   } else {
     etat.style_lien_courant = cle;
     const fiche_format& interne = format.format_lien_courant;
@@ -330,18 +363,17 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     if (!reprendre_balise_lien(etat, balayage, balise)) return;  // the run stays without marker
     renommer_id_lien(balise);
     const std::string_view id = id_lettres("af");
-    std::string& marqueur = etat.tampon_marqueur;
-    marqueur.clear();
-    marqueur.reserve(balise.size() + jeton.size() + id.size() + cle.size() + 20);
-    marqueur += "<a id=\"";
-    marqueur += id;
-    marqueur += "\" class=\"";
-    marqueur += sans_point(cle);
-    marqueur += '"';
-    marqueur.append(balise, 2, std::string::npos);
-    marqueur += jeton;
-    jeton.swap(marqueur);
-    ajouter_entree_trace(etat, id, cle, etat.longueur_texte);
+    // The link's own tag, its "<a" given the id and the class, then the run:
+    // <a id="{id}" class="{class}"{the tag after "<a"}{run}
+    const std::string_view reste_balise = std::string_view(balise).substr(2);
+    const std::size_t debut = taille_debut("<a", id, "\"");
+    const std::size_t n = jeton.size();
+    jeton.resize(debut + reste_balise.size() + n);
+    char* const p = jeton.data();
+    std::memmove(p + debut + reste_balise.size(), p, n);
+    ecrire_debut(p, "<a", id, "\"");
+    std::memcpy(p + debut, reste_balise.data(), reste_balise.size());
+    ecrire_entree_trace(etat, id, cle, etat.longueur_texte);
     etat.lien_deja_marque = true;
     etat.position_balise_lien = std::string::npos;
     ++etat.compteur_elements_page;
@@ -411,7 +443,10 @@ bool ouvrir_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, const 
     span += propriete;
     // The value sits in a double-quoted attribute: a quoted font name keeps
     // its quotes as single ones.
-    for (const char c : valeur) span += c == '"' ? '\'' : c;
+    if (valeur.find('"') == std::string_view::npos)
+      span += valeur;
+    else
+      for (const char c : valeur) span += c == '"' ? '\'' : c;
     span += ';';
   };
   comparer("font-weight:", etat_run[0], etats[0], dans_element);
@@ -470,7 +505,8 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
     };
     contexte.classes_du_run = &classes;
   }
-  const std::string cle =
+  // The key stays where the registry keeps it while the run is handled.
+  const std::string_view cle =
       trouver_ou_creer_style(*contexte.styles, run, champs_run(*champs), contexte.signature);
   if (contexte.styles_de_page) ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   const std::size_t longueur_run = balayage.jeton_courant.size();

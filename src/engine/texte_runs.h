@@ -153,7 +153,7 @@ void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& form
 // Writes the marker of a visible run credited to the style `cle`, in
 // jeton_courant.
 void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
-                          const std::string& cle);
+                          std::string_view cle);
 
 // Notes where a link's start tag stands in the page output: called when the
 // tag handler has handled an `a` start tag and a link is open, with what the

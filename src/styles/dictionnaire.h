@@ -67,23 +67,57 @@ struct egalite_cle {
 // key string is built per look-up. The keys are short (tag names,
 // selectors, style names) or signatures of a hundred bytes: mixing them 8
 // bytes at a time, inline, costs less than the library's hash.
+inline constexpr std::uint64_t facteur_hachage = 0x9E3779B97F4A7C15ULL;
+
+// One whole word of the key into the hash.
+inline std::uint64_t melanger_mot(std::uint64_t h, std::uint64_t mot) noexcept {
+  h = (h ^ mot) * facteur_hachage;
+  return h ^ (h >> 29);
+}
+
 struct hachage_cle {
   using is_transparent = void;
   std::size_t operator()(std::string_view cle) const noexcept {
-    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
     const char* p = cle.data();
     std::size_t n = cle.size();
-    std::uint64_t h = static_cast<std::uint64_t>(n) * k;
+    std::uint64_t h = static_cast<std::uint64_t>(n) * facteur_hachage;
     for (; n > 8; p += 8, n -= 8) {
       std::uint64_t mot;
       std::memcpy(&mot, p, 8);
-      h = (h ^ mot) * k;
-      h ^= h >> 29;
+      h = melanger_mot(h, mot);
     }
-    if (n > 0) h = (h ^ mot_court(p, n)) * k;
+    if (n > 0) h = (h ^ mot_court(p, n)) * facteur_hachage;
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
 };
+
+// Puts the ASCII capitals of the n bytes at p in lower case, in place, and
+// answers hachage_cle of the lowered text: one pass over the words does
+// both (a formatting signature is lowered to be looked up at once).
+inline std::size_t baisser_et_hacher(char* p, std::size_t n) noexcept {
+  std::uint64_t h = static_cast<std::uint64_t>(n) * facteur_hachage;
+  std::size_t i = 0;
+  for (; n - i > 8; i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, p + i, 8);
+    mot = minuscules_mot(mot);
+    std::memcpy(p + i, &mot, 8);
+    h = melanger_mot(h, mot);
+  }
+  if (i == n) return static_cast<std::size_t>(h ^ (h >> 32));  // an empty text
+  // One to eight bytes are left. With eight bytes or more in all, the last
+  // eight are lowered as one word: those lowered already stay as they are.
+  if (n >= 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, p + n - 8, 8);
+    mot = minuscules_mot(mot);
+    std::memcpy(p + n - 8, &mot, 8);
+  } else {
+    for (std::size_t j = 0; j < n; ++j) p[j] = minuscule_ascii(p[j]);
+  }
+  h = (h ^ mot_court(p + i, n - i)) * facteur_hachage;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 // The program's one table type (its hash does not bear on its order),
 // looked up by string_view.

@@ -200,6 +200,8 @@ namespace {
 
 // A formatting field left empty (blanks only) takes the page default.
 void remplir_si_vide(std::string& champ, const std::string& defaut) {
+  // A field most often holds a value that starts with no blank.
+  if (!champ.empty() && champ.front() != ' ') return;
   if (champ.find_first_not_of(' ') == std::string::npos) champ = defaut;
 }
 
@@ -214,21 +216,31 @@ void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {
   remplir_si_vide(f.taille_police, d.taille_defaut);
 }
 
-// The run's formatting signature (signature_style's form), written over
-// `signature`: its buffer serves again from run to run.
-void ecrire_signature(std::string& signature, const ChampsRun& f) {
-  const std::string_view champs[] = {f.taille_police, f.famille_police, f.graisse,
-                                     f.style_police,  f.decoration,     f.etats_lien,
-                                     f.couleur_texte, f.couleur_fond};
-  std::size_t taille = 0;
-  for (const std::string_view champ : champs) taille += champ.size();
-  signature.resize(taille);
-  char* sortie = signature.data();
-  for (const std::string_view champ : champs) {
+// Writes the run's formatting signature (signature_style's form) at the
+// start of `tampon`, whose buffer serves again from run to run: it only
+// grows, when a signature is longer than any before. Answers the signature,
+// a view of those bytes, and its hash (hachage_cle), taken in the pass that
+// lowers it.
+std::string_view ecrire_signature(std::string& tampon, const ChampsRun& f, std::size_t& hachage) {
+  const std::size_t taille = f.taille_police.size() + f.famille_police.size() + f.graisse.size() +
+                             f.style_police.size() + f.decoration.size() + f.etats_lien.size() +
+                             f.couleur_texte.size() + f.couleur_fond.size();
+  if (tampon.size() < taille) tampon.resize(taille);
+  char* sortie = tampon.data();
+  const auto poser = [&sortie](const std::string& champ) {
     copier_octets(sortie, champ.data(), champ.size());
     sortie += champ.size();
-  }
-  minuscules_sur_place(signature.data(), taille);
+  };
+  poser(f.taille_police);
+  poser(f.famille_police);
+  poser(f.graisse);
+  poser(f.style_police);
+  poser(f.decoration);
+  poser(f.etats_lien);
+  poser(f.couleur_texte);
+  poser(f.couleur_fond);
+  hachage = baisser_et_hacher(tampon.data(), taille);
+  return {tampon.data(), taille};
 }
 
 // Credits the run to the registered style under the key and moves it to the
@@ -254,19 +266,21 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
   FormatRun& f = run.format;
   std::string signature;
-  return trouver_ou_creer_style(etat, run,
-                                {f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
-                                 f.style_police, f.decoration, f.etats_lien, f.taille_police},
-                                signature);
+  return std::string(
+      trouver_ou_creer_style(etat, run,
+                             {f.famille_police, f.couleur_texte, f.couleur_fond, f.graisse,
+                              f.style_police, f.decoration, f.etats_lien, f.taille_police},
+                             signature));
 }
 
-std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
-                                   std::string& signature) {
+std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
+                                        std::string& tampon_signature) {
   if (!run.dans_lien) {
     static const DefautsPage defauts_integres;
     completer_format_texte(f, run.defauts ? *run.defauts : defauts_integres);
   }
-  ecrire_signature(signature, f);
+  std::size_t hachage = 0;
+  const std::string_view signature = ecrire_signature(tampon_signature, f, hachage);
 
   // Main style: on a page that links the program's own sheet, text with the
   // body's formatting belongs to the main style (a text run has no link-state
@@ -280,12 +294,11 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   // copy of the registry such a key need not be noted as looked up in vain:
   // the page's turn looks the signature up again (rejouer_operations), and
   // finds whatever a page before it has since given that key.
-  const auto crediter_connu = [&](const std::string& cle) {
+  const auto crediter_connu = [&](std::string_view cle) {
     const style* fiche = crediter(etat, cle, run, false);
     if (fiche && fiche->NOUVEAU) etat.page_nouveaux_styles = true;
     return fiche != nullptr;
   };
-  const std::size_t hachage = etat.dico_signatures.hash_function()(signature);
   if (const auto it = etat.dico_signatures.find(signature, hachage);
       it != etat.dico_signatures.end() && crediter_connu(it->second))
     return it->second;
@@ -296,7 +309,9 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   if (const std::size_t n =
           differes ? differes->signatures_provisoires.numero(signature, hachage) : 0;
       n != 0) {
-    std::string cle = cle_provisoire(n - 1);
+    // The key is kept for the caller until the next such run of the thread.
+    thread_local std::string cle;
+    cle = cle_provisoire(n - 1);
     if (crediter_connu(cle)) return cle;
   }
 
@@ -304,7 +319,7 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   // depends on the pages before this one: the style takes a provisional key.
   if (differes && !differes->creation_permise) {
     differes->creation_refusee = true;
-    return std::string();
+    return {};
   }
   auto fiche = std::make_shared<style>();
   fiche->NOUVEAU = true;
@@ -320,7 +335,9 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
   fiche->T640 = f.taille_police;
   if (run.dans_lien) fiche->CUMULGISC = f.etats_lien;
   etat.page_nouveaux_styles = true;
-  std::string cle = fiche->NOM;
+  // The record's own key answers: the registry (or the page's provisional
+  // styles) keeps the record.
+  const std::string& cle = fiche->NOM;
 
   if (differes) {
     // The record itself goes with the operation: nothing writes it once made
@@ -328,12 +345,12 @@ std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, cons
     noter_credit(*differes, cle, run.longueur_texte, !run.passe_apercu);
     // The signature joins the operation when the pass is over
     // (oublier_styles_provisoires).
-    differes->signatures_provisoires.ajouter(signature, hachage);
+    differes->signatures_provisoires.ajouter(std::string(signature), hachage);
     differes->provisoires.push_back(fiche);
     differes->operations.push_back({cle, 0, std::move(fiche), {}, hachage});
     return cle;
   }
-  etat.dico_signatures.insert_or_assign(signature, fiche->NOM);
+  etat.dico_signatures.insert_or_assign(std::string(signature), cle);
   etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   return cle;
 }
@@ -506,26 +523,56 @@ void ajouter_style_page(std::string& styles_de_page, std::string_view cle) {
 
 namespace {
 
+// True when the text holds an ASCII capital: eight bytes at a time (see
+// minuscules_mot), the last word read again from the end.
+[[gnu::always_inline]] inline bool a_des_capitales(std::string_view texte) noexcept {
+  const auto capitales = [](std::uint64_t mot) { return minuscules_mot(mot) != mot; };
+  const std::size_t n = texte.size();
+  if (n == 0) return false;
+  const char* p = texte.data();
+  if (n < 8) return capitales(mot_court(p, n));
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    std::uint64_t mot;
+    std::memcpy(&mot, p + i, 8);
+    if (capitales(mot)) return true;
+  }
+  std::uint64_t fin;
+  std::memcpy(&fin, p + n - 8, 8);
+  return capitales(fin);
+}
+
 // The key in lower case: the key itself when it holds no capital (keys are
 // most often lower-case already), else its lower-case form, written into
 // `tampon`.
-std::string_view cle_en_minuscules(std::string_view cle, std::string& tampon) {
-  if (std::none_of(cle.begin(), cle.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-    return cle;
+[[gnu::always_inline]] inline std::string_view cle_en_minuscules(std::string_view cle,
+                                                                 std::string& tampon) {
+  if (!a_des_capitales(cle)) return cle;
   tampon = minuscules(cle);
   return tampon;
+}
+
+// ajouter_style_page, the key given in lower case too (`notee`).
+[[gnu::always_inline]] inline void ajouter_style_page_minuscule(std::string& styles_de_page,
+                                                                IndexCles& cles_notees,
+                                                                std::string_view cle,
+                                                                std::string_view notee) {
+  const std::uint64_t h = hachage_cle{}(notee);
+  if (cles_notees.numero(notee, h) != 0) return;
+  cles_notees.ajouter(std::string(notee), h);
+  styles_de_page.append(cle).push_back('*');
 }
 
 }  // namespace
 
 void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std::string_view cle) {
-  // A key met before is found without building a string.
-  std::string minuscule;
-  const std::string_view notee = cle_en_minuscules(cle, minuscule);
-  if (cles_notees.numero(notee) != 0) return;
-  cles_notees.ajouter(std::string(notee));
-  styles_de_page += cle;
-  styles_de_page += '*';
+  // A key met before is found without building a string; a key with
+  // capitals is looked up in lower case.
+  if (a_des_capitales(cle)) {
+    const std::string minuscule = minuscules(cle);
+    ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, minuscule);
+  } else {
+    ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, cle);
+  }
 }
 
 PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages)

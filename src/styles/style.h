@@ -318,11 +318,15 @@ struct ChampsRun {
   std::string& taille_police;
 };
 
-// The same lookup on those fields (run.format is not read). `signature` is
-// a scratch text the caller keeps from run to run, so that its buffer
-// serves again; what it holds on entry does not matter.
-std::string trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
-                                   std::string& signature);
+// The same lookup on those fields (run.format is not read).
+// `tampon_signature` is a scratch text the caller keeps from run to run, so
+// that its buffer serves again; what it holds on entry or after does not
+// matter (the signature is written in its first bytes). The key answered
+// is a view of the key where the registry keeps it (the signature index,
+// the main style's key, the new record): it holds until the registry or
+// its index next changes, and no string is built for it.
+std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
+                                        std::string& tampon_signature);
 
 // Notes a credit of a page analysed ahead of its turn: the style under
 // `cle` is touched (it will move to the end) and, when `au_volume`, gets

@@ -72,5 +72,24 @@ TEST(ClesEgales, EveryByteCountsWhateverTheLength) {
   }
 }
 
+// Lowering and hashing in one pass must leave the text as minuscules does
+// and answer the hash of the lowered text, for every length around the
+// word size (the last partial word overlaps lowered bytes) and with the
+// bytes next to the capitals' range and bytes above 127 left alone.
+TEST(BaisserEtHacher, LowersAsMinusculesAndHashesTheLoweredText) {
+  const std::string octets = "AZaz@[`{09#\"\xC9\xE9\x80\xFF ";
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (std::size_t decalage = 0; decalage < octets.size(); decalage += 5) {
+      std::string texte;
+      for (std::size_t i = 0; i < n; ++i) texte += octets[(i * 7 + decalage) % octets.size()];
+      const std::string attendu = minuscules(texte);
+      std::string baisse = texte;
+      const std::size_t h = baisser_et_hacher(baisse.data(), baisse.size());
+      EXPECT_EQ(baisse, attendu) << n;
+      EXPECT_EQ(h, hachage_cle{}(attendu)) << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cassora
