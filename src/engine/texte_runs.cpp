@@ -39,18 +39,18 @@ void reinitialiser_etat_texte_runs(EtatTexteRuns& etat) {
 
 namespace {
 
-// Bytes that the visibility test may remove: the blank characters and the
-// letters of "&nbsp;" and "&#32;". A run holding any other byte is visible.
+// Bytes that the visibility test may remove: the blank characters, which
+// always go, and the letters of "&nbsp;" and "&#32;", which go when they
+// make those entities. A run holding any other byte is visible.
+enum : std::uint8_t { octet_efface = 1, octet_d_entite = 2 };
 constexpr auto octets_effacables = [] {
-  std::array<bool, 256> table{};
-  for (const char c : std::string_view("\b\t\n\r &#32;nbspNBSP"))
-    table[static_cast<unsigned char>(c)] = true;
+  std::array<std::uint8_t, 256> table{};
+  for (const char c : std::string_view("\b\t\n\r "))
+    table[static_cast<unsigned char>(c)] = octet_efface;
+  for (const char c : std::string_view("&#32;nbspNBSP"))
+    table[static_cast<unsigned char>(c)] = octet_d_entite;
   return table;
 }();
-
-constexpr bool peut_disparaitre(char c) noexcept {
-  return octets_effacables[static_cast<unsigned char>(c)];
-}
 
 // Removes every occurrence of the motif, left to right in one pass (a motif
 // formed by the removal itself stays), ASCII case ignored when asked.
@@ -73,8 +73,15 @@ void retirer_tout(std::string& texte, std::string_view motif, bool sans_casse) {
 
 bool texte_visible(std::string_view run) noexcept {
   if (run.empty()) return false;
-  // Only runs made of removable bytes need the removal below.
-  if (!std::all_of(run.begin(), run.end(), peut_disparaitre)) return true;
+  // Only runs made of removable bytes need the removal below, and only
+  // when they hold letters of an entity: blanks alone all go.
+  std::uint8_t genres = 0;
+  for (const char c : run) {
+    const std::uint8_t genre = octets_effacables[static_cast<unsigned char>(c)];
+    if (genre == 0) return true;
+    genres |= genre;
+  }
+  if (genres == octet_efface) return false;
   static constexpr std::string_view seuls_invisibles[] = {" ",  "\t",    "\n",    "\r",
                                                           "\b", "&#32;", "&nbsp;"};
   for (const auto invisible : seuls_invisibles)
@@ -187,6 +194,22 @@ namespace {
 
 bool blanc_balise(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// What a byte is to the attribute reader below, one table look-up for the
+// tests its loops make on every byte of a tag.
+enum : std::uint8_t { octet_blanc = 1, octet_fin = 2, octet_egal = 4 };
+constexpr auto genres_octets = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (const char c : std::string_view(" \t\n\r"))
+    table[static_cast<unsigned char>(c)] = octet_blanc;
+  table['>'] = octet_fin;
+  table['='] = octet_egal;
+  return table;
+}();
+
+constexpr bool octet_de(char c, std::uint8_t genres) noexcept {
+  return (genres_octets[static_cast<unsigned char>(c)] & genres) != 0;
+}
+
 // Position of the name of the tag's attribute `nom` (case ignored) in the
 // tag that starts the text: names are read where attributes start, quoted
 // values (either quote) and bare values are skipped, the search ends at the
@@ -194,14 +217,14 @@ bool blanc_balise(char c) noexcept { return c == ' ' || c == '\t' || c == '\n' |
 std::size_t position_attribut(std::string_view texte, std::string_view nom) noexcept {
   const std::size_t n = texte.size();
   std::size_t p = texte.starts_with('<') ? 1 : 0;
-  while (p < n && !blanc_balise(texte[p]) && texte[p] != '>') ++p;  // the tag name
+  while (p < n && !octet_de(texte[p], octet_blanc | octet_fin)) ++p;  // the tag name
   while (p < n && texte[p] != '>') {
     if (blanc_balise(texte[p]) || texte[p] == '/') {
       ++p;
       continue;
     }
     const std::size_t debut_nom = p;
-    while (p < n && !blanc_balise(texte[p]) && texte[p] != '=' && texte[p] != '>') ++p;
+    while (p < n && !octet_de(texte[p], octet_blanc | octet_egal | octet_fin)) ++p;
     const std::string_view nom_lu = texte.substr(debut_nom, p - debut_nom);
     std::size_t q = p;
     while (q < n && blanc_balise(texte[q])) ++q;
@@ -214,7 +237,7 @@ std::size_t position_attribut(std::string_view texte, std::string_view nom) noex
       if (fin == std::string_view::npos) return std::string_view::npos;  // unterminated
       p = fin + 1;
     } else {
-      while (q < n && !blanc_balise(texte[q]) && texte[q] != '>') ++q;
+      while (q < n && !octet_de(texte[q], octet_blanc | octet_fin)) ++q;
       p = q;
     }
   }
