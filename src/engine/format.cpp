@@ -15,12 +15,26 @@ namespace cassora {
 // ---- Records and stacks ---------------------------------------------------
 
 void empiler_valeur(std::string& pile, std::string_view valeur) {
-  pile += "**";
-  pile += valeur;
+  // One growth of the stack, then the marker and the value written in.
+  const std::size_t depart = pile.size();
+  pile.append(2 + valeur.size(), '*');
+  copier_octets(pile.data() + depart + 2, valeur.data(), valeur.size());
 }
 
+namespace {
+
+// Where the last "**" of the first `n` bytes starts (npos: none). Values
+// are a few bytes long: the walk back stays inline.
+std::size_t derniere_marque(const char* p, std::size_t n) noexcept {
+  for (std::size_t i = n; i >= 2; --i)
+    if (p[i - 1] == '*' && p[i - 2] == '*') return i - 2;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string_view sommet_pile(std::string_view pile) noexcept {
-  const std::size_t marque = pile.rfind("**");
+  const std::size_t marque = derniere_marque(pile.data(), pile.size());
   return marque == std::string_view::npos ? pile : pile.substr(marque + 2);
 }
 
@@ -29,9 +43,12 @@ namespace {
 // Pops the top value unless the stack holds its bottom alone; answers the
 // value now on top, as a view into the stack.
 std::string_view retirer_sommet(std::string& pile) noexcept {
-  const std::size_t marque = pile.rfind("**");
-  if (marque != std::string::npos) pile.resize(marque);
-  return sommet_pile(pile);
+  const std::size_t marque = derniere_marque(pile.data(), pile.size());
+  if (marque == std::string::npos) return pile;
+  pile.erase(marque);
+  const std::size_t avant = derniere_marque(pile.data(), marque);
+  return avant == std::string::npos ? std::string_view(pile)
+                                    : std::string_view(pile).substr(avant + 2);
 }
 
 std::string depiler(std::string& pile) { return std::string(retirer_sommet(pile)); }
@@ -57,14 +74,13 @@ void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format&
   if (valeur.empty()) return;
   std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
   if (valeur == valeur_annul) {
-    // The value now on top goes straight into the live field (appended to
-    // the emptied field: it lies in the stack, not in the field).
+    // The value now on top goes straight into the live field (it lies in
+    // the stack, not in the field).
     std::string& champ = vivant.*m.champ;
     const std::string_view sommet = retirer_sommet(valeurs);
-    champ.clear();
-    champ.append(sommet);
+    ecrire_champ(champ, sommet);
   } else {
-    vivant.*m.champ = valeur;
+    ecrire_champ(vivant.*m.champ, valeur);
     empiler_valeur(valeurs, valeur);
   }
 }
@@ -92,7 +108,7 @@ static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::str
 void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
   // Most tags change no field: comparing is cheaper than copying them all.
   const auto copier = [](std::string& v, const std::string& d) {
-    if (!cles_egales(v, d)) v = d;
+    if (!cles_egales(v, d)) ecrire_champ(v, d);
   };
   vers.drapeau_format = depuis.drapeau_format;
   copier(vers.selecteur, depuis.selecteur);
@@ -278,7 +294,7 @@ void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::st
   // Rewritten in place, field by field, as copier_fiche does.
   fiche_format& fiche = registre.fiche(i);
   const auto ecrire = [](std::string& champ, std::string_view valeur) {
-    if (!cles_egales(champ, valeur)) champ.assign(valeur);
+    if (!cles_egales(champ, valeur)) ecrire_champ(champ, valeur);
   };
   fiche.drapeau_format = false;
   ecrire(fiche.selecteur, nom);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "styles/dictionnaire.h"
+#include "styles/outils_texte.h"
 #include "styles/style.h"
 
 namespace cassora {
@@ -90,6 +91,22 @@ inline constexpr std::array<numero_propriete, 7> proprietes_lien = {
 // The field of a property in a record (defined below).
 inline std::string& champ_format(fiche_format& fiche, numero_propriete n);
 inline const std::string& champ_format(const fiche_format& fiche, numero_propriete n);
+
+// Writes the value over the field. A value of up to 16 bytes no longer
+// than the field is copied inline (field values are mostly a colour, a
+// size or a weight written over one of the same length): the library's
+// assignment is a call.
+inline void ecrire_champ(std::string& champ, std::string_view valeur) {
+  const std::size_t n = valeur.size();
+  if (n <= 16 && n <= champ.size()) {
+    // copier_octets reads every byte before it writes: a value that lies
+    // in the field itself comes out right.
+    copier_octets(champ.data(), valeur.data(), n);
+    champ.erase(n);
+  } else {
+    champ.assign(valeur);
+  }
+}
 
 // Value stacks.
 void empiler_valeur(std::string& pile, std::string_view valeur);
