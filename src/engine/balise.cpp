@@ -816,14 +816,27 @@ const fiche_cellule_ouverte& cellule_interieure(const EtatBalise& etat) {
   return etat.cellules_ouvertes[etat.nombre_cellules_ouvertes - 1];
 }
 
-// Notes the state in `etat`, whose room is reused.
+// Makes `vers` equal to `depuis`, left alone when it is already.
+template <class T>
+void copier_si_different(T& vers, const T& depuis) {
+  if (!(vers == depuis)) vers = depuis;
+}
+
+void copier_si_different(std::string& vers, const std::string& depuis) {
+  if (!cles_egales(vers, depuis)) vers = depuis;
+}
+
+// Notes the state in `etat`, whose room is reused. The room is that of an
+// earlier cell (the one before in the row, or the same cell before its
+// start tag), which mostly noted the same state: what is equal already is
+// not copied again.
 void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   for (const numero_propriete n : proprietes_format)
-    etat.piles[static_cast<int>(n) - 1] = pile_texte(page.format, n);
-  etat.ouvertures_balises = page.format.ouvertures_balises;
-  etat.pile_polices = page.balise.pile_polices;
-  etat.pile_presentation = page.balise.pile_presentation;
-  etat.pile_elements = page.attributs.pile_elements;
+    copier_si_different(etat.piles[static_cast<int>(n) - 1], pile_texte(page.format, n));
+  copier_si_different(etat.ouvertures_balises, page.format.ouvertures_balises);
+  copier_si_different(etat.pile_polices, page.balise.pile_polices);
+  copier_si_different(etat.pile_presentation, page.balise.pile_presentation);
+  copier_si_different(etat.pile_elements, page.attributs.pile_elements);
   etat.dans_lien = page.format.dans_lien;
 }
 

@@ -133,11 +133,26 @@ void composer_style_lien(const EtatFormat& format, fiche_format& resultat) {
   const fiche_format& texte = format.format_texte;
   const fiche_format& courant = format.format_lien_courant;
 
-  vider_fiche(resultat);
-  resultat.taille_police = page.taille_police.empty() ? texte.taille_police : page.taille_police;
-  resultat.famille_police =
-      page.famille_police.empty() ? texte.famille_police : page.famille_police;
-  resultat.couleur_fond = page.couleur_fond.empty() ? texte.couleur_fond : page.couleur_fond;
+  // The record is mostly the caller's, reused from run to run: its fields
+  // are written over (the same values come back, or values of the same
+  // length), the link-state list last of all.
+  resultat.drapeau_format = false;
+  for (std::string* champ : {&resultat.selecteur, &resultat.couleur_texte, &resultat.graisse,
+                             &resultat.style_police, &resultat.decoration})
+    champ->clear();
+  // What was set inside the link applies to all four states.
+  const auto lien_page_ou_texte = [](const std::string& lien, const std::string& de_page,
+                                     const std::string& de_texte) -> const std::string& {
+    if (!lien.empty()) return lien;
+    return de_page.empty() ? de_texte : de_page;
+  };
+  ecrire_champ(resultat.taille_police,
+               lien_page_ou_texte(courant.taille_police, page.taille_police, texte.taille_police));
+  ecrire_champ(
+      resultat.famille_police,
+      lien_page_ou_texte(courant.famille_police, page.famille_police, texte.famille_police));
+  ecrire_champ(resultat.couleur_fond,
+               lien_page_ou_texte(courant.couleur_fond, page.couleur_fond, texte.couleur_fond));
 
   // The list is composed as views into the records its values come from,
   // then written once, each entry set once (no list to clear first). The
@@ -162,10 +177,6 @@ void composer_style_lien(const EtatFormat& format, fiche_format& resultat) {
   }
   for (std::size_t i = 12; i < nombre_etats_lien; ++i) liste[i] = etats_page[i];
 
-  // What was set inside the link applies to all four states.
-  if (!courant.couleur_fond.empty()) resultat.couleur_fond = courant.couleur_fond;
-  if (!courant.famille_police.empty()) resultat.famille_police = courant.famille_police;
-  if (!courant.taille_police.empty()) resultat.taille_police = courant.taille_police;
   remplir(liste, entrees_graisse, courant.graisse);
   remplir(liste, entrees_style, courant.style_police);
   remplir(liste, entrees_decoration, courant.decoration);
