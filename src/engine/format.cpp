@@ -123,11 +123,17 @@ void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
 }
 
 void vider_fiche(fiche_format& fiche) {
+  // Each field named: a loop over their addresses builds the list first.
   fiche.drapeau_format = false;
-  for (std::string* champ : {&fiche.selecteur, &fiche.famille_police, &fiche.couleur_texte,
-                             &fiche.couleur_fond, &fiche.graisse, &fiche.style_police,
-                             &fiche.decoration, &fiche.etats_lien, &fiche.taille_police})
-    champ->clear();
+  fiche.selecteur.clear();
+  fiche.famille_police.clear();
+  fiche.couleur_texte.clear();
+  fiche.couleur_fond.clear();
+  fiche.graisse.clear();
+  fiche.style_police.clear();
+  fiche.decoration.clear();
+  fiche.etats_lien.clear();
+  fiche.taille_police.clear();
 }
 
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
@@ -301,9 +307,11 @@ void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::st
   ecrire(fiche.famille_police, famille);
   ecrire(fiche.couleur_texte, couleur);
   ecrire(fiche.taille_police, taille);
-  for (std::string* champ : {&fiche.couleur_fond, &fiche.graisse, &fiche.style_police,
-                             &fiche.decoration, &fiche.etats_lien})
-    champ->clear();
+  fiche.couleur_fond.clear();
+  fiche.graisse.clear();
+  fiche.style_police.clear();
+  fiche.decoration.clear();
+  fiche.etats_lien.clear();
 }
 
 // ---- Page state -----------------------------------------------------------
