@@ -314,12 +314,10 @@ TEST_F(BaliseTest, RepeatedFontTagFollowsThePageDefaults) {
   analyser(
       "<font color=\"zz\">a</font><body text=\"#333333\"><font color=\"zz\">b</font>"
       "<font color=\"zz\">c</font><font color=\"red\">d</font><font color=\"red\">e</font><br>");
-  ASSERT_EQ(gestionnaire.runs.size(), 5u);
-  EXPECT_EQ(run(0).format.couleur_texte, "#000000");
-  EXPECT_EQ(run(1).format.couleur_texte, "#333333");
-  EXPECT_EQ(run(2).format.couleur_texte, "#333333");
-  EXPECT_EQ(run(3).format.couleur_texte, "#FF0000");
-  EXPECT_EQ(run(4).format.couleur_texte, "#FF0000");
+  const std::string_view couleurs[] = {"#000000", "#333333", "#333333", "#FF0000", "#FF0000"};
+  ASSERT_EQ(gestionnaire.runs.size(), std::size(couleurs));
+  for (std::size_t i = 0; i < std::size(couleurs); ++i)
+    EXPECT_EQ(run(i).format.couleur_texte, couleurs[i]) << i;
 }
 
 TEST_F(BaliseTest, StrayFontEndTagRevertsNothing) {
