@@ -933,6 +933,9 @@ void PassePages::Etat::abandonner_depuis(int numero) {
     }
     resultats[n].reset();
   }
+  // Under the lock: stopped workers still read it, to tell whether every
+  // page has been handed out and their copies may go.
+  std::lock_guard verrou(mutex);
   prochain = numero;
 }
 
