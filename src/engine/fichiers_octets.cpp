@@ -13,36 +13,43 @@
 
 namespace cassora {
 
-bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code) {
+bool lire_fichier_dans_tampon(const std::string& chemin, std::string& tampon, std::size_t& taille,
+                              int& code) {
+  taille = 0;
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     code = errno;
     return false;
   }
-  // Read straight into the text, sized by the file's size (one more byte,
-  // so that the end is seen in the same call); a file that grows meanwhile
-  // is read to its end all the same.
+  // Room for one byte more than the file's size, so that the end is seen in
+  // the same call; a file that grows meanwhile is read to its end all the
+  // same.
   struct stat infos;
   std::size_t attendu = 0;
   if (::fstat(fd, &infos) == 0 && infos.st_size > 0) attendu = static_cast<std::size_t>(infos.st_size);
-  texte.resize(attendu + 1);
-  std::size_t fait = 0;
+  if (tampon.size() < attendu + 1) tampon.resize(attendu + 1);
   for (;;) {
-    if (fait == texte.size()) texte.resize(texte.size() + std::max<std::size_t>(texte.size(), 65536));
-    const ssize_t lu = ::read(fd, texte.data() + fait, texte.size() - fait);
+    if (taille == tampon.size())
+      tampon.resize(tampon.size() + std::max<std::size_t>(tampon.size(), 65536));
+    const ssize_t lu = ::read(fd, tampon.data() + taille, tampon.size() - taille);
     if (lu < 0 && errno == EINTR) continue;
     if (lu < 0) {
       code = errno;
       ::close(fd);
-      texte.resize(fait);  // what could be read
       return false;
     }
     if (lu == 0) break;
-    fait += static_cast<std::size_t>(lu);
+    taille += static_cast<std::size_t>(lu);
   }
-  texte.resize(fait);
   ::close(fd);
   return true;
+}
+
+bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code) {
+  std::size_t taille = 0;
+  const bool lu = lire_fichier_dans_tampon(chemin, texte, taille, code);
+  texte.resize(taille);  // on a read error, what could be read
+  return lu;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 // over the old one.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ namespace cassora {
 
 // Reads the whole file into `texte`; false with `code` set on failure.
 bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code);
+
+// Reads the whole file into the first `taille` bytes of `tampon`, which
+// only ever grows (its bytes beyond them are left as they are): a thread
+// that reads file after file into one buffer does not clear its room again
+// for each. False with `code` set on failure, `taille` then what could be
+// read.
+bool lire_fichier_dans_tampon(const std::string& chemin, std::string& tampon, std::size_t& taille,
+                              int& code);
 
 // Writes the pieces, in order, as the whole file (created when missing with
 // `droits` less the umask; with `imposer_droits`, given exactly `droits`

@@ -32,11 +32,9 @@ inline std::size_t trouver_octet(const char* t, std::size_t i, std::size_t n, ch
     for (; i + 8 <= n; i += 8) {
       std::uint64_t mot;
       std::memcpy(&mot, t + i, 8);
-      const std::uint64_t x = mot ^ motif;
-      // The lowest byte flagged is the first zero byte of x: a false flag
-      // only ever stands above a true one.
-      const std::uint64_t zeros = (x - un) & ~x & (un * 0x80);
-      if (zeros != 0) return i + static_cast<std::size_t>(std::countr_zero(zeros) >> 3);
+      // The lowest byte flagged is the first one equal to c.
+      const std::uint64_t egaux = octets_nuls(mot ^ motif);
+      if (egaux != 0) return i + static_cast<std::size_t>(std::countr_zero(egaux) >> 3);
     }
   }
   for (; i < n; ++i)
@@ -89,50 +87,55 @@ inline void poser_texte(std::string& s, const char* p, std::size_t n) {
 // A span that opens right after a block tag: "b" as next-to-last character.
 bool ouvre_apres_bloc(std::string_view id) { return id.size() >= 2 && id[id.size() - 2] == 'b'; }
 
-// Reads the entries from `debut` into `spans`, up to the end of the trace
-// or of the run of whole groups that holds at least `entrees` of them (see
-// fin_tranche_trace); answers where the reading stopped, as fin_tranche_trace
-// does. The records of the vector are written over where it holds some (their
-// texts keep their room), and the vector is cut to the entries read.
+// Walks the entries from `debut` up to the end of the trace or of the run
+// of whole groups that holds at least `entrees` of them (one at least: a
+// run is never empty), calling f(position, entry, rank) on each; answers
+// where the run ends, the trace's size when it goes to the end (a
+// malformed entry ends it there too).
+template <class F>
+std::size_t parcourir_tranche(const char* t, std::size_t n, std::size_t debut, std::size_t entrees,
+                              F&& f) {
+  entrees = std::max<std::size_t>(entrees, 1);
+  std::size_t lues = 0;
+  EntreeTrace e;
+  for (std::size_t pos = debut; pos < n; pos = e.suite) {
+    const LectureEntree lue = lire_entree_trace(t, n, pos, e);
+    if (lue == LectureEntree::aucune) return n;
+    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, e.diese - pos))) return pos;
+    if (lue == LectureEntree::incomplete) return n;
+    f(pos, e, lues++);
+  }
+  return n;
+}
+
+// Reads the entries of the run parcourir_tranche walks into `spans`, and
+// answers where the run ends. The records of the vector are written over
+// where it holds some (their texts keep their room), and the vector is cut
+// to the entries read.
 std::size_t lire_entrees_tranche(const char* t, std::size_t n, std::size_t debut,
                                  std::size_t entrees, std::vector<fiche_span>& spans) {
   std::size_t lues = 0;
-  std::size_t pos = debut;
-  std::size_t fin_tranche = n;
-  EntreeTrace e;
-  while (pos < n) {
-    const LectureEntree lue = lire_entree_trace(t, n, pos, e);
-    if (lue == LectureEntree::aucune) break;
-    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, e.diese - pos))) {
-      fin_tranche = pos;
-      break;
-    }
-    if (lue == LectureEntree::incomplete) break;
-    if (lues < spans.size()) {
-      fiche_span& f = spans[lues];
-      poser_texte(f.id_span, t + pos, e.diese - pos);
-      f.rang_span = static_cast<std::int32_t>(lues);
-      f.span_adjacent = false;
-      f.suivant_adjacent = false;
-      poser_texte(f.style_span, t + e.diese + 1, e.etoile - e.diese - 1);
-      if (f.genre_span.size() != 1 || f.genre_span[0] != 'S') f.genre_span = "S";
-      f.supprimer_fermeture = false;
-      f.supprimer_ouverture = false;
-    } else {
-      spans.push_back({.id_span = std::string(t + pos, e.diese - pos),
-                       .rang_span = static_cast<std::int32_t>(lues),
-                       .style_span = std::string(t + e.diese + 1, e.etoile - e.diese - 1)});
-    }
-    ++lues;
-    pos = e.suite;
-  }
+  const std::size_t fin = parcourir_tranche(
+      t, n, debut, entrees, [&](std::size_t pos, const EntreeTrace& e, std::size_t rang) {
+        lues = rang + 1;
+        if (rang < spans.size()) {
+          fiche_span& f = spans[rang];
+          poser_texte(f.id_span, t + pos, e.diese - pos);
+          f.rang_span = static_cast<std::int32_t>(rang);
+          f.span_adjacent = false;
+          f.suivant_adjacent = false;
+          poser_texte(f.style_span, t + e.diese + 1, e.etoile - e.diese - 1);
+          if (f.genre_span.size() != 1 || f.genre_span[0] != 'S') f.genre_span = "S";
+          f.supprimer_fermeture = false;
+          f.supprimer_ouverture = false;
+        } else {
+          spans.push_back({.id_span = std::string(t + pos, e.diese - pos),
+                           .rang_span = static_cast<std::int32_t>(rang),
+                           .style_span = std::string(t + e.diese + 1, e.etoile - e.diese - 1)});
+        }
+      });
   spans.resize(lues);
-  return fin_tranche;
-}
-
-// The entries of a trace into `spans` (its room is kept from page to page).
-void lire_entrees_trace(std::string_view trace, std::vector<fiche_span>& spans) {
-  lire_entrees_tranche(trace.data(), trace.size(), 0, static_cast<std::size_t>(-1), spans);
+  return fin;
 }
 
 // Groups the records of spans_page and marks each group (see
@@ -143,7 +146,7 @@ bool marquer_groupes(const ProjetAnalyse& projet, EtatFusion& etat);
 
 std::vector<fiche_span> lire_entrees_trace(std::string_view trace) {
   std::vector<fiche_span> spans;
-  lire_entrees_trace(trace, spans);
+  lire_entrees_tranche(trace.data(), trace.size(), 0, static_cast<std::size_t>(-1), spans);
   return spans;
 }
 
@@ -168,21 +171,8 @@ bool reperer_fusions(const ProjetAnalyse& projet, std::span<const fiche_span> gr
 }  // namespace
 
 std::size_t fin_tranche_trace(std::string_view trace, std::size_t debut, std::size_t entrees) {
-  const char* const t = trace.data();
-  const std::size_t n = trace.size();
-  std::size_t pos = debut;
-  std::size_t lues = 0;
-  entrees = std::max<std::size_t>(entrees, 1);  // a run is never empty
-  EntreeTrace e;
-  while (pos < n) {
-    const LectureEntree lue = lire_entree_trace(t, n, pos, e);
-    if (lue == LectureEntree::aucune) return n;
-    if (lues >= entrees && ouvre_apres_bloc(std::string_view(t + pos, e.diese - pos))) return pos;
-    if (lue == LectureEntree::incomplete) return n;
-    ++lues;
-    pos = e.suite;
-  }
-  return n;
+  return parcourir_tranche(trace.data(), trace.size(), debut, entrees,
+                           [](std::size_t, const EntreeTrace&, std::size_t) {});
 }
 
 std::size_t lire_tranche_spans(const ProjetAnalyse& projet, std::string_view trace,
@@ -191,8 +181,8 @@ std::size_t lire_tranche_spans(const ProjetAnalyse& projet, std::string_view tra
   etat.liste_fusions.clear();
   etat.liste_imbrications.clear();
   etat.groupe_spans.clear();
-  const std::size_t fin = lire_entrees_tranche(trace.data(), trace.size(), debut,
-                                               std::max<std::size_t>(entrees, 1), etat.spans_page);
+  const std::size_t fin =
+      lire_entrees_tranche(trace.data(), trace.size(), debut, entrees, etat.spans_page);
   trouve = marquer_groupes(projet, etat);
   return fin;
 }
@@ -216,11 +206,9 @@ bool lire_trace_spans_texte(ProjetAnalyse& projet, std::string_view trace) {
 
 bool lire_trace_spans_texte(const ProjetAnalyse& projet, std::string_view trace,
                             EtatFusion& etat) {
-  etat.liste_fusions.clear();
-  etat.liste_imbrications.clear();
-  etat.groupe_spans.clear();
-  lire_entrees_trace(trace, etat.spans_page);
-  return marquer_groupes(projet, etat);
+  bool trouve = false;
+  lire_tranche_spans(projet, trace, 0, static_cast<std::size_t>(-1), etat, trouve);
+  return trouve;
 }
 
 namespace {

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "styles/outils_texte.h"
+
 namespace cassora {
 
 // One generated element of a page.
@@ -123,7 +125,7 @@ inline bool est_id_lien(std::string_view id) noexcept {
       constexpr std::uint64_t un = 0x0101010101010101ULL;
       const std::uint64_t x =
           ((static_cast<std::uint64_t>(debut) << 32 | fin) | 0x20 * un) ^ ('a' * un);
-      return ((x - un) & ~x & (0x80 * un)) != 0;  // a zero byte: an "a"
+      return octets_nuls(x) != 0;  // a zero byte: an "a"
     }
   }
   for (std::size_t i = 0; i < n; ++i)

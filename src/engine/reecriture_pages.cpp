@@ -212,8 +212,7 @@ class ClassesFinales {
       a = mots.debut;
       b = mots.fin;
     }
-    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
-    Memo& memo = memos_[((a ^ std::rotl(b, 29) ^ n) * k) >> (64 - bits_memos)];
+    Memo& memo = memos_[((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >> (64 - bits_memos)];
     if (memo.classe != nullptr && memo.a == a && memo.b == b && memo.n == n) return *memo.classe;
     const Classe& classe = chercher(projet, nom_style);
     memo = {a, b, n, &classe};
@@ -419,40 +418,13 @@ std::string chemin_sortie_page(const std::string& dossier_sortie, const std::str
   return dossier_sortie + "/" + relatif.generic_string();
 }
 
-// Reads a whole file into the first `taille` bytes of `tampon`, which only
-// ever grows: a thread reads page after page into one buffer, and the room
-// it already has is not cleared again for every page.
+// lire_fichier_dans_tampon, the error given as the system's reason.
 bool lire_dans_tampon(const std::string& chemin, std::string& tampon, std::size_t& taille,
                       QString& erreur) {
-  taille = 0;
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    erreur = raison_systeme(errno);
-    return false;
-  }
-  // Room for one byte more than the file's size, so that the end is seen in
-  // the same call; a file that grows meanwhile is read to its end all the
-  // same.
-  struct stat infos;
-  std::size_t attendu = 0;
-  if (::fstat(fd, &infos) == 0 && infos.st_size > 0)
-    attendu = static_cast<std::size_t>(infos.st_size);
-  if (tampon.size() < attendu + 1) tampon.resize(attendu + 1);
-  for (;;) {
-    if (taille == tampon.size())
-      tampon.resize(tampon.size() + std::max<std::size_t>(tampon.size(), 65536));
-    const ssize_t lu = ::read(fd, tampon.data() + taille, tampon.size() - taille);
-    if (lu < 0 && errno == EINTR) continue;
-    if (lu < 0) {
-      erreur = raison_systeme(errno);
-      ::close(fd);
-      return false;
-    }
-    if (lu == 0) break;
-    taille += static_cast<std::size_t>(lu);
-  }
-  ::close(fd);
-  return true;
+  int code = 0;
+  if (lire_fichier_dans_tampon(chemin, tampon, taille, code)) return true;
+  erreur = raison_systeme(code);
+  return false;
 }
 
 // The working copy of a page under rewrite. A large one is mapped rather

@@ -137,9 +137,11 @@ void composer_style_lien(const EtatFormat& format, fiche_format& resultat) {
   // are written over (the same values come back, or values of the same
   // length), the link-state list last of all.
   resultat.drapeau_format = false;
-  for (std::string* champ : {&resultat.selecteur, &resultat.couleur_texte, &resultat.graisse,
-                             &resultat.style_police, &resultat.decoration})
-    champ->clear();
+  resultat.selecteur.clear();
+  resultat.couleur_texte.clear();
+  resultat.graisse.clear();
+  resultat.style_police.clear();
+  resultat.decoration.clear();
   // What was set inside the link applies to all four states.
   const auto lien_page_ou_texte = [](const std::string& lien, const std::string& de_page,
                                      const std::string& de_texte) -> const std::string& {

@@ -86,6 +86,14 @@ constexpr std::uint64_t minuscules_mot(std::uint64_t mot) noexcept {
   return mot | (capitales >> 2);
 }
 
+// The zero bytes of a word, each flagged by its top bit. Above the lowest
+// zero byte a flag may be false (a 0x01 byte right above a zero one): the
+// lowest flag, and whether there is one, are always right.
+constexpr std::uint64_t octets_nuls(std::uint64_t mot) noexcept {
+  constexpr std::uint64_t un = 0x0101010101010101ULL;
+  return (mot - un) & ~mot & (0x80 * un);
+}
+
 // The blanks that separate a tag's name and attributes in HTML.
 constexpr bool est_blanc_html(char c) noexcept {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';

@@ -571,7 +571,7 @@ namespace {
 
 void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std::string_view cle) {
   // A key met before is found without building a string; a key with
-  // capitals is looked up in lower case.
+  // capitals is looked up in lower case (no text is made for the others).
   if (a_des_capitales(cle)) {
     const std::string minuscule = minuscules(cle);
     ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, minuscule);

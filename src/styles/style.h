@@ -324,7 +324,9 @@ struct ChampsRun {
 // matter (the signature is written in its first bytes). The key answered
 // is a view of the key where the registry keeps it (the signature index,
 // the main style's key, the new record): it holds until the registry or
-// its index next changes, and no string is built for it.
+// its index next changes, and no string is built for it. On a copy of the
+// registry, a provisional key is kept for the thread: it holds until the
+// thread's next look-up.
 std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
                                         std::string& tampon_signature);
 
