@@ -744,23 +744,31 @@ constexpr TableNomsBalises construire_table_noms() {
   for (const std::string_view nom : noms_ouvrant_cellule) entree(nom).ouvre_cellule = true;
   for (const std::string_view nom : noms_fermant_cellule) entree(nom).ferme_cellule = true;
 
+  // True when the multiplier gives every name a case of its own, the
+  // cases then filled.
+  const auto placer = [&table](std::uint64_t multiplicateur) {
+    table.cases = {};
+    for (std::size_t i = 1; i < table.nombre; ++i) {
+      std::uint8_t& c = table.cases[case_nom(table.noms[i].nom, multiplicateur)];
+      if (c != 0) return false;
+      c = static_cast<std::uint8_t>(i);
+    }
+    table.multiplicateur = multiplicateur;
+    return true;
+  };
+  // The multiplier the search below finds for the lists as they stand, tried
+  // first: the search takes more compile-time steps than some compilers
+  // allow by default (clang's, for one). When the lists change and it no
+  // longer places every name, the search runs; put the multiplier it then
+  // finds here.
+  constexpr std::uint64_t multiplicateur_trouve = 0x49359C53454C2259ULL;
+  if (placer(multiplicateur_trouve)) return table;
   // Multipliers are tried, odd ones from a fixed sequence, until every
   // name has a case of its own.
   std::uint64_t essai = 0x9E3779B97F4A7C15ULL;
   for (int tentative = 0; tentative < 100000; ++tentative) {
     essai = essai * 6364136223846793005ULL + 1442695040888963407ULL;
-    const std::uint64_t multiplicateur = essai | 1;
-    table.cases = {};
-    bool libre = true;
-    for (std::size_t i = 1; i < table.nombre && libre; ++i) {
-      std::uint8_t& c = table.cases[case_nom(table.noms[i].nom, multiplicateur)];
-      libre = c == 0;
-      c = static_cast<std::uint8_t>(i);
-    }
-    if (libre) {
-      table.multiplicateur = multiplicateur;
-      return table;
-    }
+    if (placer(essai | 1)) return table;
   }
   throw "no multiplier places every name in a case of its own";
 }
