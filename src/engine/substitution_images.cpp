@@ -105,7 +105,7 @@ std::string remplacer_par_image(ProjetAnalyse& projet_analyse, EtatBalise& etat_
       lettre + std::to_string(largeur) + "W" + std::to_string(hauteur) + ".bmp";
   const std::string chemin = projet.dossier_travail + "/" + projet.nom_dossier_css + "/xw/" + nom_image;
 
-  if (!etat.dico_images_substitution.count(chemin) != 0) {
+  if (etat.dico_images_substitution.count(chemin) == 0) {
     // A placeholder not drawn yet in this run is drawn in the page's own
     // turn, not on a worker.
     if (differee) {
