@@ -86,9 +86,10 @@ constexpr std::uint64_t minuscules_mot(std::uint64_t mot) noexcept {
   return mot | (capitales >> 2);
 }
 
-// The zero bytes of a word, each flagged by its top bit. Above the lowest
-// zero byte a flag may be false (a 0x01 byte right above a zero one): the
-// lowest flag, and whether there is one, are always right.
+// The zero bytes of a word, each flagged by its top bit. No zero byte goes
+// unflagged, but above the lowest one a byte that is not zero may be flagged
+// too (a 0x01 byte right above a zero one): the lowest flag, and whether
+// there is one, are always right.
 constexpr std::uint64_t octets_nuls(std::uint64_t mot) noexcept {
   constexpr std::uint64_t un = 0x0101010101010101ULL;
   return (mot - un) & ~mot & (0x80 * un);
