@@ -1097,7 +1097,7 @@ bool PassePages::prendre(int numero) {
   enregistrer_ecrits(ecrits, classes, projet);
   std::vector<StyleRejoue> creees;
   std::vector<std::string> reelles = rejouer_operations(
-      projet.styles, d.styles.operations,
+      projet.styles, d.styles,
       [&classes](const std::string& selecteur) { return classes.contient(selecteur); }, &creees);
   // The page's texts name its new styles by provisional keys.
   remplacer_cles(r.fiche.styles_de_page, reelles);

@@ -420,27 +420,33 @@ void resumer_operations(CreditsDifferes& differes) {
   std::sort(ordre.begin(), ordre.end(), [&notes](std::size_t a, std::size_t b) {
     return notes.touche(a).dernier_contact < notes.touche(b).dernier_contact;
   });
-  differes.operations.reserve(differes.operations.size() + ordre.size());
-  for (const std::size_t r : ordre)
-    differes.operations.push_back({notes.cle(r), notes.touche(r).volume, nullptr, {}, 0});
+  // A record of a key and a sum per style: a page touches hundreds of
+  // styles, and each record is memory the page's result takes afresh.
+  std::vector<CreditResume>& credits = differes.credits;
+  credits.clear();
+  credits.reserve(ordre.size());
+  for (const std::size_t r : ordre) credits.push_back({notes.cle(r), notes.touche(r).volume});
   differes.notes.vider();
 }
 
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const std::vector<OperationDifferee>& operations,
                                             const TestSelecteurClasse& est_selecteur_classe,
-                                            std::vector<StyleRejoue>* creees) {
+                                            std::vector<StyleRejoue>* creees,
+                                            const std::vector<CreditResume>& credits) {
   std::vector<std::string> reelles;
   const auto reelle = [&reelles](const std::string& cle) -> const std::string& {
     std::size_t rang = 0;
     if (rang_provisoire(cle, rang) && rang < reelles.size()) return reelles[rang];
     return cle;
   };
+  const auto crediter_rejoue = [&](const std::string& cle, double longueur) {
+    if (style* fiche = etat.dico_styles.amener_a_la_fin(reelle(cle)))
+      fiche->VOLUMEOCTETS += longueur;
+  };
   for (const OperationDifferee& op : operations) {
     if (!op.creation) {
-      style* fiche = etat.dico_styles.amener_a_la_fin(reelle(op.cle));
-      if (!fiche) continue;
-      fiche->VOLUMEOCTETS += op.longueur;
+      crediter_rejoue(op.cle, op.longueur);
       continue;
     }
     // What trouver_ou_creer_style does with a signature, in the page's turn:
@@ -465,7 +471,15 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     if (creees) creees->push_back({cle, fiche, op.signature});
     etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   }
+  for (const CreditResume& credit : credits) crediter_rejoue(credit.cle, credit.longueur);
   return reelles;
+}
+
+std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDifferes& differes,
+                                            const TestSelecteurClasse& est_selecteur_classe,
+                                            std::vector<StyleRejoue>* creees) {
+  return rejouer_operations(etat, differes.operations, est_selecteur_classe, creees,
+                            differes.credits);
 }
 
 void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree) {

@@ -152,6 +152,13 @@ struct OperationDifferee {
   std::size_t hachage_signature = 0;
 };
 
+// One credit of a page in summed form (resumer_operations): the style's key
+// and the sum of the lengths credited to it.
+struct CreditResume {
+  std::string cle;
+  double longueur = 0;
+};
+
 // The credits of a page as they come (noter_credit): the keys touched,
 // numbered in the order of their first touch, each with the count of
 // touches when it was last touched and the sum of the lengths credited to
@@ -190,9 +197,11 @@ std::string remplacer_cles_provisoires(std::string_view texte,
 // the page looked up without finding them (a style created meanwhile by a
 // page before it would have answered).
 struct CreditsDifferes {
-  // The creations in the order they came; after resumer_operations, the
-  // whole summed form.
+  // The creations in the order they came.
   std::vector<OperationDifferee> operations;
+  // After resumer_operations, the credits in summed form: one per style the
+  // page touched, in the order of its last touch.
+  std::vector<CreditResume> credits;
   // The credits as they come.
   NotesCredits notes;
   // A length credited was not a whole number of characters (see
@@ -361,8 +370,15 @@ struct StyleRejoue {
 // noted; answers the real key of each of its provisional keys, in order.
 // New styles avoid the site's class selectors as trouver_ou_creer_style's do;
 // each is added to `creees` when given.
+// `credits` are made after `operations` (whose credits, those with no
+// record, are made in their place).
 std::vector<std::string> rejouer_operations(EtatStyles& etat,
                                             const std::vector<OperationDifferee>& operations,
+                                            const TestSelecteurClasse& est_selecteur_classe,
+                                            std::vector<StyleRejoue>* creees = nullptr,
+                                            const std::vector<CreditResume>& credits = {});
+// The same for a page's operations and credits in summed form.
+std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDifferes& differes,
                                             const TestSelecteurClasse& est_selecteur_classe,
                                             std::vector<StyleRejoue>* creees = nullptr);
 // Puts a style created in the page's turn into a copy of the registry, as

@@ -428,7 +428,7 @@ TEST_F(RegistreTest, SummedCreditsLeaveTheRegistryAsCreditsOneByOne) {
   EXPECT_EQ(volumes(), (std::vector<double>{1, 1, 1}));  // the records are not written
   EXPECT_FALSE(differes.longueur_inexacte);
   resumer_operations(differes);
-  rejouer_operations(etat_styles(), differes.operations, [](const std::string&) { return false; });
+  rejouer_operations(etat_styles(), differes, [](const std::string&) { return false; });
   EXPECT_EQ(ordre(), ordre_attendu);
   EXPECT_EQ(volumes(), volumes_attendus);
 
@@ -480,7 +480,7 @@ TEST_F(RegistreTest, StylesCreatedOnACopyStayBesideItAndReplayAsOneByOne) {
   EXPECT_EQ(copie.dico_styles.fiche(cle_provisoire(0)), nullptr);
   resumer_operations(differes);
   const std::vector<std::string> reelles = rejouer_operations(
-      etat_styles(), differes.operations, [](const std::string&) { return false; });
+      etat_styles(), differes, [](const std::string&) { return false; });
   EXPECT_EQ(reelles, (std::vector<std::string>{".style2", ".style3"}));
   EXPECT_EQ(ordre(), ordre_attendu);
   std::vector<double> volumes;
