@@ -36,7 +36,33 @@ namespace cassora {
 // The generator text names the same address as the badge.
 static_assert(texte_generateur.ends_with(adresse_auteur));
 
-void reinitialiser_etat_balise(EtatBalise& etat) { etat = EtatBalise{}; }
+// reinitialiser_etat_balise names every field: a field added to the state
+// must be reset there too.
+// (The flags lie in two groups, each padded to a word.)
+static_assert(sizeof(EtatBalise) == sizeof(PolicesLues) + 3 * sizeof(std::string) +
+                                        3 * sizeof(std::vector<int>) + sizeof(std::vector<bool>) +
+                                        sizeof(std::size_t) + 2 * sizeof(std::uint64_t));
+
+void reinitialiser_etat_balise(EtatBalise& etat) {
+  // Field by field rather than from a new state: the stacks and the font
+  // tags read keep their room from page to page (a page reads hundreds of
+  // font tags, which a new state would make room for again, page by page).
+  etat.meta_type_vue = false;
+  etat.meta_generateur_vue = false;
+  etat.jeu_caracteres_declare.clear();
+  etat.balise_base.clear();
+  etat.base_deplacee = false;
+  etat.applet_remplacee = false;
+  etat.objet_remplace = false;
+  etat.pile_polices.clear();
+  etat.pile_presentation.clear();
+  etat.tables_ouvertes.clear();
+  etat.cellules_ouvertes.clear();
+  etat.nombre_cellules_ouvertes = 0;
+  etat.couleur_texte_document = "#000000";
+  etat.polices_lues.balises.vider();
+  etat.polices_lues.lectures.clear();
+}
 
 // ---- Attributes -------------------------------------------------------------
 

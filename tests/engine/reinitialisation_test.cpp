@@ -26,6 +26,12 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
       "<b class=\"b\"><div class=\"d\"><span style=\"color:blue\"><a href=\"x.htm\">"
       "<i>x");
   etat_balise().applet_remplacee = true;
+  etat_balise().objet_remplace = true;
+  etat_balise().meta_type_vue = true;
+  etat_balise().jeu_caracteres_declare = "koi8-r";
+  ASSERT_FALSE(etat_balise().polices_lues.lectures.empty());
+  ASSERT_FALSE(etat_balise().tables_ouvertes.empty());
+  ASSERT_EQ(etat_balise().couleur_texte_document, "#333333");
   etat_texte_runs().compteur_ll = 3;
   etat_texte_runs().lien_deja_marque = true;
   etat_styles().page_nouveaux_styles = true;
@@ -40,6 +46,17 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
   EXPECT_FALSE(etat_balise().applet_remplacee);
   EXPECT_TRUE(etat_balise().pile_polices.empty());
   EXPECT_TRUE(etat_balise().pile_presentation.empty());
+  EXPECT_FALSE(etat_balise().objet_remplace);
+  EXPECT_FALSE(etat_balise().meta_type_vue);
+  EXPECT_EQ(etat_balise().jeu_caracteres_declare, "");
+  EXPECT_TRUE(etat_balise().tables_ouvertes.empty());
+  EXPECT_TRUE(etat_balise().cellules_ouvertes.empty());
+  EXPECT_EQ(etat_balise().nombre_cellules_ouvertes, 0u);
+  EXPECT_EQ(etat_balise().couleur_texte_document, "#000000");
+  // The font tags read on the page are read again on the next.
+  EXPECT_TRUE(etat_balise().polices_lues.lectures.empty());
+  EXPECT_EQ(etat_balise().polices_lues.balises.taille(), 0u);
+  EXPECT_EQ(etat_balise().polices_lues.balises.numero("<font color=\"red\" class=\"f\">"), 0u);
   const EtatAttributs& a = etat_attributs();
   EXPECT_TRUE(a.pile_elements.empty());
   EXPECT_TRUE(a.pile_spans.empty());
