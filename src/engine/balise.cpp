@@ -37,11 +37,11 @@ namespace cassora {
 static_assert(texte_generateur.ends_with(adresse_auteur));
 
 // reinitialiser_etat_balise names every field: a field added to the state
-// must be reset there too.
-// (The flags lie in two groups, each padded to a word.)
+// must be reset there too. (The flags lie in two groups, each padded to the
+// alignment of what follows it.)
 static_assert(sizeof(EtatBalise) == sizeof(PolicesLues) + 3 * sizeof(std::string) +
                                         3 * sizeof(std::vector<int>) + sizeof(std::vector<bool>) +
-                                        sizeof(std::size_t) + 2 * sizeof(std::uint64_t));
+                                        sizeof(std::size_t) + 2 * alignof(std::string));
 
 void reinitialiser_etat_balise(EtatBalise& etat) {
   // Field by field rather than from a new state: the stacks and the font

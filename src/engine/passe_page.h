@@ -198,7 +198,8 @@ void retirer_badge(std::string& texte, std::string_view nom_dossier_css);
 bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Writes the scan output over the page's working copy, or in the preview
-// pass into a new preview copy; false on a file error.
+// pass into a new preview copy; false on a file error. A page analysed
+// ahead of its turn keeps the output for its turn instead.
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Writes the pieces, in order, over the file at the path (created when

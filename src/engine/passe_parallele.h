@@ -25,8 +25,9 @@
 // changed, it met a placeholder not met yet, it changed another run-long
 // state, or the state carried from the page before differs) the page is
 // analysed again in its turn, on the project's own state, exactly as a run
-// on one thread would, and the workers start again after it. So numbering, volumes, registry order, report rows and every written
-// byte are those of a run on one thread.
+// on one thread would, and the workers start again after it. So numbering,
+// volumes, registry order, report rows and every written byte are those of
+// a run on one thread.
 #pragma once
 
 #include <cstddef>

@@ -351,8 +351,9 @@ void noter_credit(CreditsDifferes& differes, std::string_view cle, double longue
 
 // Puts a page's operations in summed form, which leaves a registry exactly
 // as the operations one by one do, with one move per style: first the
-// creations in their order (no credit), then one credit per style the page
-// touched, in the order of its last touch, with the sum of its lengths.
+// creations in their order (no credit, in `operations`), then one credit
+// per style the page touched, in the order of its last touch, with the sum
+// of its lengths (in `credits`).
 // A registry's order is that of the last moves (untouched styles first);
 // names depend only on the creations' order; volumes get the same additions
 // in the same order.
