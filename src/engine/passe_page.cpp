@@ -646,13 +646,12 @@ bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numer
     differee->sortie_apercu = std::move(balayage.morceaux_sortie);
     return true;
   }
-  if (differee) {
-    // Written after the page's turn, by a worker: a page dropped before its
-    // turn leaves its working copy as it was read, for its analysis again.
+  if (differee && differee->styles.creations > 0) {
     differee->ecrire = true;
     differee->sortie = std::move(balayage.morceaux_sortie);
     return true;
   }
+  if (differee) differee->page_ecrite = true;
   return ecrire_sortie_page(projet, analyse, numero_page, balayage.morceaux_sortie,
                             balayage.passe_apercu);
 }
@@ -684,6 +683,7 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
     if (grande_page) rendre_memoire(valeur);
   };
   if (PageDifferee* differee = analyse.differee) {
+    differee->texte_lu = etat.texte_page;
     // Provisional keys are told apart by a byte the page must not hold.
     differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;
   }

@@ -92,17 +92,20 @@ struct LigneRapportPage {
 // What the pass of a page analysed ahead of its turn (on a worker, against
 // copies of the project's state) hands to its turn instead of acting: it
 // reports nothing to the windows, changes no shared record and writes no
-// file. Its turn reports the rows, makes the credits and creations, writes
-// the preview copy, and takes the page's record (a worker then writes its
-// working copy), unless the pass met something only the page's turn may do
-// (`a_refaire`): the page is then analysed again, in its turn, on the
-// project's own state, from its working copy as it was read.
+// file but its own working copy (whose text it keeps, to be put back). Its
+// turn reports the rows, makes the credits and creations, writes what names
+// provisional keys and the preview copy, and takes the page's record, unless
+// the pass met something only the page's turn may do (`a_refaire`): the
+// page's text is then put back and the page analysed again, in its turn, on
+// the project's own state.
 struct PageDifferee {
   bool a_refaire = false;
   std::vector<LigneRapportPage> lignes;  // report rows, in the order they came
   CreditsDifferes styles;                // credits noted on the registry's copy
-  // The analysed text, written over the working copy after the page's turn
-  // (under the real names of the provisional keys it names).
+  std::string texte_lu;                  // the working copy's text as it was read
+  bool page_ecrite = false;              // the working copy was (or began to be) written
+  // The analysed text, kept when it names provisional keys: written in the
+  // page's turn, under the real names.
   bool ecrire = false;
   std::vector<std::string> sortie;
   bool ecrire_apercu = false;  // its preview copy is to be written beside it
@@ -198,8 +201,7 @@ void retirer_badge(std::string& texte, std::string_view nom_dossier_css);
 bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Writes the scan output over the page's working copy, or in the preview
-// pass into a new preview copy; false on a file error. A page analysed
-// ahead of its turn keeps the output for its turn instead.
+// pass into a new preview copy; false on a file error.
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Writes the pieces, in order, over the file at the path (created when

@@ -410,7 +410,7 @@ struct ResultatPage {
 // all, made before the run, would cost the run's start its making).
 using ResultatPris = std::unique_ptr<ResultatPage>;
 
-// A page taken: the real keys of the provisional keys its texts name are
+// A page taken: when its texts name provisional keys, its real keys are
 // known once the run has replayed it, and the rest (its texts put under
 // those names, its working copy written) depends on nothing else, so a
 // worker does it while the run takes the pages after it; and a worker
@@ -645,8 +645,8 @@ bool PeseeDeparts::attendre(std::size_t styles) const {
 // The workers go ahead of the page taken, up to `limite`; the run takes the
 // pages in order as they are ready. A page that must be analysed in its
 // turn stops them: the pages they analysed after it are dropped (their
-// working copies are not written yet), and they start again after it from
-// the state it left.
+// working copies put back), and they start again after it from the state
+// it left.
 struct PassePages::Etat {
   ProjetAnalyse& projet;
   PageAnalyse& page;
@@ -912,15 +912,25 @@ void PassePages::Etat::arreter() {
   arret_attendu = false;
 }
 
-// Drops the results from page `numero` on: those pages are analysed again
-// (their working copies are written only once taken). The workers are
-// stopped.
+// Drops the results from page `numero` on, putting back the text of every
+// working copy they wrote: those pages are analysed again. A copy that
+// cannot be put back is removed, so that its page's analysis fails and
+// names it. The workers are stopped.
 void PassePages::Etat::abandonner_depuis(int numero) {
   arreter();
   for (int i = numero; i < prochain; ++i) {
     const auto n = static_cast<std::size_t>(i);
     if (!prets[n]) continue;
     prets[n] = 0;
+    if (!resultats[n]) continue;
+    PageDifferee& d = resultats[n]->differee;
+    if (d.page_ecrite) {
+      const std::string& chemin = projet.pages.tableau_pages[n].chemin_travail;
+      if (!ecrire_morceaux(chemin, {std::move(d.texte_lu)})) {
+        std::error_code erreur;
+        std::filesystem::remove(chemin, erreur);
+      }
+    }
     resultats[n].reset();
   }
   // Under the lock: stopped workers still read it, to tell whether every

@@ -10,8 +10,8 @@
 // rules and sheets the pages taken since have created or read), and hand
 // back, per page, what the pass would have done (PageDifferee: report rows,
 // credits, the styles it created under provisional keys, the class rules
-// it wrote, the sheets it read first, the page's record, its analysed
-// text; the working copy is not written yet). The run takes the pages in
+// it wrote, the sheets it read first, the page's record; the working copy
+// is written, its text kept, unless it names provisional keys). The run takes the pages in
 // order: a page's result is taken when the pages before it left the state
 // it was analysed against as it was, but for styles it did not look for:
 // its credits are made and its new styles found or created in page order;
@@ -23,11 +23,12 @@
 // are written then). Otherwise (it looked up a key a page before it has
 // since given a style, it read a class rule a page before it has since
 // changed, it met a placeholder not met yet, it changed another run-long
-// state, or the state carried from the page before differs) the page is
-// analysed again in its turn, on the project's own state, exactly as a run
-// on one thread would, and the workers start again after it. So numbering,
-// volumes, registry order, report rows and every written byte are those of
-// a run on one thread.
+// state, or the state carried
+// from the page before differs) its working copy is put back and the page
+// is analysed again in its turn, on the project's own state,
+// exactly as a run on one thread would, and the workers start again after
+// it. So numbering, volumes, registry order, report rows and every written
+// byte are those of a run on one thread.
 #pragma once
 
 #include <cstddef>
@@ -126,8 +127,8 @@ class PassePages {
 
   // Takes the result into the project: rows, credits, the page's record and
   // trace, the state carried to the next page, the written files (the
-  // working copy is written after, by a worker: see finir()). False when a
-  // file could not be written.
+  // working copy, when it names provisional keys, is written after, by a
+  // worker: see finir()). False when a file could not be written.
   bool prendre(int numero);
 
   // The page was analysed in its turn: the state the workers copy may have
@@ -141,9 +142,10 @@ class PassePages {
   // task is done.
   std::size_t executer(std::size_t nombre, const std::function<bool(std::size_t)>& tache);
 
-  // A page taken is written by a worker after its turn. The lowest page
-  // taken whose working copy could not be written so far (-1: none);
-  // finir() first waits for every page taken to be done with.
+  // A page taken whose texts name provisional keys is written by a worker
+  // after its turn. The lowest such page whose working copy could not be
+  // written so far (-1: none); finir() first waits for every page taken to
+  // be done with.
   int page_non_ecrite();
   int finir();
 
