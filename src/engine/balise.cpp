@@ -47,17 +47,25 @@ void reinitialiser_etat_balise(EtatBalise& etat) {
   // Field by field rather than from a new state: the stacks and the font
   // tags read keep their room from page to page (a page reads hundreds of
   // font tags, which a new state would make room for again, page by page).
+  // The room a page far out of the common (thousands of open tags, a base
+  // tag of megabytes) made is let go, as a new state would.
+  const auto vider = [](auto& valeur) {
+    if (valeur.capacity() > 4096)
+      valeur = std::remove_reference_t<decltype(valeur)>{};
+    else
+      valeur.clear();
+  };
   etat.meta_type_vue = false;
   etat.meta_generateur_vue = false;
-  etat.jeu_caracteres_declare.clear();
-  etat.balise_base.clear();
+  vider(etat.jeu_caracteres_declare);
+  vider(etat.balise_base);
   etat.base_deplacee = false;
   etat.applet_remplacee = false;
   etat.objet_remplace = false;
-  etat.pile_polices.clear();
-  etat.pile_presentation.clear();
-  etat.tables_ouvertes.clear();
-  etat.cellules_ouvertes.clear();
+  vider(etat.pile_polices);
+  vider(etat.pile_presentation);
+  vider(etat.tables_ouvertes);
+  vider(etat.cellules_ouvertes);
   etat.nombre_cellules_ouvertes = 0;
   etat.couleur_texte_document = "#000000";
   etat.polices_lues.balises.vider();

@@ -94,6 +94,16 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
             "#FF0000**#0000FF**#0000FF**#8B008B**");
 }
 
+TEST_F(Reinitialisation, RoomOfAPageOfThousandsOfOpenTagsIsLetGo) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < 5000; ++i) page += "<font color=\"red\"><b>x";
+  analyser(page);
+  ASSERT_GE(etat_balise().pile_polices.capacity(), 5000u);
+  reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
+  EXPECT_EQ(etat_balise().pile_polices.capacity(), 0u);
+  EXPECT_EQ(etat_balise().pile_presentation.capacity(), 0u);
+}
+
 TEST_F(Reinitialisation, UnclosedTagsOfOnePageDoNotReachTheNext) {
   analyser("<b class=\"x\"><font class=\"f\"><span style=\"color:red\">a");
   EXPECT_EQ(analyser("</span></font></b>b<br>"), "</span>b<br>");
