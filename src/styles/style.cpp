@@ -352,7 +352,7 @@ std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run,
     // (oublier_styles_provisoires).
     differes->signatures_provisoires.ajouter(std::string(signature), hachage);
     differes->provisoires.push_back(fiche);
-    differes->operations.push_back({cle, 0, std::move(fiche), {}, hachage});
+    differes->operations.push_back({cle, std::move(fiche), {}, hachage});
     return cle;
   }
   etat.dico_signatures.insert_or_assign(std::string(signature), cle);
@@ -429,26 +429,12 @@ void resumer_operations(CreditsDifferes& differes) {
   differes.notes.vider();
 }
 
-std::vector<std::string> rejouer_operations(EtatStyles& etat,
-                                            const std::vector<OperationDifferee>& operations,
+std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDifferes& differes,
                                             const TestSelecteurClasse& est_selecteur_classe,
-                                            std::vector<StyleRejoue>* creees,
-                                            const std::vector<CreditResume>& credits) {
+                                            std::vector<StyleRejoue>* creees) {
   std::vector<std::string> reelles;
-  const auto reelle = [&reelles](const std::string& cle) -> const std::string& {
-    std::size_t rang = 0;
-    if (rang_provisoire(cle, rang) && rang < reelles.size()) return reelles[rang];
-    return cle;
-  };
-  const auto crediter_rejoue = [&](const std::string& cle, double longueur) {
-    if (style* fiche = etat.dico_styles.amener_a_la_fin(reelle(cle)))
-      fiche->VOLUMEOCTETS += longueur;
-  };
-  for (const OperationDifferee& op : operations) {
-    if (!op.creation) {
-      crediter_rejoue(op.cle, op.longueur);
-      continue;
-    }
+  for (const OperationDifferee& op : differes.operations) {
+    if (!op.creation) continue;
     // What trouver_ou_creer_style does with a signature, in the page's turn:
     // a page before this one may have created the style meanwhile. The move
     // and the credit come with the page's credits.
@@ -471,15 +457,15 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat,
     if (creees) creees->push_back({cle, fiche, op.signature});
     etat.dico_styles.ajouter_a_la_fin(cle, std::move(fiche));
   }
-  for (const CreditResume& credit : credits) crediter_rejoue(credit.cle, credit.longueur);
+  // A provisional key names the style its creation found or made.
+  for (const CreditResume& credit : differes.credits) {
+    std::size_t rang = 0;
+    const std::string& cle = rang_provisoire(credit.cle, rang) && rang < reelles.size()
+                                 ? reelles[rang]
+                                 : credit.cle;
+    if (style* fiche = etat.dico_styles.amener_a_la_fin(cle)) fiche->VOLUMEOCTETS += credit.longueur;
+  }
   return reelles;
-}
-
-std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDifferes& differes,
-                                            const TestSelecteurClasse& est_selecteur_classe,
-                                            std::vector<StyleRejoue>* creees) {
-  return rejouer_operations(etat, differes.operations, est_selecteur_classe, creees,
-                            differes.credits);
 }
 
 void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree) {
@@ -489,7 +475,7 @@ void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree) {
 
 void oublier_styles_provisoires(CreditsDifferes& differes) noexcept {
   differes.provisoires.clear();
-  // The pass's first operations are its creations, in the order of the
+  // The pass's operations are its creations, in the order of the
   // signatures' numbers.
   std::vector<std::string> signatures = differes.signatures_provisoires.rendre_cles();
   for (std::size_t n = 0; n < signatures.size() && n < differes.operations.size(); ++n)

@@ -135,16 +135,13 @@ class RegistreStyles {
   std::vector<std::string> cles() const;
 };
 
-// One registry operation of a page analysed ahead of its turn, made later,
-// in page order, on the project's registry. A credit: the style under `cle`
-// moves to the end and its volume grows by `longueur`, the sum of the
-// lengths the page credited it (none in a preview pass). A creation
-// (`creation` set): the run needed a style the registry's copy lacked; the
-// page used a provisional key for it (cle_provisoire), and its turn finds
-// the style or creates it, under the name the registry then gives.
+// A style creation of a page analysed ahead of its turn, made later, in
+// page order, on the project's registry: the run needed a style the
+// registry's copy lacked; the page used a provisional key for it
+// (cle_provisoire), and its turn finds the style or creates it, under the
+// name the registry then gives.
 struct OperationDifferee {
   std::string cle;
-  double longueur = 0;
   std::shared_ptr<const style> creation;  // the record made for the run
   std::string signature;                  // its formatting signature
   // A creation's signature hashed as the signature index hashes it (0: not
@@ -152,8 +149,10 @@ struct OperationDifferee {
   std::size_t hachage_signature = 0;
 };
 
-// One credit of a page in summed form (resumer_operations): the style's key
-// and the sum of the lengths credited to it.
+// One credit of a page in summed form (resumer_operations), made later, in
+// page order, on the project's registry: the style under `cle` moves to the
+// end and its volume grows by `longueur`, the sum of the lengths the page
+// credited it (none in a preview pass).
 struct CreditResume {
   std::string cle;
   double longueur = 0;
@@ -367,18 +366,10 @@ struct StyleRejoue {
   std::string signature;
 };
 
-// Makes the operations (in summed form) a page analysed ahead of its turn
-// noted; answers the real key of each of its provisional keys, in order.
-// New styles avoid the site's class selectors as trouver_ou_creer_style's do;
-// each is added to `creees` when given.
-// `credits` are made after `operations` (whose credits, those with no
-// record, are made in their place).
-std::vector<std::string> rejouer_operations(EtatStyles& etat,
-                                            const std::vector<OperationDifferee>& operations,
-                                            const TestSelecteurClasse& est_selecteur_classe,
-                                            std::vector<StyleRejoue>* creees = nullptr,
-                                            const std::vector<CreditResume>& credits = {});
-// The same for a page's operations and credits in summed form.
+// Makes the operations (in summed form: the creations, then the credits) a
+// page analysed ahead of its turn noted; answers the real key of each of its
+// provisional keys, in order. New styles avoid the site's class selectors as
+// trouver_ou_creer_style's do; each is added to `creees` when given.
 std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDifferes& differes,
                                             const TestSelecteurClasse& est_selecteur_classe,
                                             std::vector<StyleRejoue>* creees = nullptr);

@@ -497,15 +497,16 @@ TEST_F(RegistreTest, ReplayMapsOnlyTheMarksOfThePagesNewStyles) {
   etat_styles().dico_styles.ajouter_a_la_fin(existant->NOM, existant);
   auto cree = std::make_shared<style>();
   cree->NOM = cle_provisoire(0);
-  const std::vector<OperationDifferee> operations = {
-      {cle_provisoire(0), 0, cree, "signature"},
-      {cle_provisoire(0), 5, nullptr, ""},
-      {".\x01x", 3, nullptr, ""},
-      {".\x01", 7, nullptr, ""},
-      {cle_provisoire(9), 11, nullptr, ""},
+  CreditsDifferes differes;
+  differes.operations = {{cle_provisoire(0), cree, "signature"}};
+  differes.credits = {
+      {cle_provisoire(0), 5},
+      {".\x01x", 3},
+      {".\x01", 7},
+      {cle_provisoire(9), 11},
   };
   std::vector<std::string> reelles;
-  ASSERT_NO_THROW(reelles = rejouer_operations(etat_styles(), operations,
+  ASSERT_NO_THROW(reelles = rejouer_operations(etat_styles(), differes,
                                                [](const std::string&) { return false; }));
   ASSERT_EQ(reelles.size(), 1u);
   EXPECT_EQ(fiche(reelles[0]).VOLUMEOCTETS, 5);
