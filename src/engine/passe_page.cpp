@@ -531,8 +531,11 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
   // "/cassora.png" and its alt text, in whatever folder the block names.
   const std::string image = texte_image_badge("");
   etat.badge_present = chercher_sans_casse(texte, image) != std::string::npos;
-  if (etat.badge_present && !projet.preferences->lien_badge_autorise)
+  if (etat.badge_present && !projet.preferences->lien_badge_autorise) {
+    // A page analysed ahead keeps its text as read (see traiter_page).
+    if (analyse.differee && analyse.differee->texte_lu.empty()) analyse.differee->texte_lu = texte;
     retirer_badge(texte, projet.projet.nom_dossier_css);
+  }
 
   // A UTF-8 byte-order mark before the first tag is the page's own and stays.
   const std::size_t apres_bom = std::string_view(texte).starts_with("\xEF\xBB\xBF") ? 3 : 0;
@@ -682,8 +685,23 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   const auto liberer = [grande_page](auto& valeur) noexcept {
     if (grande_page) rendre_memoire(valeur);
   };
-  if (PageDifferee* differee = analyse.differee) {
-    differee->texte_lu = etat.texte_page;
+  // A page analysed ahead keeps the text it read, so that its working copy
+  // can be put back should the page be dropped. The text itself is kept,
+  // once the page is done with, however it ends: copied only where the pass
+  // would change it (the badge cut out, which copies it first) or give its
+  // room back (a large page) before then.
+  PageDifferee* const differee = analyse.differee;
+  struct GarderTexteLu {
+    PageDifferee* differee;
+    std::string& texte;
+    ~GarderTexteLu() {
+      // A written page's text is never empty: kept already when not.
+      if (differee && differee->page_ecrite && differee->texte_lu.empty())
+        differee->texte_lu = std::move(texte);
+    }
+  } garder_texte_lu{differee, etat.texte_page};
+  if (differee) {
+    if (grande_page) differee->texte_lu = etat.texte_page;
     // Provisional keys are told apart by a byte the page must not hold.
     differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;
   }

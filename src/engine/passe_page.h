@@ -102,8 +102,10 @@ struct PageDifferee {
   bool a_refaire = false;
   std::vector<LigneRapportPage> lignes;  // report rows, in the order they came
   CreditsDifferes styles;                // credits noted on the registry's copy
-  std::string texte_lu;                  // the working copy's text as it was read
   bool page_ecrite = false;              // the working copy was (or began to be) written
+  // The working copy's text as it was read: set when the pass wrote the
+  // copy (or before, where the pass changes or frees the text).
+  std::string texte_lu;
   // The analysed text, kept when it names provisional keys: written in the
   // page's turn, under the real names.
   bool ecrire = false;

@@ -95,9 +95,21 @@ class PasseParallele : public AnalyseTest {
     });
     fenetres_.rapports.clear();
     fenetres_.messages.clear();
+    if (echec_lent_) {
+      // The pass of the page that holds an hr tag fails, slowly: the
+      // workers meanwhile analyse and write the pages after it.
+      services_page().traiter_balise = [](ProjetAnalyse& p, PageAnalyse& a, int n) {
+        services_page_par_defaut().traiter_balise(p, a, n);
+        if (a.balayage.balise_normalisee.texte_b == "hr") {
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          throw std::runtime_error("echec");
+        }
+      };
+    }
 
     Bilan b;
     b.reussi = analyser_site(projet, page);
+    if (echec_lent_) services_page().traiter_balise = services_page_par_defaut().traiter_balise;
     b.rapports = fenetres_.rapports;
     b.messages = fenetres_.messages;
     for (const auto& e : projet.styles.dico_styles)
@@ -124,7 +136,7 @@ class PasseParallele : public AnalyseTest {
   // One thread, then 2, 3, 4 and 8: the same in every respect.
   void comparer(const Pages& pages) {
     const Bilan un = analyser(pages, 1);
-    const bool reussira = page_cassee_.empty() && copie_cassee_.empty();
+    const bool reussira = page_cassee_.empty() && copie_cassee_.empty() && !echec_lent_;
     ASSERT_EQ(un.reussi, reussira);
     for (const int fils : {2, 3, 4, 8}) {
       const Bilan plusieurs = analyser(pages, fils);
@@ -150,6 +162,7 @@ class PasseParallele : public AnalyseTest {
   int prises_en_avance_ = 0;
   std::string page_cassee_;
   std::string copie_cassee_;
+  bool echec_lent_ = false;  // the pass of a page with an hr tag fails, slowly
   std::string ancienne_feuille_;  // the former sheet, for a former project
   Pages avant_;                   // pages analysed by a run before the one compared
   bool compter_avance_ = true;    // most pages must come from the workers
@@ -288,6 +301,30 @@ TEST_F(PasseParallele, PageThatCannotBeReadEndsTheRunAsOnOneThread) {
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_TRUE(b.messages[0].contains(QString::fromStdString(page_cassee_)));
   EXPECT_EQ(b.fichiers.at(pages[45].first), pages[45].second);
+}
+
+// A page whose pass fails late, once the workers have analysed and written
+// pages after it: the run ends on it as on one thread, and their working
+// copies are put back as they were read, with the program's badge in every
+// other one (their pass cut it out, the user not allowing it).
+TEST_F(PasseParallele, PagesWrittenAheadOfAPageThatFailsArePutBackAsRead) {
+  preferences_.lien_badge_autorise = false;
+  const std::string badge =
+      texte_depart_badge() + "CSScassora/cassora.png\" alt=\"cassora\"></a></div>";
+  Pages pages;
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    pages.emplace_back("p" + n + ".htm",
+                       page_html("", "<p>Texte <b>" + n + "</b> <font color=red>rouge</font></p>" +
+                                         (i % 2 == 0 ? badge : std::string()) +
+                                         (i == 20 ? "<hr>" : "")));
+  }
+  echec_lent_ = true;
+  comparer(pages);
+  const Bilan b = analyser(pages, 4);
+  ASSERT_EQ(b.messages.size(), 1u);
+  EXPECT_TRUE(b.messages[0].contains(QStringLiteral("p20.htm")));
+  for (int i = 21; i < 60; ++i) EXPECT_EQ(b.fichiers.at(pages[i].first), pages[i].second) << i;
 }
 
 // Every page linking a sheet of its own, some in a sub-folder, one sheet
