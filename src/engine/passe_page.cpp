@@ -4,12 +4,16 @@
 // the page text), noter_ (bookkeeping after a handler).
 #include "engine/passe_page.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <unordered_set>
 
@@ -272,19 +276,35 @@ bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_pag
   EtatPassePage& etat = analyse.passe;
   etat.texte_page.clear();
   const fiche_page& page = page_numero(projet.pages, numero_page);
-  std::error_code erreur;
-  const fs::path chemin = chemin_fs(page.chemin_travail);
-  if (!fs::is_regular_file(chemin, erreur)) return false;
-  const auto taille = fs::file_size(chemin, erreur);
-  if (erreur) return false;
-  if (taille == 0) return true;  // an empty page: an empty text, nothing opened
-  std::ifstream entree(chemin, std::ios::binary);
-  if (!entree) return false;
-  etat.texte_page.resize(static_cast<std::size_t>(taille));
-  entree.read(etat.texte_page.data(), static_cast<std::streamsize>(taille));
+  const std::string& chemin = page.chemin_travail;
+  // Only a plain file is read: a folder or a pipe at the page's name is not
+  // (nor waited for). An empty page reads as an empty text, whether or not
+  // it can be opened.
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    struct stat infos;
+    return ::stat(chemin.c_str(), &infos) == 0 && S_ISREG(infos.st_mode) && infos.st_size == 0;
+  }
+  struct stat infos;
+  if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  const auto taille = static_cast<std::size_t>(infos.st_size);
+  etat.texte_page.resize(taille);
+  std::size_t lu = 0;
+  bool ok = true;
+  while (lu < taille) {
+    const ssize_t n = ::read(fd, etat.texte_page.data() + lu, taille - lu);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    lu += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   // A file that shrank since its size was read keeps what could be read.
-  etat.texte_page.resize(static_cast<std::size_t>(entree.gcount()));
-  return !entree.bad();
+  etat.texte_page.resize(lu);
+  return ok;
 }
 
 void retirer_badge(std::string& texte, std::string_view nom_dossier_css) {

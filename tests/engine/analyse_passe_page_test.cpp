@@ -2,6 +2,7 @@
 // and statuses with their report rows, the written page and its preview copy,
 // the text-tag limit, file errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -57,6 +58,26 @@ TEST_F(PassePage, SmallPageIsWrittenWithMarkersTraceAndStatusNouveau) {
 }
 
 // ---- Structure check -------------------------------------------------------------
+
+// What stands at a page's name in the work folder, and whether it reads:
+// a plain file (an empty one as an empty text), never a folder, nor a pipe,
+// which is not waited for.
+TEST_F(PassePage, OnlyPlainFilesAreReadAsPages) {
+  poser_pages({{"p.htm", "<html></html>"}, {"vide.htm", ""}, {"dossier.htm", "x"},
+               {"tube.htm", "x"}, {"absente.htm", "x"}});
+  fs::remove(travail_ / "dossier.htm");
+  fs::create_directories(travail_ / "dossier.htm");
+  fs::remove(travail_ / "tube.htm");
+  ASSERT_EQ(::mkfifo((travail_ / "tube.htm").c_str(), 0600), 0);
+  fs::remove(travail_ / "absente.htm");
+  ProjetAnalyse& projet = projet_analyse_programme();
+  PageAnalyse& page = page_analyse_programme();
+  ASSERT_TRUE(lire_page(projet, page, 0));
+  EXPECT_EQ(etat_passe_page().texte_page, "<html></html>");
+  EXPECT_TRUE(lire_page(projet, page, 1));
+  EXPECT_EQ(etat_passe_page().texte_page, "");
+  for (const int n : {2, 3, 4}) EXPECT_FALSE(lire_page(projet, page, n)) << n;
+}
 
 struct CasStructure {
   const char* nom;
