@@ -16,17 +16,23 @@ namespace cassora {
 bool lire_fichier_dans_tampon(const std::string& chemin, std::string& tampon, std::size_t& taille,
                               int& code) {
   taille = 0;
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe is opened without waiting for a writer, and refused with the rest.
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     code = errno;
+    return false;
+  }
+  struct stat infos;
+  const bool lu = ::fstat(fd, &infos) == 0;
+  if (!lu || !S_ISREG(infos.st_mode)) {
+    code = !lu ? errno : S_ISDIR(infos.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
     return false;
   }
   // Room for one byte more than the file's size, so that the end is seen in
   // the same call; a file that grows meanwhile is read to its end all the
   // same.
-  struct stat infos;
-  std::size_t attendu = 0;
-  if (::fstat(fd, &infos) == 0 && infos.st_size > 0) attendu = static_cast<std::size_t>(infos.st_size);
+  const std::size_t attendu = infos.st_size > 0 ? static_cast<std::size_t>(infos.st_size) : 0;
   if (tampon.size() < attendu + 1) tampon.resize(attendu + 1);
   for (;;) {
     if (taille == tampon.size())

@@ -20,6 +20,9 @@
 
 namespace cassora {
 
+// Only a plain file is read: a folder (EISDIR), a pipe or a device
+// (EINVAL) is refused, a pipe without being waited for.
+
 // Reads the whole file into `texte`; false with `code` set on failure.
 bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code);
 

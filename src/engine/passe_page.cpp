@@ -4,15 +4,12 @@
 // the page text), noter_ (bookkeeping after a handler).
 #include "engine/passe_page.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
@@ -274,37 +271,14 @@ void rapporter_ligne(PageAnalyse& page, LigneRapportPage ligne) {
 
 bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
+  const std::string& chemin = page_numero(projet.pages, numero_page).chemin_travail;
+  // Read over the former page's text, whose room only grows.
+  int code = 0;
+  if (lire_fichier_octets(chemin, etat.texte_page, code)) return true;
+  // An empty page reads as an empty text, whether or not it can be opened.
   etat.texte_page.clear();
-  const fiche_page& page = page_numero(projet.pages, numero_page);
-  const std::string& chemin = page.chemin_travail;
-  // Only a plain file is read: a folder or a pipe at the page's name is not
-  // (nor waited for). An empty page reads as an empty text, whether or not
-  // it can be opened.
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    struct stat infos;
-    return ::stat(chemin.c_str(), &infos) == 0 && S_ISREG(infos.st_mode) && infos.st_size == 0;
-  }
   struct stat infos;
-  if (::fstat(fd, &infos) != 0 || !S_ISREG(infos.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  const auto taille = static_cast<std::size_t>(infos.st_size);
-  etat.texte_page.resize(taille);
-  std::size_t lu = 0;
-  bool ok = true;
-  while (lu < taille) {
-    const ssize_t n = ::read(fd, etat.texte_page.data() + lu, taille - lu);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    lu += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  // A file that shrank since its size was read keeps what could be read.
-  etat.texte_page.resize(lu);
-  return ok;
+  return ::stat(chemin.c_str(), &infos) == 0 && S_ISREG(infos.st_mode) && infos.st_size == 0;
 }
 
 void retirer_badge(std::string& texte, std::string_view nom_dossier_css) {
@@ -705,22 +679,10 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   const auto liberer = [grande_page](auto& valeur) noexcept {
     if (grande_page) rendre_memoire(valeur);
   };
-  // A page analysed ahead keeps the text it read, so that its working copy
-  // can be put back should the page be dropped. The text itself is kept,
-  // once the page is done with, however it ends: copied only where the pass
-  // would change it (the badge cut out, which copies it first) or give its
-  // room back (a large page) before then.
-  PageDifferee* const differee = analyse.differee;
-  struct GarderTexteLu {
-    PageDifferee* differee;
-    std::string& texte;
-    ~GarderTexteLu() {
-      // A written page's text is never empty: kept already when not.
-      if (differee && differee->page_ecrite && differee->texte_lu.empty())
-        differee->texte_lu = std::move(texte);
-    }
-  } garder_texte_lu{differee, etat.texte_page};
-  if (differee) {
+  if (PageDifferee* differee = analyse.differee) {
+    // A page analysed ahead keeps the text it read, taken once its pass is
+    // over (analyser_en_avance); copied first only where the pass frees it
+    // (a large page) or changes it (the badge cut out, which copies it).
     if (grande_page) differee->texte_lu = etat.texte_page;
     // Provisional keys are told apart by a byte the page must not hold.
     differee->styles.creation_permise = etat.texte_page.find('\x01') == std::string::npos;

@@ -481,6 +481,10 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   } catch (...) {
     ok = false;
   }
+  // A page that wrote its working copy keeps the text it read, to put the
+  // copy back should it be dropped (unless its pass kept a copy already).
+  if (r.differee.page_ecrite && r.differee.texte_lu.empty())
+    r.differee.texte_lu = std::move(a.passe.texte_page);
   a.differee = nullptr;
   p.styles.differes = nullptr;
   p.styles.dico_styles.noter_absences(nullptr);
