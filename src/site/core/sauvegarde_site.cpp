@@ -12,24 +12,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/core/demarrage_etat.h"
 #include "app/core/dossier_travail.h"
 #include "app/core/preferences.h"
 #include "app/core/textes.h"
-#include "engine/feuilles_liees.h"
 #include "engine/fenetres_moteur.h"
+#include "engine/feuilles_liees.h"
 #include "engine/fichiers_octets.h"
 #include "engine/passe_parallele.h"
 #include "engine/reecriture_pages.h"
@@ -345,6 +349,71 @@ bool synchroniser_etape(const fs::path& etape, std::error_code& erreur) {
   erreur = std::error_code(code, std::generic_category());
   return false;
 }
+
+// While the save fills the staging folder, the device is asked every few
+// milliseconds to keep what it was given so far. The pages already go to
+// the device as they are written, but a device with a write cache (a
+// virtual disk above all) keeps them in that cache until it is told to
+// flush it: the final sync (synchroniser_etape, which stays the one that
+// makes the save durable) would then wait for the whole site at once.
+// The flush is asked through an unnamed empty file in the staging folder,
+// whose own record is made durable once: syncing it again writes nothing
+// and commits nothing, so it takes no lock the page writes need, and only
+// the device's flush is left. Where such a file cannot be made (a file
+// system without them), the pump does nothing; its failures are the final
+// sync's to meet and report.
+class PompeSynchronisation {
+ public:
+  explicit PompeSynchronisation(const fs::path& etape) : etape_(etape) {
+    try {
+      fil_ = std::thread([this] { pomper(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the final sync does it all.
+    }
+  }
+  PompeSynchronisation(const PompeSynchronisation&) = delete;
+  PompeSynchronisation& operator=(const PompeSynchronisation&) = delete;
+  ~PompeSynchronisation() {
+    {
+      const std::lock_guard verrou(mutex_);
+      arret_ = true;
+    }
+    reveil_.notify_one();
+    if (fil_.joinable()) fil_.join();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds intervalle{20};
+
+  // Waits one interval; false once the save is over.
+  bool attendre(std::unique_lock<std::mutex>& verrou) {
+    return !reveil_.wait_for(verrou, intervalle, [this] { return arret_; });
+  }
+
+  // A save over within the first interval costs nothing more.
+  void pomper() {
+#ifdef O_TMPFILE
+    std::unique_lock verrou(mutex_);
+    if (!attendre(verrou)) return;
+    verrou.unlock();
+    const int fd = ::open(etape_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    bool utile = fd >= 0 && ::fsync(fd) == 0;
+    verrou.lock();
+    while (utile && attendre(verrou)) {
+      verrou.unlock();
+      utile = ::fdatasync(fd) == 0 || errno == EINTR;
+      verrou.lock();
+    }
+    if (fd >= 0) ::close(fd);
+#endif
+  }
+
+  const fs::path etape_;
+  std::mutex mutex_;
+  std::condition_variable reveil_;
+  bool arret_ = false;
+  std::thread fil_;
+};
 
 // Makes the staging folder durable, then puts it in the destination's
 // place in one step (the earlier save, if any, ends in the staging
@@ -958,6 +1027,7 @@ ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
   ecrire_note_etape(options.dossier_travail, etape);
   ResultatSauvegarde r;
   try {
+    const PompeSynchronisation pompe(etape);
     r = remplir_etape(options, sortie, sortie_existe, etape);
   } catch (const std::system_error& e) {
     r = echec(sortie.string(), e.code());
