@@ -44,9 +44,8 @@ static_assert(sizeof(EtatBalise) == sizeof(PolicesLues) + 3 * sizeof(std::string
                                         sizeof(std::size_t) + 2 * alignof(std::string));
 
 void reinitialiser_etat_balise(EtatBalise& etat) {
-  // Field by field rather than from a new state: the stacks and the font
-  // tags read keep their room from page to page (a page reads hundreds of
-  // font tags, which a new state would make room for again, page by page).
+  // Field by field rather than from a new state: the stacks keep their room
+  // from page to page, and the font tags read are kept whole.
   // The room a page far out of the common (thousands of open tags, a base
   // tag of megabytes) made is let go, as a new state would.
   const auto vider = [](auto& valeur) {
@@ -68,8 +67,6 @@ void reinitialiser_etat_balise(EtatBalise& etat) {
   vider(etat.cellules_ouvertes);
   etat.nombre_cellules_ouvertes = 0;
   etat.couleur_texte_document = "#000000";
-  etat.polices_lues.balises.vider();
-  etat.polices_lues.lectures.clear();
 }
 
 // ---- Attributes -------------------------------------------------------------
@@ -447,14 +444,17 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
     valeurs = lue->valeurs;
     jeton = lue->reecrite;
   } else {
-    std::string balise =
-        numero == 0 && lues.lectures.size() < PolicesLues::limite ? jeton : std::string();
+    if (numero == 0 && lues.lectures.size() >= PolicesLues::limite) {
+      lues.balises.vider();
+      lues.lectures.clear();
+    }
+    std::string balise = numero == 0 ? jeton : std::string();
     lire_police(page, nom, jeton, valeurs);
     fiche_police_lue lecture{jeton, valeurs, defauts.police_defaut, defauts.couleur_defaut,
                              jeu_caracteres_declare_page(page)};
     if (numero != 0) {
       lues.lectures[numero - 1] = std::move(lecture);
-    } else if (!balise.empty()) {
+    } else {
       lues.balises.ajouter(std::move(balise), h);
       lues.lectures.push_back(std::move(lecture));
     }

@@ -95,11 +95,14 @@ struct fiche_police_lue {
   std::string jeu_caracteres;  // the charset the page declared then
 };
 
-// The font tags of a page read so far, by their text: a page repeats a few
-// font tags hundreds of times, and each is read once while what its
-// reading depends on stays the same.
+// The font tags read so far, by their text: a page repeats a few font tags
+// hundreds of times, and a site the same ones page after page; each is read
+// once while what its reading depends on stays the same. Kept from page to
+// page (the reading depends on nothing else), and started afresh once it
+// holds `limite` tags, so that a site of many more keeps the ones it is
+// reading now.
 struct PolicesLues {
-  static constexpr std::size_t limite = 256;  // tags kept per page
+  static constexpr std::size_t limite = 1024;
   IndexCles balises;
   std::vector<fiche_police_lue> lectures;  // by the tag's number, less one
 };

@@ -276,7 +276,11 @@ void copier_etat_durable(const ProjetAnalyse& de, const PageAnalyse& page_de,
   vers.ancien_projet = de.ancien_projet;
   vers.substitution = de.substitution;
   vers.preferences = de.preferences;
+  // The font tags the copy read stay its own: their readings hold
+  // whatever the state.
+  PolicesLues polices_lues = std::move(page_vers.balise.polices_lues);
   page_vers = page_de;
+  page_vers.balise.polices_lues = std::move(polices_lues);
   page_vers.differee = nullptr;
   // The scan's placeholder hook works on the values it was installed for.
   if (page_de.balayage.remplacer_par_image)

@@ -320,6 +320,57 @@ TEST_F(BaliseTest, RepeatedFontTagFollowsThePageDefaults) {
     EXPECT_EQ(run(i).format.couleur_texte, couleurs[i]) << i;
 }
 
+// A font tag read on an earlier page reads as the new page says: its
+// default colour, and the charset its face is decoded in. And the same
+// when the tags read so far fill the room kept for them.
+TEST_F(BaliseTest, FontTagReadOnAnEarlierPageFollowsTheNewPage) {
+  struct Cas {
+    std::string_view page;
+    std::string_view couleur, famille;
+  };
+  const std::string_view meta_koi8 =
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">";
+  const Cas cas[] = {
+      {"<body text=\"#333333\"><font color=\"zz\" face=\"\xE1\xE2\">a</font>", "#333333", ""},
+      {"<font color=\"zz\" face=\"\xE1\xE2\">a</font>", "#000000", ""},
+      {"<body text=\"#333333\"><font color=\"zz\" face=\"\xE1\xE2\">a</font>", "#333333", ""},
+  };
+  std::vector<std::string> familles;
+  for (const std::string_view entete : {std::string_view(), meta_koi8, std::string_view()}) {
+    for (const Cas& c : cas) {
+      analyser(std::string(entete) + std::string(c.page) + "<br>");
+      ASSERT_FALSE(gestionnaire.runs.empty()) << c.page;
+      EXPECT_EQ(run(0).format.couleur_texte, c.couleur) << entete << c.page;
+      familles.push_back(run(0).format.famille_police);
+    }
+  }
+  // The face reads alike in one charset, and apart in the other.
+  EXPECT_EQ(familles[0], familles[1]);
+  EXPECT_EQ(familles[0], familles[6]);
+  EXPECT_EQ(familles[3], familles[4]);
+  EXPECT_NE(familles[0], familles[3]);
+
+  // Page after page of tags never met before, past the room kept, then the
+  // first of them again.
+  const auto couleur = [](int i) {
+    char texte[8];
+    std::snprintf(texte, sizeof texte, "#%06X", i * 4099 % 0xFFFFFF);
+    return std::string(texte);
+  };
+  for (int i = 0; i < static_cast<int>(PolicesLues::limite) + 20; i += 10) {
+    std::string page;
+    for (int j = i; j < i + 10; ++j) page += "<font color=\"" + couleur(j) + "\">x</font>";
+    analyser(page + "<br>");
+    ASSERT_EQ(gestionnaire.runs.size(), 10u);
+    for (int j = 0; j < 10; ++j)
+      EXPECT_EQ(run(static_cast<std::size_t>(j)).format.couleur_texte, couleur(i + j));
+  }
+  analyser("<body text=\"#333333\"><font color=\"" + couleur(0) +
+           "\">x</font><font color=\"zz\">y</font><br>");
+  EXPECT_EQ(run(0).format.couleur_texte, couleur(0));
+  EXPECT_EQ(run(1).format.couleur_texte, "#333333");
+}
+
 TEST_F(BaliseTest, StrayFontEndTagRevertsNothing) {
   analyser("<b>a</font>b</b>");
   EXPECT_EQ(run(1).format.graisse, "bold");

@@ -53,10 +53,9 @@ TEST_F(Reinitialisation, StartsFromTheBuiltInState) {
   EXPECT_TRUE(etat_balise().cellules_ouvertes.empty());
   EXPECT_EQ(etat_balise().nombre_cellules_ouvertes, 0u);
   EXPECT_EQ(etat_balise().couleur_texte_document, "#000000");
-  // The font tags read on the page are read again on the next.
-  EXPECT_TRUE(etat_balise().polices_lues.lectures.empty());
-  EXPECT_EQ(etat_balise().polices_lues.balises.taille(), 0u);
-  EXPECT_EQ(etat_balise().polices_lues.balises.numero("<font color=\"red\" class=\"f\">"), 0u);
+  // The font tags read stay: their readings are checked against the page
+  // where they are met again.
+  EXPECT_NE(etat_balise().polices_lues.balises.numero("<font color=\"red\" class=\"f\">"), 0u);
   const EtatAttributs& a = etat_attributs();
   EXPECT_TRUE(a.pile_elements.empty());
   EXPECT_TRUE(a.pile_spans.empty());
