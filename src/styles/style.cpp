@@ -434,7 +434,6 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDiffe
                                             std::vector<StyleRejoue>* creees) {
   std::vector<std::string> reelles;
   for (const OperationDifferee& op : differes.operations) {
-    if (!op.creation) continue;
     // What trouver_ou_creer_style does with a signature, in the page's turn:
     // a page before this one may have created the style meanwhile. The move
     // and the credit come with the page's credits.
