@@ -21,18 +21,21 @@
 // share of pages taken from the workers (en_avance_%), and whether the run
 // left exactly what the run on one thread left (identique: every byte of
 // the work folder, the registry in order with signatures, volumes and page
-// maps, and the page records).
+// maps, and the page records). "cpu_ms" is the processor time of a run,
+// every thread's: beside one thread's, what working on copies costs;
+// "fautes" the page faults of a run (memory touched for the first time).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string_view>
+#include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -40,12 +43,12 @@
 #include "engine/page_analyse.h"
 #include "engine/passe_parallele.h"
 #include "engine/projet_analyse.h"
+#include "moteur_neuf.h"
 #include "site/core/analyse_programme.h"
 #include "site/core/pages.h"
 #include "site/core/scan_site.h"
-#include "styles/style.h"
-#include "moteur_neuf.h"
 #include "site_genere.h"
+#include "styles/style.h"
 
 namespace {
 
@@ -83,6 +86,20 @@ struct Empreinte {
     valeur *= 1099511628211ull;
   }
 };
+
+// What the process used so far, every thread's: processor time, in
+// seconds, and page faults.
+struct Usage {
+  double cpu_s = 0;
+  double fautes = 0;
+};
+
+Usage usage_processus() {
+  struct rusage usage {};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return {};
+  const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return {s(usage.ru_utime) + s(usage.ru_stime), static_cast<double>(usage.ru_minflt)};
+}
 
 // Everything the analysis left: the work folder's files, the registry and
 // the page records.
@@ -136,7 +153,7 @@ void BM_AnalyseSite(benchmark::State& state) {
   for (const auto& [nom, texte] : site.pages) fichiers.push_back({nom, "1 Ko", "01/01/2024"});
 
   projet_analyse_programme().fils_analyse = fils;
-  double total = 0;
+  double total = 0, total_cpu = 0, total_fautes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (const auto& [nom, texte] : site.pages) {
@@ -146,11 +163,15 @@ void BM_AnalyseSite(benchmark::State& state) {
     construire_table_pages(fichiers);
     state.ResumeTiming();
     const auto debut = std::chrono::steady_clock::now();
+    const Usage avant = usage_processus();
     if (!analyser_site(projet_analyse_programme(), page_analyse_programme())) {
       state.SkipWithError("the analysis failed");
       break;
     }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    const Usage apres = usage_processus();
+    total_cpu += apres.cpu_s - avant.cpu_s;
+    total_fautes += apres.fautes - avant.fautes;
   }
   projet_analyse_programme().fils_analyse = 0;
   const double par_run = total / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
@@ -164,6 +185,9 @@ void BM_AnalyseSite(benchmark::State& state) {
     state.counters["vs_1_fil"] = runs_un_fil()[cle].temps_median() / par_run;
     state.counters["identique"] = runs_un_fil()[cle].empreinte == empreinte ? 1 : 0;
   }
+  const auto iterations = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  state.counters["cpu_ms"] = 1000.0 * total_cpu / iterations;
+  state.counters["fautes"] = total_fautes / iterations;
   state.counters["fils"] =
       fils_pour_taches(fils, static_cast<std::size_t>(nombre),
                        static_cast<std::size_t>(projet_analyse_programme().pages_par_fil));

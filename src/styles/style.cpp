@@ -304,13 +304,31 @@ std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run,
     if (fiche && fiche->NOUVEAU) etat.page_nouveaux_styles = true;
     return fiche != nullptr;
   };
+  CreditsDifferes* differes = etat.differes;
   if (const auto it = etat.dico_signatures.find(signature, hachage);
-      it != etat.dico_signatures.end() && crediter_connu(it->second))
-    return it->second;
+      it != etat.dico_signatures.end()) {
+    const std::string& cle = it->second;
+    if (!differes) {
+      if (crediter_connu(cle)) return cle;
+    } else {
+      // On a copy of the registry, a key credited before on the page needs
+      // no look-up: the copy is the same all through the page's pass.
+      NotesCredits& notes = differes->notes;
+      const NotesCredits::Credite* credite = notes.credite(&cle);
+      if (!credite) {
+        if (style* fiche = etat.dico_styles.fiche(cle, false))
+          credite = notes.retenir({&cle, fiche, notes.rang(cle)});
+      }
+      if (credite) {
+        noter_credit_rang(*differes, credite->rang, run.longueur_texte, !run.passe_apercu);
+        if (credite->fiche->NOUVEAU) etat.page_nouveaux_styles = true;
+        return cle;
+      }
+    }
+  }
 
   // On a copy of the registry, a style the page created already: the page
   // keeps its new styles beside the copy, which it leaves as it was.
-  CreditsDifferes* differes = etat.differes;
   if (const std::size_t n =
           differes ? differes->signatures_provisoires.numero(signature, hachage) : 0;
       n != 0) {
@@ -388,21 +406,67 @@ std::string remplacer_cles_provisoires(std::string_view texte,
   return resultat;
 }
 
-NotesCredits::Touche& NotesCredits::toucher(std::string_view cle) {
-  if (const std::size_t numero = cles_.numero(cle); numero != 0) return touches_[numero - 1];
+std::size_t NotesCredits::rang(std::string_view cle) {
+  if (const std::size_t numero = cles_.numero(cle); numero != 0) return numero - 1;
   cles_.ajouter(std::string(cle));
-  return touches_.emplace_back();
+  touches_.emplace_back();
+  return touches_.size() - 1;
+}
+
+namespace {
+
+std::size_t case_credite(const std::string* cle, std::size_t masque) noexcept {
+  const auto a = reinterpret_cast<std::uintptr_t>(cle);
+  return static_cast<std::size_t>((a >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & masque;
+}
+
+}  // namespace
+
+const NotesCredits::Credite* NotesCredits::credite(const std::string* cle) const noexcept {
+  if (nombre_credites_ == 0) return nullptr;
+  const std::size_t masque = credites_.size() - 1;
+  for (std::size_t i = case_credite(cle, masque);; i = (i + 1) & masque) {
+    const Credite& c = credites_[i];
+    if (c.cle == cle) return &c;
+    if (c.cle == nullptr) return nullptr;
+  }
+}
+
+NotesCredits::Credite* NotesCredits::placer(const Credite& credite) noexcept {
+  const std::size_t masque = credites_.size() - 1;
+  std::size_t i = case_credite(credite.cle, masque);
+  while (credites_[i].cle != nullptr) i = (i + 1) & masque;
+  credites_[i] = credite;
+  return &credites_[i];
+}
+
+const NotesCredits::Credite* NotesCredits::retenir(const Credite& credite) {
+  if ((nombre_credites_ + 1) * 2 > credites_.size()) {
+    std::vector<Credite> anciennes(std::max<std::size_t>(64, credites_.size() * 2));
+    credites_.swap(anciennes);
+    for (const Credite& c : anciennes)
+      if (c.cle != nullptr) placer(c);
+  }
+  ++nombre_credites_;
+  return placer(credite);
 }
 
 void NotesCredits::vider() noexcept {
   cles_.vider();
   touches_.clear();
+  if (nombre_credites_ != 0) std::fill(credites_.begin(), credites_.end(), Credite{});
+  nombre_credites_ = 0;
 }
 
 void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
                   bool au_volume) {
+  noter_credit_rang(differes, differes.notes.rang(cle), longueur, au_volume);
+}
+
+void noter_credit_rang(CreditsDifferes& differes, std::size_t rang, double longueur,
+                       bool au_volume) {
   NotesCredits& notes = differes.notes;
-  NotesCredits::Touche& touche = notes.toucher(cle);
+  NotesCredits::Touche& touche = notes.touche(rang);
   touche.dernier_contact = notes.contacts++;
   if (!au_volume) return;
   // Whole numbers below 2^52 add up exactly, in any order.

@@ -168,17 +168,34 @@ class NotesCredits {
     std::size_t dernier_contact = 0;
     double volume = 0;
   };
-  // The key's entry, added at the end when the page had not touched it.
-  Touche& toucher(std::string_view cle);
+  // The key's rank, the key added at the end when the page had not touched
+  // it.
+  std::size_t rang(std::string_view cle);
   std::size_t nombre() const noexcept { return touches_.size(); }
   const std::string& cle(std::size_t rang) const { return cles_.cle(rang + 1); }
   const Touche& touche(std::size_t rang) const { return touches_[rang]; }
+  Touche& touche(std::size_t rang) { return touches_[rang]; }
   std::size_t contacts = 0;
   void vider() noexcept;
+
+  // The styles the page credited under a key of the signature index of the
+  // registry's copy, by the address of that key: a page's pass leaves the
+  // copy as it is, so that the address stands for the key, and the record
+  // found under it stays, for the whole pass. Emptied with the notes.
+  struct Credite {
+    const std::string* cle = nullptr;
+    style* fiche = nullptr;
+    std::size_t rang = 0;
+  };
+  const Credite* credite(const std::string* cle) const noexcept;
+  const Credite* retenir(const Credite& credite);
 
  private:
   IndexCles cles_;
   std::vector<Touche> touches_;  // by key number less one
+  std::vector<Credite> credites_;  // open addressing by address, at most half full
+  std::size_t nombre_credites_ = 0;
+  Credite* placer(const Credite& credite) noexcept;
 };
 
 // The provisional key of the n-th style a page analysed ahead of its turn
@@ -347,6 +364,9 @@ std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run,
 // (longueur_inexacte).
 void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
                   bool au_volume);
+// The same for the key of that rank in the page's notes.
+void noter_credit_rang(CreditsDifferes& differes, std::size_t rang, double longueur,
+                       bool au_volume);
 
 // Puts a page's operations in summed form, which leaves a registry exactly
 // as the operations one by one do, with one move per style: first the

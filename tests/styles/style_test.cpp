@@ -439,6 +439,38 @@ TEST_F(RegistreTest, SummedCreditsLeaveTheRegistryAsCreditsOneByOne) {
   EXPECT_TRUE(autre.longueur_inexacte);
 }
 
+// A worker keeps its notes from page to page. Between two pages its copy of
+// the registry may give a signature another style, in the same entry of the
+// signature index: the next page credits that style, not the one the page
+// before it credited.
+TEST_F(RegistreTest, ACopyThatChangesBetweenPagesIsCreditedAsItNowStands) {
+  const std::string rouge = style_du_run("Arial", "red", 1);
+  const std::string bleu = style_du_run("Arial", "blue", 1);
+  EtatStyles copie = etat_styles();
+  CreditsDifferes page1;
+  copie.differes = &page1;
+  for (double longueur : {2.0, 3.0}) {
+    RunAStyler run = run_texte("Arial", "red", longueur);
+    EXPECT_EQ(trouver_ou_creer_style(copie, run), rouge);
+  }
+  resumer_operations(page1);
+  ASSERT_EQ(page1.credits.size(), 1u);
+  EXPECT_EQ(page1.credits[0].cle, rouge);
+  EXPECT_EQ(page1.credits[0].longueur, 5);
+
+  // The red signature now names the blue style, in place.
+  copie.dico_signatures.insert_or_assign(signature_style(fiche(rouge)), bleu);
+  CreditsDifferes page2;
+  std::swap(page2.notes, page1.notes);  // the worker's notes, emptied
+  copie.differes = &page2;
+  RunAStyler run = run_texte("Arial", "red", 4);
+  EXPECT_EQ(trouver_ou_creer_style(copie, run), bleu);
+  resumer_operations(page2);
+  ASSERT_EQ(page2.credits.size(), 1u);
+  EXPECT_EQ(page2.credits[0].cle, bleu);
+  EXPECT_EQ(page2.credits[0].longueur, 4);
+}
+
 // Styles a page creates on a copy of the registry are kept beside it under
 // provisional keys: the same formatting again finds its style there, the
 // copy's own tables stay as they were, and the page's turn, replaying the
