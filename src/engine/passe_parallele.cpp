@@ -363,7 +363,20 @@ struct Ouvrier : Instantane {
   std::uint64_t generation = sans_copie;
   Ajouts ajouts;  // what the copy holds beyond the state it was copied from
   NotesCredits notes;  // a page's credits as they come: room kept from page to page
+  // The text a page the worker finished had read, for the next page to be
+  // read into: a page keeps the text it read until it is finished, and
+  // room taken afresh for every page is written twice (cleared, then read).
+  std::string texte_libre;
 };
+
+// A finished page's text kept for the worker's next read, the longest since
+// that read (the read then clears the less); not the room of a large page,
+// which goes back to the system.
+void garder_texte_libre(Ouvrier& ouvrier, std::string& texte) {
+  constexpr std::size_t taille_max = 1024 * 1024;
+  if (texte.size() > ouvrier.texte_libre.size() && texte.capacity() <= taille_max)
+    ouvrier.texte_libre.swap(texte);
+}
 
 // Lets the worker's copies of the state go, its page table and its notes'
 // room kept.
@@ -487,8 +500,11 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   }
   // A page that wrote its working copy keeps the text it read, to put the
   // copy back should it be dropped (unless its pass kept a copy already).
-  if (r.differee.page_ecrite && r.differee.texte_lu.empty())
+  if (r.differee.page_ecrite && r.differee.texte_lu.empty()) {
     r.differee.texte_lu = std::move(a.passe.texte_page);
+    a.passe.texte_page.clear();
+    a.passe.texte_page.swap(ouvrier.texte_libre);
+  }
   a.differee = nullptr;
   p.styles.differes = nullptr;
   p.styles.dico_styles.noter_absences(nullptr);
@@ -762,6 +778,8 @@ bool PassePages::Etat::finir_une(std::unique_lock<std::mutex>& verrou, int ouvri
   } catch (...) {
     ok = false;  // out of memory: the page's copy is not written
   }
+  if (ouvrier >= 0)
+    garder_texte_libre(*ouvriers[static_cast<std::size_t>(ouvrier)], f.resultat->differee.texte_lu);
   f.resultat.reset();
   verrou.lock();
   if (!ok && (echec_finition < 0 || f.numero < echec_finition)) echec_finition = f.numero;
