@@ -292,6 +292,8 @@ class TestRedemarrage : public QObject {
   // preview lands on the page's edge: its release makes no Local selection.
   void pressOnThePreviewEdgeMakesNoLocalSelection() {
     QCOMPARE(etat_principal().mode_travail, mode::local);
+    // The page the Local tab loaded binds its events once it has loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(etat_apercu().evenements_lies == mode::local, 30000);
     QWebEnginePage* page = fenetre_apercu()->navigateur()->page();
     const QString selectionner_et_relacher = QStringLiteral(R"JS(function (x) {
       var r = document.createRange();
