@@ -20,10 +20,9 @@
 
 namespace cassora {
 
+// Reads the whole file into `texte`; false with `code` set on failure.
 // Only a plain file is read: a folder (EISDIR), a pipe or a device
 // (EINVAL) is refused, a pipe without being waited for.
-
-// Reads the whole file into `texte`; false with `code` set on failure.
 bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code);
 
 // Reads the whole file into the first `taille` bytes of `tampon`, which

@@ -266,6 +266,23 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
   return fiche;
 }
 
+// crediter for a key of the signature index, whose absence is not noted. On
+// a copy of the registry, a key credited before on the page needs no
+// look-up: the copy is the same all through the page's pass.
+const style* crediter_signature(EtatStyles& etat, const std::string& cle, const RunAStyler& run) {
+  CreditsDifferes* differes = etat.differes;
+  if (!differes) return crediter(etat, cle, run, false);
+  NotesCredits& notes = differes->notes;
+  const NotesCredits::Credite* credite = notes.credite(&cle);
+  if (!credite) {
+    style* fiche = etat.dico_styles.fiche(cle, false);
+    if (!fiche) return nullptr;
+    credite = notes.retenir({&cle, fiche, notes.rang(cle)});
+  }
+  noter_credit_rang(*differes, credite->rang, run.longueur_texte, !run.passe_apercu);
+  return credite->fiche;
+}
+
 }  // namespace
 
 std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
@@ -299,43 +316,24 @@ std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run,
   // copy of the registry such a key need not be noted as looked up in vain:
   // the page's turn looks the signature up again (rejouer_operations), and
   // finds whatever a page before it has since given that key.
-  const auto crediter_connu = [&](std::string_view cle) {
-    const style* fiche = crediter(etat, cle, run, false);
+  const auto connu = [&](const style* fiche) {
     if (fiche && fiche->NOUVEAU) etat.page_nouveaux_styles = true;
     return fiche != nullptr;
   };
-  CreditsDifferes* differes = etat.differes;
   if (const auto it = etat.dico_signatures.find(signature, hachage);
-      it != etat.dico_signatures.end()) {
-    const std::string& cle = it->second;
-    if (!differes) {
-      if (crediter_connu(cle)) return cle;
-    } else {
-      // On a copy of the registry, a key credited before on the page needs
-      // no look-up: the copy is the same all through the page's pass.
-      NotesCredits& notes = differes->notes;
-      const NotesCredits::Credite* credite = notes.credite(&cle);
-      if (!credite) {
-        if (style* fiche = etat.dico_styles.fiche(cle, false))
-          credite = notes.retenir({&cle, fiche, notes.rang(cle)});
-      }
-      if (credite) {
-        noter_credit_rang(*differes, credite->rang, run.longueur_texte, !run.passe_apercu);
-        if (credite->fiche->NOUVEAU) etat.page_nouveaux_styles = true;
-        return cle;
-      }
-    }
-  }
+      it != etat.dico_signatures.end() && connu(crediter_signature(etat, it->second, run)))
+    return it->second;
 
   // On a copy of the registry, a style the page created already: the page
   // keeps its new styles beside the copy, which it leaves as it was.
+  CreditsDifferes* differes = etat.differes;
   if (const std::size_t n =
           differes ? differes->signatures_provisoires.numero(signature, hachage) : 0;
       n != 0) {
     // The key is kept for the caller until the next such run of the thread.
     thread_local std::string cle;
     cle = cle_provisoire(n - 1);
-    if (crediter_connu(cle)) return cle;
+    if (connu(crediter(etat, cle, run, false))) return cle;
   }
 
   // New signature: the next free name. On a copy of the registry the name
@@ -417,7 +415,7 @@ namespace {
 
 std::size_t case_credite(const std::string* cle, std::size_t masque) noexcept {
   const auto a = reinterpret_cast<std::uintptr_t>(cle);
-  return static_cast<std::size_t>((a >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & masque;
+  return static_cast<std::size_t>((a >> 4) * facteur_hachage >> 20) & masque;
 }
 
 }  // namespace
