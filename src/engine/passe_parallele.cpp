@@ -31,6 +31,7 @@
 #include "engine/passe_page.h"
 #include "engine/projet_analyse.h"
 #include "engine/substitution_images.h"
+#include "engine/tas_fil.h"
 
 namespace cassora {
 
@@ -817,6 +818,9 @@ bool PassePages::Etat::faire_tache(std::unique_lock<std::mutex>& verrou) {
 
 void PassePages::Etat::boucle(int k) {
   Ouvrier& ouvrier = *ouvriers[static_cast<std::size_t>(k)];
+  // The records the pages keep (their traces above all) fill the workers'
+  // heaps: they take their memory in large pages where the system can.
+  preparer_tas_fil();
   // A page's pass reads and writes the record of that page only, which the
   // worker sets before each pass: the other records stay empty. The table
   // is made here, on the worker's thread, while the run goes on (the run
