@@ -39,6 +39,7 @@
 #include "engine/passe_page.h"
 #include "engine/passe_parallele.h"
 #include "engine/projet_analyse.h"
+#include "engine/tas_fil.h"
 #include "engine/tidy.h"
 #include "styles/dictionnaire.h"
 #include "styles/outils_texte.h"
@@ -769,6 +770,9 @@ class AtelierPages {
 
  private:
   void travailler(int nombre_pages) {
+    // Each page's text is made in the worker's heap: it takes its memory in
+    // large pages where the system can.
+    preparer_tas_fil();
     EtatFusion fusion;
     ClassesFinales classes;
     std::string tampon;
