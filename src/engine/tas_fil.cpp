@@ -1,78 +1,92 @@
 // The heap of a worker thread, in large pages. See tas_fil.h.
 #include "engine/tas_fil.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <sys/mman.h>
-
-#include <cstdio>
-#include <cstring>
-#include <vector>
 #endif
 
 namespace cassora {
 
-#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-
 namespace {
 
-// The size of a thread's heap region in glibc: twice the largest threshold
-// above which it maps a block by itself (4 MB times the size of a long).
-constexpr std::uintptr_t taille_region = 2 * 4 * 1024 * 1024 * sizeof(long);
-
-// A mapping of the region: opened (read and write) or only reserved.
-struct Morceau {
-  std::uintptr_t debut = 0;
-  std::uintptr_t fin = 0;
-  bool ouvert = false;
-};
-
-// The mappings of [debut, debut + taille_region), in address order; false
-// unless they are a thread's heap region as glibc makes it: private
-// anonymous mappings with no gap between them, the first opened and
-// starting at `debut`, each either opened or reserved, the last ending at
-// the region's end.
-bool lire_region(std::uintptr_t debut, std::vector<Morceau>& morceaux) {
-  const std::uintptr_t fin = debut + taille_region;
-  std::FILE* cartes = std::fopen("/proc/self/maps", "re");
-  if (!cartes) return false;
-  char ligne[512];
-  bool conforme = true;
-  bool debut_de_ligne = true;
-  while (conforme && std::fgets(ligne, sizeof ligne, cartes)) {
-    // The rest of a line longer than the buffer (a long file name) is
-    // passed over.
-    const bool suite = !debut_de_ligne;
-    debut_de_ligne = std::strchr(ligne, '\n') != nullptr;
-    if (suite) continue;
-    unsigned long de = 0, a = 0, decalage = 0, noeud = 0;
-    char droits[5] = {};
-    int lu = 0;
-    if (std::sscanf(ligne, "%lx-%lx %4s %lx %*x:%*x %lu %n", &de, &a, droits, &decalage, &noeud,
-                    &lu) < 5)
-      continue;
-    if (a <= debut) continue;
-    if (de >= fin) break;
-    // Anonymous: no file, and no name but the one a C library may give its
-    // arenas.
-    const char* nom = ligne + lu;
-    const bool anonyme = noeud == 0 && (*nom == '\n' || *nom == '\0' || *nom == '[');
-    const bool ouvert = std::strcmp(droits, "rw-p") == 0;
-    const bool reserve = std::strcmp(droits, "---p") == 0;
-    const std::uintptr_t attendu = morceaux.empty() ? debut : morceaux.back().fin;
-    conforme = anonyme && (ouvert || reserve) && de == attendu && a <= fin &&
-               (ouvert || !morceaux.empty());
-    morceaux.push_back({de, a, ouvert});
+// The next field of a mappings line (up to a blank), taken off the line.
+std::string_view champ_suivant(std::string_view& ligne) {
+  const std::size_t debut = ligne.find_first_not_of(' ');
+  if (debut == std::string_view::npos) {
+    ligne = {};
+    return {};
   }
-  std::fclose(cartes);
-  return conforme && !morceaux.empty() && morceaux.back().fin == fin;
+  ligne.remove_prefix(debut);
+  const std::size_t fin = std::min(ligne.find(' '), ligne.size());
+  const std::string_view champ = ligne.substr(0, fin);
+  ligne.remove_prefix(fin);
+  return champ;
+}
+
+bool lire_hexa(std::string_view texte, std::uintptr_t& valeur) {
+  const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur, 16);
+  return erreur == std::errc() && fin == texte.data() + texte.size();
 }
 
 }  // namespace
 
+std::vector<MorceauTas> lire_region_tas(std::string_view cartes, std::uintptr_t debut,
+                                        std::uintptr_t taille) {
+  const std::uintptr_t fin = debut + taille;
+  std::vector<MorceauTas> morceaux;
+  while (!cartes.empty()) {
+    const std::size_t fin_ligne = std::min(cartes.find('\n'), cartes.size());
+    std::string_view ligne = cartes.substr(0, fin_ligne);
+    cartes.remove_prefix(std::min(fin_ligne + 1, cartes.size()));
+    // "debut-fin droits decalage peripherique noeud [nom]"
+    const std::string_view plage = champ_suivant(ligne);
+    const std::string_view droits = champ_suivant(ligne);
+    champ_suivant(ligne);  // offset
+    champ_suivant(ligne);  // device
+    const std::string_view noeud = champ_suivant(ligne);
+    const std::size_t debut_nom = ligne.find_first_not_of(' ');
+    const std::string_view nom =
+        debut_nom == std::string_view::npos ? std::string_view() : ligne.substr(debut_nom);
+    const std::size_t tiret = plage.find('-');
+    std::uintptr_t de = 0, a = 0;
+    if (tiret == std::string_view::npos || !lire_hexa(plage.substr(0, tiret), de) ||
+        !lire_hexa(plage.substr(tiret + 1), a))
+      return {};
+    if (a <= debut) continue;
+    if (de >= fin) break;
+    // Anonymous: no file, and no name but the one a C library may give its
+    // arenas (not the first thread's heap, nor a stack).
+    const bool anonyme = noeud == "0" && (nom.empty() || nom.starts_with("[anon:"));
+    const bool ouvert = droits == "rw-p";
+    const bool reserve = droits == "---p";
+    const std::uintptr_t attendu = morceaux.empty() ? debut : morceaux.back().fin;
+    // Opened room after reserved room is not a heap's (a stack above its
+    // guard page, say).
+    const bool apres_reserve = !morceaux.empty() && !morceaux.back().ouvert;
+    if (!anonyme || !(ouvert || reserve) || de != attendu || a > fin ||
+        (ouvert ? apres_reserve : morceaux.empty()))
+      return {};
+    morceaux.push_back({de, a, ouvert});
+  }
+  if (morceaux.empty() || morceaux.back().fin != fin) return {};
+  return morceaux;
+}
+
+#if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+
 bool preparer_tas_fil() noexcept {
+  // The size of a thread's heap region in glibc: twice the largest
+  // threshold above which it maps a block by itself (4 MB times the size
+  // of a long).
+  constexpr std::uintptr_t taille_region = 2 * 4 * 1024 * 1024 * sizeof(long);
   // The region the thread's heap gives a small block from; the one the
   // thread prepared last needs nothing more.
   thread_local std::uintptr_t preparee = 0;
@@ -82,15 +96,18 @@ bool preparer_tas_fil() noexcept {
   std::free(bloc);
   if (debut == preparee) return true;
   try {
-    std::vector<Morceau> morceaux;
-    if (!lire_region(debut, morceaux)) return false;
+    std::ifstream fichier("/proc/self/maps", std::ios::binary);
+    const std::string cartes((std::istreambuf_iterator<char>(fichier)),
+                             std::istreambuf_iterator<char>());
+    const std::vector<MorceauTas> morceaux = lire_region_tas(cartes, debut, taille_region);
+    if (morceaux.empty()) return false;
     // Marked first: the room opened next is then faulted in large pages.
     if (::madvise(reinterpret_cast<void*>(debut), taille_region, MADV_HUGEPAGE) != 0) return false;
     // The reserved room opened now, in one piece with the rest: a large
     // page is only given where the mapping holds all of it, and the heap
     // opens its room a few small pages at a time. Opening it takes no
     // memory until the heap writes there.
-    for (const Morceau& morceau : morceaux)
+    for (const MorceauTas& morceau : morceaux)
       if (!morceau.ouvert && ::mprotect(reinterpret_cast<void*>(morceau.debut),
                                         morceau.fin - morceau.debut, PROT_READ | PROT_WRITE) != 0)
         return false;

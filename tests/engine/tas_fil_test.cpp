@@ -17,6 +17,60 @@
 namespace cassora::test {
 namespace {
 
+// Which mappings make a thread's heap region, read from a process's
+// mappings: a region of 64 MB from 0x7f0000000000, among other mappings.
+TEST(TasFilTest, OnlyAHeapRegionAsTheLibraryMakesItIsTaken) {
+  constexpr std::uintptr_t debut = 0x7f0000000000, taille = 0x4000000;
+  const std::string avant =
+      "55d000000000-55d000021000 rw-p 00000000 00:00 0                          [heap]\n"
+      "7effff000000-7f0000000000 ---p 00000000 00:00 0 \n";
+  const std::string apres =
+      "7f0004000000-7f0004200000 r-xp 00000000 fe:01 1234  /usr/lib/libc.so.6\n";
+  const auto ligne = [](const char* plage, const char* droits, const char* fin = "0 ") {
+    return std::string(plage) + " " + droits + " 00000000 00:00 " + fin + "\n";
+  };
+  const MorceauTas ouvert{0x7f0000000000, 0x7f0000021000, true};
+  const MorceauTas reserve{0x7f0000021000, 0x7f0004000000, false};
+  const MorceauTas tout{0x7f0000000000, 0x7f0004000000, true};
+  struct Cas {
+    const char* nom;
+    std::string cartes;
+    std::vector<MorceauTas> attendus;
+  };
+  const std::vector<Cas> cas = {
+      {"opened, then reserved",
+       ligne("7f0000000000-7f0000021000", "rw-p") + ligne("7f0000021000-7f0004000000", "---p"),
+       {ouvert, reserve}},
+      {"opened whole", ligne("7f0000000000-7f0004000000", "rw-p"), {tout}},
+      {"named by the library",
+       ligne("7f0000000000-7f0000021000", "rw-p", "0  [anon: glibc: malloc arena]") +
+           ligne("7f0000021000-7f0004000000", "---p", "0  [anon: glibc: malloc arena]"),
+       {ouvert, reserve}},
+      {"the first thread's heap", ligne("7f0000000000-7f0004000000", "rw-p", "0  [heap]"), {}},
+      {"a stack", ligne("7f0000000000-7f0004000000", "rw-p", "0  [stack]"), {}},
+      {"a file", "7f0000000000-7f0004000000 rw-p 00000000 fe:01 1234  /tmp/donnees\n", {}},
+      {"shared", ligne("7f0000000000-7f0004000000", "rw-s"), {}},
+      {"read only", ligne("7f0000000000-7f0004000000", "r--p"), {}},
+      {"reserved at its start",
+       ligne("7f0000000000-7f0000001000", "---p") + ligne("7f0000001000-7f0004000000", "rw-p"),
+       {}},
+      {"opened after reserved (a stack above its guard page)",
+       ligne("7f0000000000-7f0000021000", "rw-p") + ligne("7f0000021000-7f0000022000", "---p") +
+           ligne("7f0000022000-7f0004000000", "rw-p"),
+       {}},
+      {"a gap",
+       ligne("7f0000000000-7f0000021000", "rw-p") + ligne("7f0000022000-7f0004000000", "---p"),
+       {}},
+      {"short of the region's end", ligne("7f0000000000-7f0000021000", "rw-p"), {}},
+      {"past the region's end", ligne("7f0000000000-7f0008000000", "rw-p"), {}},
+      {"from before the region", ligne("7effff000000-7f0004000000", "rw-p"), {}},
+      {"nothing there", "", {}},
+  };
+  for (const Cas& c : cas) {
+    EXPECT_EQ(lire_region_tas(avant + c.cartes + apres, debut, taille), c.attendus) << c.nom;
+  }
+}
+
 #if defined(__linux__) && defined(__GLIBC__)
 
 constexpr std::uintptr_t taille_region = 2 * 4 * 1024 * 1024 * sizeof(long);
