@@ -83,9 +83,10 @@ std::vector<MorceauTas> lire_region_tas(std::string_view cartes, std::uintptr_t 
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
 
 bool preparer_tas_fil() noexcept {
-  // The size of a thread's heap region in glibc: twice the largest
-  // threshold above which it maps a block by itself (4 MB times the size
-  // of a long).
+  // The size of a thread's heap region in glibc on a 64-bit system: twice
+  // the largest threshold above which it maps a block by itself (4 MB times
+  // the size of a long). Elsewhere the regions are smaller, and none is
+  // found at this size.
   constexpr std::uintptr_t taille_region = 2 * 4 * 1024 * 1024 * sizeof(long);
   // The region the thread's heap gives a small block from; the one the
   // thread prepared last needs nothing more.
