@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
+
+#include "engine/fichiers_octets.h"
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <sys/mman.h>
@@ -97,9 +97,9 @@ bool preparer_tas_fil() noexcept {
   std::free(bloc);
   if (debut == preparee) return true;
   try {
-    std::ifstream fichier("/proc/self/maps", std::ios::binary);
-    const std::string cartes((std::istreambuf_iterator<char>(fichier)),
-                             std::istreambuf_iterator<char>());
+    std::string cartes;
+    int code = 0;
+    if (!lire_fichier_octets("/proc/self/maps", cartes, code)) return false;
     const std::vector<MorceauTas> morceaux = lire_region_tas(cartes, debut, taille_region);
     if (morceaux.empty()) return false;
     // Marked first: the room opened next is then faulted in large pages.
