@@ -954,13 +954,14 @@ bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom,
     if (maintenant > ouvertures(debut.ouvertures_balises, i)) return false;
     ouvert_dehors = maintenant > 0;
   }
-  if (t == "font" || t == "basefont") {
+  if (cles_egales(t, "font") || cles_egales(t, "basefont")) {
     if (etat.pile_polices.size() > debut.pile_polices.size()) return false;
     ouvert_dehors = ouvert_dehors || !etat.pile_polices.empty();
   }
   const auto& elements = page.attributs.pile_elements;
-  const auto element = std::find_if(elements.rbegin(), elements.rend(),
-                                    [t](const fiche_pile_element& e) { return e.balise_pile == t; });
+  const auto element =
+      std::find_if(elements.rbegin(), elements.rend(),
+                   [t](const fiche_pile_element& e) { return cles_egales(e.balise_pile, t); });
   if (element != elements.rend()) {
     if (static_cast<std::size_t>(elements.rend() - element) > debut.pile_elements.size())
       return false;
@@ -1004,7 +1005,7 @@ bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise
   if (etat.nombre_cellules_ouvertes != 0 &&
       cellule_interieure(etat).profondeur_table == etat.tables_ouvertes.size()) {
     // A cell's end tag of another name (</td> in a th) does not end it.
-    if (nom.starts_with('/') && nom.substr(1) == cellule_interieure(etat).nom)
+    if (nom.starts_with('/') && cles_egales(nom.substr(1), cellule_interieure(etat).nom))
       fermer_cellule(page, true);
     else if (nature.finit_cellule)
       fermer_cellule(page, false);
@@ -1169,7 +1170,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);
   // A quirks-mode table takes the body's colour, however the body got it.
-  if (nom == "body") etat.couleur_texte_document = format.format_courant.couleur_texte;
+  if (cles_egales(nom, "body")) etat.couleur_texte_document = format.format_courant.couleur_texte;
   if (cellule_ouverte) noter_etat_formatage(analyse, cellule_interieure(etat).apres);
 }
 

@@ -523,8 +523,12 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
 
   // The program's badge: noted, and cut out when the user does not allow it.
   // "/cassora.png" and its alt text, in whatever folder the block names.
+  // Both searches below go from one caseless byte rarer in a page than the
+  // first one of what they look for (its "." and the "!" of "<!DOCTYPE"):
+  // they cover the whole page when it holds neither.
   const std::string image = texte_image_badge("");
-  etat.badge_present = chercher_sans_casse(texte, image) != std::string::npos;
+  etat.badge_present =
+      chercher_sans_casse_par(texte, image, 0, image.find('.')) != std::string::npos;
   if (etat.badge_present && !projet.preferences->lien_badge_autorise) {
     // A page analysed ahead keeps its text as read (see traiter_page).
     if (analyse.differee && analyse.differee->texte_lu.empty()) analyse.differee->texte_lu = texte;
@@ -547,7 +551,7 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
   // XHTML unless the project keeps HTML and the page declares HTML 4.01.
   etat.page_xhtml = true;
   if (!projet.projet.convertir_xhtml) {
-    const std::size_t d = chercher_sans_casse(texte, "<!DOCTYPE");
+    const std::size_t d = chercher_sans_casse_par(texte, "<!DOCTYPE", 0, 1);
     if (d != std::string::npos) {
       const std::size_t fin = texte.find('>', d);
       if (fin != std::string::npos) {
