@@ -269,6 +269,7 @@ void copier_etat_durable(const ProjetAnalyse& de, const PageAnalyse& page_de,
                          ProjetAnalyse& vers, PageAnalyse& page_vers) {
   vers.projet = de.projet;
   vers.styles = de.styles;
+  vers.styles.fiches_signatures.clear();  // the copy's own, filled by its pages
   vers.familles = de.familles;
   vers.valeurs_css = de.valeurs_css;
   vers.regles_css = de.regles_css;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -266,21 +267,41 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
   return fiche;
 }
 
-// crediter for a key of the signature index, whose absence is not noted. On
-// a copy of the registry, a key credited before on the page needs no
-// look-up: the copy is the same all through the page's pass.
-const style* crediter_signature(EtatStyles& etat, const std::string& cle, const RunAStyler& run) {
+// A style credited under a key of the signature index, and whether it was
+// created in this run; no record when the registry does not hold the key.
+struct StyleCredite {
+  const style* fiche = nullptr;
+  bool nouveau = false;
+};
+
+// crediter for the key of an entry of the signature index, whose absence is
+// not noted. On a copy of the registry, a key credited before on the page
+// needs no look-up (the copy is the same all through the page's pass), and
+// a key a page before it looked up finds its record by the entry's rank.
+StyleCredite crediter_signature(EtatStyles& etat, dictionnaire<std::string>::const_iterator entree,
+                                const RunAStyler& run) {
+  const std::string& cle = entree->second;
   CreditsDifferes* differes = etat.differes;
-  if (!differes) return crediter(etat, cle, run, false);
+  if (!differes) {
+    const style* fiche = crediter(etat, cle, run, false);
+    return {fiche, fiche && fiche->NOUVEAU};
+  }
   NotesCredits& notes = differes->notes;
   const NotesCredits::Credite* credite = notes.credite(&cle);
   if (!credite) {
-    style* fiche = etat.dico_styles.fiche(cle, false);
-    if (!fiche) return nullptr;
-    credite = notes.retenir({&cle, fiche, notes.rang(cle)});
+    const auto rang = static_cast<std::size_t>(entree - etat.dico_signatures.cbegin());
+    if (rang >= etat.fiches_signatures.size())
+      etat.fiches_signatures.resize(etat.dico_signatures.size());
+    EtatStyles::FicheSignature& connue = etat.fiches_signatures[rang];
+    if (!connue.fiche) {
+      style* fiche = etat.dico_styles.fiche(cle, false);
+      if (!fiche) return {};
+      connue = {fiche, fiche->NOUVEAU};
+    }
+    credite = notes.retenir({&cle, connue.fiche, notes.rang(cle), connue.nouveau});
   }
   noter_credit_rang(*differes, credite->rang, run.longueur_texte, !run.passe_apercu);
-  return credite->fiche;
+  return {credite->fiche, credite->nouveau};
 }
 
 }  // namespace
@@ -321,8 +342,12 @@ std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run,
     return fiche != nullptr;
   };
   if (const auto it = etat.dico_signatures.find(signature, hachage);
-      it != etat.dico_signatures.end() && connu(crediter_signature(etat, it->second, run)))
-    return it->second;
+      it != etat.dico_signatures.end()) {
+    if (const StyleCredite credite = crediter_signature(etat, it, run); credite.fiche) {
+      if (credite.nouveau) etat.page_nouveaux_styles = true;
+      return it->second;
+    }
+  }
 
   // On a copy of the registry, a style the page created already: the page
   // keeps its new styles beside the copy, which it leaves as it was.
@@ -477,11 +502,33 @@ void noter_credit_rang(CreditsDifferes& differes, std::size_t rang, double longu
 
 void resumer_operations(CreditsDifferes& differes) {
   const NotesCredits& notes = differes.notes;
-  std::vector<std::size_t> ordre(notes.nombre());
-  for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
-  std::sort(ordre.begin(), ordre.end(), [&notes](std::size_t a, std::size_t b) {
-    return notes.touche(a).dernier_contact < notes.touche(b).dernier_contact;
-  });
+  // The keys by their last touch. Every touch has a number of its own, the
+  // page's between its first and the count of touches (which runs on from
+  // page to page): each key is put in the place of its number, with no
+  // comparison. Keys that share a number (none that noter_credit_rang
+  // leaves), and pages of many more touches than keys, are sorted instead.
+  constexpr std::size_t libre = std::numeric_limits<std::size_t>::max();
+  std::size_t premier = notes.contacts;
+  for (std::size_t r = 0; r < notes.nombre(); ++r)
+    premier = std::min(premier, notes.touche(r).dernier_contact);
+  bool places = notes.contacts - premier <= 8 * notes.nombre() + 64;
+  std::vector<std::size_t> par_contact(places ? notes.contacts - premier : 0, libre);
+  for (std::size_t r = 0; r < notes.nombre() && places; ++r) {
+    const std::size_t contact = notes.touche(r).dernier_contact - premier;
+    places = contact < par_contact.size() && par_contact[contact] == libre;
+    if (places) par_contact[contact] = r;
+  }
+  std::vector<std::size_t> ordre;
+  ordre.reserve(notes.nombre());
+  if (places) {
+    for (const std::size_t r : par_contact)
+      if (r != libre) ordre.push_back(r);
+  } else {
+    for (std::size_t r = 0; r < notes.nombre(); ++r) ordre.push_back(r);
+    std::sort(ordre.begin(), ordre.end(), [&notes](std::size_t a, std::size_t b) {
+      return notes.touche(a).dernier_contact < notes.touche(b).dernier_contact;
+    });
+  }
   // A record of a key and a sum per style: a page touches hundreds of
   // styles, and each record is memory the page's result takes afresh.
   std::vector<CreditResume>& credits = differes.credits;
@@ -530,7 +577,11 @@ std::vector<std::string> rejouer_operations(EtatStyles& etat, const CreditsDiffe
 }
 
 void ajouter_style_rejoue(EtatStyles& copie, const StyleRejoue& cree) {
-  copie.dico_signatures.insert_or_assign(cree.signature, cree.cle);
+  const auto [entree, ajoutee] = copie.dico_signatures.insert_or_assign(cree.signature, cree.cle);
+  if (!ajoutee) {
+    const auto rang = static_cast<std::size_t>(entree - copie.dico_signatures.begin());
+    if (rang < copie.fiches_signatures.size()) copie.fiches_signatures[rang] = {};
+  }
   copie.dico_styles.ajouter_a_la_fin(cree.cle, cree.fiche);
 }
 

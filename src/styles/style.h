@@ -186,6 +186,7 @@ class NotesCredits {
     const std::string* cle = nullptr;
     style* fiche = nullptr;
     std::size_t rang = 0;
+    bool nouveau = false;  // the record's NOUVEAU, which never changes once made
   };
   const Credite* credite(const std::string* cle) const noexcept;
   const Credite* retenir(const Credite& credite);
@@ -262,6 +263,18 @@ struct EtatStyles {
   // works on: credits are noted there, records are never written and no
   // style is created. Null on the project's own registry.
   CreditsDifferes* differes = nullptr;
+  // On such a copy, kept from page to page: the record found under the key
+  // of each entry of dico_signatures, by the entry's rank, once a page
+  // looked it up (with its NOUVEAU), so that the pages after it read
+  // neither the registry nor the record. A copy only gains entries and
+  // styles, and a key names the same record all through; an entry given
+  // another key is forgotten here (ajouter_style_rejoue). Emptied when a
+  // copy is made; empty on the project's own registry.
+  struct FicheSignature {
+    style* fiche = nullptr;
+    bool nouveau = false;
+  };
+  std::vector<FicheSignature> fiches_signatures;
 };
 
 // Empties the registry, and the interface names of its styles, for a new

@@ -439,10 +439,11 @@ TEST_F(RegistreTest, SummedCreditsLeaveTheRegistryAsCreditsOneByOne) {
   EXPECT_TRUE(autre.longueur_inexacte);
 }
 
-// A worker keeps its notes from page to page. Between two pages its copy of
-// the registry may give a signature another style, in the same entry of the
-// signature index: the next page credits that style, not the one the page
-// before it credited.
+// A worker keeps its notes, and the records its pages found, from page to
+// page. Between two pages its copy of the registry may give a signature
+// another style, in the same entry of the signature index: the next page
+// credits that style, and reads that style's record (here one made before
+// the run), not the one the page before it credited.
 TEST_F(RegistreTest, ACopyThatChangesBetweenPagesIsCreditedAsItNowStands) {
   const std::string rouge = style_du_run("Arial", "red", 1);
   const std::string bleu = style_du_run("Arial", "blue", 1);
@@ -458,16 +459,24 @@ TEST_F(RegistreTest, ACopyThatChangesBetweenPagesIsCreditedAsItNowStands) {
   EXPECT_EQ(page1.credits[0].cle, rouge);
   EXPECT_EQ(page1.credits[0].longueur, 5);
 
-  // The red signature now names the blue style, in place.
-  copie.dico_signatures.insert_or_assign(signature_style(fiche(rouge)), bleu);
+  EXPECT_TRUE(copie.page_nouveaux_styles);
+
+  // The red signature now names another style, in place, from the run's
+  // journal: a style read from a former project's sheet.
+  auto ancien = std::make_shared<style>(fiche(bleu));
+  ancien->NOM = ".ancien";
+  ancien->NOUVEAU = false;
+  ajouter_style_rejoue(copie, {".ancien", ancien, signature_style(fiche(rouge))});
   CreditsDifferes page2;
   std::swap(page2.notes, page1.notes);  // the worker's notes, emptied
   copie.differes = &page2;
+  copie.page_nouveaux_styles = false;
   RunAStyler run = run_texte("Arial", "red", 4);
-  EXPECT_EQ(trouver_ou_creer_style(copie, run), bleu);
+  EXPECT_EQ(trouver_ou_creer_style(copie, run), ".ancien");
+  EXPECT_FALSE(copie.page_nouveaux_styles);
   resumer_operations(page2);
   ASSERT_EQ(page2.credits.size(), 1u);
-  EXPECT_EQ(page2.credits[0].cle, bleu);
+  EXPECT_EQ(page2.credits[0].cle, ".ancien");
   EXPECT_EQ(page2.credits[0].longueur, 4);
 }
 
