@@ -711,10 +711,16 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
 // The page's whole rewrite, on whichever thread: prepared, through the
 // thread's Tidy worker when given one, written. A page whose rewrite threw
 // fails (echec_sans_memoire) on every thread alike, and the merge state it
-// left half made is set afresh.
+// left half made is set afresh. The page's text is made in `texte_libre`'s
+// room, which the thread gets back once the page is written (the page goes
+// on to the run without it): room taken afresh for every page is memory
+// the system hands out, and clears, again and again.
 void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
-                std::string& tampon, PageEnCours& p, const OptionsReecriture& options,
-                bool tidy_present, PosteTidy* poste, int nombre_pages) {
+                std::string& tampon, std::string& texte_libre, PageEnCours& p,
+                const OptionsReecriture& options, bool tidy_present, PosteTidy* poste,
+                int nombre_pages) {
+  p.texte = std::move(texte_libre);
+  p.texte.clear();
   try {
     preparer_page(projet, fusion, classes, tampon, p, options, tidy_present);
     FinTidy fin_tidy;
@@ -724,6 +730,11 @@ void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales&
     echec_sans_memoire(projet, options, p);
     fusion = EtatFusion{};
   }
+  // Not the room of a large page, which goes back to the system.
+  constexpr std::size_t taille_max = 1024 * 1024;
+  texte_libre = p.texte.capacity() <= taille_max ? std::move(p.texte) : std::string();
+  texte_libre.clear();
+  p.texte = std::string();
 }
 
 // Pages rewritten and written by worker threads. Each worker takes the next
@@ -776,6 +787,7 @@ class AtelierPages {
     EtatFusion fusion;
     ClassesFinales classes;
     std::string tampon;
+    std::string texte_libre;
     std::optional<PosteTidy> poste;
     if (tidy_present_) poste.emplace(options_.chemin_tidy, options_.delai_tidy_ms);
     while (true) {
@@ -783,7 +795,7 @@ class AtelierPages {
       if (numero >= fin_ || numero > limite_.load()) return;
       auto p = std::make_unique<PageEnCours>();
       p->numero = numero;
-      faire_page(projet_, fusion, classes, tampon, *p, options_, tidy_present_,
+      faire_page(projet_, fusion, classes, tampon, texte_libre, *p, options_, tidy_present_,
                  poste ? &*poste : nullptr, nombre_pages);
       if (!p->reussi) abandonner_apres(numero);
       // The run takes every page ended at once: it is woken only when the
@@ -830,6 +842,7 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html);
   ClassesFinales classes;  // of the pages rewritten on this thread
   std::string tampon;      // the pages read on this thread
+  std::string texte_libre;  // and rewritten
   const int nombre_pages = projet.pages.nombre_pages();
   std::map<int, Journal> a_montrer;                     // finished, progress not shown yet
   int prochaine = debut;
@@ -872,8 +885,8 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
     while (prochaine < fin && prochaine < premier_echec) {
       auto p = std::make_shared<PageEnCours>();
       p->numero = prochaine++;
-      faire_page(projet, projet.fusion, classes, tampon, *p, options, tidy_present, nullptr,
-                 nombre_pages);
+      faire_page(projet, projet.fusion, classes, tampon, texte_libre, *p, options, tidy_present,
+                 nullptr, nombre_pages);
       finir(*p);
       fenetres_moteur().laisser_passer_evenements();
     }
