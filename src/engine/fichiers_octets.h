@@ -25,6 +25,11 @@ namespace cassora {
 // (EINVAL) is refused, a pipe without being waited for.
 bool lire_fichier_octets(const std::string& chemin, std::string& texte, int& code);
 
+// The most room a thread keeps from one page's text to the next (its read
+// buffer, its rewritten text): a larger page's room goes back to the system
+// once the page is done.
+inline constexpr std::size_t taille_tampon_garde = 1024 * 1024;
+
 // Reads the whole file into the first `taille` bytes of `tampon`, which
 // only ever grows (its bytes beyond them are left as they are): a thread
 // that reads file after file into one buffer does not clear its room again

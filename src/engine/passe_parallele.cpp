@@ -27,6 +27,7 @@
 
 #include "engine/fenetres_moteur.h"
 #include "engine/feuilles_liees.h"
+#include "engine/fichiers_octets.h"
 #include "engine/page_analyse.h"
 #include "engine/passe_page.h"
 #include "engine/projet_analyse.h"
@@ -372,11 +373,9 @@ struct Ouvrier : Instantane {
 };
 
 // A finished page's text kept for the worker's next read, the longest since
-// that read (the read then clears the less); not the room of a large page,
-// which goes back to the system.
+// that read (the read then clears the less), up to taille_tampon_garde.
 void garder_texte_libre(Ouvrier& ouvrier, std::string& texte) {
-  constexpr std::size_t taille_max = 1024 * 1024;
-  if (texte.size() > ouvrier.texte_libre.size() && texte.capacity() <= taille_max)
+  if (texte.size() > ouvrier.texte_libre.size() && texte.capacity() <= taille_tampon_garde)
     ouvrier.texte_libre.swap(texte);
 }
 

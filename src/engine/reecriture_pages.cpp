@@ -485,12 +485,11 @@ class SourcePage {
     oublie_ = 0;
     taille_lue_ = 0;
     // A large page's room is given back rather than held for the next.
-    if (lu_.size() > taille_tampon_gardee) lu_ = std::string();
+    if (lu_.size() > taille_tampon_garde) lu_ = std::string();
   }
 
  private:
   static constexpr std::size_t taille_carte_min = 8u * 1024 * 1024;
-  static constexpr std::size_t taille_tampon_gardee = 1024 * 1024;
   std::string& lu_;
   std::size_t taille_lue_ = 0;
   const char* carte_ = nullptr;
@@ -712,15 +711,14 @@ void echec_sans_memoire(const ProjetAnalyse& projet, const OptionsReecriture& op
 // thread's Tidy worker when given one, written. A page whose rewrite threw
 // fails (echec_sans_memoire) on every thread alike, and the merge state it
 // left half made is set afresh. The page's text is made in `texte_libre`'s
-// room, which the thread gets back once the page is written (the page goes
-// on to the run without it): room taken afresh for every page is memory
-// the system hands out, and clears, again and again.
+// room, which the thread gets back once the page is written, up to
+// taille_tampon_garde (the page goes on to the run without it): room taken afresh for every page is
+// memory the system hands out, and clears, again and again.
 void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales& classes,
                 std::string& tampon, std::string& texte_libre, PageEnCours& p,
                 const OptionsReecriture& options, bool tidy_present, PosteTidy* poste,
                 int nombre_pages) {
-  p.texte = std::move(texte_libre);
-  p.texte.clear();
+  p.texte = std::move(texte_libre);  // handed back empty
   try {
     preparer_page(projet, fusion, classes, tampon, p, options, tidy_present);
     FinTidy fin_tidy;
@@ -730,9 +728,7 @@ void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales&
     echec_sans_memoire(projet, options, p);
     fusion = EtatFusion{};
   }
-  // Not the room of a large page, which goes back to the system.
-  constexpr std::size_t taille_max = 1024 * 1024;
-  texte_libre = p.texte.capacity() <= taille_max ? std::move(p.texte) : std::string();
+  texte_libre = p.texte.capacity() <= taille_tampon_garde ? std::move(p.texte) : std::string();
   texte_libre.clear();
   p.texte = std::string();
 }

@@ -267,23 +267,18 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
   return fiche;
 }
 
-// A style credited under a key of the signature index, and whether it was
-// created in this run; no record when the registry does not hold the key.
-struct StyleCredite {
-  const style* fiche = nullptr;
-  bool nouveau = false;
-};
-
 // crediter for the key of an entry of the signature index, whose absence is
-// not noted. On a copy of the registry, a key credited before on the page
-// needs no look-up (the copy is the same all through the page's pass), and
-// a key a page before it looked up finds its record by the entry's rank.
-StyleCredite crediter_signature(EtatStyles& etat, dictionnaire<std::string>::const_iterator entree,
-                                const RunAStyler& run) {
+// not noted: the style credited and whether it was created in this run, no
+// record when the registry does not hold the key. On a copy of the registry, a key credited before
+// on the page needs no look-up (the copy is the same all through the page's pass), and a key a page
+// before it looked up finds its record by the entry's rank.
+EtatStyles::FicheSignature crediter_signature(EtatStyles& etat,
+                                              dictionnaire<std::string>::const_iterator entree,
+                                              const RunAStyler& run) {
   const std::string& cle = entree->second;
   CreditsDifferes* differes = etat.differes;
   if (!differes) {
-    const style* fiche = crediter(etat, cle, run, false);
+    style* fiche = crediter(etat, cle, run, false);
     return {fiche, fiche && fiche->NOUVEAU};
   }
   NotesCredits& notes = differes->notes;
@@ -343,7 +338,8 @@ std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run,
   };
   if (const auto it = etat.dico_signatures.find(signature, hachage);
       it != etat.dico_signatures.end()) {
-    if (const StyleCredite credite = crediter_signature(etat, it, run); credite.fiche) {
+    if (const EtatStyles::FicheSignature credite = crediter_signature(etat, it, run);
+        credite.fiche) {
       if (credite.nouveau) etat.page_nouveaux_styles = true;
       return it->second;
     }
