@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "analyse_outils.h"
@@ -366,6 +367,30 @@ TEST_F(RouteSite, CopyOverReadOnlyLeftOversAndPageTable) {
   EXPECT_EQ(page(0).date_fichier.size(), 10u);
   EXPECT_EQ(page(3).nom_page, "index.htm");
   EXPECT_EQ(page(3).profondeur_dossier, 0);
+}
+
+// Files are copied a folder's file after another's, not in listing order;
+// when several fail, the one reported is still the first in listing order
+// (sub-folders before the root's own files). Here the root's file fails
+// early in the copy's order and the sub-folder's last file fails too: the
+// latter, first in listing order, is reported.
+TEST_F(RouteSite, CopyReportsTheFirstFailureInListingOrder) {
+  const fs::path site = racine_ / "plusieurs";
+  for (const char* nom : {"a/1.htm", "a/2.htm", "a/3.htm", "a/4.htm", "b/1.htm", "r.htm"})
+    ecrire_fichier(site / nom, nom);
+  // Copies that cannot be made: a dangling link where a sub-folder's file
+  // goes (its target's folder is missing: no such file), a folder where the
+  // root's file goes (a folder).
+  fs::create_directories(travail_ / "a");
+  fs::create_symlink(racine_ / "absent/cible.htm", travail_ / "a/4.htm");
+  fs::create_directories(travail_ / "r.htm");
+  const ResultatCopie copie = copier_site(site.generic_string() + "/", travail_.generic_string());
+  EXPECT_FALSE(copie);
+  EXPECT_EQ(copie.erreur, travail_.generic_string());
+  EXPECT_EQ(copie.code_erreur, ENOENT);
+  // Every file of the folders before the failing one was copied.
+  for (const char* nom : {"a/1.htm", "a/2.htm", "a/3.htm"})
+    EXPECT_EQ(lire_fichier(travail_ / nom), nom) << nom;
 }
 
 TEST(EstPageHtml, Extensions) {

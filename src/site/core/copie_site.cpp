@@ -50,6 +50,7 @@ struct CopieFichier {
   struct stat infos {};
   std::error_code erreur;
   bool lecture_en_echec = false;  // the source could not be read
+  bool tentee = false;            // its copy was tried
 };
 
 // The two roots of a copy, canonical.
@@ -63,6 +64,7 @@ struct RacinesCopie {
 };
 
 void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
+  copie.tentee = true;
   const std::string source = racines.source(copie);
   const std::string cible = racines.cible(copie);
   copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos,
@@ -78,13 +80,52 @@ void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
   }
 }
 
+// The order the copies are started in: one file of each folder in turn
+// (`debuts` gives where each folder's files begin in `copies`), so that
+// threads at work at the same moment mostly create their files in
+// different folders. The system creates the files of one folder one at a
+// time; with every thread in the same folder, the copy of a site of many
+// small files went at the pace of one.
+std::vector<std::size_t> ordre_par_dossiers(const std::vector<std::size_t>& debuts,
+                                            std::size_t nombre) {
+  std::vector<std::size_t> ordre;
+  ordre.reserve(nombre);
+  std::vector<std::size_t> suivants = debuts;
+  for (bool reste = true; reste;) {
+    reste = false;
+    for (std::size_t d = 0; d < suivants.size(); ++d) {
+      const std::size_t fin = d + 1 < debuts.size() ? debuts[d + 1] : nombre;
+      if (suivants[d] < fin) {
+        ordre.push_back(suivants[d]++);
+        reste = true;
+      }
+    }
+  }
+  return ordre;
+}
+
 // Copies the files with one thread per core (this one alone for a few
-// files). Once a file failed, the files after it are not started.
-void copier_fichiers(std::vector<CopieFichier>& copies, const RacinesCopie& racines) {
-  executer_en_parallele(copies.size(), 16, [&copies, &racines](std::size_t i) {
-    copier_un(copies[i], racines);
-    return !copies[i].erreur;
-  });
+// files), in ordre_par_dossiers's order. Once a file failed, the files
+// after it in that order are not started; then the files before it in
+// listing order not tried yet are copied here, one after the other, up to
+// the first that fails: the failure reported is always the first in
+// listing order, as when the files were copied in that order.
+void copier_fichiers(std::vector<CopieFichier>& copies, const std::vector<std::size_t>& debuts,
+                     const RacinesCopie& racines) {
+  const std::vector<std::size_t> ordre = ordre_par_dossiers(debuts, copies.size());
+  const std::size_t echec =
+      executer_en_parallele(ordre.size(), 16, [&copies, &racines, &ordre](std::size_t k) {
+        CopieFichier& copie = copies[ordre[k]];
+        copier_un(copie, racines);
+        return !copie.erreur;
+      });
+  if (echec == ordre.size()) return;
+  for (CopieFichier& copie : copies) {
+    if (copie.erreur) break;
+    if (copie.tentee) continue;
+    copier_un(copie, racines);
+    if (copie.erreur) break;
+  }
 }
 
 }  // namespace
@@ -295,13 +336,17 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   for (const auto& dossier : fichiers_par_dossier) nombre += dossier.second.size();
   std::vector<CopieFichier> copies;
   copies.reserve(nombre);
-  for (const auto& [relatif, fichiers] : fichiers_par_dossier)
+  std::vector<std::size_t> debuts;  // where each folder's files begin
+  debuts.reserve(fichiers_par_dossier.size());
+  for (const auto& [relatif, fichiers] : fichiers_par_dossier) {
+    debuts.push_back(copies.size());
     for (const auto& fichier : fichiers) {
       CopieFichier& copie = copies.emplace_back();
       copie.nom = joindre(relatif, fichier.nom);
       if (!fichier.cible.empty()) copie.lien = fichier.cible.native();
     }
-  copier_fichiers(copies, racines);
+  }
+  copier_fichiers(copies, debuts, racines);
 
   // The first failure in listing order is the one reported.
   TextesListe textes;

@@ -2,18 +2,19 @@
 //
 // The site folder is only ever read: the copy opens its files for reading
 // and writes below the work folder, nothing else (no attribute or time of the
-// site is changed). Files are listed and copied in the order of the site's
-// listing: the sub-folders at every depth first, breadth first, then the
-// root's own files; inside a folder, entries in name order (case ignored,
-// then case kept), so that the order never depends on the file system.
+// site is changed). Files are listed in the order of the site's listing:
+// the sub-folders at every depth first, breadth first, then the root's own
+// files; inside a folder, entries in name order (case ignored, then case
+// kept), so that the order never depends on the file system. They are
+// copied several at once, a file of each folder in turn; when copies fail,
+// the first failure in listing order is the one reported.
 //
 // Symbolic links: a link whose target lies outside the site folder, or
-// cannot be resolved, is left out (and listed, for the report); a link to a file of the site is copied as
-// a file; a link to a folder of the site is copied as a link to the same
-// folder of the copy (a relative one) and listed, never followed: that
-// folder is copied under its own name, and a link back to a folder that
-// holds it (a loop) is met once. Entries that are neither
-// files nor folders (pipes, sockets, devices) are left out: opening one could block.
+// cannot be resolved, is left out (and listed, for the report); a link to a file of the site is
+// copied as a file; a link to a folder of the site is copied as a link to the same folder of the
+// copy (a relative one) and listed, never followed: that folder is copied under its own name, and a
+// link back to a folder that holds it (a loop) is met once. Entries that are neither files nor
+// folders (pipes, sockets, devices) are left out: opening one could block.
 //
 // Existing files of the work folder are overwritten; copies are made
 // writable by their owner, whatever the site's own permissions, and keep
