@@ -50,7 +50,6 @@ struct CopieFichier {
   struct stat infos {};
   std::error_code erreur;
   bool lecture_en_echec = false;  // the source could not be read
-  bool tentee = false;            // its copy was tried
 };
 
 // The two roots of a copy, canonical.
@@ -64,7 +63,6 @@ struct RacinesCopie {
 };
 
 void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
-  copie.tentee = true;
   const std::string source = racines.source(copie);
   const std::string cible = racines.cible(copie);
   copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos,
@@ -80,14 +78,20 @@ void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
   }
 }
 
-// The order the copies are started in: one file of each folder in turn
-// (`debuts` gives where each folder's files begin in `copies`), so that
-// threads at work at the same moment mostly create their files in
-// different folders. The system creates the files of one folder one at a
-// time; with every thread in the same folder, the copy of a site of many
-// small files went at the pace of one.
-std::vector<std::size_t> ordre_par_dossiers(const std::vector<std::size_t>& debuts,
-                                            std::size_t nombre) {
+// Copies the files (see copier_par_dossiers).
+void copier_fichiers(std::vector<CopieFichier>& copies, const std::vector<std::size_t>& debuts,
+                     const RacinesCopie& racines) {
+  copier_par_dossiers(copies.size(), debuts, [&copies, &racines](std::size_t i) {
+    copier_un(copies[i], racines);
+    return !copies[i].erreur;
+  });
+}
+
+}  // namespace
+
+std::size_t copier_par_dossiers(std::size_t nombre, const std::vector<std::size_t>& debuts,
+                                const std::function<bool(std::size_t)>& copier) {
+  // An item of each run in turn.
   std::vector<std::size_t> ordre;
   ordre.reserve(nombre);
   std::vector<std::size_t> suivants = debuts;
@@ -101,34 +105,23 @@ std::vector<std::size_t> ordre_par_dossiers(const std::vector<std::size_t>& debu
       }
     }
   }
-  return ordre;
-}
-
-// Copies the files with one thread per core (this one alone for a few
-// files), in ordre_par_dossiers's order. Once a file failed, the files
-// after it in that order are not started; then the files before it in
-// listing order not tried yet are copied here, one after the other, up to
-// the first that fails: the failure reported is always the first in
-// listing order, as when the files were copied in that order.
-void copier_fichiers(std::vector<CopieFichier>& copies, const std::vector<std::size_t>& debuts,
-                     const RacinesCopie& racines) {
-  const std::vector<std::size_t> ordre = ordre_par_dossiers(debuts, copies.size());
-  const std::size_t echec =
-      executer_en_parallele(ordre.size(), 16, [&copies, &racines, &ordre](std::size_t k) {
-        CopieFichier& copie = copies[ordre[k]];
-        copier_un(copie, racines);
-        return !copie.erreur;
-      });
-  if (echec == ordre.size()) return;
-  for (CopieFichier& copie : copies) {
-    if (copie.erreur) break;
-    if (copie.tentee) continue;
-    copier_un(copie, racines);
-    if (copie.erreur) break;
+  // Items before the first run, if any, come last.
+  for (std::size_t i = 0; i < nombre && (debuts.empty() || i < debuts.front()); ++i)
+    ordre.push_back(i);
+  enum : char { pas_tente, copie, echec };
+  std::vector<char> etats(nombre, pas_tente);  // each written by the one thread that copies it
+  const std::size_t arret = executer_en_parallele(ordre.size(), 16, [&](std::size_t k) {
+    const bool fait = copier(ordre[k]);
+    etats[ordre[k]] = fait ? copie : echec;
+    return fait;
+  });
+  if (arret == ordre.size()) return nombre;
+  for (std::size_t i = 0; i < nombre; ++i) {
+    if (etats[i] == echec) return i;
+    if (etats[i] == pas_tente && !copier(i)) return i;
   }
+  return nombre;
 }
-
-}  // namespace
 
 bool copier_fichier(const std::string& source, const std::string& cible, std::error_code& erreur,
                     unsigned droits_ajoutes, struct stat* infos_source, bool* lecture_en_echec) {

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -76,6 +77,21 @@ struct ResultatCopie {
 bool copier_fichier(const std::string& source, const std::string& cible, std::error_code& erreur,
                     unsigned droits_ajoutes = 0, struct stat* infos_source = nullptr,
                     bool* lecture_en_echec = nullptr);
+
+// Runs `copier(i)` for every item i from 0 to `nombre` - 1 (files to copy,
+// in listing order) on one thread per core (this one alone for a few
+// items); `copier` answers false when its copy failed. An item of each run
+// of `debuts` (where each folder's items begin, in increasing order) is
+// started in turn: the system creates the files of one folder one at a
+// time, and threads at work together then mostly create theirs in
+// different folders (with every thread in one folder, a site of many small
+// files was copied at the pace of one thread). Once an item failed, the
+// items after it in that order are not started; the items before it in
+// listing order not tried yet are then copied here, one after the other.
+// Answers the first item that failed in listing order, as copies made one
+// after the other in that order would, or `nombre`.
+std::size_t copier_par_dossiers(std::size_t nombre, const std::vector<std::size_t>& debuts,
+                                const std::function<bool(std::size_t)>& copier);
 
 // Copies the site folder into the work folder (created when missing). The
 // two folders must be distinct and neither may lie inside the other: the

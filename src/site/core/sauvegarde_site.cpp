@@ -119,15 +119,25 @@ struct EchecEtape {
   std::string relatif;
 };
 
-// Fills the staging folder from the work folder: folders, files (made
-// writable by their owner, as the work copy makes them, with their
-// modification time), a link to a file of the work folder as a file. What
-// `exclus` names is left out, and so are the pages of `reecrites`, which
-// the rewrite creates. `prefixe` is the relative path of `source` ("" or
-// ending in '/').
-bool copier_travail(const fs::path& source, const fs::path& cible, const std::string& prefixe,
-                    const fs::path& racine, const Chemins& exclus, const Chemins& reecrites,
-                    EchecEtape& echec_etape, std::error_code& erreur) {
+// A file of the work folder to copy into the staging folder, and how its
+// copy went.
+struct FichierEtape {
+  fs::path de, vers;
+  std::string relatif;
+  std::error_code erreur;
+  bool lecture = false;  // the work folder's file could not be read
+};
+
+// The walk of copier_travail: makes the folders, and the links to folders,
+// and lists the files to copy in the walk's order (`debuts`: where each
+// run of one folder's files begins). False on a failure of the walk
+// itself, with what failed set; `fichiers` then holds the files met before
+// it.
+bool parcourir_travail(const fs::path& source, const fs::path& cible, const std::string& prefixe,
+                       const fs::path& racine, const Chemins& exclus, const Chemins& reecrites,
+                       std::vector<FichierEtape>& fichiers, std::vector<std::size_t>& debuts,
+                       EchecEtape& echec_etape, std::error_code& erreur) {
+  bool nouvelle_suite = true;
   for (fs::directory_iterator it(source, erreur), fin; !erreur && it != fin; it.increment(erreur)) {
     const std::string nom = it->path().filename().string();
     const std::string relatif = prefixe + nom;
@@ -154,22 +164,59 @@ bool copier_travail(const fs::path& source, const fs::path& cible, const std::st
       if (!fs::is_regular_file(de, e)) continue;
       type = fs::file_type::regular;
     }
-    bool lecture = false;
     if (type == fs::file_type::directory) {
       fs::create_directory(vers, erreur);
-      if (!erreur && !copier_travail(de, vers, relatif + "/", racine, exclus, reecrites,
-                                     echec_etape, erreur))
+      if (erreur) {
+        echec_etape = {false, relatif};
         return false;
+      }
+      if (!parcourir_travail(de, vers, relatif + "/", racine, exclus, reecrites, fichiers, debuts,
+                             echec_etape, erreur))
+        return false;
+      nouvelle_suite = true;
     } else if (type == fs::file_type::regular) {
-      copier_fichier(de, vers, erreur, S_IRUSR | S_IWUSR, nullptr, &lecture);
-    }
-    if (erreur) {
-      echec_etape = {lecture, relatif};
-      return false;
+      if (nouvelle_suite) debuts.push_back(fichiers.size());
+      nouvelle_suite = false;
+      fichiers.push_back({std::move(de), vers, relatif, {}, false});
     }
   }
   if (erreur) {
     echec_etape = {true, prefixe.empty() ? std::string() : prefixe.substr(0, prefixe.size() - 1)};
+    return false;
+  }
+  return true;
+}
+
+// Fills the staging folder from the work folder: folders, files (made
+// writable by their owner, as the work copy makes them, with their
+// modification time), a link to a file of the work folder as a file. What
+// `exclus` names is left out, and so are the pages of `reecrites`, which
+// the rewrite creates. The folders are made first, then the files are
+// copied several at once (copier_par_dossiers); what failed first in the
+// walk's order is reported, as when the walk copied each file in its turn.
+bool copier_travail(const fs::path& source, const fs::path& cible, const fs::path& racine,
+                    const Chemins& exclus, const Chemins& reecrites, EchecEtape& echec_etape,
+                    std::error_code& erreur) {
+  std::vector<FichierEtape> fichiers;
+  std::vector<std::size_t> debuts;
+  EchecEtape echec_parcours;
+  std::error_code erreur_parcours;
+  const bool parcouru = parcourir_travail(source, cible, std::string(), racine, exclus, reecrites,
+                                          fichiers, debuts, echec_parcours, erreur_parcours);
+  const std::size_t premier =
+      copier_par_dossiers(fichiers.size(), debuts, [&fichiers](std::size_t i) {
+        FichierEtape& f = fichiers[i];
+        copier_fichier(f.de, f.vers, f.erreur, S_IRUSR | S_IWUSR, nullptr, &f.lecture);
+        return !f.erreur;
+      });
+  if (premier < fichiers.size()) {
+    echec_etape = {fichiers[premier].lecture, fichiers[premier].relatif};
+    erreur = fichiers[premier].erreur;
+    return false;
+  }
+  if (!parcouru) {
+    echec_etape = echec_parcours;
+    erreur = erreur_parcours;
     return false;
   }
   return true;
@@ -712,8 +759,8 @@ ResultatSauvegarde remplir_etape(const OptionsSauvegarde& options, const fs::pat
   if (options.dossier_travail.empty()) return echec(options.dossier_travail, QString(), false);
   const fs::path travail = fs::weakly_canonical(fs::path(options.dossier_travail), erreur);
   if (erreur) return echec(options.dossier_travail, erreur);
-  if (!copier_travail(travail, etape, std::string(), travail, exclus, pages_reecrites(options),
-                      echec_etape, erreur))
+  if (!copier_travail(travail, etape, travail, exclus, pages_reecrites(options), echec_etape,
+                      erreur))
     return echec(fichier_connu(options, sortie, echec_etape), erreur);
   if (!garder_feuilles_pages_laissees(options, etape, echec_etape, erreur))
     return echec(fichier_connu(options, sortie, echec_etape), erreur);

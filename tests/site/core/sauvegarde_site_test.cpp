@@ -15,13 +15,14 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <optional>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <new>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "app/core/textes.h"
@@ -462,6 +463,44 @@ INSTANTIATE_TEST_SUITE_P(
         CasFaute{"OutputFolderIsBoundOnItself", Faute::sortie_montee_sur_elle,
                  texte_sortie_montage, Nomme::sortie}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// The work folder's files are copied several at once; when two of them
+// cannot be read, the message names the one the walk of the work folder
+// meets first, as when each file was copied in its turn.
+TEST_F(SauvegardeSite, UnreadableFilesAmongManyNameTheFirstTheWalkMeets) {
+  std::map<std::string, std::string> site{{"index.htm", page_simple}};
+  for (const char* dossier : {"a/", "b/", ""})
+    for (int i = 0; i < 40; ++i)
+      site[std::string(dossier) + "i" + std::to_string(i) + ".gif"] = std::string(100, 'G');
+  ASSERT_TRUE(traiter(site));
+  const std::set<std::string> illisibles = {"a/i7.gif", "b/i30.gif"};
+  for (const std::string& nom : illisibles) fs::permissions(travail_ / nom, fs::perms::none);
+  // The walk's order: a folder's entries as the system lists them, a
+  // sub-folder's whole content where the sub-folder stands.
+  std::string premier;
+  const std::function<void(const fs::path&, const std::string&)> parcourir =
+      [&](const fs::path& dossier, const std::string& prefixe) {
+        for (const auto& e : fs::directory_iterator(dossier)) {
+          if (!premier.empty()) return;
+          const std::string relatif = prefixe + e.path().filename().string();
+          if (e.is_directory())
+            parcourir(e.path(), relatif + "/");
+          else if (illisibles.contains(relatif))
+            premier = relatif;
+        }
+      };
+  parcourir(travail_, "");
+  ASSERT_FALSE(premier.empty());
+
+  ResultatSauvegarde r;
+  en_utilisateur_ordinaire(racine_, [&] { r = enregistrer_site(options(racine_ / "sortie")); });
+  EXPECT_FALSE(r.reussi);
+  EXPECT_TRUE(r.message.contains(texte_langue(texte_permission))) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains(
+      QDir::toNativeSeparators(QString::fromStdString((site_ / premier).string()))))
+      << premier << ": " << r.message.toStdString();
+  EXPECT_FALSE(fs::exists(racine_ / "sortie"));
+}
 
 // Pages Tidy fails on (it gives up, its worker is killed, hangs, or answers
 // garbage, each made so by a test mark) are saved as their plain rewrite among pages saved as XHTML;
