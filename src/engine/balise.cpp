@@ -177,12 +177,6 @@ std::string prefixe_dossier(int profondeur_dossier) {
   return prefixe;
 }
 
-int profondeur_page(const EtatPages& table, int numero_page) {
-  const auto& pages = table.tableau_pages;
-  if (numero_page < 0 || static_cast<std::size_t>(numero_page) >= pages.size()) return 0;
-  return pages[static_cast<std::size_t>(numero_page)].profondeur_dossier;
-}
-
 }  // namespace
 
 std::string ligne_type(std::string_view jeu_caracteres, std::string_view fin) {
@@ -213,7 +207,7 @@ std::string ligne_feuille(std::string_view nom_dossier_css, int profondeur_dossi
 
 std::string composer_badge(const ProjetAnalyse& projet, const PageAnalyse& page, int numero_page) {
   std::string bloc = texte_depart_badge();
-  bloc += prefixe_dossier(profondeur_page(projet.pages, numero_page));
+  bloc += prefixe_dossier(projet.pages.profondeur(numero_page));
   bloc += texte_image_badge(projet.projet.nom_dossier_css);
   bloc += page.passe.page_xhtml ? "/></a></div>" : "></a></div>";
   return bloc;
@@ -539,7 +533,7 @@ void traiter_fin_head(const ProjetAnalyse& projet, PageAnalyse& page, int numero
   std::string lignes;
   if (!etat.meta_type_vue) lignes += ligne_type(jeu_caracteres_page(page), " />");
   if (!etat.meta_generateur_vue) lignes += ligne_generateur(" />");
-  lignes += ligne_feuille(projet.projet.nom_dossier_css, profondeur_page(projet.pages, numero_page),
+  lignes += ligne_feuille(projet.projet.nom_dossier_css, projet.pages.profondeur(numero_page),
                           page.passe.page_xhtml);
   lignes += etat.balise_base;
   jeton.insert(0, lignes);

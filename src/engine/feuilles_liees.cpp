@@ -167,8 +167,7 @@ void lire_feuille_liee(ProjetAnalyse& projet_analyse, PageAnalyse& analyse,
   if (texte_lien.empty()) return;
   const std::optional<std::string> href = extraire_href_feuille(texte_lien);
   if (!href) return;
-  const fiche_page& page =
-      projet_analyse.pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
+  const fiche_page& page = projet_analyse.pages.fiche(numero_page);
   const EtatProjet& projet = projet_analyse.projet;
 
   const std::optional<std::string> relatif = resoudre_chemin_feuille(*href, page.nom_page);

@@ -219,11 +219,9 @@ class GestionnairePage : public GestionnaireJetons {
   ContexteRun contexte_;  // the page's context, kept from run to run
 };
 
-fiche_page& page_numero(EtatPages& pages, int numero_page) {
-  return pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
-}
+fiche_page& page_numero(EtatPages& pages, int numero_page) { return pages.fiche(numero_page); }
 const fiche_page& page_numero(const EtatPages& pages, int numero_page) {
-  return pages.tableau_pages.at(static_cast<std::size_t>(numero_page));
+  return pages.fiche(numero_page);
 }
 
 std::string statut(int id) { return texte_fixe(id).toStdString(); }

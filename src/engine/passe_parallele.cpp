@@ -479,8 +479,8 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
                         const fiche_page& fiche_projet, int numero, ResultatPage& r) {
   ProjetAnalyse& p = ouvrier.projet;
   PageAnalyse& a = ouvrier.page;
-  const auto n = static_cast<std::size_t>(numero);
-  p.pages.tableau_pages[n] = fiche_projet;
+  p.pages.premier_numero = numero;
+  p.pages.tableau_pages.front() = fiche_projet;
   CreditsDifferes& differes = r.differee.styles;
   std::swap(differes.notes, ouvrier.notes);
   p.styles.differes = &differes;
@@ -526,9 +526,9 @@ void analyser_en_avance(Ouvrier& ouvrier, const Instantane& instantane,
   else
     differes.notes.vider();
   std::swap(differes.notes, ouvrier.notes);
-  fiche_page& fiche = p.pages.tableau_pages[n];
-  // The worker's own entry is set afresh before its next pass on this page:
-  // the record moves out rather than stay behind in every worker's table.
+  fiche_page& fiche = p.pages.tableau_pages.front();
+  // The worker's entry is set afresh before its next pass: the record
+  // moves out rather than stay behind.
   fiche.trace_page = std::move(a.texte_runs.trace_elements);
   r.fiche = std::move(fiche);
   r.reporte_fin = extraire_reporte(a);
@@ -822,11 +822,11 @@ void PassePages::Etat::boucle(int k) {
   // heaps: they take their memory in large pages where the system can.
   preparer_tas_fil();
   // A page's pass reads and writes the record of that page only, which the
-  // worker sets before each pass: the other records stay empty. The table
-  // is made here, on the worker's thread, while the run goes on (the run
-  // changes records, never the table's size).
+  // worker sets before each pass: its table holds that one record, under
+  // the page's number (a whole table made each worker fill 10,000 records,
+  // some 3 MB, before its first page of a 10,000-page site).
   try {
-    ouvrier.projet.pages.tableau_pages.resize(projet.pages.tableau_pages.size());
+    ouvrier.projet.pages.tableau_pages.resize(1);
   } catch (...) {
     ouvrier.projet.pages = EtatPages{};  // out of memory: see below
   }
@@ -868,7 +868,7 @@ void PassePages::Etat::boucle(int k) {
     const auto n = static_cast<std::size_t>(numero);
     try {
       // Without its page table the worker leaves every page to its turn.
-      if (n >= ouvrier.projet.pages.tableau_pages.size()) throw std::bad_alloc();
+      if (ouvrier.projet.pages.tableau_pages.empty()) throw std::bad_alloc();
       if (ouvrier.generation != g) {
         ouvrier.generation = sans_copie;
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);

@@ -93,10 +93,7 @@ std::string remplacer_par_image(ProjetAnalyse& projet_analyse, EtatBalise& etat_
   hauteur = std::clamp(hauteur, 1, taille_image_maximale);
 
   const EtatProjet& projet = projet_analyse.projet;
-  const auto& pages = projet_analyse.pages.tableau_pages;
-  int profondeur = 0;
-  if (numero_page >= 0 && numero_page < static_cast<int>(pages.size()))
-    profondeur = pages[static_cast<std::size_t>(numero_page)].profondeur_dossier;
+  const int profondeur = projet_analyse.pages.profondeur(numero_page);
   std::string prefixe;
   for (int i = 0; i < profondeur; ++i) prefixe += "../";
   prefixe += projet.nom_dossier_css + "/xw/";

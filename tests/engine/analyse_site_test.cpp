@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "analyse_outils.h"
@@ -391,6 +393,24 @@ TEST_F(RouteSite, CopyReportsTheFirstFailureInListingOrder) {
   // Every file of the folders before the failing one was copied.
   for (const char* nom : {"a/1.htm", "a/2.htm", "a/3.htm"})
     EXPECT_EQ(lire_fichier(travail_ / nom), nom) << nom;
+}
+
+// A worker's table holds one page under its number: that page is found, no
+// other (its depth reads 0, its record is refused).
+TEST(EtatPagesTable, AWorkersTableHoldsItsPageUnderItsNumber) {
+  EtatPages pages;
+  pages.tableau_pages.resize(1);
+  pages.tableau_pages[0].profondeur_dossier = 2;
+  pages.premier_numero = 7;
+  EXPECT_EQ(pages.trouver(7), &pages.tableau_pages[0]);
+  for (const std::int32_t autre : {0, 6, 8, -1, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max()}) {
+    EXPECT_EQ(pages.trouver(autre), nullptr) << autre;
+    EXPECT_EQ(pages.profondeur(autre), 0) << autre;
+    EXPECT_THROW(pages.fiche(autre), std::out_of_range) << autre;
+  }
+  EXPECT_EQ(pages.profondeur(7), 2);
+  EXPECT_EQ(&pages.fiche(7), &pages.tableau_pages[0]);
 }
 
 TEST(EstPageHtml, Extensions) {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,39 @@ struct EtatPages {
   std::vector<fiche_page> tableau_pages;
   // nom_page -> index in tableau_pages; emptied and filled by the analysis.
   dictionnaire<std::int32_t> dico_pages;
+  // The number of the page at index 0: 0, but in the table of an analysis
+  // worker, which holds the one page it analyses (a page's pass reads no
+  // other page's record).
+  std::int32_t premier_numero = 0;
 
   std::int32_t nombre_pages() const noexcept {
     return static_cast<std::int32_t>(tableau_pages.size());
+  }
+  // The record of the page of that number; null when the table does not
+  // hold it.
+  fiche_page* trouver(std::int32_t numero) noexcept {
+    const std::int64_t i = static_cast<std::int64_t>(numero) - premier_numero;
+    return i >= 0 && i < static_cast<std::int64_t>(tableau_pages.size())
+               ? &tableau_pages[static_cast<std::size_t>(i)]
+               : nullptr;
+  }
+  const fiche_page* trouver(std::int32_t numero) const noexcept {
+    return const_cast<EtatPages*>(this)->trouver(numero);
+  }
+  // The record of a page the table holds (std::out_of_range otherwise).
+  fiche_page& fiche(std::int32_t numero) {
+    fiche_page* page = trouver(numero);
+    if (!page) throw std::out_of_range("no record for that page number");
+    return *page;
+  }
+  const fiche_page& fiche(std::int32_t numero) const {
+    return const_cast<EtatPages*>(this)->fiche(numero);
+  }
+  // The folder depth of the page of that number; 0 when the table does not
+  // hold it.
+  std::int16_t profondeur(std::int32_t numero) const noexcept {
+    const fiche_page* page = trouver(numero);
+    return page ? page->profondeur_dossier : 0;
   }
 };
 
