@@ -84,8 +84,8 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
 // of `debuts` (where each folder's items begin, in increasing order) is
 // started in turn: the system creates the files of one folder one at a
 // time, and threads at work together then mostly create theirs in
-// different folders (with every thread in one folder, a site of many small
-// files was copied at the pace of one thread). Once an item failed, the
+// different folders (with every thread in one folder, they waited on one
+// another there). Once an item failed, the
 // items after it in that order are not started; the items before it in
 // listing order not tried yet are then copied here, one after the other.
 // Answers the first item that failed in listing order, as copies made one
