@@ -110,7 +110,25 @@ std::uintptr_t region_du_fil() {
   return debut;
 }
 
+// A build with a sanitizer that brings an allocator of its own: threads
+// then have no heap region of the C library's.
+constexpr bool allocateur_remplace() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+  return true;
+#else
+  return false;
+#endif
+#else
+  return false;
+#endif
+}
+
 TEST(TasFilTest, AWorkerThreadsHeapRegionIsOpenedWholeAndServesAsBefore) {
+  if (allocateur_remplace()) GTEST_SKIP() << "the sanitizer's allocator makes no heap regions";
   bool premier = false, second = false;
   Region avant, apres;
   std::size_t total = 0;
