@@ -219,11 +219,6 @@ class GestionnairePage : public GestionnaireJetons {
   ContexteRun contexte_;  // the page's context, kept from run to run
 };
 
-fiche_page& page_numero(EtatPages& pages, int numero_page) { return pages.fiche(numero_page); }
-const fiche_page& page_numero(const EtatPages& pages, int numero_page) {
-  return pages.fiche(numero_page);
-}
-
 std::string statut(int id) { return texte_fixe(id).toStdString(); }
 
 void rapporter(PageAnalyse& analyse, const fiche_page& page, int code) {
@@ -269,7 +264,7 @@ void rapporter_ligne(PageAnalyse& page, LigneRapportPage ligne) {
 
 bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
-  const std::string& chemin = page_numero(projet.pages, numero_page).chemin_travail;
+  const std::string& chemin = projet.pages.fiche(numero_page).chemin_travail;
   // Read over the former page's text, whose room only grows.
   int code = 0;
   if (lire_fichier_octets(chemin, etat.texte_page, code)) return true;
@@ -516,7 +511,7 @@ bool page_en_mode_quirks(std::string_view texte) {
 
 bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
-  fiche_page& page = page_numero(projet.pages, numero_page);
+  fiche_page& page = projet.pages.fiche(numero_page);
   std::string& texte = etat.texte_page;
 
   // The program's badge: noted, and cut out when the user does not allow it.
@@ -563,7 +558,7 @@ bool verifier_structure_page(ProjetAnalyse& projet, PageAnalyse& analyse, int nu
 
 bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   const EtatPassePage& p = analyse.passe;
-  fiche_page& page = page_numero(projet.pages, numero_page);
+  fiche_page& page = projet.pages.fiche(numero_page);
   const auto decider = [&analyse, &page](int code, int id_statut, bool ecrire) {
     rapporter(analyse, page, code);
     page.statut_page = statut(id_statut);
@@ -621,7 +616,7 @@ bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& 
 
 bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page,
                         const std::vector<std::string>& morceaux, bool apercu) {
-  fiche_page& page = page_numero(projet.pages, numero_page);
+  fiche_page& page = projet.pages.fiche(numero_page);
   std::string cible = page.chemin_travail;
   if (apercu) {
     const std::string nom = nom_copie_apercu_libre(projet.projet.dossier_travail, page.nom_page);
@@ -661,7 +656,7 @@ bool traiter_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) 
   EtatBalayage& balayage = analyse.balayage;
   EtatTexteRuns& runs = analyse.texte_runs;
   etat.numero_page = numero_page;
-  fiche_page& page = page_numero(projet.pages, numero_page);
+  fiche_page& page = projet.pages.fiche(numero_page);
 
   const bool montrer = analyse.differee == nullptr;  // a worker shows nothing
   if (montrer) {

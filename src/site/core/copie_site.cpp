@@ -91,23 +91,24 @@ void copier_fichiers(std::vector<CopieFichier>& copies, const std::vector<std::s
 
 std::size_t copier_par_dossiers(std::size_t nombre, const std::vector<std::size_t>& debuts,
                                 const std::function<bool(std::size_t)>& copier) {
-  // An item of each run in turn.
+  // An item of each run in turn; a run whose items are all placed leaves
+  // the turn. The first run begins at 0 whatever `debuts` says.
+  std::vector<std::size_t> bornes = debuts;
+  if (bornes.empty() || bornes.front() != 0) bornes.insert(bornes.begin(), 0);
+  bornes.push_back(nombre);
+  std::vector<std::size_t> suivants(bornes.begin(), bornes.end() - 1);
+  std::vector<std::size_t> en_cours(suivants.size());  // runs with items left
+  for (std::size_t d = 0; d < en_cours.size(); ++d) en_cours[d] = d;
   std::vector<std::size_t> ordre;
   ordre.reserve(nombre);
-  std::vector<std::size_t> suivants = debuts;
-  for (bool reste = true; reste;) {
-    reste = false;
-    for (std::size_t d = 0; d < suivants.size(); ++d) {
-      const std::size_t fin = d + 1 < debuts.size() ? debuts[d + 1] : nombre;
-      if (suivants[d] < fin) {
-        ordre.push_back(suivants[d]++);
-        reste = true;
-      }
+  while (!en_cours.empty()) {
+    std::size_t gardes = 0;
+    for (const std::size_t d : en_cours) {
+      if (suivants[d] < bornes[d + 1]) ordre.push_back(suivants[d]++);
+      if (suivants[d] < bornes[d + 1]) en_cours[gardes++] = d;
     }
+    en_cours.resize(gardes);
   }
-  // Items before the first run, if any, come last.
-  for (std::size_t i = 0; i < nombre && (debuts.empty() || i < debuts.front()); ++i)
-    ordre.push_back(i);
   enum : char { pas_tente, copie, echec };
   std::vector<char> etats(nombre, pas_tente);  // each written by the one thread that copies it
   const std::size_t arret = executer_en_parallele(ordre.size(), 16, [&](std::size_t k) {

@@ -85,11 +85,11 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
 // started in turn: the system creates the files of one folder one at a
 // time, and threads at work together then mostly create theirs in
 // different folders (with every thread in one folder, they waited on one
-// another there). Once an item failed, the
-// items after it in that order are not started; the items before it in
-// listing order not tried yet are then copied here, one after the other.
-// Answers the first item that failed in listing order, as copies made one
-// after the other in that order would, or `nombre`.
+// another there). Once an item failed, the items after it in that order
+// are not started; the items before it in listing order not tried yet are
+// then copied here, one after the other. Answers the first item that
+// failed in listing order, as copies made one after the other in that
+// order would, or `nombre`.
 std::size_t copier_par_dossiers(std::size_t nombre, const std::vector<std::size_t>& debuts,
                                 const std::function<bool(std::size_t)>& copier);
 
