@@ -272,6 +272,7 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
       liens_a_faire.emplace_back(joindre(relatif, lien), cible.lexically_relative(ici));
     }
     std::vector<EntreeSite> fichiers;
+    fichiers.reserve(entrees.size());
     for (EntreeSite& entree : entrees) {
       if (entree.dossier) {
         // Below the canonical root, reached without following a link, a

@@ -166,6 +166,7 @@ bool scanner_site() {
   const auto parcourir = [&](const std::string& relatif) -> bool {
     if (!lister_dossier(fs::path(racine_texte + relatif), racine_canonique, entrees)) return false;
     std::vector<EntreeScan> fichiers;
+    fichiers.reserve(entrees.size());
     for (auto& entree : entrees) {
       if (entree.dossier) {
         std::string sous = relatif.empty() ? entree.nom : relatif + "/" + entree.nom;
@@ -193,6 +194,9 @@ bool scanner_site() {
 
   // File pass: the sub-folders' files, then the root's.
   TextesListe textes;
+  std::size_t nombre_fichiers = 0;
+  for (const auto& fichiers : fichiers_par_dossier) nombre_fichiers += fichiers.size();
+  scan.liste_fichiers_site.reserve(nombre_fichiers);
   for (std::size_t d = 0; d < relatifs.size(); ++d) {
     const std::string prefixe = relatifs[d].empty() ? std::string() : relatifs[d] + "/";
     for (const EntreeScan& fichier : fichiers_par_dossier[d]) {
@@ -250,6 +254,12 @@ void construire_table_pages(const std::vector<FichierSite>& fichiers) {
   auto& pages = etat_pages();
   const std::string& dossier_travail = etat_projet().dossier_travail;
   pages.tableau_pages.clear();
+  // Counted first: the table takes its room once, instead of moving every
+  // record each time it grows (on a large site, megabytes of fresh memory
+  // the main thread would otherwise touch twice).
+  pages.tableau_pages.reserve(static_cast<std::size_t>(std::count_if(
+      fichiers.begin(), fichiers.end(),
+      [](const FichierSite& fichier) { return est_page_html(fichier.chemin_relatif); })));
   for (const auto& fichier : fichiers) {
     if (!est_page_html(fichier.chemin_relatif)) continue;
     fiche_page page;
