@@ -203,6 +203,42 @@ TEST_F(SauvegardeSite, XhtmlSaveTakesWhatTidyMends) {
   }
 }
 
+// A site file deep enough that its path in the staging folder would pass
+// the system's limit refuses the save before anything is written, though
+// the output's own path is short enough; beside a shorter output the same
+// site saves with that file.
+TEST_F(SauvegardeSite, WorkFileWhosePathWouldBeTooLongRefusesTheSaveFirst) {
+  std::string profond;
+  for (int i = 0; i < 17; ++i) profond += std::string(200, static_cast<char>('a' + i)) + "/";
+  ASSERT_TRUE(traiter({{"index.htm", page_simple}, {profond + "image.gif", "GIF89a"}}));
+
+  fs::path parent = racine_ / "sorties";
+  for (int i = 0; i < 3; ++i) parent /= std::string(200, 'p');
+  fs::create_directories(parent);
+  const fs::path sortie = parent / "sortie";
+  ASSERT_LT(sortie.native().size() + profond.size(), 4096u);
+  ResultatSauvegarde r;
+  std::vector<std::string> vus;
+  {
+    TemoinOuvertures temoin({parent.string()});
+    r = enregistrer_site(options(sortie));
+    vus = temoin.evenements();
+  }
+  EXPECT_FALSE(r.reussi);
+  const QString attendu =
+      QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(sortie.string()))) +
+      QStringLiteral(": ") + raison_systeme(ENAMETOOLONG);
+  EXPECT_TRUE(r.message.endsWith(attendu)) << r.message.toStdString();
+  for (const std::string& vu : vus)
+    EXPECT_FALSE(vu.starts_with("create") || vu.starts_with("write")) << vu;
+  EXPECT_FALSE(fs::exists(sortie));
+
+  const fs::path courte = racine_ / "courte";
+  const ResultatSauvegarde ok = enregistrer_site(options(courte));
+  ASSERT_TRUE(ok.reussi) << ok.message.toStdString();
+  EXPECT_EQ(lire_fichier(courte / (profond + "image.gif")), "GIF89a");
+}
+
 TEST_F(SauvegardeSite, OutputInsideTheSiteIsRefusedAndNothingIsWritten) {
   ASSERT_TRUE(traiter({{"index.htm", page_simple}}));
   const auto avant = contenu_dossier(site_);
