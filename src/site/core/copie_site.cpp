@@ -78,15 +78,6 @@ void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
   }
 }
 
-// Copies the files (see copier_par_dossiers).
-void copier_fichiers(std::vector<CopieFichier>& copies, const std::vector<std::size_t>& debuts,
-                     const RacinesCopie& racines) {
-  copier_par_dossiers(copies.size(), debuts, [&copies, &racines](std::size_t i) {
-    copier_un(copies[i], racines);
-    return !copies[i].erreur;
-  });
-}
-
 }  // namespace
 
 std::size_t copier_par_dossiers(std::size_t nombre, const std::vector<std::size_t>& debuts,
@@ -341,7 +332,10 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
       if (!fichier.cible.empty()) copie.lien = fichier.cible.native();
     }
   }
-  copier_fichiers(copies, debuts, racines);
+  copier_par_dossiers(copies.size(), debuts, [&copies, &racines](std::size_t i) {
+    copier_un(copies[i], racines);
+    return !copies[i].erreur;
+  });
 
   // The first failure in listing order is the one reported.
   TextesListe textes;

@@ -972,17 +972,22 @@ std::size_t plus_long_relatif(const fs::path& dossier) {
 
 // Whether every name the save will write fits the file system's limits: the
 // staging folder beside the output (and its ".ancien" name), and each file
-// of the work folder (`relatif_travail`, its longest relative path) and of
-// the earlier save inside it, with room for the copies of sheets the save
-// names itself.
-bool longueurs_admises(const fs::path& sortie, bool sortie_existe, std::size_t relatif_travail) {
+// of the work folder and of the earlier save inside it, with room for the
+// copies of sheets the save names itself. The work folder's longest
+// relative path is kept in `relatif_travail` once walked: nothing writes
+// into the work folder while the save checks its output.
+bool longueurs_admises(const fs::path& sortie, bool sortie_existe,
+                       const std::string& dossier_travail,
+                       std::optional<std::size_t>& relatif_travail) {
   constexpr std::size_t propre = 16;  // "<process>-<8 hexadecimal digits>"
   constexpr std::size_t marge_copies = 16;
   const long nom_max = ::pathconf(sortie.parent_path().c_str(), _PC_NAME_MAX);
   const std::size_t nom_etape = 1 + sortie.filename().native().size() + 1 + propre +
                                 suffixe_dossier_etape.size() + std::string_view(".ancien").size();
   if (nom_etape > static_cast<std::size_t>(nom_max > 0 ? nom_max : NAME_MAX)) return false;
-  std::size_t relatif = relatif_travail;
+  if (!relatif_travail)
+    relatif_travail = dossier_travail.empty() ? 0 : plus_long_relatif(dossier_travail);
+  std::size_t relatif = *relatif_travail;
   if (sortie_existe) relatif = std::max(relatif, plus_long_relatif(sortie));
   const std::size_t etape = sortie.parent_path().native().size() + 1 + nom_etape;
   return etape + 1 + relatif + marge_copies < PATH_MAX;
@@ -990,9 +995,10 @@ bool longueurs_admises(const fs::path& sortie, bool sortie_existe, std::size_t r
 
 // Every check of the output folder, decided before anything is written: the
 // folder itself, its place, the names beside it. Empty when it will do.
-// `relatif_travail`: the work folder's longest relative path.
+// `relatif_travail`: see longueurs_admises.
 ResultatSauvegarde refus_avant_ecriture(const OptionsSauvegarde& options,
-                                        const SortieResolue& resolue, std::size_t relatif_travail) {
+                                        const SortieResolue& resolue,
+                                        std::optional<std::size_t>& relatif_travail) {
   if (!resolue.refus.isEmpty()) return echec(resolue.nomme, resolue.refus, false);
   const fs::path& sortie = resolue.chemin;
   std::error_code erreur;
@@ -1007,7 +1013,7 @@ ResultatSauvegarde refus_avant_ecriture(const OptionsSauvegarde& options,
       return echec(sortie.string(), texte_langue(refus), false);
   if (::access(sortie.parent_path().c_str(), W_OK | X_OK) != 0)
     return echec(sortie.string(), raison_systeme(errno), false);
-  if (!longueurs_admises(sortie, resolue.existe, relatif_travail))
+  if (!longueurs_admises(sortie, resolue.existe, options.dossier_travail, relatif_travail))
     return echec(sortie.string(), raison_systeme(ENAMETOOLONG), false);
   const std::string verrou = chemin_verrou_sortie(sortie.string());
   if (const NomEtranger etranger = nom_etranger(verrou, false); etranger != NomEtranger::aucun)
@@ -1038,10 +1044,9 @@ ResultatSauvegarde enregistrer_site(const OptionsSauvegarde& options) {
                                                : options.chemin_tidy.toStdString(),
                  texte_langue(texte_tidy_absent), false);
   const SortieResolue demandee = resoudre_sortie(options.dossier_sortie);
-  // The work folder is the program's own: nothing writes into it between
-  // the checks before and after the output's lock, so it is walked once.
-  const std::size_t relatif_travail =
-      options.dossier_travail.empty() ? 0 : plus_long_relatif(options.dossier_travail);
+  // Checked before and after the output's lock; the work folder is walked
+  // once for both.
+  std::optional<std::size_t> relatif_travail;
   if (ResultatSauvegarde refus = refus_avant_ecriture(options, demandee, relatif_travail); !refus)
     return refus;
   const fs::path sortie = demandee.chemin;
