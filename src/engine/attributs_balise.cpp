@@ -528,7 +528,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
         numero_propriete::famille_police, numero_propriete::taille_police};
     for (const numero_propriete p : remplaces) {
       const std::string& valeur = champ_format(etat.format_contextuel, p);
-      if (!valeur.empty()) champ_format(format.format_texte, p) = valeur;
+      if (!valeur.empty()) {
+        champ_format(format.format_texte, p) = valeur;
+        format.champs_a_aligner |= bit_champ(p);
+      }
     }
   }
 
@@ -567,6 +570,7 @@ void adopter_style_principal(const EtatStyles& styles, PageAnalyse& page) {
     vivant.taille_police = s.T640;
     format.format_courant = vivant;
     format.format_texte = vivant;
+    format.champs_a_aligner = 0;
 
     page.attributs.signature_body = signature_sans_lien(s);
 

@@ -902,12 +902,13 @@ void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
     if (pile == noee) continue;
     pile.swap(noee);
     champ_format(format.format_courant, n).assign(sommet_pile(pile));
+    format.champs_a_aligner |= bit_champ(n);
   }
   format.ouvertures_balises.swap(etat.ouvertures_balises);
   page.balise.pile_polices.swap(etat.pile_polices);
   page.balise.pile_presentation.swap(etat.pile_presentation);
   page.attributs.pile_elements.swap(etat.pile_elements);
-  copier_fiche(format.format_texte, format.format_courant);
+  aligner_format_texte(format);
 }
 
 // Ends the open cell of the innermost table, by its end tag or by a tag
@@ -1008,14 +1009,14 @@ bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise
     if (etat.tables_ouvertes.empty()) return false;
     if (etat.tables_ouvertes.back()) {
       appliquer_format(page.format, format_table_quirks(page, true));
-      copier_fiche(page.format.format_texte, page.format.format_courant);
+      aligner_format_texte(page.format);
     }
     etat.tables_ouvertes.pop_back();
   } else if (nature.genre == GenreBalise::table) {
     const bool quirks = page.passe.mode_quirks;
     if (quirks) {
       appliquer_format(page.format, format_table_quirks(page, false));
-      copier_fiche(page.format.format_texte, page.format.format_courant);
+      aligner_format_texte(page.format);
     }
     etat.tables_ouvertes.push_back(quirks);
   } else if (nature.ouvre_cellule) {

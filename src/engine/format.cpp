@@ -72,6 +72,7 @@ void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format&
   constexpr MembresPropriete m = membres_proprietes[static_cast<int>(n) - 1];
   const std::string& valeur = fiche.*m.champ;
   if (valeur.empty()) return;
+  if constexpr (!lien) etat.champs_a_aligner |= bit_champ(n);
   std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
   if (valeur == valeur_annul) {
     // The value now on top goes straight into the live field (it lies in
@@ -122,6 +123,32 @@ void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
   copier(vers.taille_police, depuis.taille_police);
 }
 
+void aligner_format_texte(EtatFormat& etat) {
+  const std::uint16_t bits = etat.champs_a_aligner;
+  if (bits == 0) return;
+  etat.champs_a_aligner = 0;
+  fiche_format& vers = etat.format_texte;
+  const fiche_format& depuis = etat.format_courant;
+  const auto copier = [](std::string & v, const std::string& d) __attribute__((always_inline)) {
+    if (!cles_egales(v, d)) ecrire_champ(v, d);
+  };
+  if (bits & bit_selecteur) {
+    vers.drapeau_format = depuis.drapeau_format;
+    copier(vers.selecteur, depuis.selecteur);
+  }
+  // Each field named: a loop over the properties reads their members from a
+  // table.
+  using enum numero_propriete;
+  if (bits & bit_champ(graisse)) copier(vers.graisse, depuis.graisse);
+  if (bits & bit_champ(style_police)) copier(vers.style_police, depuis.style_police);
+  if (bits & bit_champ(decoration)) copier(vers.decoration, depuis.decoration);
+  if (bits & bit_champ(couleur_texte)) copier(vers.couleur_texte, depuis.couleur_texte);
+  if (bits & bit_champ(taille_police)) copier(vers.taille_police, depuis.taille_police);
+  if (bits & bit_champ(famille_police)) copier(vers.famille_police, depuis.famille_police);
+  if (bits & bit_champ(couleur_fond)) copier(vers.couleur_fond, depuis.couleur_fond);
+  if (bits & bit_etats_lien) copier(vers.etats_lien, depuis.etats_lien);
+}
+
 void vider_fiche(fiche_format& fiche) {
   // Each field named: a loop over their addresses builds the list first.
   fiche.drapeau_format = false;
@@ -142,7 +169,10 @@ void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise) {
 
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
                              std::size_t indice_nom) {
-  if (etat.fond_a_reinitialiser) etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
+  if (etat.fond_a_reinitialiser) {
+    etat.format_courant.couleur_fond = etat.defauts.fond_defaut;
+    etat.champs_a_aligner |= bit_champ(numero_propriete::couleur_fond);
+  }
   std::vector<int>& ouvertures = etat.ouvertures_balises;
   if (nom_balise.starts_with('/')) {
     const std::size_t i = etat.selecteurs_balises.indice(nom_balise.substr(1));
@@ -155,7 +185,7 @@ void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
     ++ouvertures[indice_nom - 1];
     appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
   }
-  copier_fiche(etat.format_texte, etat.format_courant);
+  aligner_format_texte(etat);
 }
 
 fiche_format fusionner_fiches_format(const EtatFormat& etat, const fiche_format& base,
@@ -331,6 +361,7 @@ void initialiser_etat_format(EtatFormat& etat) {
   for (const numero_propriete n : proprietes_format) champ_format(courant, n) = pile_texte(etat, n);
   etat.format_courant = courant;
   etat.format_texte = courant;
+  etat.champs_a_aligner = 0;
 }
 
 namespace {

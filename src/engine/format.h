@@ -267,6 +267,12 @@ struct EtatFormat {
   // The formatting of the next text run: format_courant copied after each
   // tag, with the overrides of a matched contextual selector laid on it.
   fiche_format format_texte;
+  // The fields in which format_texte may differ from format_courant since
+  // the two were last made equal, one bit each (bit_champ): the copy after
+  // a tag (aligner_format_texte) looks at those alone. Whatever writes a
+  // field of either record sets its bit; whatever makes the two records
+  // equal as a whole clears them all.
+  std::uint16_t champs_a_aligner = 0xFFFF;
   // Inside a link, the values pushed since the link opened (the top of each
   // link stack; empty = none).
   fiche_format format_lien_courant;
@@ -349,6 +355,18 @@ inline std::string& pile_lien(EtatFormat& etat, numero_propriete n) {
   return etat.*membres_propriete(n).pile_lien;
 }
 
+// The bit of a property's field in EtatFormat::champs_a_aligner; the
+// link-state list and the record's flag and selector have bits of their own.
+constexpr std::uint16_t bit_champ(numero_propriete n) noexcept {
+  return static_cast<std::uint16_t>(1u << static_cast<int>(n));
+}
+inline constexpr std::uint16_t bit_etats_lien = 1u << 8;
+inline constexpr std::uint16_t bit_selecteur = 1u << 0;
+
+// Makes format_texte equal to format_courant again, as copier_fiche would,
+// looking only at the fields whose bits are set.
+void aligner_format_texte(EtatFormat& etat);
+
 // Pushes each set field of the record and pops each "Annul" field, on the
 // text stacks and, inside a link, on the link stacks too.
 void appliquer_format(EtatFormat& etat, const fiche_format& fiche);
@@ -359,7 +377,7 @@ std::string depiler_valeur(EtatFormat& etat, numero_propriete n);
 std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
 
 // Applies the registered record of a tag name ("/" + name for an end tag),
-// then copies format_courant into format_texte. An end tag's record is
+// then makes format_texte equal to format_courant (aligner_format_texte). An end tag's record is
 // applied only while a start tag of that name whose record was applied is
 // open. In a table cell, row or header start tag the live background first
 // returns to the page default.
