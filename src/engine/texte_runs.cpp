@@ -517,22 +517,21 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   } else {
     run.defauts = &format.defauts;
     // The run gives its blank fields the page defaults and empties its
-    // link-state list, in format_texte itself: a field it changes may then
-    // differ from format_courant's. Most fields hold a value already.
+    // link-state list, in format_texte itself (trouver_ou_creer_style): a
+    // field it changes may then differ from format_courant's.
     const fiche_format& t = format.format_texte;
     const DefautsPage& d = format.defauts;
-    const auto complete = [](const std::string& champ, const std::string& defaut) {
-      return (champ.empty() || champ.front() == ' ') && champ != defaut;
-    };
     using enum numero_propriete;
     std::uint16_t completes = t.etats_lien.empty() ? 0 : bit_etats_lien;
-    if (complete(t.couleur_fond, d.fond_defaut)) completes |= bit_champ(couleur_fond);
-    if (complete(t.couleur_texte, d.couleur_defaut)) completes |= bit_champ(couleur_texte);
-    if (complete(t.graisse, d.graisse_defaut)) completes |= bit_champ(graisse);
-    if (complete(t.style_police, d.style_police_defaut)) completes |= bit_champ(style_police);
-    if (complete(t.decoration, d.decoration_defaut)) completes |= bit_champ(decoration);
-    if (complete(t.famille_police, d.police_defaut)) completes |= bit_champ(famille_police);
-    if (complete(t.taille_police, d.taille_defaut)) completes |= bit_champ(taille_police);
+    if (champ_a_completer(t.couleur_fond, d.fond_defaut)) completes |= bit_champ(couleur_fond);
+    if (champ_a_completer(t.couleur_texte, d.couleur_defaut)) completes |= bit_champ(couleur_texte);
+    if (champ_a_completer(t.graisse, d.graisse_defaut)) completes |= bit_champ(graisse);
+    if (champ_a_completer(t.style_police, d.style_police_defaut))
+      completes |= bit_champ(style_police);
+    if (champ_a_completer(t.decoration, d.decoration_defaut)) completes |= bit_champ(decoration);
+    if (champ_a_completer(t.famille_police, d.police_defaut))
+      completes |= bit_champ(famille_police);
+    if (champ_a_completer(t.taille_police, d.taille_defaut)) completes |= bit_champ(taille_police);
     format.champs_a_aligner |= completes;
   }
   run.longueur_texte = etat.longueur_texte;

@@ -199,16 +199,9 @@ std::size_t chercher_nom_interface(std::string_view noms_interface, std::string_
 
 namespace {
 
-void remplir_si_blanc(std::string& champ, const std::string& defaut) {
-  if (champ.find_first_not_of(' ') == std::string::npos) champ = defaut;
-}
-
-// A formatting field left empty (blanks only) takes the page default. A
-// field most often holds a value that starts with no blank: it is passed
-// over inline.
+// A formatting field left empty (blanks only) takes the page default.
 [[gnu::always_inline]] inline void remplir_si_vide(std::string& champ, const std::string& defaut) {
-  if (!champ.empty() && champ.front() != ' ') return;
-  remplir_si_blanc(champ, defaut);
+  if (champ_a_completer(champ, defaut)) champ = defaut;
 }
 
 void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {

@@ -311,6 +311,16 @@ struct DefautsPage {
   std::string decoration_defaut = "none";
 };
 
+// Whether a text run's completion gives this field the page default: a
+// field left empty or blank takes it, unless it holds it already. Most
+// fields hold a value that starts with no blank, and are passed over
+// inline.
+[[gnu::always_inline]] inline bool champ_a_completer(const std::string& champ,
+                                                     const std::string& defaut) {
+  if (!champ.empty() && champ.front() != ' ') return false;
+  return champ.find_first_not_of(' ') == std::string::npos && champ != defaut;
+}
+
 // Answers whether a lower-cased class selector (".style6") is one of the
 // site's own class selectors (the engine's class selector registry).
 using TestSelecteurClasse = std::function<bool(const std::string& selecteur_minuscules)>;
