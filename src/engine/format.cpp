@@ -106,21 +106,28 @@ void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
 // record must be added there too.
 static_assert(sizeof(fiche_format) == alignof(std::string) + 9 * sizeof(std::string));
 
+namespace {
+
+// Writes the value over the field unless the field holds it already: most
+// tags change no field, and comparing is cheaper than copying.
+[[gnu::always_inline]] inline void ecrire_si_different(std::string& champ,
+                                                       std::string_view valeur) {
+  if (!cles_egales(champ, valeur)) ecrire_champ(champ, valeur);
+}
+
+}  // namespace
+
 void copier_fiche(fiche_format& vers, const fiche_format& depuis) {
-  // Most tags change no field: comparing is cheaper than copying them all.
-  const auto copier = [](std::string& v, const std::string& d) {
-    if (!cles_egales(v, d)) ecrire_champ(v, d);
-  };
   vers.drapeau_format = depuis.drapeau_format;
-  copier(vers.selecteur, depuis.selecteur);
-  copier(vers.famille_police, depuis.famille_police);
-  copier(vers.couleur_texte, depuis.couleur_texte);
-  copier(vers.couleur_fond, depuis.couleur_fond);
-  copier(vers.graisse, depuis.graisse);
-  copier(vers.style_police, depuis.style_police);
-  copier(vers.decoration, depuis.decoration);
-  copier(vers.etats_lien, depuis.etats_lien);
-  copier(vers.taille_police, depuis.taille_police);
+  ecrire_si_different(vers.selecteur, depuis.selecteur);
+  ecrire_si_different(vers.famille_police, depuis.famille_police);
+  ecrire_si_different(vers.couleur_texte, depuis.couleur_texte);
+  ecrire_si_different(vers.couleur_fond, depuis.couleur_fond);
+  ecrire_si_different(vers.graisse, depuis.graisse);
+  ecrire_si_different(vers.style_police, depuis.style_police);
+  ecrire_si_different(vers.decoration, depuis.decoration);
+  ecrire_si_different(vers.etats_lien, depuis.etats_lien);
+  ecrire_si_different(vers.taille_police, depuis.taille_police);
 }
 
 void aligner_format_texte(EtatFormat& etat) {
@@ -129,24 +136,24 @@ void aligner_format_texte(EtatFormat& etat) {
   etat.champs_a_aligner = 0;
   fiche_format& vers = etat.format_texte;
   const fiche_format& depuis = etat.format_courant;
-  const auto copier = [](std::string & v, const std::string& d) __attribute__((always_inline)) {
-    if (!cles_egales(v, d)) ecrire_champ(v, d);
-  };
   if (bits & bit_selecteur) {
     vers.drapeau_format = depuis.drapeau_format;
-    copier(vers.selecteur, depuis.selecteur);
+    ecrire_si_different(vers.selecteur, depuis.selecteur);
   }
   // Each field named: a loop over the properties reads their members from a
   // table.
   using enum numero_propriete;
-  if (bits & bit_champ(graisse)) copier(vers.graisse, depuis.graisse);
-  if (bits & bit_champ(style_police)) copier(vers.style_police, depuis.style_police);
-  if (bits & bit_champ(decoration)) copier(vers.decoration, depuis.decoration);
-  if (bits & bit_champ(couleur_texte)) copier(vers.couleur_texte, depuis.couleur_texte);
-  if (bits & bit_champ(taille_police)) copier(vers.taille_police, depuis.taille_police);
-  if (bits & bit_champ(famille_police)) copier(vers.famille_police, depuis.famille_police);
-  if (bits & bit_champ(couleur_fond)) copier(vers.couleur_fond, depuis.couleur_fond);
-  if (bits & bit_etats_lien) copier(vers.etats_lien, depuis.etats_lien);
+  if (bits & bit_champ(graisse)) ecrire_si_different(vers.graisse, depuis.graisse);
+  if (bits & bit_champ(style_police)) ecrire_si_different(vers.style_police, depuis.style_police);
+  if (bits & bit_champ(decoration)) ecrire_si_different(vers.decoration, depuis.decoration);
+  if (bits & bit_champ(couleur_texte))
+    ecrire_si_different(vers.couleur_texte, depuis.couleur_texte);
+  if (bits & bit_champ(taille_police))
+    ecrire_si_different(vers.taille_police, depuis.taille_police);
+  if (bits & bit_champ(famille_police))
+    ecrire_si_different(vers.famille_police, depuis.famille_police);
+  if (bits & bit_champ(couleur_fond)) ecrire_si_different(vers.couleur_fond, depuis.couleur_fond);
+  if (bits & bit_etats_lien) ecrire_si_different(vers.etats_lien, depuis.etats_lien);
 }
 
 void vider_fiche(fiche_format& fiche) {
@@ -329,14 +336,11 @@ void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::st
   }
   // Rewritten in place, field by field, as copier_fiche does.
   fiche_format& fiche = registre.fiche(i);
-  const auto ecrire = [](std::string& champ, std::string_view valeur) {
-    if (!cles_egales(champ, valeur)) ecrire_champ(champ, valeur);
-  };
   fiche.drapeau_format = false;
-  ecrire(fiche.selecteur, nom);
-  ecrire(fiche.famille_police, famille);
-  ecrire(fiche.couleur_texte, couleur);
-  ecrire(fiche.taille_police, taille);
+  ecrire_si_different(fiche.selecteur, nom);
+  ecrire_si_different(fiche.famille_police, famille);
+  ecrire_si_different(fiche.couleur_texte, couleur);
+  ecrire_si_different(fiche.taille_police, taille);
   fiche.couleur_fond.clear();
   fiche.graisse.clear();
   fiche.style_police.clear();

@@ -377,10 +377,10 @@ std::string depiler_valeur(EtatFormat& etat, numero_propriete n);
 std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n);
 
 // Applies the registered record of a tag name ("/" + name for an end tag),
-// then makes format_texte equal to format_courant (aligner_format_texte). An end tag's record is
-// applied only while a start tag of that name whose record was applied is
-// open. In a table cell, row or header start tag the live background first
-// returns to the page default.
+// then makes format_texte equal to format_courant (aligner_format_texte).
+// An end tag's record is applied only while a start tag of that name whose
+// record was applied is open. In a table cell, row or header start tag the
+// live background first returns to the page default.
 void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise);
 // The same when the caller has just looked the name up: `indice_nom` is its
 // index in selecteurs_balises (0 when it has none).
