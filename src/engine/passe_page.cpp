@@ -264,7 +264,9 @@ void rapporter_ligne(PageAnalyse& page, LigneRapportPage ligne) {
 
 bool lire_page(const ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {
   EtatPassePage& etat = analyse.passe;
-  const std::string& chemin = projet.pages.fiche(numero_page).chemin_travail;
+  const fiche_page& page = projet.pages.fiche(numero_page);
+  // The site's file when the copy left the page to the analysis.
+  const std::string& chemin = page.chemin_source.empty() ? page.chemin_travail : page.chemin_source;
   // Read over the former page's text, whose room only grows.
   int code = 0;
   if (lire_fichier_octets(chemin, etat.texte_page, code)) return true;
@@ -583,8 +585,10 @@ bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero
 namespace {
 
 // The name of the page's preview copy: "xw" before the last "." of its
-// name, doubled while a file of that name exists in the work folder.
-std::string nom_copie_apercu_libre(const std::string& travail, const std::string& nom_page) {
+// name, doubled while a file of that name exists in the work folder, or
+// will: a page whose copy the analysis writes.
+std::string nom_copie_apercu_libre(const std::string& travail, const EtatPages& pages,
+                                   const std::string& nom_page) {
   const std::size_t point = nom_page.rfind('.');
   const std::size_t barre = nom_page.rfind('/');
   const bool avec_point =
@@ -594,6 +598,12 @@ std::string nom_copie_apercu_libre(const std::string& travail, const std::string
   std::string marque = "xw";
   for (;;) {
     std::string candidat = avant + marque + apres;
+    if (const auto page = pages.dico_pages.find(candidat);
+        page != pages.dico_pages.end() &&
+        !pages.tableau_pages[static_cast<std::size_t>(page->second)].chemin_source.empty()) {
+      marque += "xw";
+      continue;
+    }
     std::error_code erreur;
     if (!fs::exists(chemin_fs(travail + "/" + candidat), erreur) && !erreur) return candidat;
     if (erreur) return candidat;  // cannot tell: the write will report a failure
@@ -603,13 +613,15 @@ std::string nom_copie_apercu_libre(const std::string& travail, const std::string
 
 }  // namespace
 
-bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux) {
+bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux,
+                     unsigned droits) {
   // In one call, over the working copy in place; a new file gets what a
-  // stream would give it (0666 less the umask). Not pushed to the disk: a
-  // save writes its own pages and syncs only those.
+  // stream would give it (0666 less the umask), or exactly `droits`. Not
+  // pushed to the disk: a save writes its own pages and syncs only those.
   const std::vector<std::string_view> vues(morceaux.begin(), morceaux.end());
   int code = 0;
-  if (ecrire_morceaux_octets(chemin, vues, code, 0666, false, false)) return true;
+  if (ecrire_morceaux_octets(chemin, vues, code, droits != 0 ? droits : 0666, droits != 0, false))
+    return true;
   erreur_ecriture_pages() = code;
   return false;
 }
@@ -618,8 +630,11 @@ bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_
                         const std::vector<std::string>& morceaux, bool apercu) {
   fiche_page& page = projet.pages.fiche(numero_page);
   std::string cible = page.chemin_travail;
+  unsigned droits = page.droits_copie;
   if (apercu) {
-    const std::string nom = nom_copie_apercu_libre(projet.projet.dossier_travail, page.nom_page);
+    droits = 0;
+    const std::string nom =
+        nom_copie_apercu_libre(projet.projet.dossier_travail, projet.pages, page.nom_page);
     page.avec_copie_apercu = true;
     page.nom_copie_apercu = nom;
     EtatPassePage& etat = analyse.passe;
@@ -627,7 +642,7 @@ bool ecrire_sortie_page(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_
     etat.liste_copies_apercu += "**";
     cible = projet.projet.dossier_travail + "/" + nom;
   }
-  return ecrire_morceaux(cible, morceaux);
+  return ecrire_morceaux(cible, morceaux, droits);
 }
 
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page) {

@@ -207,8 +207,10 @@ bool rendre_verdict_page(ProjetAnalyse& projet, PageAnalyse& page, int numero_pa
 bool ecrire_page_analysee(ProjetAnalyse& projet, PageAnalyse& page, int numero_page);
 
 // Writes the pieces, in order, over the file at the path (created when
-// missing); false on a file error.
-bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux);
+// missing, with `droits` when not 0, which it then keeps); false on a file
+// error.
+bool ecrire_morceaux(const std::string& chemin, const std::vector<std::string>& morceaux,
+                     unsigned droits = 0);
 
 // Writes analysed text into the work folder: over the page's working copy,
 // or (`apercu`) as its preview copy under a free name, noted in the page's

@@ -439,6 +439,7 @@ struct Finition {
   std::vector<std::string> reelles;  // the real key of each provisional key
   std::string* trace = nullptr;      // the page's trace, in the page table
   std::string chemin;                // the working copy
+  unsigned droits = 0;               // its permissions, when the analysis makes it
 };
 
 // The texts of a page under the real names of its provisional keys (none:
@@ -470,7 +471,7 @@ bool finir_page(Finition& f) {
   PageDifferee& d = f.resultat->differee;
   if (f.chemin.empty()) return true;
   remplacer_cles(d.sortie, f.reelles);
-  return ecrire_morceaux(f.chemin, d.sortie);
+  return ecrire_morceaux(f.chemin, d.sortie, f.droits);
 }
 
 // Analyses page `numero` on the worker's copies; checks afterwards that the
@@ -945,7 +946,8 @@ void PassePages::Etat::arreter() {
 // Drops the results from page `numero` on, putting back the text of every
 // working copy they wrote: those pages are analysed again. A copy that
 // cannot be put back is removed, so that its page's analysis fails and
-// names it. The workers are stopped.
+// names it; so is a copy the analysis makes (its page is read in the site).
+// The workers are stopped.
 void PassePages::Etat::abandonner_depuis(int numero) {
   arreter();
   for (int i = numero; i < prochain; ++i) {
@@ -955,8 +957,9 @@ void PassePages::Etat::abandonner_depuis(int numero) {
     if (!resultats[n]) continue;
     PageDifferee& d = resultats[n]->differee;
     if (d.page_ecrite) {
-      const std::string& chemin = projet.pages.tableau_pages[n].chemin_travail;
-      if (!ecrire_morceaux(chemin, {std::move(d.texte_lu)})) {
+      const fiche_page& page = projet.pages.tableau_pages[n];
+      const std::string& chemin = page.chemin_travail;
+      if (!page.chemin_source.empty() || !ecrire_morceaux(chemin, {std::move(d.texte_lu)})) {
         std::error_code erreur;
         std::filesystem::remove(chemin, erreur);
       }
@@ -1144,8 +1147,12 @@ bool PassePages::prendre(int numero) {
   const bool ok =
       !d.ecrire_apercu || ecrire_sortie_page(projet, page, numero, d.sortie_apercu, true);
   // The rest goes to the workers, the result's making undone there too.
-  Finition f{numero, std::move(e.resultats[n]), std::move(reelles), &fiche.trace_page,
-             d.ecrire ? fiche.chemin_travail : std::string()};
+  Finition f{numero,
+             std::move(e.resultats[n]),
+             std::move(reelles),
+             &fiche.trace_page,
+             d.ecrire ? fiche.chemin_travail : std::string(),
+             fiche.droits_copie};
   {
     // The workers add the styles it created to their copies before their
     // next page, so that the pages after it find them instead of making

@@ -286,14 +286,18 @@ TEST_F(RouteSite, SimpleSiteGivesEveryVerdictAndLeavesTheSiteAlone) {
 TEST_F(RouteSite, PageThatCannotBeReadEndsTheProjectAndTheSiteIsUntouched) {
   const fs::path site = preparer_site("simple");
   const auto avant = contenu_dossier(site);
-  // The second page's working copy disappears before its pass.
+  // The second page's file leaves the site before its pass (the analysis
+  // reads the pages there), and comes back once the run is over.
   int remises = 0;
-  services_page().reinitialiser_etat_page = [this, &remises](ProjetAnalyse&, PageAnalyse&) {
+  const fs::path ailleurs = racine_ / "cadres.htm";
+  services_page().reinitialiser_etat_page = [&](ProjetAnalyse&, PageAnalyse&) {
     services_page_par_defaut().reinitialiser_etat_page(projet_analyse_programme(),
                                                        page_analyse_programme());
-    if (++remises == 3) fs::remove(travail_ / "cadres.htm");
+    if (++remises == 3) fs::rename(site / "cadres.htm", ailleurs);
   };
   EXPECT_FALSE(copier_et_analyser_site());
+  ASSERT_GE(remises, 3);
+  fs::rename(ailleurs, site / "cadres.htm");
   EXPECT_EQ(contenu_dossier(site), avant);
   ASSERT_EQ(fenetres_.messages.size(), 1u);
   EXPECT_EQ(fenetres_.messages[0],
@@ -369,6 +373,60 @@ TEST_F(RouteSite, CopyOverReadOnlyLeftOversAndPageTable) {
   EXPECT_EQ(page(0).date_fichier.size(), 10u);
   EXPECT_EQ(page(3).nom_page, "index.htm");
   EXPECT_EQ(page(3).profondeur_dossier, 0);
+}
+
+// The copy leaves the pages to the analysis: it only opens them, and notes
+// where each is read and its copy's permissions. Afterwards the pages the
+// analysis did not write are copied, and a page that cannot be copied then
+// is reported as the copy reports it: the site's file, or the work folder.
+TEST_F(RouteSite, PagesLeftByTheCopyAreCopiedAfterwardsWhenNotWritten) {
+  const fs::path site = preparer_site("simple");
+  fs::permissions(site / "exclu.htm", fs::perms(0604), fs::perm_options::replace);
+  // A page's copy left by an earlier run is copied over, as before.
+  ecrire_fichier(travail_ / "cadres.htm", "ancienne");
+  const ResultatCopie copie =
+      copier_site(etat_projet().dossier_site, etat_projet().dossier_travail, est_page_html);
+  ASSERT_TRUE(copie) << copie.erreur;
+  EXPECT_EQ(lire_fichier(travail_ / "cadres.htm"), lire_fichier(site / "cadres.htm"));
+  EXPECT_EQ(lire_fichier(travail_ / "notes.txt"), lire_fichier(site / "notes.txt"));
+  EXPECT_FALSE(fs::exists(travail_ / "index.htm"));
+  EXPECT_FALSE(fs::exists(travail_ / "sub/liens.htm"));
+  construire_table_pages(copie.fichiers);
+  ASSERT_EQ(etat_pages().nombre_pages(), 6);
+  EXPECT_EQ(page(0).chemin_source, (fs::canonical(site) / "sub/liens.htm").string());
+  EXPECT_EQ(page(0).taille_fichier, "1 Ko");
+  EXPECT_EQ(page(1).nom_page, "cadres.htm");
+  EXPECT_EQ(page(1).chemin_source, "");
+  EXPECT_EQ(page(2).nom_page, "exclu.htm");
+  EXPECT_EQ(page(2).droits_copie, 0604u | 0600u);
+
+  // The analysis wrote index.htm; the site's vide.htm has gone meanwhile.
+  ecrire_fichier(travail_ / "index.htm", "ecrite");
+  const std::string vide = lire_fichier(site / "vide.htm");
+  fs::remove(site / "vide.htm");
+  const auto& pages = etat_pages().tableau_pages;
+  ResultatCopie reste =
+      completer_copies_pages(pages, etat_projet().dossier_site, etat_projet().dossier_travail);
+  EXPECT_FALSE(reste);
+  EXPECT_EQ(reste.erreur, etat_projet().dossier_site + "vide.htm");
+  EXPECT_EQ(reste.code_erreur, ENOENT);
+
+  ecrire_fichier(site / "vide.htm", vide);
+  reste = completer_copies_pages(pages, etat_projet().dossier_site, etat_projet().dossier_travail);
+  ASSERT_TRUE(reste) << reste.erreur;
+  EXPECT_EQ(lire_fichier(travail_ / "index.htm"), "ecrite");
+  for (const char* nom : {"sub/liens.htm", "exclu.htm", "cadres.htm", "vide.htm"})
+    EXPECT_EQ(lire_fichier(travail_ / nom), lire_fichier(site / nom)) << nom;
+  EXPECT_EQ(fs::status(travail_ / "exclu.htm").permissions(), fs::perms(0604 | 0600));
+  EXPECT_EQ(fs::last_write_time(travail_ / "exclu.htm"), fs::last_write_time(site / "exclu.htm"));
+
+  // A work folder that cannot take a copy: a file where its folder goes.
+  fs::remove_all(travail_ / "sub");
+  ecrire_fichier(travail_ / "sub", "un fichier");
+  reste = completer_copies_pages(pages, etat_projet().dossier_site, etat_projet().dossier_travail);
+  EXPECT_FALSE(reste);
+  EXPECT_EQ(reste.erreur, etat_projet().dossier_travail);
+  EXPECT_EQ(reste.code_erreur, ENOTDIR);
 }
 
 // Files are copied a folder's file after another's, not in listing order;

@@ -9,6 +9,8 @@
 #include <sched.h>
 #endif
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +28,8 @@
 #include "engine/services_moteur.h"
 #include "engine/substitution_images.h"
 #include "site/core/analyse_programme.h"
+#include "site/core/copie_site.h"
+#include "site/core/scan_site.h"
 
 namespace cassora::test {
 namespace {
@@ -38,6 +42,7 @@ struct Bilan {
   std::vector<std::string> registre;
   std::vector<std::string> fiches;
   std::map<std::string, std::string> fichiers;
+  std::map<std::string, unsigned> droits;  // of every file written
   std::string copies_apercu;
   bool limite_depassee = false;
   std::int32_t dernier_numero_element = 0;
@@ -74,7 +79,19 @@ class PasseParallele : public AnalyseTest {
     }
     fs::remove_all(travail_);
     fs::create_directories(travail_ / "CSScassora");
-    poser_pages(pages);
+    if (copie_ == Copie::posee) {
+      poser_pages(pages);
+    } else {
+      // The pages in the site folder, copied into the work folder as the
+      // processing window copies them: whole, or left to the analysis.
+      for (const auto& [nom, texte] : pages)
+        if (!fs::exists(site_ / nom)) ecrire_fichier(site_ / nom, texte);
+      const ResultatCopie copie =
+          copier_site(etat_projet().dossier_site, etat_projet().dossier_travail,
+                      copie_ == Copie::laissee ? est_page_html : nullptr);
+      EXPECT_TRUE(copie) << copie.erreur;
+      construire_table_pages(copie.fichiers);
+    }
     if (!page_cassee_.empty()) {  // a working copy that cannot be read
       fs::remove(travail_ / page_cassee_);
       fs::create_directories(travail_ / page_cassee_);
@@ -109,6 +126,11 @@ class PasseParallele : public AnalyseTest {
 
     Bilan b;
     b.reussi = analyser_site(projet, page);
+    if (b.reussi) {
+      const ResultatCopie reste = completer_copies_pages(
+          projet.pages.tableau_pages, etat_projet().dossier_site, etat_projet().dossier_travail);
+      EXPECT_TRUE(reste) << reste.erreur;
+    }
     if (echec_lent_) services_page().traiter_balise = services_page_par_defaut().traiter_balise;
     b.rapports = fenetres_.rapports;
     b.messages = fenetres_.messages;
@@ -121,6 +143,11 @@ class PasseParallele : public AnalyseTest {
                          f.styles_de_page + "|" + std::to_string(f.nombre_balises_texte) + "|" +
                          (f.avec_copie_apercu ? "A" : "-") + f.nom_copie_apercu);
     b.fichiers = contenu_dossier(travail_);
+    for (const auto& [nom, texte] : b.fichiers) {
+      struct stat infos {};
+      ::stat((travail_ / nom).c_str(), &infos);
+      b.droits[nom] = infos.st_mode & 07777;
+    }
     b.copies_apercu = page.passe.liste_copies_apercu;
     b.limite_depassee = page.passe.limite_depassee_site;
     b.dernier_numero_element = page.texte_runs.dernier_numero_element;
@@ -150,6 +177,7 @@ class PasseParallele : public AnalyseTest {
       EXPECT_EQ(plusieurs.registre, un.registre) << fils << " threads";
       EXPECT_EQ(plusieurs.fiches, un.fiches) << fils << " threads";
       EXPECT_TRUE(plusieurs.fichiers == un.fichiers) << fils << " threads: written files differ";
+      EXPECT_EQ(plusieurs.droits, un.droits) << fils << " threads";
       EXPECT_EQ(plusieurs.copies_apercu, un.copies_apercu) << fils << " threads";
       EXPECT_EQ(plusieurs.limite_depassee, un.limite_depassee) << fils << " threads";
       EXPECT_EQ(plusieurs.dernier_numero_element, un.dernier_numero_element) << fils << " threads";
@@ -157,6 +185,11 @@ class PasseParallele : public AnalyseTest {
     }
   }
 
+  // How the pages reach the work folder: written there (the page table
+  // built over them), or from the site folder through the copy, which
+  // copies them or leaves them to the analysis.
+  enum class Copie { posee, copiee, laissee };
+  Copie copie_ = Copie::posee;
   fs::path site_;
   Preferences preferences_;
   int prises_en_avance_ = 0;
@@ -218,6 +251,43 @@ TEST_F(PasseParallele, SiteOfEveryKindGivesWhatOneThreadGives) {
   ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow} a {color: #123456}");
   preferences_.limite_balises_texte = 20;
   comparer(site_varie());
+}
+
+// Pages the copy leaves to the analysis, which reads them in the site
+// folder and writes their working copies: the same run, on every number of
+// threads, as when the copy copied them, down to the copies' permissions;
+// the copies the analysis does not write (excluded pages, frames) are made
+// afterwards, keeping the site file's date. The site has a page named as
+// another page's preview copy, which the analysis writes only later.
+TEST_F(PasseParallele, PagesLeftToTheAnalysisGiveWhatTheirCopyGives) {
+  ecrire_fichier(site_ / "css/site.css", ".fond {background-color: yellow} a {color: #123456}");
+  preferences_.limite_balises_texte = 20;
+  const Pages pages = site_varie();
+  for (const auto& [nom, texte] : pages) ecrire_fichier(site_ / nom, texte);
+  // An analysed page and an excluded one ("pas une page") with permissions
+  // of their own, the latter also with an old date.
+  ASSERT_EQ(pages[1].first, "p1.htm");
+  ASSERT_EQ(pages[7].first, "p7.htm");
+  fs::permissions(site_ / "p1.htm", fs::perms(0640), fs::perm_options::replace);
+  fs::permissions(site_ / "p7.htm", fs::perms(0404), fs::perm_options::replace);
+  const auto date = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  fs::last_write_time(site_ / "p7.htm", date);
+
+  copie_ = Copie::copiee;
+  const Bilan copiee = analyser(pages, 1);
+  ASSERT_TRUE(copiee.reussi);
+  EXPECT_EQ(copiee.droits.at("p1.htm"), 0640u);
+  EXPECT_EQ(copiee.droits.at("p7.htm"), 0604u);
+  EXPECT_EQ(copiee.fichiers.at("p7.htm"), pages[7].second);
+  ASSERT_EQ(pages[15].first, "axw.htm");
+  EXPECT_NE(copiee.fichiers.at("axw.htm"), pages[15].second);  // analysed, not a preview copy
+  EXPECT_TRUE(copiee.fichiers.contains("axwxw.htm"));
+
+  copie_ = Copie::laissee;
+  comparer(pages);
+  const Bilan laissee = analyser(pages, 1);
+  EXPECT_EQ(laissee, copiee);
+  EXPECT_EQ(fs::last_write_time(travail_ / "p7.htm"), fs::last_write_time(site_ / "p7.htm"));
 }
 
 // A class naming a style that a page shortly before creates, or the page

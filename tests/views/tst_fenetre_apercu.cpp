@@ -398,7 +398,10 @@ class TestFenetreApercu : public QObject {
       // As a load leaves it.
       etat_principal().mode_travail = m;
       montrer(QStringLiteral("a.htm"));
-      const QString charge = js(etat_document).toString();
+      // Asked again while no answer comes: on a loaded machine the page's
+      // process may answer after the call's own wait.
+      QString charge;
+      QTRY_VERIFY_WITH_TIMEOUT(!(charge = js(etat_document).toString()).isEmpty(), 20000);
 
       laisser_en_local();
       QSignalSpy chargements(vue(), &QWebEngineView::loadStarted);

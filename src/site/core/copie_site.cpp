@@ -50,6 +50,7 @@ struct CopieFichier {
   struct stat infos {};
   std::error_code erreur;
   bool lecture_en_echec = false;  // the source could not be read
+  bool laissee = false;           // only looked at: its copy is the caller's
 };
 
 // The two roots of a copy, canonical.
@@ -62,10 +63,50 @@ struct RacinesCopie {
   std::string cible(const CopieFichier& copie) const { return joindre(travail, copie.nom); }
 };
 
-void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
+// The copy's permissions: the source's, plus those asked for.
+mode_t droits_copie(const struct stat& infos, unsigned droits_ajoutes) {
+  return static_cast<mode_t>((infos.st_mode & 07777) | droits_ajoutes);
+}
+
+// Opens the source for reading and reads its status: the descriptor, or -1
+// with the error number in `code`.
+int ouvrir_source(const std::string& source, struct stat& infos, int& code) {
+  const int entree = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (entree < 0) {
+    code = errno;
+    return -1;
+  }
+  if (::fstat(entree, &infos) != 0) {
+    code = errno;
+    ::close(entree);
+    return -1;
+  }
+  return entree;
+}
+
+constexpr unsigned droits_travail = S_IRUSR | S_IWUSR;
+
+void copier_un(CopieFichier& copie, const RacinesCopie& racines, bool a_laisser) {
   const std::string source = racines.source(copie);
   const std::string cible = racines.cible(copie);
-  copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos,
+  // A file left to the caller is opened as the copy would open it, so that
+  // one the site does not let us read fails here all the same. Nothing of
+  // its name may stand in the work folder (looked at without its folder's
+  // lock, which every file created there takes).
+  struct stat deja;
+  if (a_laisser && ::lstat(cible.c_str(), &deja) != 0 && errno == ENOENT) {
+    int code = 0;
+    const int entree = ouvrir_source(source, copie.infos, code);
+    if (entree < 0) {
+      copie.erreur = std::error_code(code, std::generic_category());
+      copie.lecture_en_echec = true;
+      return;
+    }
+    ::close(entree);
+    copie.laissee = true;
+    return;
+  }
+  copier_fichier(source, cible, copie.erreur, droits_travail, &copie.infos,
                  &copie.lecture_en_echec);
   if (copie.erreur == std::errc::permission_denied && !copie.lecture_en_echec &&
       fs::exists(cible)) {
@@ -73,7 +114,7 @@ void copier_un(CopieFichier& copie, const RacinesCopie& racines) {
     fs::permissions(cible, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
                     copie.erreur);
     if (!copie.erreur)
-      copier_fichier(source, cible, copie.erreur, S_IRUSR | S_IWUSR, &copie.infos,
+      copier_fichier(source, cible, copie.erreur, droits_travail, &copie.infos,
                      &copie.lecture_en_echec);
   }
 }
@@ -123,16 +164,12 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
     if (lecture_en_echec) *lecture_en_echec = lecture;
     return false;
   };
-  const int entree = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (entree < 0) return echec(errno);
   struct stat infos;
-  if (::fstat(entree, &infos) != 0) {
-    const int e = errno;
-    ::close(entree);
-    return echec(e);
-  }
+  int code = 0;
+  const int entree = ouvrir_source(source, infos, code);
+  if (entree < 0) return echec(code);
   lecture = false;
-  const mode_t droits = (infos.st_mode & 07777) | droits_ajoutes;
+  const mode_t droits = droits_copie(infos, droits_ajoutes);
   const int sortie = ::open(cible.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, droits);
   if (sortie < 0) {
     const int e = errno;
@@ -201,7 +238,8 @@ bool copier_fichier(const std::string& source, const std::string& cible, std::er
   return true;
 }
 
-ResultatCopie copier_site(const std::string& dossier_site, const std::string& dossier_travail) {
+ResultatCopie copier_site(const std::string& dossier_site, const std::string& dossier_travail,
+                          const std::function<bool(std::string_view)>& laisser) {
   ResultatCopie resultat;
   std::error_code erreur;
   const fs::path racine = fs::canonical(fs::path(dossier_site), erreur);
@@ -332,8 +370,8 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
       if (!fichier.cible.empty()) copie.lien = fichier.cible.native();
     }
   }
-  copier_par_dossiers(copies.size(), debuts, [&copies, &racines](std::size_t i) {
-    copier_un(copies[i], racines);
+  copier_par_dossiers(copies.size(), debuts, [&copies, &racines, &laisser](std::size_t i) {
+    copier_un(copies[i], racines, laisser && laisser(copies[i].nom));
     return !copies[i].erreur;
   });
 
@@ -351,7 +389,41 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
     }
     resultat.fichiers.push_back(
         {copie.nom, textes.taille(static_cast<std::int64_t>(copie.infos.st_size)),
-         textes.date(copie.infos.st_mtim.tv_sec, [&copie] { return texte_date(copie.infos); })});
+         textes.date(copie.infos.st_mtim.tv_sec, [&copie] { return texte_date(copie.infos); }),
+         copie.laissee ? racines.source(copie) : std::string(),
+         copie.laissee ? droits_copie(copie.infos, droits_travail) : 0u});
+  }
+  resultat.reussi = true;
+  return resultat;
+}
+
+ResultatCopie completer_copies_pages(const std::vector<fiche_page>& pages,
+                                     const std::string& dossier_site,
+                                     const std::string& dossier_travail) {
+  struct Echec {
+    std::error_code erreur;
+    bool lecture = false;
+  };
+  std::vector<Echec> echecs(pages.size());
+  const std::size_t premier = executer_en_parallele(pages.size(), 256, [&](std::size_t i) {
+    const fiche_page& page = pages[i];
+    if (page.chemin_source.empty()) return true;
+    struct stat infos;
+    if (::lstat(page.chemin_travail.c_str(), &infos) == 0) return true;  // written
+    if (errno != ENOENT) {
+      echecs[i].erreur = std::error_code(errno, std::generic_category());
+      return false;
+    }
+    return copier_fichier(page.chemin_source, page.chemin_travail, echecs[i].erreur, droits_travail,
+                          nullptr, &echecs[i].lecture);
+  });
+  ResultatCopie resultat;
+  if (premier < pages.size()) {
+    const Echec& echec = echecs[premier];
+    resultat.erreur =
+        echec.lecture ? joindre(dossier_site, pages[premier].nom_page) : dossier_travail;
+    resultat.code_erreur = echec.erreur.value();
+    return resultat;
   }
   resultat.reussi = true;
   return resultat;

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -96,6 +97,21 @@ std::size_t copier_par_dossiers(std::size_t nombre, const std::vector<std::size_
 // Copies the site folder into the work folder (created when missing). The
 // two folders must be distinct and neither may lie inside the other: the
 // copy would otherwise write into the site, or copy its own output.
-ResultatCopie copier_site(const std::string& dossier_site, const std::string& dossier_travail);
+// A file for which `laisser` (given its path relative to the site root)
+// answers true is only opened and looked at: its copy is left to the
+// caller (the analysis writes every page it reads), noted in its
+// FichierSite; one that has a file of its name in the work folder already
+// (left by an earlier run) is copied all the same.
+ResultatCopie copier_site(const std::string& dossier_site, const std::string& dossier_travail,
+                          const std::function<bool(std::string_view)>& laisser = {});
+
+// Copies into the work folder, as copier_site does, every page it left to
+// the analysis whose working copy the analysis did not write (a page it
+// excluded, or of which it wrote a preview copy only). The pages are
+// checked on every core; the first failure in table order answers, as a
+// copy would: the site's file that could not be read, or the work folder.
+ResultatCopie completer_copies_pages(const std::vector<fiche_page>& pages,
+                                     const std::string& dossier_site,
+                                     const std::string& dossier_travail);
 
 }  // namespace cassora

@@ -29,6 +29,11 @@ struct fiche_page {
   // Full path of the page's copy in the work folder: dossier_travail, "/",
   // nom_page.
   std::string chemin_travail;
+  // The site's file, when the copy into the work folder left the page to
+  // the analysis (which reads it there and writes the working copy itself,
+  // with droits_copie); empty when the working copy is the copy's.
+  std::string chemin_source;
+  unsigned droits_copie = 0;
   // Path relative to the site root ("sub/page.htm", "index.htm"): the page's
   // key and the name the report, the page lists and the preview show.
   std::string nom_page;
@@ -142,6 +147,11 @@ struct FichierSite {
   std::string chemin_relatif;  // path below the site root, with '/'
   std::string taille;          // size text ("13 Ko")
   std::string date;            // date text ("05/03/2008")
+  // A page the copy left to the analysis: the file it reads (the site's
+  // file, or a link's target) and the working copy's permissions; empty and
+  // 0 for a file copied.
+  std::string source = {};
+  unsigned droits = 0;
 };
 
 // True when the path ends with ".htm" or ".html" (case ignored); ".shtml"

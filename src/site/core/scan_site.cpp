@@ -265,6 +265,8 @@ void construire_table_pages(const std::vector<FichierSite>& fichiers) {
     fiche_page page;
     page.chemin_travail = dossier_travail + "/" + fichier.chemin_relatif;
     page.nom_page = fichier.chemin_relatif;
+    page.chemin_source = fichier.source;
+    page.droits_copie = fichier.droits;
     page.profondeur_dossier = profondeur_chemin(fichier.chemin_relatif);
     page.taille_fichier = fichier.taille;
     page.date_fichier = fichier.date;

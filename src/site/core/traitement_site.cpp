@@ -24,6 +24,18 @@ void avancer_copie(int valeur) {
   fenetres.laisser_passer_evenements();
 }
 
+// Closes the project on a failed copy: the site's file or the work folder,
+// and the system's reason; a site folder that holds the work folder (or
+// lies in it) says so.
+bool echec_copie(const ResultatCopie& copie) {
+  QString objet =
+      QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(copie.erreur)));
+  if (copie.code_erreur != 0) objet += QStringLiteral(": ") + raison_systeme(copie.code_erreur);
+  fermer_projet_sur_erreur(etat_projet(), objet,
+                           copie.dossiers_meles ? texte_dossier_travail_dans_site : 928);
+  return false;
+}
+
 }  // namespace
 
 bool copier_et_analyser_site() {
@@ -34,20 +46,14 @@ bool copier_et_analyser_site() {
   const EtatProjet& projet = etat_projet();
   ResultatCopie copie;
   try {
-    copie = copier_site(projet.dossier_site, projet.dossier_travail);
+    // The pages are left to the analysis, which reads each one and writes
+    // its working copy: copying them here would write every page twice.
+    copie = copier_site(projet.dossier_site, projet.dossier_travail, est_page_html);
   } catch (...) {
     copie.reussi = false;
     copie.erreur = projet.dossier_site;
   }
-  if (!copie) {
-    // The site's file or the work folder, and the system's reason; a site
-    // folder that holds the work folder (or lies in it) says so.
-    QString objet = QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(copie.erreur)));
-    if (copie.code_erreur != 0) objet += QStringLiteral(": ") + raison_systeme(copie.code_erreur);
-    fermer_projet_sur_erreur(etat_projet(), objet,
-                             copie.dossiers_meles ? texte_dossier_travail_dans_site : 928);
-    return false;
-  }
+  if (!copie) return echec_copie(copie);
   // The links the copy did not follow are reported like missing files.
   for (const LienExclu& lien : copie.liens_exclus)
     fenetres.ajouter_ligne_rapport(lien.nom, code_rapport::lien_exclu, " ", lien.cible);
@@ -65,6 +71,12 @@ bool copier_et_analyser_site() {
   avancer_copie(100);
 
   if (!analyser_site(projet_analyse_programme(), page_analyse_programme())) return false;
+  // The pages the analysis did not write (excluded ones, say) are copied as
+  // they are.
+  if (const ResultatCopie reste = completer_copies_pages(
+          etat_pages().tableau_pages, projet.dossier_site, projet.dossier_travail);
+      !reste)
+    return echec_copie(reste);
   fenetres.definir_etat_occupe(false);
   return true;
 }
