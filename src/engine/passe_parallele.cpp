@@ -833,6 +833,7 @@ void PassePages::Etat::boucle(int k) {
   }
   for (;;) {
     int numero = 0;
+    bool page_de_depart = false;  // the page the workers' start began from
     std::uint64_t g = 0;
     std::shared_ptr<const Instantane> copie;
     std::vector<const StyleRejoue*> creees;  // the journal's styles the copy lacks
@@ -856,6 +857,7 @@ void PassePages::Etat::boucle(int k) {
       if (faire_tache(verrou)) continue;
       if (arret) break;
       numero = prochain++;
+      page_de_depart = numero == depart;
       ++en_cours;
       g = generation;
       copie = instantane;
@@ -873,6 +875,13 @@ void PassePages::Etat::boucle(int k) {
       if (ouvrier.generation != g) {
         ouvrier.generation = sans_copie;
         copier_etat_durable(copie->projet, copie->page, ouvrier.projet, ouvrier.page);
+        // What the copy carries to the next page is what the page before
+        // the start left, right for the start's page alone. A page after it
+        // follows a page whose last tag, a whole page's "</html>", leaves the
+        // text after it stylable: the guess a page's turn checks (the run's
+        // first start would otherwise carry the state before any page to
+        // every worker's first page, and drop them all).
+        if (!page_de_depart) ouvrier.page.balayage.texte_stylable = true;
         ouvrier.journal = copie->journal;
         ouvrier.journal_ecrits = copie->journal_ecrits;
         ouvrier.ajouts = {};

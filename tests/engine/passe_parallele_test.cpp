@@ -253,6 +253,22 @@ TEST_F(PasseParallele, SiteOfEveryKindGivesWhatOneThreadGives) {
   comparer(site_varie());
 }
 
+// Whole pages that leave the next one nothing of their own: the workers'
+// first pages, analysed ahead before any page ended, are taken all the
+// same, none left to its turn.
+TEST_F(PasseParallele, WholePagesAreAllTakenFromTheWorkers) {
+  Pages pages;
+  for (int i = 0; i < 40; ++i)
+    pages.emplace_back("p" + std::to_string(i) + ".htm",
+                       page_html("", "<p>Texte <b>" + std::to_string(i) +
+                                         "</b> <font color=red>rouge</font></p>"));
+  comparer(pages);
+  for (const int fils : {2, 4, 8}) {
+    analyser(pages, fils);
+    EXPECT_EQ(prises_en_avance_, 40) << fils << " threads";
+  }
+}
+
 // Pages the copy leaves to the analysis, which reads them in the site
 // folder and writes their working copies: the same run, on every number of
 // threads, as when the copy copied them, down to the copies' permissions;
