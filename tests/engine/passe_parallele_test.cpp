@@ -280,11 +280,12 @@ TEST_F(PasseParallele, PagesLeftToTheAnalysisGiveWhatTheirCopyGives) {
   preferences_.limite_balises_texte = 20;
   const Pages pages = site_varie();
   for (const auto& [nom, texte] : pages) ecrire_fichier(site_ / nom, texte);
-  // An analysed page and an excluded one ("pas une page") with permissions
-  // of their own, the latter also with an old date.
+  // Pages with permissions of their own, which a new file would not get;
+  // an excluded page ("pas une page") with others, and an old date.
+  for (const auto& [nom, texte] : pages)
+    fs::permissions(site_ / nom, fs::perms(0640), fs::perm_options::replace);
   ASSERT_EQ(pages[1].first, "p1.htm");
   ASSERT_EQ(pages[7].first, "p7.htm");
-  fs::permissions(site_ / "p1.htm", fs::perms(0640), fs::perm_options::replace);
   fs::permissions(site_ / "p7.htm", fs::perms(0404), fs::perm_options::replace);
   const auto date = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
   fs::last_write_time(site_ / "p7.htm", date);
@@ -411,6 +412,13 @@ TEST_F(PasseParallele, PagesWrittenAheadOfAPageThatFailsArePutBackAsRead) {
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_TRUE(b.messages[0].contains(QStringLiteral("p20.htm")));
   for (int i = 21; i < 60; ++i) EXPECT_EQ(b.fichiers.at(pages[i].first), pages[i].second) << i;
+
+  // Pages read in the site: the copies written ahead go, none is left as
+  // the analysis wrote it (the project closes; nothing copies the pages).
+  copie_ = Copie::laissee;
+  const Bilan laissee = analyser(pages, 4);
+  ASSERT_EQ(laissee.messages, b.messages);
+  for (int i = 21; i < 60; ++i) EXPECT_FALSE(laissee.fichiers.contains(pages[i].first)) << i;
 }
 
 // Every page linking a sheet of its own, some in a sub-folder, one sheet
