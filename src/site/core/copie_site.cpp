@@ -86,6 +86,18 @@ int ouvrir_source(const std::string& source, struct stat& infos, int& code) {
 
 constexpr unsigned droits_travail = S_IRUSR | S_IWUSR;
 
+// A file's copy failed: what the message names is the site's file that
+// could not be read, or the work folder that could not take its copy, never
+// the work copy, which the user does not know.
+ResultatCopie echec_fichier(const std::error_code& erreur, bool lecture,
+                            const std::string& dossier_site, std::string_view nom,
+                            const std::string& dossier_travail) {
+  ResultatCopie resultat;
+  resultat.erreur = lecture ? joindre(dossier_site, nom) : dossier_travail;
+  resultat.code_erreur = erreur.value();
+  return resultat;
+}
+
 void copier_un(CopieFichier& copie, const RacinesCopie& racines, bool a_laisser) {
   const std::string source = racines.source(copie);
   const std::string cible = racines.cible(copie);
@@ -379,14 +391,9 @@ ResultatCopie copier_site(const std::string& dossier_site, const std::string& do
   TextesListe textes;
   resultat.fichiers.reserve(copies.size());
   for (const CopieFichier& copie : copies) {
-    if (copie.erreur) {
-      // The site's file that could not be read, or the work folder that
-      // could not take its copy: never the work copy, which the user does
-      // not know.
-      resultat.erreur = copie.lecture_en_echec ? joindre(dossier_site, copie.nom) : dossier_travail;
-      resultat.code_erreur = copie.erreur.value();
-      return resultat;
-    }
+    if (copie.erreur)
+      return echec_fichier(copie.erreur, copie.lecture_en_echec, dossier_site, copie.nom,
+                           dossier_travail);
     resultat.fichiers.push_back(
         {copie.nom, textes.taille(static_cast<std::int64_t>(copie.infos.st_size)),
          textes.date(copie.infos.st_mtim.tv_sec, [&copie] { return texte_date(copie.infos); }),
@@ -417,14 +424,10 @@ ResultatCopie completer_copies_pages(const std::vector<fiche_page>& pages,
     return copier_fichier(page.chemin_source, page.chemin_travail, echecs[i].erreur, droits_travail,
                           nullptr, &echecs[i].lecture);
   });
+  if (premier < pages.size())
+    return echec_fichier(echecs[premier].erreur, echecs[premier].lecture, dossier_site,
+                         pages[premier].nom_page, dossier_travail);
   ResultatCopie resultat;
-  if (premier < pages.size()) {
-    const Echec& echec = echecs[premier];
-    resultat.erreur =
-        echec.lecture ? joindre(dossier_site, pages[premier].nom_page) : dossier_travail;
-    resultat.code_erreur = echec.erreur.value();
-    return resultat;
-  }
   resultat.reussi = true;
   return resultat;
 }
