@@ -362,7 +362,9 @@ class TestFenetreApercu : public QObject {
     js(QStringLiteral("function () { document.body.setAttribute('data-edit', 'kept'); return true; }"));
     chargements.clear();
     recharger_apercu(false);
-    QTRY_VERIFY_WITH_TIMEOUT(js(marque).toString().isEmpty(), 20000);
+    // Until the load has started and shown the page: on a loaded machine an
+    // answer that comes late reads as empty before the load begins.
+    QTRY_VERIFY_WITH_TIMEOUT(chargements.count() >= 1 && js(marque).toString().isEmpty(), 20000);
     QVERIFY(chargements.count() >= 1);
   }
 
