@@ -91,10 +91,34 @@ struct hachage_cle {
   }
 };
 
+// Sixteen bytes as one vector of the compiler's (two machine words' worth,
+// handled by one instruction where the processor has such registers).
+using Octets16 = unsigned char __attribute__((vector_size(16)));
+
+// The ASCII capitals of the 16 bytes at p put in lower case, in place, all
+// at once: a byte is a capital when its distance above 'A' is under 26
+// (bytes below 'A' wrap round to large distances).
+inline void baisser_16(char* p) noexcept {
+  Octets16 v;
+  std::memcpy(&v, p, 16);
+  const Octets16 capitales = reinterpret_cast<Octets16>(v - static_cast<unsigned char>('A') < 26);
+  v |= capitales & 0x20;
+  std::memcpy(p, &v, 16);
+}
+
 // Puts the ASCII capitals of the n bytes at p in lower case, in place, and
-// answers hachage_cle of the lowered text: one pass over the words does
-// both (a formatting signature is lowered to be looked up at once).
+// answers hachage_cle of the lowered text (a formatting signature is
+// lowered to be looked up at once). A text of 16 bytes or more is lowered
+// 16 bytes at a time, the last 16 read again from the end (those lowered
+// already stay as they are), then hashed; a shorter one in one pass over
+// its words that does both.
 inline std::size_t baisser_et_hacher(char* p, std::size_t n) noexcept {
+  if (n >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) baisser_16(p + i);
+    if (i < n) baisser_16(p + n - 16);
+    return hachage_cle{}(std::string_view(p, n));
+  }
   std::uint64_t h = static_cast<std::uint64_t>(n) * facteur_hachage;
   std::size_t i = 0;
   for (; n - i > 8; i += 8) {

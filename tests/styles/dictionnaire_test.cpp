@@ -74,11 +74,12 @@ TEST(ClesEgales, EveryByteCountsWhateverTheLength) {
 
 // Lowering and hashing in one pass must leave the text as minuscules does
 // and answer the hash of the lowered text, for every length around the
-// word size (the last partial word overlaps lowered bytes) and with the
-// bytes next to the capitals' range and bytes above 127 left alone.
+// word size and the 16-byte block (the last partial word or block overlaps
+// lowered bytes) and with the bytes next to the capitals' range and bytes
+// above 127 left alone.
 TEST(BaisserEtHacher, LowersAsMinusculesAndHashesTheLoweredText) {
   const std::string octets = "AZaz@[`{09#\"\xC9\xE9\x80\xFF ";
-  for (std::size_t n = 0; n <= 40; ++n) {
+  for (std::size_t n = 0; n <= 50; ++n) {
     for (std::size_t decalage = 0; decalage < octets.size(); decalage += 5) {
       std::string texte;
       for (std::size_t i = 0; i < n; ++i) texte += octets[(i * 7 + decalage) % octets.size()];
