@@ -158,8 +158,10 @@ class IndexCles {
   std::size_t numero(std::string_view cle) const noexcept {
     return numero(cle, hachage_cle{}(cle));
   }
-  // The same, the key's hash (hachage_cle) known.
-  std::size_t numero(std::string_view cle, std::uint64_t h) const noexcept {
+  // The same, the key's hash (hachage_cle) known. Inline wherever it is
+  // called, whatever the compiler would choose: it runs on every tag and
+  // every run of text, and is short.
+  [[gnu::always_inline]] std::size_t numero(std::string_view cle, std::uint64_t h) const noexcept {
     if (cases_.empty()) return 0;
     const std::size_t masque = cases_.size() - 1;
     const auto empreinte = static_cast<std::uint32_t>(h >> 32);
