@@ -7,7 +7,6 @@
 #include "styles/style.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -419,8 +418,10 @@ std::string remplacer_cles_provisoires(std::string_view texte,
 }
 
 std::size_t NotesCredits::rang(std::string_view cle) {
-  if (const std::size_t numero = cles_.numero(cle); numero != 0) return numero - 1;
-  cles_.ajouter(std::string(cle));
+  // Hashed once, for the look-up and, most often, the addition after it.
+  const std::uint64_t h = hachage_cle{}(cle);
+  if (const std::size_t numero = cles_.numero(cle, h); numero != 0) return numero - 1;
+  cles_.ajouter(std::string(cle), h);
   touches_.emplace_back();
   return touches_.size() - 1;
 }
@@ -483,7 +484,10 @@ void noter_credit_rang(CreditsDifferes& differes, std::size_t rang, double longu
   if (!au_volume) return;
   // Whole numbers below 2^52 add up exactly, in any order.
   constexpr double limite = 4503599627370496.0;
-  if (!(longueur >= 0 && longueur < limite && longueur == std::floor(longueur)) ||
+  // In that range, a length is whole when its integer part, taken toward
+  // zero (its floor), gives it back.
+  if (!(longueur >= 0 && longueur < limite &&
+        longueur == static_cast<double>(static_cast<std::int64_t>(longueur))) ||
       touche.volume + longueur >= limite)
     differes.longueur_inexacte = true;
   touche.volume += longueur;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "site/core/analyse_programme.h"
 #include "styles/tables_voisines.h"
 
@@ -437,6 +439,45 @@ TEST_F(RegistreTest, SummedCreditsLeaveTheRegistryAsCreditsOneByOne) {
   RunAStyler run = run_texte("Arial", "red", 2.5);
   trouver_ou_creer_style(copie, run);
   EXPECT_TRUE(autre.longueur_inexacte);
+}
+
+// A credited length marks the page unless it is a whole number of
+// characters that keeps the style's sum below 2^52: fractions, negative
+// lengths, NaN, infinities and huge numbers, just below and at the limit.
+TEST(NoterCredit, MarksTheLengthsThatAreNotWholeCharacterCounts) {
+  constexpr double limite = 4503599627370496.0;  // 2^52
+  const struct {
+    double longueur;
+    bool inexacte;
+  } cas[] = {{0, false},
+             {3, false},
+             {limite - 1, false},
+             {-0.0, false},
+             {2.5, true},
+             {0.25, true},
+             {limite - 0.5, true},
+             {-1, true},
+             {-0.5, true},
+             {limite, true},
+             {1e300, true},
+             {std::numeric_limits<double>::infinity(), true},
+             {-std::numeric_limits<double>::infinity(), true},
+             {std::numeric_limits<double>::quiet_NaN(), true}};
+  for (const auto& c : cas) {
+    CreditsDifferes differes;
+    noter_credit(differes, ".style1", c.longueur, true);
+    EXPECT_EQ(differes.longueur_inexacte, c.inexacte) << c.longueur;
+    // Not counted to the volume (a preview pass), nothing is marked.
+    CreditsDifferes apercu;
+    noter_credit(apercu, ".style1", c.longueur, false);
+    EXPECT_FALSE(apercu.longueur_inexacte) << c.longueur;
+  }
+  // Whole lengths whose sum reaches the limit mark the page too.
+  CreditsDifferes differes;
+  noter_credit(differes, ".style1", limite - 1, true);
+  EXPECT_FALSE(differes.longueur_inexacte);
+  noter_credit(differes, ".style1", 1, true);
+  EXPECT_TRUE(differes.longueur_inexacte);
 }
 
 // A worker keeps its notes, and the records its pages found, from page to
