@@ -122,6 +122,41 @@ long long longueur_entiere(double longueur) {
 
 namespace {
 
+// The two digits of every number under 100, "00" to "99".
+constexpr auto paires_chiffres = [] {
+  std::array<char, 200> table{};
+  for (int i = 0; i < 100; ++i) {
+    table[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    table[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return table;
+}();
+
+// Writes n in decimal at p, which has room for 20 bytes, and answers the end
+// of what it wrote. A marker's number and a run's length mostly have one to
+// four digits: those are written inline, cheaper than std::to_chars, which
+// writes every other number (the same digits it would write for these).
+[[gnu::always_inline]] inline char* ecrire_decimal(char* p, long long n) noexcept {
+  if (n < 0 || n >= 10000) return std::to_chars(p, p + 20, n).ptr;
+  const auto v = static_cast<std::size_t>(n);
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  if (v < 100) {
+    std::memcpy(p, &paires_chiffres[2 * v], 2);
+    return p + 2;
+  }
+  if (v < 1000) {
+    *p = static_cast<char>('0' + v / 100);
+    std::memcpy(p + 1, &paires_chiffres[2 * (v % 100)], 2);
+    return p + 3;
+  }
+  std::memcpy(p, &paires_chiffres[2 * (v / 100)], 2);
+  std::memcpy(p + 2, &paires_chiffres[2 * (v % 100)], 2);
+  return p + 4;
+}
+
 // Writes the text at p and answers the end of what it wrote: the texts are
 // a few bytes long, copied inline (a constant one in a move or two).
 [[gnu::always_inline]] inline char* poser(char* p, std::string_view texte) noexcept {
@@ -135,9 +170,8 @@ namespace {
   const std::string_view nom = cle.starts_with('.') ? cle.substr(1) : cle;
   char nombre[24];
   const std::string_view longueur_texte(
-      nombre, static_cast<std::size_t>(
-                  std::to_chars(nombre, nombre + sizeof nombre, longueur_entiere(longueur)).ptr -
-                  nombre));
+      nombre,
+      static_cast<std::size_t>(ecrire_decimal(nombre, longueur_entiere(longueur)) - nombre));
   const std::size_t taille =
       id.size() + nom.size() + longueur_texte.size() + fin_entree_trace.size() + 2;
   // The entry is put together on the stack and goes into the trace in one
@@ -336,8 +370,7 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
   std::string& jeton = balayage.jeton_courant;
   // The id: "l_", the marker's number, two letters.
   char texte_id[32] = "l_";
-  char* const fin_nombre =
-      std::to_chars(texte_id + 2, texte_id + sizeof texte_id - 2, etat.compteur_elements_page).ptr;
+  char* const fin_nombre = ecrire_decimal(texte_id + 2, etat.compteur_elements_page);
   const auto id_lettres = [&](std::string_view lettres) {
     std::memcpy(fin_nombre, lettres.data(), 2);
     return std::string_view(texte_id, static_cast<std::size_t>(fin_nombre + 2 - texte_id));

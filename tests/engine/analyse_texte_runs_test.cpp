@@ -314,6 +314,25 @@ TEST_F(TexteRuns, LongTraceIsTheConcatenationOfItsEntries) {
   EXPECT_TRUE(trace() == attendue);
 }
 
+// The marker's number and the run's length are written by hand up to four
+// digits and by std::to_chars beyond: both must give std::to_string's digits
+// at every change of width.
+TEST(EcrireMarqueurSpan, NumbersAtEveryWidthAreWrittenInFull) {
+  for (const int n : {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456, 2147483647}) {
+    EtatTexteRuns etat;
+    EtatBalayage balayage;
+    EtatFormat format;
+    etat.compteur_elements_page = n;
+    etat.longueur_texte = n;
+    etat.apres_bloc = false;
+    balayage.jeton_courant = "run";
+    ecrire_marqueur_span(etat, balayage, format, ".style3");
+    const std::string id = "l_" + std::to_string(n) + "lf";
+    EXPECT_EQ(balayage.jeton_courant, "<span id=\"" + id + "\" class=\"style3\">run</span>");
+    EXPECT_EQ(etat.trace_elements, id + "#style3*" + std::to_string(n) + "\xC2\xB5");
+  }
+}
+
 TEST(RangerTrace, PiecesHoldAThousandBytesAndJoinBack) {
   EtatTexteRuns etat;
   std::string attendue;
