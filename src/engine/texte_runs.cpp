@@ -103,12 +103,6 @@ bool texte_visible(std::string_view run) noexcept {
 
 namespace {
 
-void ajouter_nombre(std::string& texte, long long n) {
-  char tampon[24];
-  const auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, n);
-  texte.append(tampon, fin);
-}
-
 // The run's length as a whole number (it always is one: it counts bytes).
 long long longueur_entiere(double longueur) {
   if (longueur >= 0 && longueur < 0x1p62) {
@@ -448,8 +442,21 @@ ChampsRun champs_run(fiche_format& f) {
           f.style_police,   f.decoration,    f.etats_lien,   f.taille_police};
 }
 
-// The start tag of an inner span of the current link's run, built into
-// `span`; false when the run needs none.
+// One declaration of an inner link span: "{propriete}{valeur};".
+struct DeclarationSpan {
+  std::string_view propriete;
+  std::string_view valeur;
+};
+
+// The declarations of an inner span of the current link's run, at most one
+// per compared field; an empty list when the run needs no span.
+struct DeclarationsSpan {
+  std::array<DeclarationSpan, 7> liste;
+  std::size_t nombre = 0;
+};
+
+// The declarations of the inner span of the current link's run, in
+// `declarations`; false when the run needs none.
 //
 // A later run is declared where it differs from the link's style. When the
 // first run had formatting set inside the link (a font around the first
@@ -463,8 +470,12 @@ ChampsRun champs_run(fiche_format& f) {
 // saved sheet's body rule names those elements and would give their text
 // the main style's look instead of the link's. The first run, whose values
 // are the link style's own, then gets a span too.
-bool ouvrir_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, const EtatFormat& format,
-                              bool premier_run, std::string& span) {
+//
+// The values are views of the style's and the record's fields, which stay
+// unchanged until the span is written.
+bool declarer_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat,
+                                const EtatFormat& format, bool premier_run,
+                                DeclarationsSpan& declarations) {
   const bool dans_element = etat.elements_texte_dans_lien > 0;
   if (premier_run && !dans_element) return false;
   const style* s = contexte.styles->dico_styles.fiche(etat.style_lien_courant);
@@ -484,26 +495,11 @@ bool ouvrir_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, const 
     etat_run = {etats_run[0], etats_run[1], etats_run[2], etats_run[14]};
   }
 
-  // The span is begun at the first declaration.
-  bool ouvert = false;
   const auto comparer = [&](std::string_view propriete, std::string_view valeur,
                             std::string_view reference, bool restater) {
     if (valeur.empty() && restater) valeur = reference;
     if (valeur.empty() || (valeur == reference && !restater)) return;
-    if (!ouvert) {
-      span.assign("<span id=\"LL");
-      ajouter_nombre(span, etat.compteur_ll);
-      span += "\" style=\"";
-      ouvert = true;
-    }
-    span += propriete;
-    // The value sits in a double-quoted attribute: a quoted font name keeps
-    // its quotes as single ones.
-    if (valeur.find('"') == std::string_view::npos)
-      span += valeur;
-    else
-      for (const char c : valeur) span += c == '"' ? '\'' : c;
-    span += ';';
+    declarations.liste[declarations.nombre++] = {propriete, valeur};
   };
   comparer("font-weight:", etat_run[0], etats[0], dans_element);
   comparer("font-style:", etat_run[1], etats[1], dans_element);
@@ -512,23 +508,57 @@ bool ouvrir_span_lien_interne(ContexteRun& contexte, EtatTexteRuns& etat, const 
   comparer("font-family:", r->famille_police, s->POLICE, dans_element);
   comparer("background-color:", r->couleur_fond, s->COULEUR_BG, false);
   comparer("color:", etat_run[3], etats[14], dans_element);
-  if (!ouvert) return false;  // the run shows in the link's style
-  span.pop_back();
-  span += "\">";
-  ++etat.compteur_ll;
-  return true;
+  return declarations.nombre > 0;  // none: the run shows in the link's style
 }
 
 // Puts the run at the end of the token (its last `longueur` bytes) inside
-// an inner link span, when the run needs one. A left-over inner span of an
-// earlier run, which the scan dropped, leaves its end tag to close it.
+// an inner link span, when the run needs one:
+//   <span id="LL{m}" style="{declarations, ";" between}">{run}</span>
+// A left-over inner span of an earlier run, which the scan dropped, leaves
+// its end tag to close it. The span is written straight into the token, in
+// room made in front of the run, as a span marker is.
 void entourer_run_lien(ContexteRun& contexte, EtatTexteRuns& etat, EtatBalayage& balayage,
                        const EtatFormat& format, bool premier_run, std::size_t longueur) {
-  std::string& span = etat.tampon_marqueur;
-  if (!ouvrir_span_lien_interne(contexte, etat, format, premier_run, span)) return;
+  DeclarationsSpan declarations;
+  if (!declarer_span_lien_interne(contexte, etat, format, premier_run, declarations)) return;
+  char numero[24];
+  const std::string_view texte_numero(
+      numero, static_cast<std::size_t>(ecrire_decimal(numero, etat.compteur_ll) - numero));
+  ++etat.compteur_ll;
+
+  constexpr std::string_view ouverture = "<span id=\"LL";
+  constexpr std::string_view avant_style = "\" style=\"";
+  constexpr std::string_view fermeture = "\">";
+  constexpr std::string_view fin = "</span>";
+  std::size_t taille_span =
+      ouverture.size() + texte_numero.size() + avant_style.size() + fermeture.size() - 1;
+  for (std::size_t i = 0; i < declarations.nombre; ++i)
+    taille_span += declarations.liste[i].propriete.size() + declarations.liste[i].valeur.size() + 1;
+  const std::size_t taille_fin = balayage.span_lien_interne ? 0 : fin.size();
+
   std::string& jeton = balayage.jeton_courant;
-  jeton.insert(jeton.size() - std::min(longueur, jeton.size()), span);
-  if (!balayage.span_lien_interne) jeton += "</span>";
+  const std::size_t n = jeton.size();
+  const std::size_t debut_run = n - std::min(longueur, n);
+  jeton.resize(n + taille_span + taille_fin);
+  char* const texte = jeton.data();
+  std::memmove(texte + debut_run + taille_span, texte + debut_run, n - debut_run);
+  char* p = poser(texte + debut_run, ouverture);
+  p = poser(p, texte_numero);
+  p = poser(p, avant_style);
+  for (std::size_t i = 0; i < declarations.nombre; ++i) {
+    if (i > 0) *p++ = ';';
+    p = poser(p, declarations.liste[i].propriete);
+    // The value sits in a double-quoted attribute: a quoted font name keeps
+    // its quotes as single ones.
+    const std::string_view valeur = declarations.liste[i].valeur;
+    if (valeur.find('"') == std::string_view::npos) {
+      p = poser(p, valeur);
+    } else {
+      for (const char c : valeur) *p++ = c == '"' ? '\'' : c;
+    }
+  }
+  poser(p, fermeture);
+  if (taille_fin > 0) std::memcpy(texte + n + taille_span, fin.data(), fin.size());
 }
 
 void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,

@@ -86,10 +86,6 @@ struct EtatTexteRuns {
   std::string trace_elements;
   // The completed 1000-byte pieces of the trace, in order.
   std::vector<std::string> blocs_trace;
-  // Scratch text in which a marker is built before it takes jeton_courant's
-  // place; the two buffers then serve in turn, so that a marker costs no
-  // allocation once they have grown. What it holds does not matter.
-  std::string tampon_marqueur;
   // The link tag a link marker takes back out of the output; kept so that
   // its room serves every link. What it holds between two markers does not
   // matter.
