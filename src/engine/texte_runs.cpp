@@ -3,7 +3,7 @@
 // forms.
 //
 // Helper verbs: ecrire_ (build a marker in jeton_courant), ajouter_ (append
-// to the trace), reprendre_ (take output back).
+// to the trace), ramener_ (bring output back into the tail).
 #include "engine/texte_runs.h"
 
 #include <algorithm>
@@ -307,13 +307,13 @@ void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage) {
   etat.position_balise_lien = debut_queue_sortie(balayage) + balayage.sortie_courante.size() + p;
 }
 
-bool reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage, std::string& balise) {
+std::size_t ramener_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage) {
   const std::size_t position = etat.position_balise_lien;
-  if (position == std::string::npos) return false;
+  if (position == std::string::npos) return std::string::npos;
   std::string& queue = balayage.sortie_courante;
   auto& morceaux = balayage.morceaux_sortie;
   std::size_t debut_queue = debut_queue_sortie(balayage);
-  if (position >= debut_queue + queue.size()) return false;
+  if (position >= debut_queue + queue.size()) return std::string::npos;
 
   // Take back, from the end, the stored pieces down to the one that holds
   // the tag, and put them in front of the tail in one go.
@@ -334,15 +334,18 @@ bool reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage, std::str
   }
 
   const std::size_t p = position - debut_queue;
-  if (queue.compare(p, 2, "<a") != 0) return false;  // the output no longer holds it there
-  balise.assign(queue, p);
-  queue.resize(p);
-  return true;
+  if (queue.compare(p, 2, "<a") != 0) return std::string::npos;  // no longer there
+  return p;
+}
+
+std::size_t position_renommage_id(std::string_view texte) noexcept {
+  const std::size_t p = position_attribut(texte, "id");
+  return p == std::string_view::npos ? p : p + 2;
 }
 
 void renommer_id_lien(std::string& texte) {
-  const std::size_t p = position_attribut(texte, "id");
-  if (p != std::string::npos) texte.insert(p + 2, 1, '1');
+  const std::size_t p = position_renommage_id(texte);
+  if (p != std::string::npos) texte.insert(p, 1, '1');
 }
 
 // ---- Markers -----------------------------------------------------------------
@@ -409,20 +412,32 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
         !interne.decoration.empty() || !interne.couleur_texte.empty() ||
         !interne.taille_police.empty() || !interne.famille_police.empty() ||
         !interne.couleur_fond.empty();
-    std::string& balise = etat.tampon_balise_lien;
-    if (!reprendre_balise_lien(etat, balayage, balise)) return;  // the run stays without marker
-    renommer_id_lien(balise);
+    const std::size_t debut_balise = ramener_balise_lien(etat, balayage);
+    if (debut_balise == std::string::npos) return;  // the run stays without marker
+    // The link's own tag, its "<a" given the id and the class and its own id
+    // renamed, then the run:
+    // <a id="{id}" class="{class}"{the tag after "<a", "1" inserted}{run}
+    // The tag (and what followed it) is copied from the output's tail
+    // straight into the token, then cut from the tail.
+    std::string& queue = balayage.sortie_courante;
+    const std::string_view balise = std::string_view(queue).substr(debut_balise);
+    const std::size_t renommage = position_renommage_id(balise);
+    const std::string_view avant_un = balise.substr(
+        2, renommage == std::string_view::npos ? std::string_view::npos : renommage - 2);
+    const std::string_view apres_un = balise.substr(2 + avant_un.size());
+    const std::size_t taille_un = renommage == std::string_view::npos ? 0 : 1;
     const std::string_view id = id_lettres("af");
-    // The link's own tag, its "<a" given the id and the class, then the run:
-    // <a id="{id}" class="{class}"{the tag after "<a"}{run}
-    const std::string_view reste_balise = std::string_view(balise).substr(2);
     const std::size_t debut = taille_debut("<a", id, "\"");
+    const std::size_t reste = avant_un.size() + taille_un + apres_un.size();
     const std::size_t n = jeton.size();
-    jeton.resize(debut + reste_balise.size() + n);
+    jeton.resize(debut + reste + n);
     char* const p = jeton.data();
-    std::memmove(p + debut + reste_balise.size(), p, n);
+    std::memmove(p + debut + reste, p, n);
     ecrire_debut(p, "<a", id, "\"");
-    std::memcpy(p + debut, reste_balise.data(), reste_balise.size());
+    std::memcpy(p + debut, avant_un.data(), avant_un.size());
+    if (taille_un > 0) p[debut + avant_un.size()] = '1';
+    std::memcpy(p + debut + avant_un.size() + taille_un, apres_un.data(), apres_un.size());
+    queue.resize(debut_balise);
     ecrire_entree_trace(etat, id, cle, etat.longueur_texte);
     etat.lien_deja_marque = true;
     etat.position_balise_lien = std::string::npos;

@@ -86,10 +86,6 @@ struct EtatTexteRuns {
   std::string trace_elements;
   // The completed 1000-byte pieces of the trace, in order.
   std::vector<std::string> blocs_trace;
-  // The link tag a link marker takes back out of the output; kept so that
-  // its room serves every link. What it holds between two markers does not
-  // matter.
-  std::string tampon_balise_lien;
   // Offset, in the whole page output, of the start tag of the link now open
   // (noted when the tag goes out); npos when no link tag is noted. The link
   // marker takes the output back from there.
@@ -158,15 +154,20 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
 // (inside an open link) leaves it alone.
 void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage);
 
-// Takes the noted link tag back out of the output: `balise` receives the
-// tag and everything written after it, which the output loses. False when
-// no tag is noted or the output no longer holds it there: the output's
-// text is then unchanged.
-bool reprendre_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage, std::string& balise);
+// Brings the noted link tag into the output's tail (sortie_courante) and
+// answers its offset there: the tag and everything written after it stand
+// from that offset to the end, for the link marker to take back out. npos
+// when no tag is noted or the output no longer holds it there. The output's
+// text is unchanged either way.
+std::size_t ramener_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage);
 
-// Inserts "1" before the "=" of the tag's own id attribute (the first one,
-// name compared case-insensitively, quoted values skipped), in the tag that
-// starts the text; the rest of the text is left alone.
+// Where renommer_id_lien inserts its "1": right before the "=" of the tag's
+// own id attribute (the first one, name compared case-insensitively, quoted
+// values skipped), in the tag that starts the text. npos when the tag has
+// no id with a value.
+std::size_t position_renommage_id(std::string_view texte) noexcept;
+
+// Inserts "1" at position_renommage_id; the rest of the text is left alone.
 void renommer_id_lien(std::string& texte);
 
 // Appends a trace entry, then moves completed pieces out of the tail.
