@@ -66,13 +66,21 @@ std::string depiler_valeur_lien(EtatFormat& etat, numero_propriete n) {
 namespace {
 
 // Pushes or pops, for a set field of the record, the property's stack (text
-// or link); the live field takes the value now on top.
-template <bool lien, numero_propriete n>
+// or link); the live field takes the value now on top. With `texte` (a tag's
+// record, after which format_texte is made equal to format_courant) the
+// text run's field takes it too, so that the alignment has nothing left to
+// compare there.
+template <bool lien, bool texte, numero_propriete n>
 void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format& fiche) {
+  static_assert(!(lien && texte));
   constexpr MembresPropriete m = membres_proprietes[static_cast<int>(n) - 1];
   const std::string& valeur = fiche.*m.champ;
   if (valeur.empty()) return;
-  if constexpr (!lien) etat.champs_a_aligner |= bit_champ(n);
+  if constexpr (texte) {
+    etat.champs_a_aligner &= static_cast<std::uint16_t>(~bit_champ(n));
+  } else if constexpr (!lien) {
+    etat.champs_a_aligner |= bit_champ(n);
+  }
   std::string& valeurs = etat.*(lien ? m.pile_lien : m.pile);
   if (valeur == valeur_annul) {
     // The value now on top goes straight into the live field (it lies in
@@ -80,26 +88,37 @@ void appliquer_champ(EtatFormat& etat, fiche_format& vivant, const fiche_format&
     std::string& champ = vivant.*m.champ;
     const std::string_view sommet = retirer_sommet(valeurs);
     ecrire_champ(champ, sommet);
+    if constexpr (texte) ecrire_champ(etat.format_texte.*m.champ, sommet);
   } else {
     ecrire_champ(vivant.*m.champ, valeur);
+    if constexpr (texte) ecrire_champ(etat.format_texte.*m.champ, valeur);
     empiler_valeur(valeurs, valeur);
   }
 }
 
 // appliquer_champ for each property in the given order, unrolled: most
 // records set one field or two, and the others cost a test each.
-template <bool lien, const std::array<numero_propriete, 7>& ordre>
+template <bool lien, bool texte, const std::array<numero_propriete, 7>& ordre>
 void appliquer_champs(EtatFormat& etat, fiche_format& vivant, const fiche_format& fiche) {
   [&]<std::size_t... i>(std::index_sequence<i...>) {
-    (appliquer_champ<lien, ordre[i]>(etat, vivant, fiche), ...);
+    (appliquer_champ<lien, texte, ordre[i]>(etat, vivant, fiche), ...);
   }(std::make_index_sequence<ordre.size()>{});
+}
+
+// appliquer_format, the text run's record taking each field written (the
+// record is never format_texte itself).
+void appliquer_format_et_texte(EtatFormat& etat, const fiche_format& fiche) {
+  appliquer_champs<false, true, proprietes_format>(etat, etat.format_courant, fiche);
+  if (etat.dans_lien)
+    appliquer_champs<true, false, proprietes_lien>(etat, etat.format_lien_courant, fiche);
 }
 
 }  // namespace
 
 void appliquer_format(EtatFormat& etat, const fiche_format& fiche) {
-  appliquer_champs<false, proprietes_format>(etat, etat.format_courant, fiche);
-  if (etat.dans_lien) appliquer_champs<true, proprietes_lien>(etat, etat.format_lien_courant, fiche);
+  appliquer_champs<false, false, proprietes_format>(etat, etat.format_courant, fiche);
+  if (etat.dans_lien)
+    appliquer_champs<true, false, proprietes_lien>(etat, etat.format_lien_courant, fiche);
 }
 
 // copier_fiche and vider_fiche name every field: a field added to the
@@ -185,12 +204,13 @@ void appliquer_format_balise(EtatFormat& etat, std::string_view nom_balise,
     const std::size_t i = etat.selecteurs_balises.indice(nom_balise.substr(1));
     if (i != 0 && i <= ouvertures.size() && ouvertures[i - 1] > 0) {
       --ouvertures[i - 1];
-      if (indice_nom != 0) appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
+      if (indice_nom != 0)
+        appliquer_format_et_texte(etat, etat.selecteurs_balises.fiche(indice_nom));
     }
   } else if (indice_nom != 0) {
     if (ouvertures.size() < indice_nom) ouvertures.resize(etat.selecteurs_balises.taille());
     ++ouvertures[indice_nom - 1];
-    appliquer_format(etat, etat.selecteurs_balises.fiche(indice_nom));
+    appliquer_format_et_texte(etat, etat.selecteurs_balises.fiche(indice_nom));
   }
   aligner_format_texte(etat);
 }

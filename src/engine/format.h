@@ -271,7 +271,8 @@ struct EtatFormat {
   // the two were last made equal, one bit each (bit_champ): the copy after
   // a tag (aligner_format_texte) looks at those alone. Whatever writes a
   // field of either record sets its bit; whatever makes the two records
-  // equal as a whole clears them all.
+  // equal as a whole clears them all, and a tag's registered record,
+  // written into both, clears the bits of the fields it sets.
   std::uint16_t champs_a_aligner = 0xFFFF;
   // Inside a link, the values pushed since the link opened (the top of each
   // link stack; empty = none).
