@@ -56,7 +56,8 @@ void ajouter_segment(std::string& chemin, std::string_view nom) {
   chemin.resize(depart + 2 + nom.size() + 6);
   char* p = chemin.data() + depart;
   std::memcpy(p, marque_segment.data(), 2);
-  if (!nom.empty()) std::memcpy(p + 2, nom.data(), nom.size());
+  // A tag name is a few bytes long: copied inline, without the library call.
+  copier_octets(p + 2, nom.data(), nom.size());
   std::memcpy(p + 2 + nom.size(), fin_segment.data(), 6);
 }
 
@@ -489,7 +490,9 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       etat.pile_elements.push_back(std::move(entree));
     }
 
-    chercher_selecteurs_contextuels(page);
+    // Most pages have no contextual selector at all: the call is spared.
+    if (format.selecteurs_contextuels.taille() != 0 || format.selecteurs_liens.taille() != 0)
+      chercher_selecteurs_contextuels(page);
 
     // An empty element ends at once: the entry its attributes pushed would
     // stand in the way of the end tag of the element around it.
