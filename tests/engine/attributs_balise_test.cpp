@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "balise_fixture.h"
 #include "engine/balise.h"
@@ -197,6 +200,67 @@ TEST_F(AttributsBalise, ElementPath) {
   EXPECT_EQ(etat_attributs().chemin_elements, "**div%%.a\xC2\xA7\xC2\xA7#b");
   balayer("</div></div>");
   EXPECT_EQ(etat_attributs().chemin_elements, "");
+}
+
+// The positions as the one-attribute search finds them, byte by byte; the
+// style attribute also in apostrophes.
+PositionsAttributs positions_attendues(std::string_view t) {
+  const auto premier = [&](auto&& est) { return parcourir_debuts_attributs(t, 0, est); };
+  PositionsAttributs r;
+  r.style = premier([&](std::size_t i) {
+    return attribut_en(t, i, "style") ||
+           (t.size() - i >= 7 && t[i + 5] == '=' && t[i + 6] == '\'' &&
+            egal_sans_casse(t.substr(i, 5), "style"));
+  });
+  r.classe = chercher_attribut(t, "class");
+  r.id = chercher_attribut(t, "id");
+  r.href = chercher_attribut(t, "href");
+  return r;
+}
+
+// The blanks and quotes are found by words of eight bytes: wherever they
+// fall against the words, and in hostile tags (unclosed quotes, NUL and
+// high bytes, attributes in values), the positions are those of the
+// byte-by-byte search.
+TEST(RepererAttributs, FindsWhatTheSearchOfEachAttributeFinds) {
+  const std::string cas[] = {
+      "<a href=\"x\" id=\"y\">",
+      "<p class=\"c\" style=\"color: red\" id=\"i\">",
+      "<p STYLE='a \"b\"' Class=\"c\">",
+      "<p title=\"x class=\\\"y\" class=\"z\">",
+      "<p title=\"unclosed class=\"y\">",
+      "<p title=\"open id=\"z",
+      std::string("<p\0 id=\"a\"\xC3\xA9 class=\"b\">", 23),
+      "<font face=\"Georgia\" size=\"2\">",
+      "<p  id=\"a\"  id=\"b\">",
+      "<p id=\"\">",
+      "<p id=",
+      "<b>",
+      "<br >",
+  };
+  for (const std::string& t : cas) {
+    const PositionsAttributs a = reperer_attributs(t), b = positions_attendues(t);
+    EXPECT_EQ(a.style, b.style) << t;
+    EXPECT_EQ(a.classe, b.classe) << t;
+    EXPECT_EQ(a.id, b.id) << t;
+    EXPECT_EQ(a.href, b.href) << t;
+  }
+  // Tags made of the bytes that matter, at every length up to 40.
+  const std::string_view octets = " \"=ciltsyhrefd'a\x80";
+  std::uint32_t graine = 12345;
+  for (int k = 0; k < 20000; ++k) {
+    std::string t;
+    const std::size_t n = k % 41;
+    for (std::size_t i = 0; i < n; ++i) {
+      graine = graine * 1664525u + 1013904223u;
+      t += octets[(graine >> 16) % octets.size()];
+    }
+    const PositionsAttributs a = reperer_attributs(t), b = positions_attendues(t);
+    ASSERT_EQ(a.style, b.style) << t;
+    ASSERT_EQ(a.classe, b.classe) << t;
+    ASSERT_EQ(a.id, b.id) << t;
+    ASSERT_EQ(a.href, b.href) << t;
+  }
 }
 
 TEST_F(AttributsBalise, ContextualTextSelectorLastsUntilTheNextEndTag) {
