@@ -158,8 +158,10 @@ struct SuiviClasses {
 // never changes the registry.
 class RegistreSelecteurs {
  public:
-  // Index of the key's record; 0 when the key has none.
-  std::size_t indice(std::string_view cle) const noexcept {
+  // Index of the key's record; 0 when the key has none. Inline at every
+  // call: the tag registry is looked up at every tag, and a short key's
+  // look-up costs little more than the call.
+  [[gnu::always_inline]] std::size_t indice(std::string_view cle) const noexcept {
     const std::size_t n = cle.size();
     if (n - 1 >= longueur_courte) return index_.numero(cle);
     if (cases_courtes_.empty()) return 0;
