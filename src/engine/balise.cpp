@@ -296,10 +296,19 @@ bool utf8_au_dela_ascii(std::string_view texte) {
 
 }  // namespace
 
-std::string jeu_caracteres_declare_page(const PageAnalyse& page) {
+namespace {
+
+// jeu_caracteres_declare_page without a copy.
+std::string_view jeu_caracteres_declare_vue(const PageAnalyse& page) {
   const EtatBalise& etat = page.balise;
   if (!etat.jeu_caracteres_declare.empty()) return etat.jeu_caracteres_declare;
-  return std::string(charset_de_bom(page.passe.texte_page));
+  return charset_de_bom(page.passe.texte_page);
+}
+
+}  // namespace
+
+std::string jeu_caracteres_declare_page(const PageAnalyse& page) {
+  return std::string(jeu_caracteres_declare_vue(page));
 }
 
 std::string jeu_caracteres_page(const PageAnalyse& page) {
@@ -334,11 +343,10 @@ constexpr std::string_view fins_presentation[] = {"/b", "/i", "/u", "/s", "/stri
 // Tags whose text takes no span.
 constexpr std::string_view noms_non_stylables[] = {"title", "textarea", "option"};
 
-// A presentational start tag in jeton_courant: a bare tag is dropped (its
+// A presentational start tag in `jeton`: a bare tag is dropped (its
 // formatting comes from the tag registry), a tag with attributes left
-// becomes a span carrying them.
-void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
-  std::string& jeton = page.balayage.jeton_courant;
+// becomes a span carrying them. True when it became a span.
+bool ecrire_span_presentation(std::string& jeton, const std::string& nom) {
   // The name is in lower case already.
   const bool nue = jeton.size() == nom.size() + 2 && jeton.front() == '<' && jeton.back() == '>' &&
                    egal_sans_casse(std::string_view(jeton).substr(1, nom.size()), nom);
@@ -358,7 +366,13 @@ void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
       jeton.replace(0, debut, "<span ");
     }
   }
-  page.balise.pile_presentation.push_back({nom, !nue});
+  return !nue;
+}
+
+// The same on jeton_courant, the tag then open.
+void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
+  const bool en_span = ecrire_span_presentation(page.balayage.jeton_courant, nom);
+  page.balise.pile_presentation.push_back({nom, en_span});
 }
 
 // A presentational end tag: dropped, and the span of the innermost open tag
@@ -399,7 +413,7 @@ void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
         // A font name is decoded in the page's charset before its case is
         // folded: a trail byte of a double-byte character may be a capital.
         valeurs.texte_2 = normaliser_police(ecrite, format.defauts.police_defaut,
-                                            jeu_caracteres_declare_page(page));
+                                            jeu_caracteres_declare_vue(page));
         break;
       default:
         valeurs.texte_1 = normaliser_couleur(minuscules(ecrite), format.defauts.couleur_defaut);
@@ -425,17 +439,16 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
   std::string& jeton = page.balayage.jeton_courant;
   PolicesLues& lues = page.balise.polices_lues;
   const DefautsPage& defauts = format.defauts;
+  const std::string_view jeu_caracteres = jeu_caracteres_declare_vue(page);
 
-  // texte_1 the colour, texte_2 the family, texte_3 the size. The tag's
-  // name comes from its text, so the text alone names a reading.
-  fiche_trois_textes valeurs;
+  // valeurs: texte_1 the colour, texte_2 the family, texte_3 the size. The
+  // tag's name comes from its text, so the text alone names a reading, span
+  // included.
   const std::uint64_t h = hachage_cle{}(jeton);
   const std::size_t numero = lues.balises.numero(jeton, h);
   const fiche_police_lue* lue = numero == 0 ? nullptr : &lues.lectures[numero - 1];
   if (lue && lue->police_defaut == defauts.police_defaut &&
-      lue->couleur_defaut == defauts.couleur_defaut &&
-      lue->jeu_caracteres == jeu_caracteres_declare_page(page)) {
-    valeurs = lue->valeurs;
+      lue->couleur_defaut == defauts.couleur_defaut && lue->jeu_caracteres == jeu_caracteres) {
     jeton = lue->reecrite;
   } else {
     if (numero == 0 && lues.lectures.size() >= PolicesLues::limite) {
@@ -443,20 +456,27 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
       lues.lectures.clear();
     }
     std::string balise = numero == 0 ? jeton : std::string();
-    lire_police(page, nom, jeton, valeurs);
-    fiche_police_lue lecture{jeton, valeurs, defauts.police_defaut, defauts.couleur_defaut,
-                             jeu_caracteres_declare_page(page)};
+    fiche_police_lue lecture;
+    lire_police(page, nom, jeton, lecture.valeurs);
+    lecture.en_span = ecrire_span_presentation(jeton, nom);
+    lecture.reecrite = jeton;
+    lecture.police_defaut = defauts.police_defaut;
+    lecture.couleur_defaut = defauts.couleur_defaut;
+    lecture.jeu_caracteres = jeu_caracteres;
     if (numero != 0) {
       lues.lectures[numero - 1] = std::move(lecture);
+      lue = &lues.lectures[numero - 1];
     } else {
       lues.balises.ajouter(std::move(balise), h);
       lues.lectures.push_back(std::move(lecture));
+      lue = &lues.lectures.back();
     }
   }
 
+  const fiche_trois_textes& valeurs = lue->valeurs;
   enregistrer_format_police(format, nom, valeurs.texte_1, valeurs.texte_2, valeurs.texte_3);
-  page.balise.pile_polices.push_back(std::move(valeurs));
-  ouvrir_presentation(page, nom);
+  page.balise.pile_polices.push_back(valeurs);
+  page.balise.pile_presentation.push_back({nom, lue->en_span});
 }
 
 // /font and /basefont: the end tag's registered record reverts what the

@@ -88,7 +88,10 @@ struct fiche_cellule_ouverte {
 // What reading a font tag's size, face and color gave, and what the reading
 // depended on besides the tag itself.
 struct fiche_police_lue {
-  std::string reecrite;        // the tag once the three are read out of it
+  // The tag as it goes out once the three are read out of it: the span it
+  // becomes (en_span), or nothing.
+  std::string reecrite;
+  bool en_span = false;
   fiche_trois_textes valeurs;  // as pile_polices holds them
   std::string police_defaut;   // the page's default family then
   std::string couleur_defaut;  // the page's default colour then

@@ -70,6 +70,13 @@ std::vector<CasPage> cas_pages() {
       {"PoliceNue", "<font face=\"Arial\" size=\"2\">t</font>", "t"},
       {"PoliceAvecClasse", "<font color=\"#ff0000\" class=\"x\">t</font>",
        "<span class=\"x\">t</span>"},
+      // A font tag met again goes out as it did the first time.
+      {"PolicesRepetees",
+       "<font class=\"x\" color=\"red\">a</font><font size=\"2\">b</font>"
+       "<font class=\"x\" color=\"red\">c<font size=\"2\">d</font></font>"
+       "<font class=\"x\" color=\"red\"><font class=\"x\" color=\"red\">e</font>f</font>g",
+       "<span class=\"x\">a</span>b<span class=\"x\">cd</span>"
+       "<span class=\"x\"><span class=\"x\">e</span>f</span>g"},
       {"BasefontAvecId", "<basefont size=\"3\" id=\"b\">t</basefont>", "<span id=\"b\">t</span>"},
       {"FinPoliceSansOuverture", "</font>t", "t"},
       {"BarreNue", "<s>a</s><strike>b</strike>", "ab"},
