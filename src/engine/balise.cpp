@@ -692,6 +692,7 @@ constexpr std::string_view noms_fermant_cellule[] = {"/td", "/th", "/caption"};
 struct NomBalise {
   std::string_view nom;
   NatureBalise nature;
+  std::uint64_t mot = 0;  // the name read as one word (mot_nom)
 };
 
 // The names the handler knows, in a table built at compile time: a name's
@@ -745,9 +746,12 @@ constexpr std::uint64_t mot_nom(std::string_view nom) noexcept {
   return mot ^ n;
 }
 
+constexpr std::size_t case_mot(std::uint64_t mot, std::uint64_t multiplicateur) noexcept {
+  return static_cast<std::size_t>((mot * multiplicateur) >> (64 - TableNomsBalises::bits_cases));
+}
+
 constexpr std::size_t case_nom(std::string_view nom, std::uint64_t multiplicateur) noexcept {
-  return static_cast<std::size_t>((mot_nom(nom) * multiplicateur) >>
-                                  (64 - TableNomsBalises::bits_cases));
+  return case_mot(mot_nom(nom), multiplicateur);
 }
 
 // The names of a kind of their own (the lists above give the others).
@@ -774,6 +778,7 @@ constexpr TableNomsBalises construire_table_noms() {
       throw "the name table is too small";
     table.longueur_max = std::max(table.longueur_max, nom.size());
     table.noms[table.nombre].nom = nom;
+    table.noms[table.nombre].mot = mot_nom(nom);
     return table.noms[table.nombre++].nature;
   };
   // No name belongs to two kinds.
@@ -828,8 +833,13 @@ constexpr TableNomsBalises table_noms_balises = construire_table_noms();
 constexpr const NatureBalise& nature_balise(std::string_view nom) noexcept {
   const TableNomsBalises& table = table_noms_balises;
   if (nom.empty() || nom.size() > table.longueur_max) return table.noms[0].nature;
-  const NomBalise& connu = table.noms[table.cases[case_nom(nom, table.multiplicateur)]];
-  const bool egal = std::is_constant_evaluated() ? connu.nom == nom : cles_egales(connu.nom, nom);
+  const std::uint64_t mot = mot_nom(nom);
+  const NomBalise& connu = table.noms[table.cases[case_mot(mot, table.multiplicateur)]];
+  // Up to 8 bytes, the word and the length hold every byte of the name: the
+  // bytes themselves are compared only for a longer one.
+  bool egal = connu.mot == mot && connu.nom.size() == nom.size();
+  if (egal && nom.size() > 8)
+    egal = std::is_constant_evaluated() ? connu.nom == nom : cles_egales(connu.nom, nom);
   return egal ? connu.nature : table.noms[0].nature;
 }
 
@@ -856,6 +866,9 @@ static_assert(nature_balise("A").genre == GenreBalise::autre &&
               nature_balise("fon").genre == GenreBalise::autre &&
               nature_balise("fonts").genre == GenreBalise::autre &&
               nature_balise("/blockquotes").genre == GenreBalise::autre &&
+              nature_balise("spam").genre == GenreBalise::autre &&
+              nature_balise("/fonT").genre == GenreBalise::autre &&
+              nature_balise("tb").genre == GenreBalise::autre &&
               nature_balise("").genre == GenreBalise::autre);
 
 }  // namespace
@@ -969,7 +982,7 @@ bool fin_hors_de_la_cellule(const PageAnalyse& page, std::string_view nom,
     if (maintenant > ouvertures(debut.ouvertures_balises, i)) return false;
     ouvert_dehors = maintenant > 0;
   }
-  if (cles_egales(t, "font") || cles_egales(t, "basefont")) {
+  if (nature.genre == GenreBalise::fin_police) {  // /font, /basefont
     if (etat.pile_polices.size() > debut.pile_polices.size()) return false;
     ouvert_dehors = ouvert_dehors || !etat.pile_polices.empty();
   }
@@ -1020,7 +1033,9 @@ bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise
   if (etat.nombre_cellules_ouvertes != 0 &&
       cellule_interieure(etat).profondeur_table == etat.tables_ouvertes.size()) {
     // A cell's end tag of another name (</td> in a th) does not end it.
-    if (nom.starts_with('/') && cles_egales(nom.substr(1), cellule_interieure(etat).nom))
+    // (The cell's name is that of a start tag that opens a cell, so only an
+    // end tag that closes one can match it.)
+    if (nature.ferme_cellule && cles_egales(nom.substr(1), cellule_interieure(etat).nom))
       fermer_cellule(page, true);
     else if (nature.finit_cellule)
       fermer_cellule(page, false);
@@ -1185,7 +1200,8 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
 
   traiter_attributs_balise(projet, analyse, nom, numero_page);
   // A quirks-mode table takes the body's colour, however the body got it.
-  if (cles_egales(nom, "body")) etat.couleur_texte_document = format.format_courant.couleur_texte;
+  if (nature.genre == GenreBalise::body)
+    etat.couleur_texte_document = format.format_courant.couleur_texte;
   if (cellule_ouverte) noter_etat_formatage(analyse, cellule_interieure(etat).apres);
 }
 
