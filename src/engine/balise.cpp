@@ -250,8 +250,15 @@ std::string_view charset_de_bom(std::string_view page) {
 bool utf8_au_dela_ascii(std::string_view texte) {
   bool au_dela = false;
   for (std::size_t i = 0; i < texte.size();) {
-    // Pages are mostly ASCII: eight bytes are passed at a time while none
-    // has its high bit set.
+    // Pages are mostly ASCII: 32 bytes, then eight, are passed at a time
+    // while none has its high bit set.
+    while (texte.size() - i >= 32) {
+      std::uint64_t mots[4];
+      std::memcpy(mots, texte.data() + i, 32);
+      if (((mots[0] | mots[1] | mots[2] | mots[3]) & 0x8080808080808080ULL) != 0) break;
+      i += 32;
+    }
+    if (i == texte.size()) break;
     if (texte.size() - i >= 8) {
       std::uint64_t mot;
       std::memcpy(&mot, texte.data() + i, 8);

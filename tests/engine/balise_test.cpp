@@ -205,12 +205,15 @@ TEST_F(BaliseTest, UndeclaredPageIsDeclaredByItsBytes) {
     const char* jeu;
   } cas[] = {
       {"<p>\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80</p>", "utf-8"},
-      {"<p>caf\xE9</p>", "iso-8859-1"},             // Latin-1
-      {"<p>plain</p>", "iso-8859-1"},                 // nothing beyond ASCII
-      {"<p>\xC0\xAF</p>", "iso-8859-1"},             // overlong form
-      {"<p>\xED\xA0\x80</p>", "iso-8859-1"},         // a surrogate
-      {"<p>\xF4\x90\x80\x80</p>", "iso-8859-1"},     // past U+10FFFF
-      {"<p>\xC3\xA9 \xE4\xB8</p>", "iso-8859-1"},   // cut short
+      {"<p>caf\xE9</p>", "iso-8859-1"},            // Latin-1
+      {"<p>plain</p>", "iso-8859-1"},              // nothing beyond ASCII
+      {"<p>\xC0\xAF</p>", "iso-8859-1"},           // overlong form
+      {"<p>\xED\xA0\x80</p>", "iso-8859-1"},       // a surrogate
+      {"<p>\xF4\x90\x80\x80</p>", "iso-8859-1"},   // past U+10FFFF
+      {"<p>\xC3\xA9 \xE4\xB8</p>", "iso-8859-1"},  // cut short
+      // Past a long run of ASCII, which is passed over by the word.
+      {"<p>a long run of plain text before the one word that is not caf\xE9</p>", "iso-8859-1"},
+      {"<p>a long run of plain text before the one word that is not caf\xC3\xA9</p>", "utf-8"},
   };
   for (const auto& c : cas) {
     reinitialiser_etat_page(projet_analyse_programme(), page_analyse_programme());
