@@ -96,7 +96,8 @@ void emettre_commentaire(EtatBalayage& etat) {
 // A tag. Found in a working text over the limit, it goes out as written.
 void emettre_balise(EtatBalayage& etat, const Balayeur& b, GestionnaireJetons& gestionnaire) {
   if (etat.limite_travail_depassee) return;
-  const int bloc = detecter_bloc_brut(etat, etat.jeton_courant);
+  const int bloc =
+      peut_ouvrir_bloc_brut(etat.jeton_courant) ? detecter_bloc_brut(etat, etat.jeton_courant) : 0;
   if (bloc == 0) {
     gestionnaire.traiter_balise(b.numero_page);
     return;

@@ -192,6 +192,21 @@ bool guillemets_complets(std::string_view candidat) noexcept;
 // (case ignored), entering that raw block; 0 otherwise.
 int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept;
 
+// False for a tag that opens no raw block, told by its first two letters
+// (sc, st, xm, te, case ignored): most tags are, without a call.
+constexpr bool peut_ouvrir_bloc_brut(std::string_view balise) noexcept {
+  if (balise.size() < 3) return false;
+  // Or-ing 0x20 makes a letter lower-case, and makes no other byte one of
+  // the letters compared.
+  const unsigned paire = (static_cast<unsigned char>(balise[1]) | 0x20u) << 8 |
+                         (static_cast<unsigned char>(balise[2]) | 0x20u);
+  constexpr auto p = [](char a, char b) {
+    return static_cast<unsigned>(a) << 8 | static_cast<unsigned>(b);
+  };
+  return paire == p('s', 'c') || paire == p('s', 't') || paire == p('x', 'm') ||
+         paire == p('t', 'e');
+}
+
 // End finders of the raw blocks, on the working text from the block's body;
 // each leaves its block when it finds the end. Script and xmp blocks answer
 // kind commentaire, style blocks bloc_style, textarea blocks texte_brut.

@@ -281,6 +281,31 @@ TEST(DetecterBlocBrut, EntersTheBlockItsOpenerNames) {
   EXPECT_EQ(etat.bloc_brut, BlocBrut::aucun);
 }
 
+// The scan asks detecter_bloc_brut only about the tags this lets through:
+// every byte pair in front of the rest of each name, whatever its case.
+TEST(DetecterBlocBrut, TheQuickTestLetsThroughEveryOpener) {
+  for (const std::string_view nom : {"script", "style", "xmp", "textarea"}) {
+    int ouvrants = 0;
+    for (int a = 0; a < 256; ++a) {
+      for (int b = 0; b < 256; ++b) {
+        std::string balise = "<";
+        balise += static_cast<char>(a);
+        balise += static_cast<char>(b);
+        balise += nom.substr(2);
+        balise += '>';
+        EtatBalayage etat;
+        if (detecter_bloc_brut(etat, balise) == 0) continue;
+        ++ouvrants;
+        ASSERT_TRUE(peut_ouvrir_bloc_brut(balise)) << nom << ' ' << a << ' ' << b;
+      }
+    }
+    EXPECT_EQ(ouvrants, 4) << nom;  // both letters in either case
+  }
+  EXPECT_FALSE(peut_ouvrir_bloc_brut("<p>"));
+  EXPECT_FALSE(peut_ouvrir_bloc_brut("<span>"));
+  EXPECT_FALSE(peut_ouvrir_bloc_brut("<s"));
+}
+
 // Called again on the same text grown at its end, a finder resumes where it
 // stopped; it must find exactly what a fresh search of the grown text finds.
 using Finder = fiche_jeton (*)(EtatBalayage&, std::string_view);
