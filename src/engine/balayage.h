@@ -218,6 +218,14 @@ fiche_jeton fin_bloc_xmp(EtatBalayage& etat, std::string_view texte_travail);
 fiche_jeton fin_bloc_textarea(EtatBalayage& etat, std::string_view texte_travail);
 
 // Forgets where the searches for the front token stopped (a new front).
-void oublier_reprises(EtatBalayage& etat) noexcept;
+// Inline: the scan calls it after every token.
+inline void oublier_reprises(EtatBalayage& etat) noexcept {
+  etat.reprise_fin_balise = 0;
+  etat.guillemet_attendu = 0;
+  etat.reprise_fin_script = 0;
+  etat.reprise_fin_style = 0;
+  etat.candidat_fin_bloc = std::string::npos;
+  etat.reprise_recherche = 0;
+}
 
 }  // namespace cassora

@@ -254,13 +254,4 @@ fiche_jeton fin_bloc_textarea(EtatBalayage& etat, std::string_view texte_travail
   return fin_bloc_litteral(etat, texte_travail, "</textarea>", GenreJeton::texte_brut);
 }
 
-void oublier_reprises(EtatBalayage& etat) noexcept {
-  etat.reprise_fin_balise = 0;
-  etat.guillemet_attendu = 0;
-  etat.reprise_fin_script = 0;
-  etat.reprise_fin_style = 0;
-  etat.candidat_fin_bloc = std::string::npos;
-  etat.reprise_recherche = 0;
-}
-
 }  // namespace cassora
