@@ -91,6 +91,7 @@ struct hachage_cle {
   }
 };
 
+#if defined(__GNUC__)
 // Sixteen bytes as one vector of the compiler's (two machine words' worth,
 // handled by one instruction where the processor has such registers).
 using Octets16 = unsigned char __attribute__((vector_size(16)));
@@ -105,20 +106,24 @@ inline void baisser_16(char* p) noexcept {
   v |= capitales & 0x20;
   std::memcpy(p, &v, 16);
 }
+#endif
 
 // Puts the ASCII capitals of the n bytes at p in lower case, in place, and
 // answers hachage_cle of the lowered text (a formatting signature is
-// lowered to be looked up at once). A text of 16 bytes or more is lowered
-// 16 bytes at a time, the last 16 read again from the end (those lowered
-// already stay as they are), then hashed; a shorter one in one pass over
-// its words that does both.
+// lowered to be looked up at once). With a compiler that has vectors of
+// bytes, a text of 16 bytes or more is lowered 16 bytes at a time, the last
+// 16 read again from the end (those lowered already stay as they are), then
+// hashed; a shorter one (or any, with another compiler) in one pass over its
+// words that does both.
 inline std::size_t baisser_et_hacher(char* p, std::size_t n) noexcept {
+#if defined(__GNUC__)
   if (n >= 16) {
     std::size_t i = 0;
     for (; i + 16 <= n; i += 16) baisser_16(p + i);
     if (i < n) baisser_16(p + n - 16);
     return hachage_cle{}(std::string_view(p, n));
   }
+#endif
   std::uint64_t h = static_cast<std::uint64_t>(n) * facteur_hachage;
   std::size_t i = 0;
   for (; n - i > 8; i += 8) {
