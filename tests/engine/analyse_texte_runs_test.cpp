@@ -316,9 +316,10 @@ TEST_F(TexteRuns, LongTraceIsTheConcatenationOfItsEntries) {
 
 // The marker's number and the run's length are written by hand up to four
 // digits and by std::to_chars beyond: both must give std::to_string's digits
-// at every change of width.
+// at every change of width (up to the widest number the page's counter can
+// hold before the marker counts it).
 TEST(EcrireMarqueurSpan, NumbersAtEveryWidthAreWrittenInFull) {
-  for (const int n : {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456, 2147483647}) {
+  for (const int n : {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456, 2147483646}) {
     EtatTexteRuns etat;
     EtatBalayage balayage;
     EtatFormat format;
