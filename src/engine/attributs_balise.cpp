@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/balayage.h"
@@ -115,10 +113,18 @@ void prendre_format_contextuel_lien(PageAnalyse& page, std::string_view selecteu
   }
 }
 
+namespace {
+
+// Whether the page has any contextual selector (most pages have none).
+bool selecteurs_contextuels_presents(const EtatFormat& format) {
+  return format.selecteurs_contextuels.taille() != 0 || format.selecteurs_liens.taille() != 0;
+}
+
+}  // namespace
+
 void chercher_selecteurs_contextuels(PageAnalyse& page) {
   const EtatFormat& format = page.format;
-  // Most pages have no contextual selector at all.
-  if (format.selecteurs_contextuels.taille() == 0 && format.selecteurs_liens.taille() == 0) return;
+  if (!selecteurs_contextuels_presents(format)) return;
   const std::string_view chemin = page.attributs.chemin_elements;
   const std::size_t d = chemin.rfind(marque_segment);
   if (d == std::string_view::npos) return;
@@ -282,54 +288,12 @@ fiche_pile_element* entree_de_la_balise(EtatAttributs& etat, bool poussee) {
 
 }  // namespace
 
-namespace {
-
-// The high bit of each byte of the word that equals c, exactly (no carry
-// crosses a byte).
-constexpr std::uint64_t octets_egaux(std::uint64_t mot, char c) noexcept {
-  constexpr std::uint64_t un = 0x0101010101010101ULL;
-  constexpr std::uint64_t bas = 0x7F * un;
-  const std::uint64_t x = mot ^ (static_cast<unsigned char>(c) * un);
-  return ~(((x & bas) + bas) | x | bas);
-}
-
-// Calls voir(j) at every place where an attribute can start, as
-// parcourir_debuts_attributs does when voir never answers true: only the
-// blanks and double quotes of the tag count there, and they are found eight
-// bytes at a time instead of byte by byte.
-template <class Voir>
-void parcourir_tous_debuts_attributs(std::string_view balise, Voir&& voir) {
-  const char* p = balise.data();
-  const std::size_t n = balise.size();
-  bool dans_valeur = false;
-  const auto traiter = [&](std::size_t i) {
-    if (p[i] == '"') {
-      dans_valeur = !dans_valeur;
-    } else if (!dans_valeur && i + 1 < n) {
-      voir(i + 1);
-    }
-  };
-  std::size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; n - i >= 8; i += 8) {
-      std::uint64_t mot;
-      std::memcpy(&mot, p + i, 8);
-      for (std::uint64_t m = octets_egaux(mot, '"') | octets_egaux(mot, ' '); m != 0; m &= m - 1)
-        traiter(i + static_cast<std::size_t>(std::countr_zero(m)) / 8);
-    }
-  }
-  for (; i < n; ++i)
-    if (p[i] == '"' || p[i] == ' ') traiter(i);
-}
-
-}  // namespace
-
 PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
   PositionsAttributs r;
   // The shortest of them, id=", starts after a blank and takes four bytes:
   // a tag of fewer than five bytes (<b>, <td>) holds none.
   if (balise.size() < 5) return r;
-  parcourir_tous_debuts_attributs(balise, [&](std::size_t i) {
+  parcourir_debuts_attributs(balise, 0, [&](std::size_t i) {
     switch (minuscule_ascii(balise[i])) {
       case 's':
         if (r.style == std::string::npos && attribut_style_en(balise, i)) r.style = i;
@@ -346,6 +310,7 @@ PositionsAttributs reperer_attributs(std::string_view balise) noexcept {
       default:
         break;
     }
+    return false;
   });
   return r;
 }
@@ -533,9 +498,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       etat.pile_elements.push_back(std::move(entree));
     }
 
-    // Most pages have no contextual selector at all: the call is spared.
-    if (format.selecteurs_contextuels.taille() != 0 || format.selecteurs_liens.taille() != 0)
-      chercher_selecteurs_contextuels(page);
+    // Most pages have none: the call is spared.
+    if (selecteurs_contextuels_presents(format)) chercher_selecteurs_contextuels(page);
 
     // An empty element ends at once: the entry its attributes pushed would
     // stand in the way of the end tag of the element around it.

@@ -28,7 +28,10 @@
 // offsets.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,7 @@
 #include "engine/attributs_balise.h"
 #include "styles/dictionnaire.h"
 #include "styles/fiches_texte.h"
+#include "styles/outils_texte.h"
 
 namespace cassora {
 
@@ -181,20 +185,35 @@ bool attribut_en(std::string_view balise, std::size_t i, std::string_view nom) n
 
 // Calls `voir(i)` at each place from `depart` on where an attribute can start
 // in a normalised tag (right after a blank, outside any quoted value), until
-// it answers true; answers that place, or npos.
+// it answers true; answers that place, or npos. Only the tag's blanks and
+// double quotes count: they are found eight bytes at a time.
 template <class Voir>
 std::size_t parcourir_debuts_attributs(std::string_view balise, std::size_t depart, Voir&& voir) {
+  const char* p = balise.data();
+  const std::size_t n = balise.size();
   bool dans_valeur = false;
-  for (std::size_t i = 0; i < balise.size(); ++i) {
-    const char c = balise[i];
-    if (c == '"') {
+  // The blank or quote at i; true when voir accepted the place after it.
+  const auto traiter = [&](std::size_t i) {
+    if (p[i] == '"') {
       dans_valeur = !dans_valeur;
-      continue;
+      return false;
     }
-    if (c != ' ' || dans_valeur) continue;
     const std::size_t j = i + 1;
-    if (j < balise.size() && j >= depart && voir(j)) return j;
+    return !dans_valeur && j < n && j >= depart && voir(j);
+  };
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n - i >= 8; i += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, p + i, 8);
+      for (std::uint64_t m = octets_egaux(mot, '"') | octets_egaux(mot, ' '); m != 0; m &= m - 1) {
+        const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(m)) / 8;
+        if (traiter(k)) return k + 1;
+      }
+    }
   }
+  for (; i < n; ++i)
+    if ((p[i] == '"' || p[i] == ' ') && traiter(i)) return i + 1;
   return std::string_view::npos;
 }
 

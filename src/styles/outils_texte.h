@@ -95,6 +95,15 @@ constexpr std::uint64_t octets_nuls(std::uint64_t mot) noexcept {
   return (mot - un) & ~mot & (0x80 * un);
 }
 
+// The bytes of a word equal to c, each flagged by its top bit, every flag
+// exact (no carry crosses a byte): for walking all of them, lowest first.
+constexpr std::uint64_t octets_egaux(std::uint64_t mot, char c) noexcept {
+  constexpr std::uint64_t un = 0x0101010101010101ULL;
+  constexpr std::uint64_t bas = 0x7F * un;
+  const std::uint64_t x = mot ^ (static_cast<unsigned char>(c) * un);
+  return ~(((x & bas) + bas) | x | bas);
+}
+
 // The blanks that separate a tag's name and attributes in HTML.
 constexpr bool est_blanc_html(char c) noexcept {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';

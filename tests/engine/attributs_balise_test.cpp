@@ -202,19 +202,30 @@ TEST_F(AttributsBalise, ElementPath) {
   EXPECT_EQ(etat_attributs().chemin_elements, "");
 }
 
-// The positions as the one-attribute search finds them, byte by byte; the
-// style attribute also in apostrophes.
+// The positions as a search of each attribute finds them, byte by byte
+// (after a blank, outside any quoted value); the style attribute also in
+// apostrophes.
 PositionsAttributs positions_attendues(std::string_view t) {
-  const auto premier = [&](auto&& est) { return parcourir_debuts_attributs(t, 0, est); };
+  const auto premier = [&](auto&& est) {
+    bool dans_valeur = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '"') {
+        dans_valeur = !dans_valeur;
+      } else if (t[i] == ' ' && !dans_valeur && i + 1 < t.size() && est(i + 1)) {
+        return i + 1;
+      }
+    }
+    return std::string_view::npos;
+  };
   PositionsAttributs r;
   r.style = premier([&](std::size_t i) {
     return attribut_en(t, i, "style") ||
            (t.size() - i >= 7 && t[i + 5] == '=' && t[i + 6] == '\'' &&
             egal_sans_casse(t.substr(i, 5), "style"));
   });
-  r.classe = chercher_attribut(t, "class");
-  r.id = chercher_attribut(t, "id");
-  r.href = chercher_attribut(t, "href");
+  r.classe = premier([&](std::size_t i) { return attribut_en(t, i, "class"); });
+  r.id = premier([&](std::size_t i) { return attribut_en(t, i, "id"); });
+  r.href = premier([&](std::size_t i) { return attribut_en(t, i, "href"); });
   return r;
 }
 
