@@ -343,11 +343,6 @@ std::size_t position_renommage_id(std::string_view texte) noexcept {
   return p == std::string_view::npos ? p : p + 2;
 }
 
-void renommer_id_lien(std::string& texte) {
-  const std::size_t p = position_renommage_id(texte);
-  if (p != std::string::npos) texte.insert(p, 1, '1');
-}
-
 // ---- Markers -----------------------------------------------------------------
 
 namespace {

@@ -161,14 +161,11 @@ void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage);
 // text is unchanged either way.
 std::size_t ramener_balise_lien(EtatTexteRuns& etat, EtatBalayage& balayage);
 
-// Where renommer_id_lien inserts its "1": right before the "=" of the tag's
-// own id attribute (the first one, name compared case-insensitively, quoted
-// values skipped), in the tag that starts the text. npos when the tag has
-// no id with a value.
+// Where the link marker renames the link's own id by inserting "1": right
+// before the "=" of the tag's own id attribute (the first one, name compared
+// case-insensitively, quoted values skipped), in the tag that starts the
+// text. npos when the tag has no id with a value.
 std::size_t position_renommage_id(std::string_view texte) noexcept;
-
-// Inserts "1" at position_renommage_id; the rest of the text is left alone.
-void renommer_id_lien(std::string& texte);
 
 // Appends a trace entry, then moves completed pieces out of the tail.
 void ajouter_entree_trace(EtatTexteRuns& etat, std::string_view id, std::string_view cle,

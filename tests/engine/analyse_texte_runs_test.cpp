@@ -167,7 +167,8 @@ TEST(RenommerIdLien, TableOfTags) {
   };
   for (const auto& [avant, apres] : cas) {
     std::string texte = avant;
-    renommer_id_lien(texte);
+    if (const std::size_t p = position_renommage_id(texte); p != std::string::npos)
+      texte.insert(p, 1, '1');
     EXPECT_EQ(texte, apres) << avant;
   }
 }
