@@ -171,11 +171,11 @@ namespace {
 class GestionnairePage : public GestionnaireJetons {
  public:
   GestionnairePage(ProjetAnalyse& projet, PageAnalyse& analyse, fiche_page& page)
-      : projet_(projet), analyse_(analyse) {
+      : projet_(projet), analyse_(analyse), services_(services_page()) {
     contexte_.styles = &projet.styles;
     contexte_.styles_de_page = &page.styles_de_page;
     contexte_.composer_style_lien = [this](fiche_format& resultat) {
-      services_page().composer_style_lien(analyse_.format, resultat);
+      services_.composer_style_lien(analyse_.format, resultat);
     };
   }
 
@@ -185,13 +185,13 @@ class GestionnairePage : public GestionnaireJetons {
     contexte_.structure_ouverte =
         p.balise_html_vue && p.balise_head_vue && p.fin_head_vue && p.balise_body_vue;
     contexte_.signature_body.clear();
-    if (contexte_.page_deja_traitee && services_page().signature_body)
-      contexte_.signature_body = services_page().signature_body(analyse_);
+    if (contexte_.page_deja_traitee && services_.signature_body)
+      contexte_.signature_body = services_.signature_body(analyse_);
     cassora::traiter_texte(analyse_.texte_runs, analyse_.balayage, analyse_.format, contexte_);
   }
 
   void traiter_balise(int numero_page) override {
-    services_page().traiter_balise(projet_, analyse_, numero_page);
+    services_.traiter_balise(projet_, analyse_, numero_page);
     // A link's start tag going out: note where, so that the marker of the
     // link's first run rewrites that very tag.
     const EtatBalayage& b = analyse_.balayage;
@@ -203,7 +203,7 @@ class GestionnairePage : public GestionnaireJetons {
   }
 
   std::string lire_regles_css(const std::string& bloc_style) override {
-    return services_page().lire_regles_css(projet_, analyse_, bloc_style);
+    return services_.lire_regles_css(projet_, analyse_, bloc_style);
   }
 
   void afficher_progression_page(int valeur, const std::string& libelle) override {
@@ -216,6 +216,10 @@ class GestionnairePage : public GestionnaireJetons {
  private:
   ProjetAnalyse& projet_;  // the project the page belongs to
   PageAnalyse& analyse_;  // the page value the scan works on
+  // The services in force: services_page() is always the same object (a
+  // service replaced while the page is scanned is still the one called), and
+  // asking for it at every tag costs the check of its first use.
+  ServicesPage& services_;
   ContexteRun contexte_;  // the page's context, kept from run to run
 };
 
