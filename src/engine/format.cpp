@@ -341,8 +341,11 @@ void enregistrer_format_balise(EtatFormat& etat, const fiche_format& fiche) {
   registre.enregistrer(fiche.selecteur, fiche);
 }
 
-void enregistrer_format_police(EtatFormat& etat, const std::string& nom, std::string_view couleur,
-                               std::string_view famille, std::string_view taille) {
+// Every font start and end tag rewrites its record: the comparisons and
+// copies of its three values are built into the function, not called.
+[[gnu::flatten]] void enregistrer_format_police(EtatFormat& etat, const std::string& nom,
+                                                std::string_view couleur, std::string_view famille,
+                                                std::string_view taille) {
   RegistreSelecteurs& registre = etat.selecteurs_balises;
   const std::size_t i = registre.indice(nom);
   if (i == 0) {
