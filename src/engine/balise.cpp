@@ -441,7 +441,41 @@ void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
   jeton += '>';
 }
 
-void traiter_police(PageAnalyse& page, const std::string& nom) {
+// The reading of a font tag that has none for the page's defaults and
+// charset (`numero`: the tag's number in `lues`, 0 when it was never read;
+// `h`: its hash), kept there under the tag's text; the tag is rewritten.
+// Out of line: most font tags of a site were read before.
+[[gnu::noinline]] const fiche_police_lue& lire_police_nouvelle(PageAnalyse& page,
+                                                               const std::string& nom,
+                                                               std::size_t numero, std::uint64_t h,
+                                                               std::string_view jeu_caracteres) {
+  std::string& jeton = page.balayage.jeton_courant;
+  PolicesLues& lues = page.balise.polices_lues;
+  const DefautsPage& defauts = page.format.defauts;
+  if (numero == 0 && lues.lectures.size() >= PolicesLues::limite) {
+    lues.balises.vider();
+    lues.lectures.clear();
+  }
+  std::string balise = numero == 0 ? jeton : std::string();
+  fiche_police_lue lecture;
+  lire_police(page, nom, jeton, lecture.valeurs);
+  lecture.en_span = ecrire_span_presentation(jeton, nom);
+  lecture.reecrite = jeton;
+  lecture.police_defaut = defauts.police_defaut;
+  lecture.couleur_defaut = defauts.couleur_defaut;
+  lecture.jeu_caracteres = jeu_caracteres;
+  if (numero != 0) {
+    lues.lectures[numero - 1] = std::move(lecture);
+    return lues.lectures[numero - 1];
+  }
+  lues.balises.ajouter(std::move(balise), h);
+  lues.lectures.push_back(std::move(lecture));
+  return lues.lectures.back();
+}
+
+// Every font start tag comes here: the look-up of its reading, the record
+// rewrite and the stacks are built into the function, not called.
+[[gnu::flatten]] void traiter_police(PageAnalyse& page, const std::string& nom) {
   EtatFormat& format = page.format;
   std::string& jeton = page.balayage.jeton_courant;
   PolicesLues& lues = page.balise.polices_lues;
@@ -455,35 +489,15 @@ void traiter_police(PageAnalyse& page, const std::string& nom) {
   const std::size_t numero = lues.balises.numero(jeton, h);
   const fiche_police_lue* lue = numero == 0 ? nullptr : &lues.lectures[numero - 1];
   if (lue && lue->police_defaut == defauts.police_defaut &&
-      lue->couleur_defaut == defauts.couleur_defaut && lue->jeu_caracteres == jeu_caracteres) {
+      lue->couleur_defaut == defauts.couleur_defaut && lue->jeu_caracteres == jeu_caracteres)
     jeton = lue->reecrite;
-  } else {
-    if (numero == 0 && lues.lectures.size() >= PolicesLues::limite) {
-      lues.balises.vider();
-      lues.lectures.clear();
-    }
-    std::string balise = numero == 0 ? jeton : std::string();
-    fiche_police_lue lecture;
-    lire_police(page, nom, jeton, lecture.valeurs);
-    lecture.en_span = ecrire_span_presentation(jeton, nom);
-    lecture.reecrite = jeton;
-    lecture.police_defaut = defauts.police_defaut;
-    lecture.couleur_defaut = defauts.couleur_defaut;
-    lecture.jeu_caracteres = jeu_caracteres;
-    if (numero != 0) {
-      lues.lectures[numero - 1] = std::move(lecture);
-      lue = &lues.lectures[numero - 1];
-    } else {
-      lues.balises.ajouter(std::move(balise), h);
-      lues.lectures.push_back(std::move(lecture));
-      lue = &lues.lectures.back();
-    }
-  }
+  else
+    lue = &lire_police_nouvelle(page, nom, numero, h, jeu_caracteres);
 
   const fiche_trois_textes& valeurs = lue->valeurs;
   enregistrer_format_police(format, nom, valeurs.texte_1, valeurs.texte_2, valeurs.texte_3);
   page.balise.pile_polices.push_back(valeurs);
-  page.balise.pile_presentation.push_back({nom, lue->en_span});
+  page.balise.pile_presentation.emplace_back(nom, lue->en_span);
 }
 
 // /font and /basefont: the end tag's registered record reverts what the
