@@ -488,8 +488,9 @@ void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
   const std::uint64_t h = hachage_cle{}(jeton);
   const std::size_t numero = lues.balises.numero(jeton, h);
   const fiche_police_lue* lue = numero == 0 ? nullptr : &lues.lectures[numero - 1];
-  if (lue && lue->police_defaut == defauts.police_defaut &&
-      lue->couleur_defaut == defauts.couleur_defaut && lue->jeu_caracteres == jeu_caracteres)
+  if (lue && cles_egales(lue->police_defaut, defauts.police_defaut) &&
+      cles_egales(lue->couleur_defaut, defauts.couleur_defaut) &&
+      cles_egales(lue->jeu_caracteres, jeu_caracteres))
     jeton = lue->reecrite;
   else
     lue = &lire_police_nouvelle(page, nom, numero, h, jeu_caracteres);
