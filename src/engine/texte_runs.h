@@ -106,7 +106,7 @@ struct ContexteRun {
   std::string* styles_de_page = nullptr;
   // Keys already recorded in that list during this pass, lower-cased: a run
   // of a known style does not search the list again.
-  IndexCles styles_notes;
+  ClesNoteesPage styles_notes;
   // The page links the program's own style sheet.
   bool page_deja_traitee = false;
   // The page has shown its html, head, /head and body tags: runs count.

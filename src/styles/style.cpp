@@ -685,6 +685,33 @@ void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std
   }
 }
 
+namespace {
+
+// The indexes given back on this thread, empty, for the next pages. A page
+// pass within another's (none today) takes one of its own.
+std::vector<IndexCles>& index_pages_rendus() {
+  thread_local std::vector<IndexCles> rendus;
+  return rendus;
+}
+
+}  // namespace
+
+ClesNoteesPage::ClesNoteesPage() {
+  std::vector<IndexCles>& rendus = index_pages_rendus();
+  if (rendus.empty()) return;
+  index_ = std::move(rendus.back());
+  rendus.pop_back();
+}
+
+ClesNoteesPage::~ClesNoteesPage() {
+  index_.vider();
+  // Without room to keep it, the index simply goes.
+  try {
+    index_pages_rendus().push_back(std::move(index_));
+  } catch (...) {
+  }
+}
+
 PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages)
     : nombre_pages_(nombre_pages) {
   // Every map starts all "0"; each page's list then marks its own styles:

@@ -446,6 +446,22 @@ void ajouter_style_page(std::string& styles_de_page,
                         IndexCles& cles_notees,
                         std::string_view cle);
 
+// An empty index for the keys of one page's style list, lent by the thread
+// for as long as the page's pass holds it, then emptied and given back: the
+// room it grew to serves the thread's next page, where an index made anew
+// for every page would grow again and place every key again at each step.
+class ClesNoteesPage {
+ public:
+  ClesNoteesPage();
+  ~ClesNoteesPage();
+  ClesNoteesPage(const ClesNoteesPage&) = delete;
+  ClesNoteesPage& operator=(const ClesNoteesPage&) = delete;
+  IndexCles& index() noexcept { return index_; }
+
+ private:
+  IndexCles index_;
+};
+
 // True when "." + the class name is a key of dico_styles.
 bool existe_style(const EtatStyles& etat, std::string_view nom_classe);
 
