@@ -622,7 +622,7 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
   const std::string_view cle =
       trouver_ou_creer_style(*contexte.styles, run, champs_run(*champs), contexte.signature);
   if (contexte.styles_de_page)
-    ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes.index(), cle);
+    ajouter_style_page(*contexte.styles_de_page, contexte.styles_notes, cle);
   const std::size_t longueur_run = balayage.jeton_courant.size();
   ecrire_marqueur_span(etat, balayage, format, cle);
   if (run.dans_lien && etat.lien_deja_marque && etat.elements_texte_dans_lien > 0)

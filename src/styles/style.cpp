@@ -661,28 +661,49 @@ namespace {
   return tampon;
 }
 
-// ajouter_style_page, the key given in lower case too (`notee`).
-[[gnu::always_inline]] inline void ajouter_style_page_minuscule(std::string& styles_de_page,
-                                                                IndexCles& cles_notees,
-                                                                std::string_view cle,
-                                                                std::string_view notee) {
+// ajouter_style_page, the key given in lower case too (`notee`); answers
+// the key's number in the index.
+[[gnu::always_inline]] inline std::size_t ajouter_style_page_minuscule(std::string& styles_de_page,
+                                                                       IndexCles& cles_notees,
+                                                                       std::string_view cle,
+                                                                       std::string_view notee) {
   const std::uint64_t h = hachage_cle{}(notee);
-  if (cles_notees.numero(notee, h) != 0) return;
-  cles_notees.ajouter(std::string(notee), h);
+  if (const std::size_t numero = cles_notees.numero(notee, h); numero != 0) return numero;
+  const std::size_t numero = cles_notees.ajouter(std::string(notee), h);
   styles_de_page.append(cle).push_back('*');
+  return numero;
+}
+
+// ajouter_style_page, answering the key's number in the index.
+std::size_t noter_style_page(std::string& styles_de_page, IndexCles& cles_notees,
+                             std::string_view cle) {
+  // A key met before is found without building a string; a key with
+  // capitals is looked up in lower case (no text is made for the others).
+  if (a_des_capitales(cle)) {
+    const std::string minuscule = minuscules(cle);
+    return ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, minuscule);
+  }
+  return ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, cle);
 }
 
 }  // namespace
 
 void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std::string_view cle) {
-  // A key met before is found without building a string; a key with
-  // capitals is looked up in lower case (no text is made for the others).
-  if (a_des_capitales(cle)) {
-    const std::string minuscule = minuscules(cle);
-    ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, minuscule);
-  } else {
-    ajouter_style_page_minuscule(styles_de_page, cles_notees, cle, cle);
-  }
+  noter_style_page(styles_de_page, cles_notees, cle);
+}
+
+void ajouter_style_page(std::string& styles_de_page, ClesNoteesPage& notees, std::string_view cle) {
+  const auto a = reinterpret_cast<std::uintptr_t>(cle.data());
+  ClesNoteesPage::Adresse& adresse = notees.adresses_[static_cast<std::size_t>(
+      (a >> 3) * facteur_hachage >> (64 - ClesNoteesPage::bits_adresses))];
+  // The index holds its keys in lower case: a key equal to the one held
+  // under the number noted at its address has no capital, and the list
+  // holds it. Another text may have come to that address since: that one
+  // is looked up.
+  if (adresse.numero != 0 && adresse.texte == cle.data() &&
+      cles_egales(notees.index_.cle(adresse.numero), cle))
+    return;
+  adresse = {cle.data(), noter_style_page(styles_de_page, notees.index_, cle)};
 }
 
 namespace {

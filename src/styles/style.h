@@ -17,6 +17,7 @@
 // the caller through `RunAStyler`; the page table through the page lists.
 #pragma once
 
+#include <array>
 #include <boost/multi_index/hashed_index.hpp>
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/sequenced_index.hpp>
@@ -450,17 +451,33 @@ void ajouter_style_page(std::string& styles_de_page,
 // for as long as the page's pass holds it, then emptied and given back: the
 // room it grew to serves the thread's next page, where an index made anew
 // for every page would grow again and place every key again at each step.
+// Beside it, the number each key was found or added under, by the address
+// of the text the key was handed in (a run's key is most often a view of
+// the key the registry keeps, at the same place from run to run).
 class ClesNoteesPage {
  public:
   ClesNoteesPage();
   ~ClesNoteesPage();
   ClesNoteesPage(const ClesNoteesPage&) = delete;
   ClesNoteesPage& operator=(const ClesNoteesPage&) = delete;
-  IndexCles& index() noexcept { return index_; }
 
  private:
+  friend void ajouter_style_page(std::string& styles_de_page, ClesNoteesPage& notees,
+                                 std::string_view cle);
+  // A key handed in at an address, and its number in the index; no
+  // number: an empty place.
+  struct Adresse {
+    const char* texte = nullptr;
+    std::size_t numero = 0;
+  };
+  static constexpr std::size_t bits_adresses = 9;
   IndexCles index_;
+  std::array<Adresse, std::size_t{1} << bits_adresses> adresses_{};
 };
+// ajouter_style_page for a page's pass: a key handed in at the address it
+// was before, and that the index holds as it is there, is known without a
+// look-up; any other goes through the index, which decides.
+void ajouter_style_page(std::string& styles_de_page, ClesNoteesPage& notees, std::string_view cle);
 
 // True when "." + the class name is a key of dico_styles.
 bool existe_style(const EtatStyles& etat, std::string_view nom_classe);

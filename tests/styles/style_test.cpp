@@ -268,6 +268,54 @@ TEST_F(RegistreTest, PageListHoldsEachKeyOnce) {
   EXPECT_EQ(liste, ".style12*.style1*");
 }
 
+// A page's pass knows a key again by the address it came at. The text at
+// that address may change, or differ from a noted key only in case: the list
+// must be the one the index alone gives, and a page's index must come to the
+// next page empty.
+TEST_F(RegistreTest, PagePassListIsTheIndexsWhateverAddressTheKeysComeAt) {
+  const std::vector<std::vector<std::string>> cas = {
+      {".style1", ".style12", ".style1", ".STYLE12", ".style12", ".style1"},
+      {".Style3", ".style3", ".STYLE3", ".style3", ".Style3"},
+      {"", ".style1", "", ".style1", ""},
+      {".style2", ".style20", ".style2", std::string(".style2\0x", 9), ".style2"},
+      {".a-very-long-style-name-1", ".a-very-long-style-name-2", ".A-VERY-LONG-STYLE-NAME-1"},
+  };
+  for (const auto& cles : cas) {
+    std::string attendue;
+    IndexCles index;
+    for (const auto& cle : cles) ajouter_style_page(attendue, index, cle);
+
+    // Every key at one address, each written over the one before.
+    std::string une_adresse;
+    {
+      ClesNoteesPage notees;
+      std::string tampon(64, ' ');
+      for (const auto& cle : cles) {
+        cle.copy(tampon.data(), cle.size());
+        ajouter_style_page(une_adresse, notees, std::string_view(tampon.data(), cle.size()));
+      }
+    }
+    // Each key at an address of its own, handed in twice over (the index
+    // lent again, emptied by the page before).
+    std::string propres;
+    {
+      ClesNoteesPage notees;
+      for (int fois = 0; fois < 2; ++fois)
+        for (const auto& cle : cles) ajouter_style_page(propres, notees, cle);
+    }
+    EXPECT_EQ(une_adresse, attendue);
+    EXPECT_EQ(propres, attendue);
+  }
+
+  // A key with no text at all (no address) is noted once, as the empty key.
+  std::string liste;
+  ClesNoteesPage notees;
+  ajouter_style_page(liste, notees, std::string_view{});
+  ajouter_style_page(liste, notees, std::string_view{});
+  ajouter_style_page(liste, notees, "");
+  EXPECT_EQ(liste, "*");
+}
+
 TEST_F(RegistreTest, PageMapOneCharacterPerPageInRegistryOrder) {
   const auto a = style_du_run("a", "red", 10);  // .style1
   const auto b = style_du_run("b", "red", 2.5);
