@@ -110,18 +110,34 @@ inline void baisser_16(char* p) noexcept {
 
 // Puts the ASCII capitals of the n bytes at p in lower case, in place, and
 // answers hachage_cle of the lowered text (a formatting signature is
-// lowered to be looked up at once). With a compiler that has vectors of
-// bytes, a text of 16 bytes or more is lowered 16 bytes at a time, the last
-// 16 read again from the end (those lowered already stay as they are), then
-// hashed; a shorter one (or any, with another compiler) in one pass over its
-// words that does both.
+// lowered to be looked up at once), in one pass that does both. With a
+// compiler that has vectors of bytes, a text of 16 bytes or more is lowered
+// 16 bytes at a time, each block's two words mixed into the hash as soon as
+// it is lowered, as long as more than the last 16 bytes are left; those are
+// lowered from the end (the bytes lowered already stay as they are), and
+// their words mixed as hachage_cle mixes a text's last words. A shorter text
+// (or any, with another compiler) goes word by word.
 inline std::size_t baisser_et_hacher(char* p, std::size_t n) noexcept {
 #if defined(__GNUC__)
   if (n >= 16) {
+    std::uint64_t h = static_cast<std::uint64_t>(n) * facteur_hachage;
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) baisser_16(p + i);
-    if (i < n) baisser_16(p + n - 16);
-    return hachage_cle{}(std::string_view(p, n));
+    for (; i + 16 < n; i += 16) {
+      baisser_16(p + i);
+      std::uint64_t mots[2];
+      std::memcpy(mots, p + i, 16);
+      h = melanger_mot(melanger_mot(h, mots[0]), mots[1]);
+    }
+    baisser_16(p + n - 16);
+    // From 1 to 16 bytes left: a whole word while more than 8, then the rest.
+    if (n - i > 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, p + i, 8);
+      h = melanger_mot(h, mot);
+      i += 8;
+    }
+    h = (h ^ mot_court(p + i, n - i)) * facteur_hachage;
+    return static_cast<std::size_t>(h ^ (h >> 32));
   }
 #endif
   std::uint64_t h = static_cast<std::uint64_t>(n) * facteur_hachage;
