@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/lecteur_jetons.h"
 #include "engine/normaliseur.h"
 #include "styles/outils_texte.h"
 
@@ -60,7 +61,7 @@ fiche_jeton lire_jeton_suivant(EtatBalayage& etat, std::string_view texte) {
   switch (etat.bloc_brut) {
     case BlocBrut::aucun:
       etat.limite_travail_depassee = texte.size() > limite_texte_travail;
-      return lire_jeton(etat, texte);
+      return lire_jeton_devant(etat, texte);
     case BlocBrut::xmp:
       return fin_bloc_xmp(etat, texte);
     case BlocBrut::textarea:
