@@ -32,7 +32,8 @@ struct Balayeur {
   // before the next piece is read.
   std::size_t morceau_suivi = std::numeric_limits<std::size_t>::max();
 
-  std::string_view texte_travail() const { return page.substr(debut, fin - debut); }
+  // debut <= fin <= the page's length, always: no check is needed.
+  std::string_view texte_travail() const { return {page.data() + debut, fin - debut}; }
 };
 
 double pas_progression_pour(std::size_t longueur) noexcept {
@@ -58,10 +59,14 @@ void ranger_sortie(EtatBalayage& etat) {
 // The token at the front of the working text, by the finder of the state the
 // scan is in.
 fiche_jeton lire_jeton_suivant(EtatBalayage& etat, std::string_view texte) {
+  // Outside raw blocks (nearly every token) without going through the switch.
+  if (etat.bloc_brut == BlocBrut::aucun) [[likely]] {
+    etat.limite_travail_depassee = texte.size() > limite_texte_travail;
+    return lire_jeton_devant(etat, texte);
+  }
   switch (etat.bloc_brut) {
     case BlocBrut::aucun:
-      etat.limite_travail_depassee = texte.size() > limite_texte_travail;
-      return lire_jeton_devant(etat, texte);
+      break;
     case BlocBrut::xmp:
       return fin_bloc_xmp(etat, texte);
     case BlocBrut::textarea:
