@@ -173,14 +173,24 @@ FormeReguliere forme_reguliere(std::string_view t) noexcept {
     c['"'] = 4;
     return c;
   }();
+  // The bytes of names, told by one look-up each: 1 those of a tag name
+  // (lower-case letters and digits), 2 those of an attribute name (the same,
+  // "-", "_" and "."; the ":" is told apart).
+  static constexpr auto octets_noms = [] {
+    std::array<std::uint8_t, 256> c{};
+    for (int b = 'a'; b <= 'z'; ++b) c[static_cast<std::size_t>(b)] = 1 | 2;
+    for (int b = '0'; b <= '9'; ++b) c[static_cast<std::size_t>(b)] = 1 | 2;
+    for (const char b : std::string_view("-_.")) c[static_cast<unsigned char>(b)] = 2;
+    return c;
+  }();
+  const auto octet_de = [](char c, std::uint8_t genre) {
+    return (octets_noms[static_cast<unsigned char>(c)] & genre) != 0;
+  };
   const std::size_t n = t.size();
   if (n < 3 || t[0] != '<' || t[n - 1] != '>') return {};
-  const auto lettre_ou_chiffre = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  };
   std::size_t i = t[1] == '/' ? 2 : 1;
   const std::size_t debut_nom = i;
-  while (lettre_ou_chiffre(t[i])) ++i;  // stops at the final ">" at the latest
+  while (octet_de(t[i], 1)) ++i;  // stops at the final ">" at the latest
   if (i == debut_nom) return {};
   const std::size_t fin_nom = i;
   bool deux_points = false;
@@ -189,7 +199,7 @@ FormeReguliere forme_reguliere(std::string_view t) noexcept {
     const std::size_t debut_attribut = ++i;
     for (;; ++i) {
       const char c = t[i];
-      if (lettre_ou_chiffre(c) || c == '-' || c == '_' || c == '.') continue;
+      if (octet_de(c, 2)) continue;
       if (c != ':') break;
       deux_points = true;
     }
