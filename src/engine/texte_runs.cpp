@@ -71,7 +71,15 @@ void retirer_tout(std::string& texte, std::string_view motif, bool sans_casse) {
 
 }  // namespace
 
-bool texte_visible(std::string_view run) noexcept {
+namespace {
+
+// The rest of the visibility test, for a run of removable bytes of which
+// some are letters of an entity (out of line: few runs get this far).
+[[gnu::noinline]] bool visible_apres_retraits(std::string_view run) noexcept;
+
+// The visibility test, inline in the run handler: the first byte of most
+// runs is a letter, which decides at once.
+[[gnu::always_inline]] inline bool run_visible(std::string_view run) noexcept {
   if (run.empty()) return false;
   // Only runs made of removable bytes need the removal below, and only
   // when they hold letters of an entity: blanks alone all go.
@@ -82,6 +90,10 @@ bool texte_visible(std::string_view run) noexcept {
     genres |= genre;
   }
   if (genres == octet_efface) return false;
+  return visible_apres_retraits(run);
+}
+
+bool visible_apres_retraits(std::string_view run) noexcept {
   static constexpr std::string_view seuls_invisibles[] = {" ",  "\t",    "\n",    "\r",
                                                           "\b", "&#32;", "&nbsp;"};
   for (const auto invisible : seuls_invisibles)
@@ -98,6 +110,10 @@ bool texte_visible(std::string_view run) noexcept {
   retirer_tout(copie, "&#32;", false);
   return !copie.empty();
 }
+
+}  // namespace
+
+bool texte_visible(std::string_view run) noexcept { return run_visible(run); }
 
 // ---- Trace -------------------------------------------------------------------
 
@@ -647,7 +663,7 @@ void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom) {
 void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                    ContexteRun& contexte) {
   const std::string& run = balayage.jeton_courant;
-  if (!texte_visible(run)) return;
+  if (!run_visible(run)) return;
   if (!contexte.structure_ouverte) return;
   etat.page_avec_texte = true;
   etat.longueur_texte = static_cast<double>(run.size());
