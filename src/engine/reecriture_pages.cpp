@@ -215,7 +215,7 @@ class ClassesFinales {
     }
     Memo& memo = memos_[((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >> (64 - bits_memos)];
     if (memo.classe != nullptr && memo.a == a && memo.b == b && memo.n == n) return *memo.classe;
-    const Classe& classe = chercher(projet, nom_style);
+    const Classe& classe = retrouver(projet, nom_style, a, b);
     memo = {a, b, n, &classe};
     return classe;
   }
@@ -248,6 +248,46 @@ class ClassesFinales {
   };
   static constexpr int bits_memos = 6;
   std::array<Memo, std::size_t{1} << bits_memos> memos_{};
+
+  // A site has thousands of styles, each met on many pages, too many for
+  // the small table: behind it every class found stays under its name's
+  // words in a table that grows (open addressing, half full at most), so
+  // that the index is asked about each name once by the pass.
+  [[gnu::noinline]] const Classe& retrouver(const ProjetAnalyse& projet,
+                                            const std::string& nom_style, std::uint64_t a,
+                                            std::uint64_t b) {
+    const std::size_t n = nom_style.size();
+    const std::size_t masque = tous_.size() - 1;
+    std::size_t i = place(a, b, n);
+    for (;; i = (i + 1) & masque) {
+      const Memo& memo = tous_[i];
+      if (memo.classe == nullptr) break;
+      if (memo.a == a && memo.b == b && memo.n == n) return *memo.classe;
+    }
+    const Classe& classe = chercher(projet, nom_style);
+    tous_[i] = {a, b, n, &classe};
+    if (++tous_remplis_ * 2 > tous_.size()) agrandir();
+    return classe;
+  }
+  std::size_t place(std::uint64_t a, std::uint64_t b, std::size_t n) const {
+    return static_cast<std::size_t>(((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >>
+                                    (64 - bits_tous_));
+  }
+  void agrandir() {
+    std::vector<Memo> anciens(std::size_t{1} << (bits_tous_ + 1));
+    anciens.swap(tous_);
+    ++bits_tous_;
+    const std::size_t masque = tous_.size() - 1;
+    for (const Memo& memo : anciens) {
+      if (memo.classe == nullptr) continue;
+      std::size_t i = place(memo.a, memo.b, memo.n);
+      while (tous_[i].classe != nullptr) i = (i + 1) & masque;
+      tous_[i] = memo;
+    }
+  }
+  int bits_tous_ = 8;
+  std::vector<Memo> tous_ = std::vector<Memo>(std::size_t{1} << 8);
+  std::size_t tous_remplis_ = 0;
 };
 
 // The records as the rewrite applies them: a merge (a span's end tag left
