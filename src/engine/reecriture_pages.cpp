@@ -51,23 +51,50 @@ namespace {
 
 constexpr int texte_fichier = 454;  // "File "
 
-// The ">" that ends the tag starting at `debut`, passing over quoted
-// attribute values; npos when the page ends first.
-std::size_t trouver_fin_balise(std::string_view page, std::size_t debut) {
-  char precedent = 0;  // last non-blank character
-  for (std::size_t i = debut; i < page.size(); ++i) {
-    const char c = page[i];
-    if (c == '>') return i;
-    if ((c == '"' || c == '\'') && precedent == '=') {
-      const std::size_t fin = page.find(c, i + 1);
-      if (fin == std::string_view::npos) return fin;
-      i = fin;
-      precedent = c;
-      continue;
+// The first ">", double or single quote in t[i, n), or n. Eight bytes at a
+// time: a tag's attributes run for tens of bytes between them.
+std::size_t trouver_marque_balise(const char* t, std::size_t i, std::size_t n) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t un = 0x0101010101010101ULL;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, t + i, 8);
+      // Each mask's lowest flag is exact, and so is the lowest of the three.
+      const std::uint64_t marques = octets_nuls(mot ^ ('>' * un)) | octets_nuls(mot ^ ('"' * un)) |
+                                    octets_nuls(mot ^ ('\'' * un));
+      if (marques != 0) return i + static_cast<std::size_t>(std::countr_zero(marques) >> 3);
     }
-    if (!est_blanc_html(c)) precedent = c;
   }
-  return std::string_view::npos;
+  for (; i < n; ++i)
+    if (t[i] == '>' || t[i] == '"' || t[i] == '\'') return i;
+  return n;
+}
+
+// The ">" that ends the tag starting at `debut`, passing over quoted
+// attribute values (a quote opens one after an "=", blanks between);
+// npos when the page ends first. `precedent`: the last non-blank byte
+// before `debut` that the walk has to know of.
+std::size_t trouver_fin_balise(std::string_view page, std::size_t debut, char precedent = 0) {
+  const char* const t = page.data();
+  const std::size_t n = page.size();
+  // From mark to mark: only the last non-blank byte before a quote counts.
+  for (std::size_t i = debut;;) {
+    const std::size_t j = trouver_marque_balise(t, i, n);
+    if (j >= n) return std::string_view::npos;
+    const char c = t[j];
+    if (c == '>') return j;
+    std::size_t k = j;
+    while (k > i && est_blanc_html(t[k - 1])) --k;
+    if (k > i) precedent = t[k - 1];
+    if (precedent == '=') {
+      const std::size_t fin = page.find(c, j + 1);
+      if (fin == std::string_view::npos) return fin;
+      i = fin + 1;
+    } else {
+      i = j + 1;
+    }
+    precedent = c;
+  }
 }
 
 // The name of the tag whose text starts at `debut` (just after "<" or
@@ -177,10 +204,16 @@ BaliseGeneree trouver_balise_generee(std::string_view page, const fiche_span& re
   const std::size_t apres = b.debut + motif.size();
   if (page.substr(apres, classe.size()) == classe) {
     const std::size_t guillemet = page.find('"', apres + classe.size());
-    if (guillemet != std::string_view::npos && guillemet + 1 < page.size() &&
-        page[guillemet + 1] == '>') {
-      b.fin = guillemet + 1;
-      b.trouvee = true;
+    if (guillemet != std::string_view::npos) {
+      if (guillemet + 1 < page.size() && page[guillemet + 1] == '>') {
+        b.fin = guillemet + 1;
+        b.trouvee = true;
+        return b;
+      }
+      // A link's tag goes on: the walk takes it up after the class value,
+      // where it would be, past the value's closing quote.
+      b.fin = trouver_fin_balise(page, guillemet + 1, '"');
+      b.trouvee = b.fin != std::string_view::npos;
       return b;
     }
   }

@@ -308,6 +308,42 @@ TEST_F(ReecriturePagesTest, MergesNeverCrossAnElementsTags) {
   }
 }
 
+// A generated tag ends at the first ">" outside a quoted value; a quote
+// opens a value only after an "=" (blanks between).
+TEST_F(ReecriturePagesTest, GeneratedTagEndsAfterItsQuotedValues) {
+  struct Cas {
+    const char* nom;
+    std::string page;
+    std::string attendu;  // empty: the page fails
+  };
+  const std::string lien = entree("l_1af", "style4");
+  const Cas cas[] = {
+      {"a > inside a value", R"(<a id="l_1af" class="style4" title="a>b" href="x.htm">go</a>)",
+       R"(<a class="style4" title="a>b" href="x.htm">go</a>)"},
+      {"single quotes, blanks around =",
+       R"(<a id="l_1af" class="style4" title = 'it">s' href=x.htm>go</a>)",
+       R"(<a class="style4" title = 'it">s' href=x.htm>go</a>)"},
+      {"a quote after no = opens nothing", R"(<a id="l_1af" class="style4" alt=x"y z>go</a>")",
+       R"(<a class="style4" alt=x"y z>go</a>")"},
+      {"long blanks between = and the quote",
+       R"(<a id="l_1af" class="style4" data-long-name-here   =   "v>w"   >go</a>)",
+       R"(<a class="style4" data-long-name-here   =   "v>w"   >go</a>)"},
+      {"a quote left open", R"(<a id="l_1af" class="style4" title="abc>go</a>)", ""},
+      {"no class value", R"(<a id="l_1af" class="style4>go</a>)", ""},
+  };
+  for (const auto& c : cas) {
+    bool complet = false;
+    const std::string sortie = reecrire(c.page, lien, &complet);
+    EXPECT_EQ(complet, !c.attendu.empty()) << c.nom;
+    if (complet) EXPECT_EQ(sortie, c.attendu) << c.nom;
+  }
+  bool complet = false;
+  EXPECT_EQ(reecrire(R"(<span id="l_0bf" title="1>2" class="style2">a</span>)",
+                     entree("l_0bf", "style2"), &complet),
+            R"(<span class="style2">a</span>)");
+  EXPECT_TRUE(complet);
+}
+
 TEST_F(ReecriturePagesTest, RenamedStyleAndSiblingTakeTheFinalRuleName) {
   etat_styles().dico_styles.trouver(".style2")->FAUX_NOM_INTERFACE = ".Titre";
   ajouter(".style7", 1);
