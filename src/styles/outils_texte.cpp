@@ -25,6 +25,43 @@ std::string majuscules(std::string_view texte) {
   return r;
 }
 
+namespace {
+
+// egal_sans_casse on two texts of n bytes each, inline: the searches below
+// compare a candidate with their motif for each place they try.
+[[gnu::always_inline]] inline bool egaux_sans_casse(const char* a, const char* b,
+                                                    std::size_t n) noexcept {
+  if (n < 8) {
+    if (n >= 4) {
+      // The first and last four bytes, as one word.
+      const auto paire = [n](const char* p) {
+        const DeuxMots<std::uint32_t> m = lire_deux_mots<std::uint32_t>(p, n);
+        return static_cast<std::uint64_t>(m.debut) << 32 | m.fin;
+      };
+      const std::uint64_t u = paire(a), v = paire(b);
+      return u == v || minuscules_mot(u) == minuscules_mot(v);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
+    return true;
+  }
+  // Eight bytes at a time; the last word overlaps the one before it.
+  const auto mot = [](const char* p) {
+    std::uint64_t m;
+    std::memcpy(&m, p, 8);
+    return m;
+  };
+  const auto egaux = [&mot](const char* x, const char* y) {
+    const std::uint64_t u = mot(x), v = mot(y);
+    return u == v || minuscules_mot(u) == minuscules_mot(v);
+  };
+  for (std::size_t i = 0; i + 8 < n; i += 8)
+    if (!egaux(a + i, b + i)) return false;
+  return egaux(a + n - 8, b + n - 8);
+}
+
+}  // namespace
+
 std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
                                 std::size_t depart) noexcept {
   if (depart > texte.size()) return std::string::npos;
@@ -45,7 +82,7 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
       if (trouve == nullptr) break;
       i = static_cast<std::size_t>(static_cast<const char*>(trouve) - base);
       if (reste.empty() || (minuscule_ascii(base[i + 1]) == second &&
-                            egal_sans_casse(texte.substr(i + 1, reste.size()), reste)))
+                            egaux_sans_casse(base + i + 1, reste.data(), reste.size())))
         return i;
       ++i;
     }
@@ -54,7 +91,7 @@ std::size_t chercher_sans_casse(std::string_view texte, std::string_view motif,
   for (std::size_t i = depart; i <= dernier; ++i) {
     const char c = texte[i];
     if (c != premier && c != premier_majuscule) continue;
-    if (egal_sans_casse(texte.substr(i + 1, reste.size()), reste)) return i;
+    if (egaux_sans_casse(texte.data() + i + 1, reste.data(), reste.size())) return i;
   }
   return std::string::npos;
 }
@@ -72,42 +109,14 @@ std::size_t chercher_sans_casse_par(std::string_view texte, std::string_view mot
     const void* trouve = std::memchr(base + j, motif[ancre], dernier + 1 - j);
     if (trouve == nullptr) break;
     j = static_cast<std::size_t>(static_cast<const char*>(trouve) - base);
-    if (egal_sans_casse(texte.substr(j - ancre, motif.size()), motif)) return j - ancre;
+    if (egaux_sans_casse(base + j - ancre, motif.data(), motif.size())) return j - ancre;
     ++j;
   }
   return std::string::npos;
 }
 
 bool egal_sans_casse(std::string_view a, std::string_view b) noexcept {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n < 8) {
-    if (n >= 4) {
-      // The first and last four bytes, as one word.
-      const auto paire = [n](const char* p) {
-        const DeuxMots<std::uint32_t> m = lire_deux_mots<std::uint32_t>(p, n);
-        return static_cast<std::uint64_t>(m.debut) << 32 | m.fin;
-      };
-      const std::uint64_t u = paire(a.data()), v = paire(b.data());
-      return u == v || minuscules_mot(u) == minuscules_mot(v);
-    }
-    for (std::size_t i = 0; i < n; ++i)
-      if (minuscule_ascii(a[i]) != minuscule_ascii(b[i])) return false;
-    return true;
-  }
-  // Eight bytes at a time; the last word overlaps the one before it.
-  const auto mot = [](const char* p) {
-    std::uint64_t m;
-    std::memcpy(&m, p, 8);
-    return m;
-  };
-  const auto egaux = [&mot](const char* x, const char* y) {
-    const std::uint64_t u = mot(x), v = mot(y);
-    return u == v || minuscules_mot(u) == minuscules_mot(v);
-  };
-  for (std::size_t i = 0; i + 8 < n; i += 8)
-    if (!egaux(a.data() + i, b.data() + i)) return false;
-  return egaux(a.data() + n - 8, b.data() + n - 8);
+  return a.size() == b.size() && egaux_sans_casse(a.data(), b.data(), a.size());
 }
 
 bool commence_par_sans_casse(std::string_view texte, std::string_view prefixe) noexcept {
