@@ -70,6 +70,37 @@ std::size_t trouver_marque_balise(const char* t, std::size_t i, std::size_t n) n
   return n;
 }
 
+// The first `c` in t[i, n), or n: eight bytes at a time, inline, where the
+// library's search would cost a call for the few bytes of text it passes.
+std::size_t trouver_octet_page(const char* t, std::size_t i, std::size_t n, char c) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t un = 0x0101010101010101ULL;
+    const std::uint64_t motif = un * static_cast<unsigned char>(c);
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, t + i, 8);
+      const std::uint64_t egaux = octets_nuls(mot ^ motif);
+      if (egaux != 0) return i + static_cast<std::size_t>(std::countr_zero(egaux) >> 3);
+    }
+  }
+  for (; i < n; ++i)
+    if (t[i] == c) return i;
+  return n;
+}
+
+// chercher_sans_casse(page, "</span>", depart): the end tag of a span mostly
+// follows a few bytes of text, and its "<" is the first one met.
+std::size_t chercher_fin_span(std::string_view page, std::size_t depart) noexcept {
+  constexpr std::string_view fin_span = "</span>";
+  if (depart > page.size()) return std::string_view::npos;
+  const std::size_t chevron = trouver_octet_page(page.data(), depart, page.size(), '<');
+  if (chevron == page.size()) return std::string_view::npos;
+  if (page.size() - chevron >= fin_span.size() &&
+      egal_sans_casse(page.substr(chevron, fin_span.size()), fin_span))
+    return chevron;
+  return chercher_sans_casse(page, fin_span, chevron + 1);
+}
+
 // The ">" that ends the tag starting at `debut`, passing over quoted
 // attribute values (a quote opens one after an "=", blanks between);
 // npos when the page ends first. `precedent`: the last non-blank byte
@@ -342,7 +373,7 @@ std::vector<fiche_span> fusions_bien_imbriquees(const ProjetAnalyse& projet, std
     debuts[k] = balise.debut;
     curseur = balise.fin + 1;
     if (lien) continue;
-    fermetures[k] = chercher_sans_casse(page, "</span>", curseur);
+    fermetures[k] = chercher_fin_span(page, curseur);
     if (fermetures[k] == std::string_view::npos) return retenus;
     if (spans[k].supprimer_fermeture || classes.de(projet, spans[k].style_span).principal)
       curseur = fermetures[k] + 7;
@@ -1090,7 +1121,7 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
         sortie += "\">";
       }
       if (rec.supprimer_fermeture || principal_style) {
-        const std::size_t fermeture = chercher_sans_casse(page, "</span>", curseur);
+        const std::size_t fermeture = chercher_fin_span(page, curseur);
         if (fermeture == std::string_view::npos) {
           complet = false;
           break;

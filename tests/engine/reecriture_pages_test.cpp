@@ -246,8 +246,8 @@ TEST_F(ReecriturePagesTest, FragmentsTable) {
       {"main style unwrapped", R"(<p><span id="l_0bf" class="style1">plain</span> end</p>)",
        entree("l_0bf", "style1"), "<p>plain end</p>"},
       {"link: generated id dropped, own id restored",
-       R"(<a id="l_1af" class="style4" href="x.htm" id1="top">go</a>)",
-       entree("l_1af", "style4"), R"(<a class="style4" href="x.htm" id="top">go</a>)"},
+       R"(<a id="l_1af" class="style4" href="x.htm" id1="top">go</a>)", entree("l_1af", "style4"),
+       R"(<a class="style4" href="x.htm" id="top">go</a>)"},
       {"link: the page's own class merged",
        R"(<a id="l_1af" class="style4" href="x.htm" class="menu">go</a>)",
        entree("l_1af", "style4"), R"(<a class="style4 menu" href="x.htm">go</a>)"},
@@ -258,6 +258,9 @@ TEST_F(ReecriturePagesTest, FragmentsTable) {
        entree("l_0bf", "style2"), R"(x<span class="style2">a</span>!)"},
       {"upper-case tags found", R"(<SPAN ID="l_0bf" CLASS="style2">a</SPAN>)",
        entree("l_0bf", "style2"), R"(<span class="style2">a</SPAN>)"},
+      {"main style's end tag after other tags",
+       R"(<span id="l_0bf" class="style1">a < b <i>c</i></SPAN> d)", entree("l_0bf", "style1"),
+       "a < b <i>c</i> d"},
   };
   for (const auto& c : cas) {
     bool complet = false;
@@ -360,6 +363,8 @@ TEST_F(ReecriturePagesTest, MissingGeneratedTagFailsThePage) {
   EXPECT_FALSE(complet);
   // A dropped end tag that is not there fails too.
   reecrire(R"(<span id="l_0bf" class="style1">a)", entree("l_0bf", "style1"), &complet);
+  EXPECT_FALSE(complet);
+  reecrire(R"(<span id="l_0bf" class="style1">a </spa)", entree("l_0bf", "style1"), &complet);
   EXPECT_FALSE(complet);
 }
 
