@@ -64,9 +64,12 @@ void ajouter_segment(std::string& chemin, std::string_view nom) {
 }  // namespace
 
 void retirer_segment_chemin(EtatAttributs& etat) {
+  // The last "**", as rfind finds it, looked for inline (every end tag
+  // removes a segment).
+  static_assert(marque_segment == "**");
   std::string& chemin = etat.chemin_elements;
-  const std::size_t p = chemin.rfind(marque_segment);
-  if (p != std::string::npos) chemin.resize(p);
+  const std::size_t p = derniere_marque(chemin.data(), chemin.size());
+  if (p != std::string::npos) chemin.erase(p);
 }
 
 // Told by length and first letter, then compared with the one name the tag

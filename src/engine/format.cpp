@@ -21,18 +21,6 @@ void empiler_valeur(std::string& pile, std::string_view valeur) {
   copier_octets(pile.data() + depart + 2, valeur.data(), valeur.size());
 }
 
-namespace {
-
-// Where the last "**" of the first `n` bytes starts (npos: none). Values
-// are a few bytes long: the walk back stays inline.
-std::size_t derniere_marque(const char* p, std::size_t n) noexcept {
-  for (std::size_t i = n; i >= 2; --i)
-    if (p[i - 1] == '*' && p[i - 2] == '*') return i - 2;
-  return std::string_view::npos;
-}
-
-}  // namespace
-
 std::string_view sommet_pile(std::string_view pile) noexcept {
   const std::size_t marque = derniere_marque(pile.data(), pile.size());
   return marque == std::string_view::npos ? pile : pile.substr(marque + 2);

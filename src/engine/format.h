@@ -22,8 +22,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +107,56 @@ inline void ecrire_champ(std::string& champ, std::string_view valeur) {
     champ.erase(n);
   } else {
     champ.assign(valeur);
+  }
+}
+
+// The high bit of byte k of the word set when bytes k and k+1 (in memory
+// order, on a little-endian machine) are both '*'.
+template <class Mot>
+constexpr Mot paires_etoiles(Mot mot) noexcept {
+  constexpr Mot un = static_cast<Mot>(0x0101010101010101ULL);
+  const Mot x = mot ^ static_cast<Mot>('*' * un);
+  // A byte of x is zero where the word holds '*': seven bits added to 0x7F
+  // carry into the eighth unless all are clear, and never into the next byte.
+  const Mot etoiles =
+      static_cast<Mot>(~(((x & static_cast<Mot>(0x7F * un)) + static_cast<Mot>(0x7F * un)) | x) &
+                       static_cast<Mot>(0x80 * un));
+  return static_cast<Mot>(etoiles & (etoiles >> 8));
+}
+
+// Where the last "**" of the n bytes at p starts (npos: none), as rfind
+// finds it. The stacks' values and the element path's segments are a few
+// bytes long but looked for at every pop and every end tag: the bytes are
+// read a word at a time from the end, each window sharing a byte with the
+// one after it so that a pair across two windows is seen whole.
+[[gnu::always_inline]] inline std::size_t derniere_marque(const char* p, std::size_t n) noexcept {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t i = n; i >= 2; --i)
+      if (p[i - 1] == '*' && p[i - 2] == '*') return i - 2;
+    return std::string_view::npos;
+  } else {
+    std::size_t fin = n;
+    while (fin >= 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, p + fin - 8, 8);
+      if (const std::uint64_t paires = paires_etoiles(mot))
+        return fin - 8 + static_cast<std::size_t>(std::bit_width(paires) - 1) / 8;
+      fin -= 7;
+    }
+    if (fin >= 4) {
+      // The last four bytes, then the first four: they overlap.
+      std::uint32_t mot;
+      std::memcpy(&mot, p + fin - 4, 4);
+      if (const std::uint32_t paires = paires_etoiles(mot))
+        return fin - 4 + static_cast<std::size_t>(std::bit_width(paires) - 1) / 8;
+      std::memcpy(&mot, p, 4);
+      if (const std::uint32_t paires = paires_etoiles(mot))
+        return static_cast<std::size_t>(std::bit_width(paires) - 1) / 8;
+      return std::string_view::npos;
+    }
+    if (fin >= 2 && p[fin - 1] == '*' && p[fin - 2] == '*') return fin - 2;
+    if (fin == 3 && p[0] == '*' && p[1] == '*') return 0;
+    return std::string_view::npos;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,24 @@ TEST_F(EtatFormatPage, InitialisingLeavesThePageLinkStatesAlone) {
   EXPECT_EQ(etat.format_lien_page.etats_lien, etats);
   EXPECT_EQ(etat.pile_graisse, "lighter");
   EXPECT_EQ(etat.format_texte.graisse, "lighter");
+}
+
+// The marker search reads words from the end: every placement of stars
+// across word and half-word boundaries, up to three windows long, must give
+// what rfind gives (runs of three stars, a pair split across two windows,
+// a lone star at either end).
+TEST(PileValeurs, LastMarkerIsWhereRfindFindsIt) {
+  for (std::size_t n = 0; n <= 17; ++n) {
+    for (std::uint32_t motif = 0; motif < (1u << n); ++motif) {
+      std::string texte(n, 'a');
+      for (std::size_t i = 0; i < n; ++i)
+        if (motif & (1u << i)) texte[i] = '*';
+      ASSERT_EQ(derniere_marque(texte.data(), texte.size()), texte.rfind("**")) << texte;
+    }
+  }
+  // Bytes above 127 and a byte that differs from '*' by its high bit alone.
+  const std::string autres = "\xC2\xA7**\xAA*\xAA\xAA**\xC2\xA7#x";
+  EXPECT_EQ(derniere_marque(autres.data(), autres.size()), autres.rfind("**"));
 }
 
 TEST(PileValeurs, TopAndPop) {
