@@ -922,8 +922,18 @@ void copier_si_different(std::string& vers, const std::string& depuis) {
 // start tag), which mostly noted the same state: what is equal already is
 // not copied again.
 void noter_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
-  for (const numero_propriete n : proprietes_format)
-    copier_si_different(etat.piles[static_cast<int>(n) - 1], pile_texte(page.format, n));
+  // Each stack named: a loop over the properties reads their members from a
+  // table.
+  const EtatFormat& format = page.format;
+  std::string* piles = etat.piles;
+  using enum numero_propriete;
+  copier_si_different(piles[static_cast<int>(graisse) - 1], format.pile_graisse);
+  copier_si_different(piles[static_cast<int>(style_police) - 1], format.pile_style_police);
+  copier_si_different(piles[static_cast<int>(decoration) - 1], format.pile_decoration);
+  copier_si_different(piles[static_cast<int>(couleur_texte) - 1], format.pile_couleur);
+  copier_si_different(piles[static_cast<int>(taille_police) - 1], format.pile_taille);
+  copier_si_different(piles[static_cast<int>(famille_police) - 1], format.pile_famille);
+  copier_si_different(piles[static_cast<int>(couleur_fond) - 1], format.pile_fond);
   copier_si_different(etat.ouvertures_balises, page.format.ouvertures_balises);
   copier_si_different(etat.pile_polices, page.balise.pile_polices);
   copier_si_different(etat.pile_presentation, page.balise.pile_presentation);
@@ -944,12 +954,22 @@ bool memes_ouvertures(const std::vector<int>& a, const std::vector<int>& b) {
 // The noted state is left holding what it replaced.
 void remettre_etat_formatage(PageAnalyse& page, fiche_etat_formatage& etat) {
   EtatFormat& format = page.format;
-  bool pareil = memes_ouvertures(format.ouvertures_balises, etat.ouvertures_balises) &&
-                page.balise.pile_polices == etat.pile_polices &&
-                page.balise.pile_presentation == etat.pile_presentation &&
-                page.attributs.pile_elements == etat.pile_elements;
-  for (const numero_propriete n : proprietes_format)
-    pareil = pareil && pile_texte(format, n) == etat.piles[static_cast<int>(n) - 1];
+  const std::string* piles = etat.piles;
+  using enum numero_propriete;
+  // The stacks first, each named (see noter_etat_formatage), compared
+  // inline: they are what a cell mostly changes.
+  const bool pareil =
+      cles_egales(format.pile_graisse, piles[static_cast<int>(graisse) - 1]) &&
+      cles_egales(format.pile_style_police, piles[static_cast<int>(style_police) - 1]) &&
+      cles_egales(format.pile_decoration, piles[static_cast<int>(decoration) - 1]) &&
+      cles_egales(format.pile_couleur, piles[static_cast<int>(couleur_texte) - 1]) &&
+      cles_egales(format.pile_taille, piles[static_cast<int>(taille_police) - 1]) &&
+      cles_egales(format.pile_famille, piles[static_cast<int>(famille_police) - 1]) &&
+      cles_egales(format.pile_fond, piles[static_cast<int>(couleur_fond) - 1]) &&
+      memes_ouvertures(format.ouvertures_balises, etat.ouvertures_balises) &&
+      page.balise.pile_polices == etat.pile_polices &&
+      page.balise.pile_presentation == etat.pile_presentation &&
+      page.attributs.pile_elements == etat.pile_elements;
   if (pareil) return;
   for (const numero_propriete n : proprietes_format) {
     std::string& pile = pile_texte(format, n);
