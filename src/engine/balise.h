@@ -107,9 +107,12 @@ struct fiche_police_lue {
 // once while what its reading depends on stays the same. Kept from page to
 // page (the reading depends on nothing else), and started afresh once it
 // holds `limite` tags, so that a site of many more keeps the ones it is
-// reading now.
+// reading now. A site drawing on a palette of a thousand colours in a few
+// faces and sizes has a few thousand distinct font tags: the limit holds
+// them all (each reading is a few hundred bytes, on each analysis thread),
+// where a smaller one would start afresh again and again.
 struct PolicesLues {
-  static constexpr std::size_t limite = 1024;
+  static constexpr std::size_t limite = 4096;
   IndexCles balises;
   std::vector<fiche_police_lue> lectures;  // by the tag's number, less one
 };
