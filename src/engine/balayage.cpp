@@ -115,6 +115,15 @@ void emettre_balise(EtatBalayage& etat, const Balayeur& b, GestionnaireJetons& g
 
 void emettre_jeton(EtatBalayage& etat, const Balayeur& b, GenreJeton genre,
                    GestionnaireJetons& gestionnaire) {
+  // Tags and runs, nearly every token, without the switch's jump table.
+  if (genre == GenreJeton::balise) [[likely]] {
+    emettre_balise(etat, b, gestionnaire);
+    return;
+  }
+  if (genre == GenreJeton::texte) {
+    if (etat.texte_stylable) gestionnaire.traiter_texte(b.numero_page);
+    return;
+  }
   switch (genre) {
     case GenreJeton::texte:
       if (etat.texte_stylable) gestionnaire.traiter_texte(b.numero_page);

@@ -31,6 +31,7 @@
 // fin_bloc_ (find the end of a raw block), ranger_ (store output pieces).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -174,9 +175,21 @@ std::string texte_sortie(const EtatBalayage& etat);
 
 // ---- Tokeniser (lecteur_jetons.cpp)
 
+// The characters that may follow "<" at the start of a tag: the letters,
+// "/" and "!". A table: the scan asks at every token and every "<" of a run,
+// and one look-up costs less than the four ranges compared.
+inline constexpr auto octets_debut_balise = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = true;
+  table['/'] = true;
+  table['!'] = true;
+  return table;
+}();
+
 // A character that may follow "<" at the start of a tag: a letter, "/", "!".
 constexpr bool debut_de_balise(char c) noexcept {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!';
+  return octets_debut_balise[static_cast<unsigned char>(c)];
 }
 
 // The token at the front of the working text. Called again on the same text
