@@ -205,19 +205,26 @@ bool guillemets_complets(std::string_view candidat) noexcept;
 // (case ignored), entering that raw block; 0 otherwise.
 int detecter_bloc_brut(EtatBalayage& etat, std::string_view balise) noexcept;
 
+// For the second letter of a raw block's opener, lower-cased, the first one
+// (sc, st: s; xm: x; te: t); 0 for any other byte.
+inline constexpr auto premiere_lettre_bloc_brut = [] {
+  std::array<unsigned char, 256> table{};
+  table['c'] = 's';
+  table['t'] = 's';
+  table['m'] = 'x';
+  table['e'] = 't';
+  return table;
+}();
+
 // False for a tag that opens no raw block, told by its first two letters
 // (sc, st, xm, te, case ignored): most tags are, without a call.
 constexpr bool peut_ouvrir_bloc_brut(std::string_view balise) noexcept {
   if (balise.size() < 3) return false;
   // Or-ing 0x20 makes a letter lower-case, and makes no other byte one of
-  // the letters compared.
-  const unsigned paire = (static_cast<unsigned char>(balise[1]) | 0x20u) << 8 |
-                         (static_cast<unsigned char>(balise[2]) | 0x20u);
-  constexpr auto p = [](char a, char b) {
-    return static_cast<unsigned>(a) << 8 | static_cast<unsigned>(b);
-  };
-  return paire == p('s', 'c') || paire == p('s', 't') || paire == p('x', 'm') ||
-         paire == p('t', 'e');
+  // the letters looked for; nor is it ever 0, the table's "none".
+  const unsigned char premiere = static_cast<unsigned char>(balise[1]) | 0x20u;
+  const unsigned char seconde = static_cast<unsigned char>(balise[2]) | 0x20u;
+  return premiere == premiere_lettre_bloc_brut[seconde];
 }
 
 // End finders of the raw blocks, on the working text from the block's body;
