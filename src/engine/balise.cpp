@@ -40,8 +40,8 @@ static_assert(texte_generateur.ends_with(adresse_auteur));
 // must be reset there too. (The flags lie in two groups, each padded to the
 // alignment of what follows it.)
 static_assert(sizeof(EtatBalise) == sizeof(PolicesLues) + 3 * sizeof(std::string) +
-                                        3 * sizeof(std::vector<int>) + sizeof(std::vector<bool>) +
-                                        sizeof(std::size_t) + 2 * alignof(std::string));
+                                        4 * sizeof(std::vector<int>) + sizeof(std::size_t) +
+                                        2 * alignof(std::string));
 
 void reinitialiser_etat_balise(EtatBalise& etat) {
   // Field by field rather than from a new state: the stacks keep their room
@@ -1095,7 +1095,7 @@ bool suivre_tableaux(PageAnalyse& page, std::string_view nom, const NatureBalise
       appliquer_format(page.format, format_table_quirks(page, false));
       aligner_format_texte(page.format);
     }
-    etat.tables_ouvertes.push_back(quirks);
+    etat.tables_ouvertes.push_back(quirks ? 1 : 0);
   } else if (nature.ouvre_cellule) {
     if (etat.nombre_cellules_ouvertes == etat.cellules_ouvertes.size())
       etat.cellules_ouvertes.emplace_back();

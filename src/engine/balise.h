@@ -144,7 +144,10 @@ struct EtatBalise {
   std::vector<fiche_balise_presentation> pile_presentation;
   // The tables open, innermost last: true for one whose start tag set the
   // quirks-mode weight, style, size and colour, which its end tag reverts.
-  std::vector<bool> tables_ouvertes;
+  // One byte each rather than a vector<bool>: its count and its last entry
+  // are read at every tag inside a table, and a packed vector computes both
+  // from bit positions.
+  std::vector<unsigned char> tables_ouvertes;
   // The cells and captions open, innermost last: the first
   // nombre_cellules_ouvertes entries. The entries past them are cells ended
   // on this page, whose room the next cells' states are noted in.
