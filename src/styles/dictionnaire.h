@@ -200,15 +200,13 @@ class IndexCles {
   // The same, the key's hash (hachage_cle) known.
   std::size_t ajouter(std::string cle, std::uint64_t h) {
     cles_.push_back(std::move(cle));
-    if (cles_.size() * 2 > cases_.size()) {
-      // At most half full, so that a look-up for a missing key stops soon.
-      std::vector<Case> anciennes(std::max<std::size_t>(16, cases_.size() * 2));
-      cases_.swap(anciennes);
-      for (std::size_t n = 1; n <= cles_.size(); ++n) placer(n, hachage_cle{}(cles_[n - 1]));
-    } else {
-      placer(cles_.size(), h);
-    }
-    return cles_.size();
+    return indexer_derniere(h);
+  }
+  // The same from a view of the key: the key is built where the index keeps
+  // it, rather than built by the caller and then moved in.
+  std::size_t ajouter_vue(std::string_view cle, std::uint64_t h) {
+    cles_.emplace_back(cle);
+    return indexer_derniere(h);
   }
   // Removes the keys numbered above `n`. The cases hold the keys as if
   // placed one by one in the order of their numbers (growing places them
@@ -253,6 +251,18 @@ class IndexCles {
     std::uint32_t empreinte = 0;  // the hash's high half
     std::uint32_t numero = 0;     // 0: an empty case
   };
+  // Places the key added last (of hash h); answers its number.
+  std::size_t indexer_derniere(std::uint64_t h) {
+    if (cles_.size() * 2 > cases_.size()) {
+      // At most half full, so that a look-up for a missing key stops soon.
+      std::vector<Case> anciennes(std::max<std::size_t>(16, cases_.size() * 2));
+      cases_.swap(anciennes);
+      for (std::size_t n = 1; n <= cles_.size(); ++n) placer(n, hachage_cle{}(cles_[n - 1]));
+    } else {
+      placer(cles_.size(), h);
+    }
+    return cles_.size();
+  }
   void placer(std::size_t numero, std::uint64_t h) {
     const std::size_t masque = cases_.size() - 1;
     std::size_t i = h & masque;

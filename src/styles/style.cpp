@@ -421,7 +421,7 @@ std::size_t NotesCredits::rang(std::string_view cle) {
   // Hashed once, for the look-up and, most often, the addition after it.
   const std::uint64_t h = hachage_cle{}(cle);
   if (const std::size_t numero = cles_.numero(cle, h); numero != 0) return numero - 1;
-  cles_.ajouter(std::string(cle), h);
+  cles_.ajouter_vue(cle, h);
   touches_.emplace_back();
   return touches_.size() - 1;
 }
@@ -669,7 +669,7 @@ namespace {
                                                                        std::string_view notee) {
   const std::uint64_t h = hachage_cle{}(notee);
   if (const std::size_t numero = cles_notees.numero(notee, h); numero != 0) return numero;
-  const std::size_t numero = cles_notees.ajouter(std::string(notee), h);
+  const std::size_t numero = cles_notees.ajouter_vue(notee, h);
   styles_de_page.append(cle).push_back('*');
   return numero;
 }
