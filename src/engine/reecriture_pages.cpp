@@ -263,6 +263,26 @@ class ClassesFinales {
     bool principal = false;  // the main style's: its text is unwrapped
   };
 
+  ClassesFinales() = default;
+  // The classes of the worker threads of a pass: each thread looks in
+  // `partagees` (found before the threads start, then only read) before it
+  // works a class out itself, so that a style's class is worked out once
+  // for the pass instead of once in every thread.
+  explicit ClassesFinales(const ClassesFinales* partagees) : partagees_(partagees) {}
+  ClassesFinales(const ClassesFinales&) = delete;
+  ClassesFinales& operator=(const ClassesFinales&) = delete;
+
+  // Finds the class of every style of the registry: the pages name
+  // (almost) nothing else.
+  void trouver_toutes(const ProjetAnalyse& projet) {
+    std::string nom;
+    for (const RegistreStyles::Entree& e : projet.styles.dico_styles) {
+      if (!e.cle.starts_with('.')) continue;
+      nom.assign(e.cle, 1);
+      de(projet, nom);
+    }
+  }
+
   const Classe& de(const ProjetAnalyse& projet, const std::string& nom_style) {
     // A name of 1 to 16 bytes is held whole by its length and two words:
     // the classes last found are kept under them in a small table, whose
@@ -288,6 +308,10 @@ class ClassesFinales {
   const Classe& chercher(const ProjetAnalyse& projet, const std::string& nom_style) {
     if (const std::size_t numero = noms_.numero(nom_style); numero != 0)
       return classes_[numero - 1];
+    if (partagees_ != nullptr) {
+      if (const std::size_t numero = partagees_->noms_.numero(nom_style); numero != 0)
+        return partagees_->classes_[numero - 1];
+    }
     if (!principal_lu_) {
       principal_ = nom_style_principal_sans_point(projet.styles);
       principal_lu_ = true;
@@ -299,6 +323,7 @@ class ClassesFinales {
     return classes_.back();
   }
 
+  const ClassesFinales* partagees_ = nullptr;
   bool principal_lu_ = false;
   std::string principal_;
   // Looked up once for every span of every page: an index whose look-up
@@ -321,6 +346,9 @@ class ClassesFinales {
                                             const std::string& nom_style, std::uint64_t a,
                                             std::uint64_t b) {
     const std::size_t n = nom_style.size();
+    if (partagees_ != nullptr) {
+      if (const Classe* classe = partagees_->connue(a, b, n)) return *classe;
+    }
     const std::size_t masque = tous_.size() - 1;
     std::size_t i = place(a, b, n);
     for (;; i = (i + 1) & masque) {
@@ -332,6 +360,15 @@ class ClassesFinales {
     tous_[i] = {a, b, n, &classe};
     if (++tous_remplis_ * 2 > tous_.size()) agrandir();
     return classe;
+  }
+  // The class found under a name's words (see de), or null; only reads.
+  const Classe* connue(std::uint64_t a, std::uint64_t b, std::size_t n) const {
+    const std::size_t masque = tous_.size() - 1;
+    for (std::size_t i = place(a, b, n);; i = (i + 1) & masque) {
+      const Memo& memo = tous_[i];
+      if (memo.classe == nullptr) return nullptr;
+      if (memo.a == a && memo.b == b && memo.n == n) return memo.classe;
+    }
   }
   std::size_t place(std::uint64_t a, std::uint64_t b, std::size_t n) const {
     return static_cast<std::size_t>(((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >>
@@ -847,9 +884,10 @@ void faire_page(const ProjetAnalyse& projet, EtatFusion& fusion, ClassesFinales&
 class AtelierPages {
  public:
   AtelierPages(const ProjetAnalyse& projet, const OptionsReecriture& options, int debut, int fin,
-               int fils, bool tidy_present = false)
+               int fils, const ClassesFinales& classes, bool tidy_present = false)
       : projet_(projet),
         options_(options),
+        classes_(classes),
         tidy_present_(tidy_present),
         prochaine_(debut),
         fin_(fin),
@@ -885,7 +923,7 @@ class AtelierPages {
     // large pages where the system can.
     preparer_tas_fil();
     EtatFusion fusion;
-    ClassesFinales classes;
+    ClassesFinales classes(&classes_);
     std::string tampon;
     std::string texte_libre;
     std::optional<PosteTidy> poste;
@@ -912,6 +950,7 @@ class AtelierPages {
 
   const ProjetAnalyse& projet_;
   const OptionsReecriture& options_;
+  const ClassesFinales& classes_;  // the pass's, found before the threads start
   const bool tidy_present_;  // XHTML: each worker drives a Tidy worker process
   std::atomic<int> prochaine_;
   const int fin_;
@@ -934,13 +973,17 @@ ResultatReecriture reecrire_pages(ProjetAnalyse& projet, int debut, int fin,
                                   int fils_html = 1) {
   const bool tidy_present = options.convertir_xhtml && !options.chemin_tidy.isEmpty() &&
                             QFileInfo(options.chemin_tidy).isExecutable();
+  // The classes of the pass: with worker threads, each style's is found
+  // once here, and the threads share them.
+  ClassesFinales classes;
   std::unique_ptr<AtelierPages> atelier_html;
+  const bool plusieurs_fils = !options.convertir_xhtml && fils_html > 1;
+  if (tidy_present || plusieurs_fils) classes.trouver_toutes(projet);
   if (tidy_present)
     atelier_html =
-        std::make_unique<AtelierPages>(projet, options, debut, fin, en_parallele, true);
-  else if (!options.convertir_xhtml && fils_html > 1)
-    atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html);
-  ClassesFinales classes;  // of the pages rewritten on this thread
+        std::make_unique<AtelierPages>(projet, options, debut, fin, en_parallele, classes, true);
+  else if (plusieurs_fils)
+    atelier_html = std::make_unique<AtelierPages>(projet, options, debut, fin, fils_html, classes);
   std::string tampon;      // the pages read on this thread
   std::string texte_libre;  // and rewritten
   const int nombre_pages = projet.pages.nombre_pages();
