@@ -510,11 +510,24 @@ struct AppelProgression {
   QString texte;
 };
 
+// The text of a share, "v%". Every page notes a dozen or more: the texts
+// from 0 to 100 are made once, and shared (a copy only counts a reference).
+QString texte_pourcentage(int v) {
+  static const std::array<QString, 101> textes = [] {
+    std::array<QString, 101> t;
+    for (int i = 0; i <= 100; ++i)
+      t[static_cast<std::size_t>(i)] = QString::number(i) + QStringLiteral("%");
+    return t;
+  }();
+  if (v >= 0 && v <= 100) return textes[static_cast<std::size_t>(v)];
+  return QString::number(v) + QStringLiteral("%");
+}
+
 struct Journal {
   std::vector<AppelProgression> appels;
   void titre(RangeeProgression r, const QString& t) { appels.push_back({true, r, 0, t}); }
   void progression(RangeeProgression r, int v) {
-    appels.push_back({false, r, v, QString::number(v) + QStringLiteral("%")});
+    appels.push_back({false, r, v, texte_pourcentage(v)});
   }
   void rejouer() {
     auto& f = fenetres_moteur();
