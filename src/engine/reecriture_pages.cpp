@@ -261,6 +261,7 @@ class ClassesFinales {
   struct Classe {
     std::string nom;         // the class written (nom_classe_finale)
     bool principal = false;  // the main style's: its text is unwrapped
+    std::string ouverture;   // its span's start tag, appended as one text
   };
 
   ClassesFinales() = default;
@@ -318,6 +319,7 @@ class ClassesFinales {
     }
     Classe classe{nom_classe_finale(projet, nom_style),
                   nom_comparaison(projet.familles, nom_style) == principal_};
+    classe.ouverture = "<span class=\"" + classe.nom + "\">";
     classes_.push_back(std::move(classe));
     noms_.ajouter(nom_style);
     return classes_.back();
@@ -1172,9 +1174,7 @@ bool reecrire_tranche(const ProjetAnalyse& projet, std::string_view page,
       const bool principal_style = finale.principal;
       curseur = fin + 1;
       if (!rec.supprimer_ouverture && !principal_style) {
-        sortie += "<span class=\"";
-        sortie += classe;
-        sortie += "\">";
+        sortie += finale.ouverture;
       }
       if (rec.supprimer_fermeture || principal_style) {
         const std::size_t fermeture = chercher_fin_span(page, curseur);
