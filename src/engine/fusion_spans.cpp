@@ -129,9 +129,11 @@ std::size_t lire_entrees_tranche(const char* t, std::size_t n, std::size_t debut
           f.supprimer_fermeture = false;
           f.supprimer_ouverture = false;
         } else {
-          spans.push_back({.id_span = std::string(t + pos, e.diese - pos),
-                           .rang_span = static_cast<std::int32_t>(rang),
-                           .style_span = std::string(t + e.diese + 1, e.etoile - e.diese - 1)});
+          // Made in place: no record is built to be moved in.
+          fiche_span& f = spans.emplace_back();
+          f.id_span.assign(t + pos, e.diese - pos);
+          f.rang_span = static_cast<std::int32_t>(rang);
+          f.style_span.assign(t + e.diese + 1, e.etoile - e.diese - 1);
         }
       });
   spans.resize(lues);
