@@ -23,25 +23,6 @@ namespace cassora {
 
 namespace {
 
-// The first `c` in t[i, n), or n. Eight bytes at a time: an entry's marks
-// lie a few bytes apart, and a byte loop costs a compare and a branch each.
-inline std::size_t trouver_octet(const char* t, std::size_t i, std::size_t n, char c) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t un = 0x0101010101010101ULL;
-    const std::uint64_t motif = un * static_cast<unsigned char>(c);
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t mot;
-      std::memcpy(&mot, t + i, 8);
-      // The lowest byte flagged is the first one equal to c.
-      const std::uint64_t egaux = octets_nuls(mot ^ motif);
-      if (egaux != 0) return i + static_cast<std::size_t>(std::countr_zero(egaux) >> 3);
-    }
-  }
-  for (; i < n; ++i)
-    if (t[i] == c) return i;
-  return n;
-}
-
 // One entry of a trace from `pos`: its id before the '#', its style between
 // the '#' and the '*', then the entry's end mark.
 struct EntreeTrace {

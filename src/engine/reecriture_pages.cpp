@@ -70,30 +70,12 @@ std::size_t trouver_marque_balise(const char* t, std::size_t i, std::size_t n) n
   return n;
 }
 
-// The first `c` in t[i, n), or n: eight bytes at a time, inline, where the
-// library's search would cost a call for the few bytes of text it passes.
-std::size_t trouver_octet_page(const char* t, std::size_t i, std::size_t n, char c) noexcept {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t un = 0x0101010101010101ULL;
-    const std::uint64_t motif = un * static_cast<unsigned char>(c);
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t mot;
-      std::memcpy(&mot, t + i, 8);
-      const std::uint64_t egaux = octets_nuls(mot ^ motif);
-      if (egaux != 0) return i + static_cast<std::size_t>(std::countr_zero(egaux) >> 3);
-    }
-  }
-  for (; i < n; ++i)
-    if (t[i] == c) return i;
-  return n;
-}
-
 // chercher_sans_casse(page, "</span>", depart): the end tag of a span mostly
 // follows a few bytes of text, and its "<" is the first one met.
 std::size_t chercher_fin_span(std::string_view page, std::size_t depart) noexcept {
   constexpr std::string_view fin_span = "</span>";
   if (depart > page.size()) return std::string_view::npos;
-  const std::size_t chevron = trouver_octet_page(page.data(), depart, page.size(), '<');
+  const std::size_t chevron = trouver_octet(page.data(), depart, page.size(), '<');
   if (chevron == page.size()) return std::string_view::npos;
   if (page.size() - chevron >= fin_span.size() &&
       egal_sans_casse(page.substr(chevron, fin_span.size()), fin_span))
@@ -317,8 +299,9 @@ class ClassesFinales {
       principal_ = nom_style_principal_sans_point(projet.styles);
       principal_lu_ = true;
     }
-    Classe classe{nom_classe_finale(projet, nom_style),
-                  nom_comparaison(projet.familles, nom_style) == principal_};
+    Classe classe;
+    classe.nom = nom_classe_finale(projet, nom_style);
+    classe.principal = nom_comparaison(projet.familles, nom_style) == principal_;
     classe.ouverture = "<span class=\"" + classe.nom + "\">";
     classes_.push_back(std::move(classe));
     noms_.ajouter(nom_style);

@@ -14,8 +14,10 @@
 //   est_blanc_html               space, tab, line feed, carriage return, form feed
 //   caractere_windows_1252       the character a browser reads for a windows-1252 byte
 //   copier_octets                copy of a few bytes, inline
+//   trouver_octet                first place of a byte, inline
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -102,6 +104,26 @@ constexpr std::uint64_t octets_egaux(std::uint64_t mot, char c) noexcept {
   constexpr std::uint64_t bas = 0x7F * un;
   const std::uint64_t x = mot ^ (static_cast<unsigned char>(c) * un);
   return ~(((x & bas) + bas) | x | bas);
+}
+
+// The first `c` in t[i, n), or n: eight bytes at a time, inline, where the
+// library's search would cost a call for the few bytes it mostly passes
+// (marks a few bytes apart in a trace, a span's end after a few words).
+inline std::size_t trouver_octet(const char* t, std::size_t i, std::size_t n, char c) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t un = 0x0101010101010101ULL;
+    const std::uint64_t motif = un * static_cast<unsigned char>(c);
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t mot;
+      std::memcpy(&mot, t + i, 8);
+      // The lowest byte flagged is the first one equal to c.
+      const std::uint64_t egaux = octets_nuls(mot ^ motif);
+      if (egaux != 0) return i + static_cast<std::size_t>(std::countr_zero(egaux) >> 3);
+    }
+  }
+  for (; i < n; ++i)
+    if (t[i] == c) return i;
+  return n;
 }
 
 // The blanks that separate a tag's name and attributes in HTML.

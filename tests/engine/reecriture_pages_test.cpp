@@ -338,7 +338,9 @@ TEST_F(ReecriturePagesTest, GeneratedTagEndsAfterItsQuotedValues) {
     bool complet = false;
     const std::string sortie = reecrire(c.page, lien, &complet);
     EXPECT_EQ(complet, !c.attendu.empty()) << c.nom;
-    if (complet) EXPECT_EQ(sortie, c.attendu) << c.nom;
+    if (complet) {
+      EXPECT_EQ(sortie, c.attendu) << c.nom;
+    }
   }
   bool complet = false;
   EXPECT_EQ(reecrire(R"(<span id="l_0bf" title="1>2" class="style2">a</span>)",
