@@ -280,7 +280,7 @@ class ClassesFinales {
       a = mots.debut;
       b = mots.fin;
     }
-    Memo& memo = memos_[((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >> (64 - bits_memos)];
+    Memo& memo = memos_[place(a, b, n, bits_memos)];
     if (memo.classe != nullptr && memo.a == a && memo.b == b && memo.n == n) return *memo.classe;
     const Classe& classe = retrouver(projet, nom_style, a, b);
     memo = {a, b, n, &classe};
@@ -332,44 +332,35 @@ class ClassesFinales {
                                             std::uint64_t b) {
     const std::size_t n = nom_style.size();
     if (partagees_ != nullptr) {
-      if (const Classe* classe = partagees_->connue(a, b, n)) return *classe;
+      if (const Classe* classe = partagees_->tous_[partagees_->case_de(a, b, n)].classe)
+        return *classe;
     }
-    const std::size_t masque = tous_.size() - 1;
-    std::size_t i = place(a, b, n);
-    for (;; i = (i + 1) & masque) {
-      const Memo& memo = tous_[i];
-      if (memo.classe == nullptr) break;
-      if (memo.a == a && memo.b == b && memo.n == n) return *memo.classe;
-    }
+    const std::size_t i = case_de(a, b, n);
+    if (tous_[i].classe != nullptr) return *tous_[i].classe;
     const Classe& classe = chercher(projet, nom_style);
     tous_[i] = {a, b, n, &classe};
     if (++tous_remplis_ * 2 > tous_.size()) agrandir();
     return classe;
   }
-  // The class found under a name's words (see de), or null; only reads.
-  const Classe* connue(std::uint64_t a, std::uint64_t b, std::size_t n) const {
-    const std::size_t masque = tous_.size() - 1;
-    for (std::size_t i = place(a, b, n);; i = (i + 1) & masque) {
-      const Memo& memo = tous_[i];
-      if (memo.classe == nullptr) return nullptr;
-      if (memo.a == a && memo.b == b && memo.n == n) return memo.classe;
-    }
+  // The place of a name's words (see de) in a table of 2^bits places.
+  static std::size_t place(std::uint64_t a, std::uint64_t b, std::size_t n, int bits) {
+    return static_cast<std::size_t>(((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >> (64 - bits));
   }
-  std::size_t place(std::uint64_t a, std::uint64_t b, std::size_t n) const {
-    return static_cast<std::size_t>(((a ^ std::rotl(b, 29) ^ n) * facteur_hachage) >>
-                                    (64 - bits_tous_));
+  // The case of tous_ that holds the class of a name's words, or the empty
+  // one where it would go; only reads.
+  std::size_t case_de(std::uint64_t a, std::uint64_t b, std::size_t n) const {
+    const std::size_t masque = tous_.size() - 1;
+    std::size_t i = place(a, b, n, bits_tous_);
+    while (tous_[i].classe != nullptr && !(tous_[i].a == a && tous_[i].b == b && tous_[i].n == n))
+      i = (i + 1) & masque;
+    return i;
   }
   void agrandir() {
     std::vector<Memo> anciens(std::size_t{1} << (bits_tous_ + 1));
     anciens.swap(tous_);
     ++bits_tous_;
-    const std::size_t masque = tous_.size() - 1;
-    for (const Memo& memo : anciens) {
-      if (memo.classe == nullptr) continue;
-      std::size_t i = place(memo.a, memo.b, memo.n);
-      while (tous_[i].classe != nullptr) i = (i + 1) & masque;
-      tous_[i] = memo;
-    }
+    for (const Memo& memo : anciens)
+      if (memo.classe != nullptr) tous_[case_de(memo.a, memo.b, memo.n)] = memo;
   }
   int bits_tous_ = 8;
   std::vector<Memo> tous_ = std::vector<Memo>(std::size_t{1} << 8);
