@@ -323,7 +323,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
   EtatAttributs& etat = page.attributs;
   EtatFormat& format = page.format;
   EtatBalayage& balayage = page.balayage;
-  std::string& jeton = balayage.jeton_courant;
+  // Read in place; only a step that changes the tag takes its own text.
+  JetonCourant& jeton = balayage.jeton_courant;
   // Compared as a view: comparisons with a literal stay inline.
   const std::string_view n = nom_balise;
   const bool lien = n == "a";
@@ -376,7 +377,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     // One of the program's own inner link spans, written by an earlier run:
     // the scan drops it (the new inner span takes its place).
     if (span && format.dans_lien &&
-        chercher_sans_casse(jeton, "id=\"ll") != std::string::npos) {
+        chercher_sans_casse(jeton.vue(), "id=\"ll") != std::string::npos) {
       balayage.span_lien_interne = true;
       balayage.retirer_span_lien_interne = true;
     }
@@ -384,17 +385,18 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     bool entree_poussee = false;
     // Where the three attributes stand; a step that changes the tag has the
     // later ones found again.
-    PositionsAttributs positions = reperer_attributs(jeton);
+    PositionsAttributs positions = reperer_attributs(jeton.vue());
     bool jeton_change = false;
 
     // style="...": only the attribute's own value is parsed, so the other
     // attributes of the tag come out exactly as they went in.
     if (const std::size_t p = positions.style; p != std::string::npos) {
+      const std::string_view balise = jeton.vue();
       const std::size_t q1 = p + 6;
-      const char guillemet = jeton[q1];
-      const std::size_t q2 = jeton.find(guillemet, q1 + 1);
+      const char guillemet = balise[q1];
+      const std::size_t q2 = balise.find(guillemet, q1 + 1);
       const bool fermee = q2 != std::string::npos;
-      const std::string texte_style = fermee ? jeton.substr(q1, q2 + 1 - q1) : jeton.substr(q1);
+      const std::string texte_style(fermee ? balise.substr(q1, q2 + 1 - q1) : balise.substr(q1));
       const fiche_declaration d = lire_style(projet.valeurs_css, page, texte_style);
       appliquer_format(format,
                        fusionner_fiches_format(format, format.format_vide, d.format_declare));
@@ -402,9 +404,9 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
       if (fermee) {
         jeton_change = true;
         if (d.format_declare.drapeau_format) {
-          retirer_attribut(jeton, p, guillemet);
+          retirer_attribut(jeton.texte(), p, guillemet);
         } else {
-          jeton.replace(q1, q2 + 1 - q1, d.reste_declarations);
+          jeton.texte().replace(q1, q2 + 1 - q1, d.reste_declarations);
         }
       }
       fiche_pile_element entree;
@@ -417,10 +419,10 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     // class="...".
-    if (jeton_change) positions = reperer_attributs(jeton);
+    if (jeton_change) positions = reperer_attributs(jeton.vue());
     jeton_change = false;
     if (const std::size_t p = positions.classe; p != std::string::npos) {
-      const std::string c = valeur_attribut(jeton, p);
+      const std::string c = valeur_attribut(jeton.vue(), p);
       {
         std::string& chemin = etat.chemin_elements;
         const std::size_t avant_id = chemin.size() - marque_id.size();
@@ -434,7 +436,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             retirer_span = true;
             rafraichir = true;
           } else {
-            retirer_attribut(jeton, p);
+            retirer_attribut(jeton.texte(), p);
             jeton_change = true;
           }
         }
@@ -445,8 +447,8 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
             const fiche_format regle = *k;
             appliquer_format(format, regle);
             if (regle.drapeau_format) {
-              const std::size_t pc = chercher_attribut(jeton, "class");
-              if (pc != std::string::npos) retirer_attribut(jeton, pc);
+              const std::size_t pc = chercher_attribut(jeton.vue(), "class");
+              if (pc != std::string::npos) retirer_attribut(jeton.texte(), pc);
               jeton_change = true;
               if (span) retirer_span = true;
             }
@@ -468,9 +470,9 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
     }
 
     // id="...".
-    if (jeton_change) positions.id = chercher_attribut(jeton, "id");
+    if (jeton_change) positions.id = chercher_attribut(jeton.vue(), "id");
     if (const std::size_t p = positions.id; p != std::string::npos) {
-      const std::string d = valeur_attribut(jeton, p);
+      const std::string d = valeur_attribut(jeton.vue(), p);
       etat.chemin_elements += '#';
       etat.chemin_elements += d;
       if (!lien) {
@@ -515,7 +517,7 @@ void traiter_attributs_balise(ProjetAnalyse& projet, PageAnalyse& page,
 
   if (span) {
     // A span leaves the page only when nothing of its own is left in it.
-    if (retirer_span && span_sans_attribut(jeton, classe_du_programme)) {
+    if (retirer_span && span_sans_attribut(std::string(jeton.vue()), classe_du_programme)) {
       jeton.clear();
       etat.pile_spans.push_back(etat.profondeur_spans);
     } else {

@@ -81,11 +81,13 @@ fiche_jeton lire_jeton_suivant(EtatBalayage& etat, std::string_view texte) {
 }
 
 // Replaces the last bytes of the token by `par` when they equal it, case
-// ignored.
-void finir_en_minuscules(std::string& jeton, std::string_view par) {
+// ignored (the token is left as it is when they are `par` already).
+void finir_en_minuscules(JetonCourant& jeton, std::string_view par) {
   const std::size_t n = par.size();
-  if (jeton.size() >= n && egal_sans_casse(std::string_view(jeton).substr(jeton.size() - n), par))
-    jeton.replace(jeton.size() - n, n, par);
+  const std::string_view texte = jeton.vue();
+  if (texte.size() < n) return;
+  const std::string_view fin = texte.substr(texte.size() - n);
+  if (fin != par && egal_sans_casse(fin, par)) jeton.texte().replace(texte.size() - n, n, par);
 }
 
 // A comment, or the body and end tag of a script or xmp block.
@@ -102,13 +104,13 @@ void emettre_commentaire(EtatBalayage& etat) {
 // A tag. Found in a working text over the limit, it goes out as written.
 void emettre_balise(EtatBalayage& etat, const Balayeur& b, GestionnaireJetons& gestionnaire) {
   if (etat.limite_travail_depassee) return;
-  const int bloc =
-      peut_ouvrir_bloc_brut(etat.jeton_courant) ? detecter_bloc_brut(etat, etat.jeton_courant) : 0;
+  const std::string_view balise = etat.jeton_courant.vue();
+  const int bloc = peut_ouvrir_bloc_brut(balise) ? detecter_bloc_brut(etat, balise) : 0;
   if (bloc == 0) {
     gestionnaire.traiter_balise(b.numero_page);
     return;
   }
-  etat.balise_normalisee = normaliser_balise(etat, etat.jeton_courant, b.numero_page);
+  etat.balise_normalisee = normaliser_balise(etat, balise, b.numero_page);
   etat.jeton_courant = etat.balise_normalisee.texte_a;
   if (etat.passe_apercu && bloc == 1) etat.jeton_courant.clear();
 }
@@ -129,7 +131,7 @@ void emettre_jeton(EtatBalayage& etat, const Balayeur& b, GenreJeton genre,
       if (etat.texte_stylable) gestionnaire.traiter_texte(b.numero_page);
       break;
     case GenreJeton::bloc_style:
-      etat.jeton_courant = gestionnaire.lire_regles_css(etat.jeton_courant);
+      etat.jeton_courant = gestionnaire.lire_regles_css(std::string(etat.jeton_courant.vue()));
       break;
     case GenreJeton::commentaire:
       emettre_commentaire(etat);
@@ -196,10 +198,8 @@ bool balayer_page(EtatBalayage& etat, std::string_view texte_page, int numero_pa
         return true;
       }
 
-      // Appended to the emptied token: an assignment would first check
-      // whether the bytes lie in the token itself.
-      etat.jeton_courant.clear();
-      etat.jeton_courant.append(texte.data(), jeton.longueur_jeton);
+      // The token is read where it stands in the page.
+      etat.jeton_courant.placer({texte.data(), jeton.longueur_jeton});
       b.debut += jeton.longueur_jeton;
       oublier_reprises(etat);
 
@@ -209,13 +209,15 @@ bool balayer_page(EtatBalayage& etat, std::string_view texte_page, int numero_pa
         etat.jeton_courant.clear();
         etat.retirer_span_lien_interne = false;
       }
-      etat.sortie_courante.append(etat.jeton_courant);
+      etat.sortie_courante.append(etat.jeton_courant.vue());
       etat.jeton_courant.clear();
       ranger_sortie(etat);
       suivre_progression(etat, b, gestionnaire);
     }
   } catch (...) {
     // Any failure of a handler ends the page's scan; the page pass reports it.
+    // The token it held is let go: it may be a view of the page.
+    etat.jeton_courant.clear();
     return false;
   }
 }

@@ -23,6 +23,9 @@
 // `sortie_courante`, which is stored in pieces of 1000 bytes in
 // `morceaux_sortie` as it grows. At the end of the page the tail is stored
 // whole as the last piece; the page writer writes the pieces in order.
+// Until a handler rewrites the token, its bytes are read where they stand in
+// the page: most tags and runs go out as written, or not at all, and are
+// never copied but to the output.
 //
 // Positions are 0-based byte offsets into the working text (or the page);
 // lengths count bytes.
@@ -33,6 +36,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,12 +80,77 @@ enum class BlocBrut { aucun, script, style, xmp, textarea };
 using RemplaceurImage =
     std::function<std::string(const std::string& balise, const std::string& nom, int numero_page)>;
 
+// The token in hand. It is a view of the page's bytes until it is first
+// rewritten; it then holds its bytes in a text of its own, which keeps its
+// room from one token to the next.
+class JetonCourant {
+ public:
+  // The token's bytes as they stand now. A rewrite (texte, ouvrir, =) may
+  // move them: a view is not kept across one.
+  std::string_view vue() const noexcept { return reecrit_ ? std::string_view(texte_) : page_; }
+  std::size_t size() const noexcept { return vue().size(); }
+  bool empty() const noexcept { return vue().empty(); }
+
+  // The token, to rewrite in place; the page's bytes are copied in first.
+  std::string& texte() {
+    if (!reecrit_) {
+      texte_.assign(page_.data(), page_.size());
+      reecrit_ = true;
+    }
+    return texte_;
+  }
+  // The token becomes these bytes (which may be its own).
+  JetonCourant& operator=(std::string_view par) {
+    texte_.assign(par.data(), par.size());
+    reecrit_ = true;
+    return *this;
+  }
+  // The token becomes the bytes of `par`, which receives the token's own
+  // text as scratch.
+  void echanger(std::string& par) noexcept {
+    texte_.swap(par);
+    reecrit_ = true;
+  }
+  // Opens `taille` bytes of room at `position` and `derriere` bytes at the
+  // end, the token's bytes moved around them, and answers the token's first
+  // byte, for the room to be written. A token still in the page is copied
+  // once, straight to its place.
+  char* ouvrir(std::size_t position, std::size_t taille, std::size_t derriere = 0) {
+    const std::size_t n = size();
+    texte_.resize(n + taille + derriere);
+    char* const p = texte_.data();
+    if (reecrit_) {
+      std::memmove(p + position + taille, p + position, n - position);
+    } else {
+      std::char_traits<char>::copy(p, page_.data(), position);
+      std::char_traits<char>::copy(p + position + taille, page_.data() + position, n - position);
+      reecrit_ = true;
+    }
+    return p;
+  }
+  // Empties the token: nothing of it goes out.
+  void clear() noexcept {
+    page_ = {};
+    reecrit_ = false;
+  }
+  // A new token, read where it stands (the bytes must outlive it).
+  void placer(std::string_view octets) noexcept {
+    page_ = octets;
+    reecrit_ = false;
+  }
+
+ private:
+  std::string_view page_;  // the token's bytes in the page, until rewritten
+  std::string texte_;      // the rewritten token
+  bool reecrit_ = false;   // texte_ holds the token
+};
+
 // State of the page scan (a member of the page value).
 struct EtatBalayage {
   // ---- Token and output of the scan in hand
   // The current token. Handlers read it and rewrite it in place; what it
   // holds when they return goes to the output; emptied after that.
-  std::string jeton_courant;
+  JetonCourant jeton_courant;
   // Tail of the page output not yet stored as a piece.
   std::string sortie_courante;
   // The page output in pieces, in order. While the scan runs every piece

@@ -350,25 +350,27 @@ constexpr std::string_view fins_presentation[] = {"/b", "/i", "/u", "/s", "/stri
 // Tags whose text takes no span.
 constexpr std::string_view noms_non_stylables[] = {"title", "textarea", "option"};
 
-// A presentational start tag in `jeton`: a bare tag is dropped (its
+// A presentational start tag in `balise`: a bare tag is dropped (its
 // formatting comes from the tag registry), a tag with attributes left
 // becomes a span carrying them. True when it became a span.
-bool ecrire_span_presentation(std::string& jeton, const std::string& nom) {
+bool ecrire_span_presentation(JetonCourant& balise, const std::string& nom) {
   // The name is in lower case already.
-  const bool nue = jeton.size() == nom.size() + 2 && jeton.front() == '<' && jeton.back() == '>' &&
-                   egal_sans_casse(std::string_view(jeton).substr(1, nom.size()), nom);
+  const std::string_view texte = balise.vue();
+  const bool nue = texte.size() == nom.size() + 2 && texte.front() == '<' && texte.back() == '>' &&
+                   egal_sans_casse(texte.substr(1, nom.size()), nom);
   if (nue) {
-    jeton.clear();
+    balise.clear();
   } else {
-    // "<span" + suite_balise_apres(jeton, nom) + ">", rewritten in place.
-    const std::size_t debut = debut_suite_balise(jeton, nom);
-    const std::string_view reste = std::string_view(jeton).substr(debut);
+    // "<span" + suite_balise_apres(texte, nom) + ">", rewritten in place.
+    const std::size_t debut = debut_suite_balise(texte, nom);
+    const std::string_view reste = texte.substr(debut);
     if (reste == ">") {
-      jeton.assign("<span>");
+      balise = "<span>";
     } else if (reste.empty()) {
-      jeton.assign("<span >");
+      balise = "<span >";
     } else {
       // The last byte of what follows gives way to the closing ">".
+      std::string& jeton = balise.texte();
       jeton.back() = '>';
       jeton.replace(0, debut, "<span ");
     }
@@ -385,7 +387,7 @@ void ouvrir_presentation(PageAnalyse& page, const std::string& nom) {
 // A presentational end tag: dropped, and the span of the innermost open tag
 // of that name closed when its start tag became one.
 void fermer_presentation(PageAnalyse& page, std::string_view nom) {
-  std::string& jeton = page.balayage.jeton_courant;
+  JetonCourant& jeton = page.balayage.jeton_courant;
   jeton.clear();
   auto& pile = page.balise.pile_presentation;
   const auto ouverte = std::find_if(pile.rbegin(), pile.rend(), [nom](const auto& entree) {
@@ -449,18 +451,18 @@ void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
                                                                const std::string& nom,
                                                                std::size_t numero, std::uint64_t h,
                                                                std::string_view jeu_caracteres) {
-  std::string& jeton = page.balayage.jeton_courant;
+  JetonCourant& jeton = page.balayage.jeton_courant;
   PolicesLues& lues = page.balise.polices_lues;
   const DefautsPage& defauts = page.format.defauts;
   if (numero == 0 && lues.lectures.size() >= PolicesLues::limite) {
     lues.balises.vider();
     lues.lectures.clear();
   }
-  std::string balise = numero == 0 ? jeton : std::string();
+  std::string balise = numero == 0 ? std::string(jeton.vue()) : std::string();
   fiche_police_lue lecture;
-  lire_police(page, nom, jeton, lecture.valeurs);
+  lire_police(page, nom, jeton.texte(), lecture.valeurs);
   lecture.en_span = ecrire_span_presentation(jeton, nom);
-  lecture.reecrite = jeton;
+  lecture.reecrite = jeton.vue();
   lecture.police_defaut = defauts.police_defaut;
   lecture.couleur_defaut = defauts.couleur_defaut;
   lecture.jeu_caracteres = jeu_caracteres;
@@ -477,7 +479,7 @@ void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
 // rewrite and the stacks are built into the function, not called.
 [[gnu::flatten]] void traiter_police(PageAnalyse& page, const std::string& nom) {
   EtatFormat& format = page.format;
-  std::string& jeton = page.balayage.jeton_courant;
+  JetonCourant& jeton = page.balayage.jeton_courant;
   PolicesLues& lues = page.balise.polices_lues;
   const DefautsPage& defauts = format.defauts;
   const std::string_view jeu_caracteres = jeu_caracteres_declare_vue(page);
@@ -485,8 +487,8 @@ void lire_police(PageAnalyse& page, const std::string& nom, std::string& jeton,
   // valeurs: texte_1 the colour, texte_2 the family, texte_3 the size. The
   // tag's name comes from its text, so the text alone names a reading, span
   // included.
-  const std::uint64_t h = hachage_cle{}(jeton);
-  const std::size_t numero = lues.balises.numero(jeton, h);
+  const std::uint64_t h = hachage_cle{}(jeton.vue());
+  const std::size_t numero = lues.balises.numero(jeton.vue(), h);
   const fiche_police_lue* lue = numero == 0 ? nullptr : &lues.lectures[numero - 1];
   if (lue && cles_egales(lue->police_defaut, defauts.police_defaut) &&
       cles_egales(lue->couleur_defaut, defauts.couleur_defaut) &&
@@ -519,7 +521,8 @@ void fermer_police(PageAnalyse& page, const std::string& nom) {
 
 void traiter_meta(PageAnalyse& page) {
   EtatBalise& etat = page.balise;
-  std::string& jeton = page.balayage.jeton_courant;
+  // Few tags are meta tags: this one is rewritten in its own text.
+  std::string& jeton = page.balayage.jeton_courant.texte();
   const std::string_view fin = fin_element_vide(page.passe.page_xhtml);
 
   if (jeton.find("Microsoft Word") != std::string::npos ||
@@ -571,37 +574,37 @@ void traiter_meta(PageAnalyse& page) {
 // the moved base tag, in front of the end tag itself.
 void traiter_fin_head(const ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   const EtatBalise& etat = page.balise;
-  std::string& jeton = page.balayage.jeton_courant;
+  JetonCourant& jeton = page.balayage.jeton_courant;
   std::string lignes;
   if (!etat.meta_type_vue) lignes += ligne_type(jeu_caracteres_page(page), " />");
   if (!etat.meta_generateur_vue) lignes += ligne_generateur(" />");
   lignes += ligne_feuille(projet.projet.nom_dossier_css, projet.pages.profondeur(numero_page),
                           page.passe.page_xhtml);
   lignes += etat.balise_base;
-  jeton.insert(0, lignes);
+  jeton.texte().insert(0, lignes);
 }
 
 void traiter_fin_body(const ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
   page.passe.fin_body_vue = true;
   if (!page.balise.base_deplacee && projet.preferences->lien_badge_autorise &&
       !page.passe.badge_present)
-    page.balayage.jeton_courant.insert(0, composer_badge(projet, page, numero_page));
+    page.balayage.jeton_courant.texte().insert(0, composer_badge(projet, page, numero_page));
 }
 
 // A link to a style sheet: the program's own sheet marks the page as
 // processed before and is dropped; any other enabled one is read.
 void traiter_link(ProjetAnalyse& projet, PageAnalyse& page, int numero_page) {
-  std::string& jeton = page.balayage.jeton_courant;
+  JetonCourant& balise = page.balayage.jeton_courant;
   const std::string feuille = projet.projet.nom_dossier_css + "/cassora.css";
-  if (chercher_sans_casse(jeton, feuille) != std::string::npos) {
+  if (chercher_sans_casse(balise.vue(), feuille) != std::string::npos) {
     page.passe.page_deja_traitee = true;
     adopter_style_principal(projet.styles, page);
-    jeton.clear();
+    balise.clear();
   }
+  const std::string_view jeton = balise.vue();
   if (chercher_sans_casse(jeton, "disabled") != std::string::npos) return;
   const std::size_t h = chercher_attribut(jeton, "href");
-  const std::string_view lien =
-      h == std::string::npos ? std::string_view() : std::string_view(jeton).substr(h + 4);
+  const std::string_view lien = h == std::string::npos ? std::string_view() : jeton.substr(h + 4);
   lire_feuille_liee(projet, page, lien, numero_page);
 }
 
@@ -616,7 +619,7 @@ void terminer_lien(PageAnalyse& page) {
 }
 
 void traiter_fin_lien(PageAnalyse& page) {
-  if (page.liens.lien_dans_span_classe) page.balayage.jeton_courant += "</span>";
+  if (page.liens.lien_dans_span_classe) page.balayage.jeton_courant.texte() += "</span>";
   terminer_lien(page);
 }
 
@@ -624,7 +627,8 @@ void traiter_fin_lien(PageAnalyse& page) {
 
 void lire_couleurs_body(PageAnalyse& page) {
   EtatFormat& format = page.format;
-  std::string& jeton = page.balayage.jeton_courant;
+  // One body tag a page: it is read and rewritten in its own text.
+  std::string& jeton = page.balayage.jeton_courant.texte();
   page.passe.balise_body_vue = true;
 
   bool couleur_lien_vue = false;
@@ -1117,7 +1121,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   EtatBalise& etat = analyse.balise;
   EtatAttributs& attributs = analyse.attributs;
   EtatPassePage& page = analyse.passe;
-  std::string& jeton = balayage.jeton_courant;
+  JetonCourant& jeton = balayage.jeton_courant;
 
   format.fond_a_reinitialiser = false;
   attributs.classe_lien_traitee = false;
@@ -1130,7 +1134,8 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   // Namespace tags (o:p, /o:p) and conditional markup (<![if ...]>) left by
   // word processors.
   if ((nom.size() > 1 && nom[1] == ':') || (nom.size() > 2 && nom[2] == ':')) jeton.clear();
-  if (jeton.size() > 2 && jeton[1] == '!' && jeton[2] == '[') jeton.clear();
+  if (const std::string_view t = jeton.vue(); t.size() > 2 && t[1] == '!' && t[2] == '[')
+    jeton.clear();
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
 
@@ -1154,7 +1159,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
       etat.objet_remplace = false;
       break;
     case GenreBalise::base:
-      etat.balise_base = jeton;
+      etat.balise_base = jeton.vue();
       etat.base_deplacee = true;
       jeton.clear();
       break;
@@ -1204,7 +1209,7 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
       page.fin_html_vue = true;
       break;
     case GenreBalise::html:
-      if (chercher_sans_casse(jeton, "urn:schemas-microsoft-com:office") != std::string::npos)
+      if (chercher_sans_casse(jeton.vue(), "urn:schemas-microsoft-com:office") != std::string::npos)
         jeton = "<html>";
       page.balise_html_vue = true;
       break;

@@ -221,33 +221,46 @@ FormeReguliere forme_reguliere(std::string_view t) noexcept {
 // form of pass 2 (an "=" with nothing after it): pass 4 is then not made.
 bool normaliser_forme(std::string_view balise, std::string& t, std::string& nom);
 
-// Pass 4.
-void surveiller_references(EtatBalayage& etat, int numero_page, std::string& t, std::string& nom);
+// Pass 4, in two steps: the watch, which only reads the tag, answers the
+// "=" of the outside reference the preview scan neutralises (npos: none),
+// and the rewrite neutralises it.
+std::size_t reference_a_neutraliser(EtatBalayage& etat, std::string_view t);
+void neutraliser_reference(EtatBalayage& etat, int numero_page, std::size_t reference,
+                           std::string& t, std::string& nom);
+
+void surveiller_references(EtatBalayage& etat, int numero_page, std::string& t, std::string& nom) {
+  const std::size_t reference = reference_a_neutraliser(etat, t);
+  if (reference != npos) neutraliser_reference(etat, numero_page, reference, t, nom);
+}
 
 }  // namespace
 
 void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
                        fiche_deux_textes& resultat) {
-  std::string jeton(balise);
+  JetonCourant jeton;
+  jeton.placer(balise);
   normaliser_jeton(etat, jeton, numero_page, resultat);
-  resultat.texte_a = std::move(jeton);
+  resultat.texte_a = jeton.vue();
 }
 
-void normaliser_jeton(EtatBalayage& etat, std::string& jeton, int numero_page,
+void normaliser_jeton(EtatBalayage& etat, JetonCourant& jeton, int numero_page,
                       fiche_deux_textes& travail) {
   std::string& nom = travail.texte_b;
+  const std::string_view balise = jeton.vue();
   // Most tags of a page are already in the regular form.
-  if (const FormeReguliere forme = forme_reguliere(jeton); forme.fin_nom != 0) {
+  if (const FormeReguliere forme = forme_reguliere(balise); forme.fin_nom != 0) {
     nom.clear();
-    nom.append(jeton.data() + 1, forme.fin_nom - 1);
+    nom.append(balise.data() + 1, forme.fin_nom - 1);
     // No ":", so no "http:" value to watch.
     if (!forme.deux_points) return;
   } else {
-    const bool references = normaliser_forme(jeton, travail.texte_a, nom);
-    jeton.swap(travail.texte_a);
+    const bool references = normaliser_forme(balise, travail.texte_a, nom);
+    jeton.echanger(travail.texte_a);
     if (!references) return;
   }
-  surveiller_references(etat, numero_page, jeton, nom);
+  // Only the preview scan rewrites a tag here, and few of them.
+  const std::size_t reference = reference_a_neutraliser(etat, jeton.vue());
+  if (reference != npos) neutraliser_reference(etat, numero_page, reference, jeton.texte(), nom);
 }
 
 void normaliser_balise_par_passes(EtatBalayage& etat, std::string_view balise, int numero_page,
@@ -311,14 +324,17 @@ bool normaliser_forme(std::string_view balise, std::string& t, std::string& nom)
   return true;
 }
 
-void surveiller_references(EtatBalayage& etat, int numero_page, std::string& t, std::string& nom) {
+std::size_t reference_a_neutraliser(EtatBalayage& etat, std::string_view t) {
   const std::size_t reference = reference_exterieure(t);
-  if (reference == npos) return;
+  if (reference == npos) return npos;
   if (chercher_sans_casse(t, image_badge) != npos || chercher_sans_casse(t, adresse_w3c) != npos)
-    return;
+    return npos;
   etat.copie_apercu_requise = true;
-  if (!etat.passe_apercu) return;
+  return etat.passe_apercu ? reference : npos;
+}
 
+void neutraliser_reference(EtatBalayage& etat, int numero_page, std::size_t reference,
+                           std::string& t, std::string& nom) {
   if (nom == "img" || nom == "applet" || nom == "object") {
     if (etat.remplacer_par_image) t = etat.remplacer_par_image(t, nom, numero_page);
     return;

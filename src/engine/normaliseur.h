@@ -26,10 +26,10 @@ fiche_deux_textes normaliser_balise(EtatBalayage& etat, std::string_view balise,
 void normaliser_balise(EtatBalayage& etat, std::string_view balise, int numero_page,
                        fiche_deux_textes& resultat);
 
-// The same on the tag held in `jeton`, rewritten where it stands (a tag
-// already in the regular form is not copied); travail.texte_b receives the
-// name, travail.texte_a serves as scratch.
-void normaliser_jeton(EtatBalayage& etat, std::string& jeton, int numero_page,
+// The same on the token `jeton`, rewritten where it stands (a tag already in
+// the regular form is left untouched, not even copied); travail.texte_b
+// receives the name, travail.texte_a serves as scratch.
+void normaliser_jeton(EtatBalayage& etat, JetonCourant& jeton, int numero_page,
                       fiche_deux_textes& travail);
 
 // The same, every tag taken through all four passes: a tag already in the

@@ -101,7 +101,7 @@ void traiter_balise_par_defaut(ProjetAnalyse& projet, PageAnalyse& page, int num
   f.fond_a_reinitialiser = false;
   b.texte_stylable = true;
   b.span_lien_interne = false;
-  b.balise_normalisee = normaliser_balise(b, b.jeton_courant, numero_page);
+  b.balise_normalisee = normaliser_balise(b, b.jeton_courant.vue(), numero_page);
   b.jeton_courant = b.balise_normalisee.texte_a;
   const std::string& nom = b.balise_normalisee.texte_b;
 
@@ -112,7 +112,8 @@ void traiter_balise_par_defaut(ProjetAnalyse& projet, PageAnalyse& page, int num
   if (nom == "a") {
     f.format_lien_courant = fiche_format{};
     t.elements_texte_dans_lien = 0;
-    if (chercher_sans_casse(b.jeton_courant, "href=\"") != std::string::npos) f.dans_lien = true;
+    if (chercher_sans_casse(b.jeton_courant.vue(), "href=\"") != std::string::npos)
+      f.dans_lien = true;
   }
   if (nom == "/a") {
     f.format_lien_courant = fiche_format{};
@@ -122,7 +123,7 @@ void traiter_balise_par_defaut(ProjetAnalyse& projet, PageAnalyse& page, int num
   }
   if (f.dans_lien) suivre_element_texte_dans_lien(t, nom);
   if (nom == "link" &&
-      chercher_sans_casse(b.jeton_courant, projet.projet.nom_dossier_css + "/cassora.css") !=
+      chercher_sans_casse(b.jeton_courant.vue(), projet.projet.nom_dossier_css + "/cassora.css") !=
           std::string::npos)
     p.page_deja_traitee = true;
   if (est_balise_bloc(nom)) t.apres_bloc = true;

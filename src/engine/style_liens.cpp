@@ -73,7 +73,7 @@ void appliquer_regle_texte_lien(EtatFormat& etat, const fiche_format& regle) {
 
 void traiter_lien(const EtatStyles& styles, PageAnalyse& page) {
   EtatFormat& format = page.format;
-  const std::string& jeton = page.balayage.jeton_courant;
+  const std::string_view jeton = page.balayage.jeton_courant.vue();
   vider_format_lien_courant(format);
   const PositionsAttributs attributs = reperer_attributs(jeton);
   // An anchor without a reference is not a link.

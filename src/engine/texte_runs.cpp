@@ -311,7 +311,7 @@ std::size_t chercher_balise_a(std::string_view texte) noexcept {
 }  // namespace
 
 void noter_balise_lien(EtatTexteRuns& etat, const EtatBalayage& balayage) {
-  const std::string_view jeton = balayage.jeton_courant;
+  const std::string_view jeton = balayage.jeton_courant.vue();
   const std::size_t p = chercher_balise_a(jeton);
   if (p == std::string::npos) {
     etat.position_balise_lien = std::string::npos;  // the link's tag did not go out
@@ -375,7 +375,7 @@ void suivre_dernier_numero(EtatTexteRuns& etat) {
 
 void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
                           std::string_view cle) {
-  std::string& jeton = balayage.jeton_courant;
+  JetonCourant& jeton = balayage.jeton_courant;
   // The id: "l_", the marker's number, two letters.
   char texte_id[32] = "l_";
   char* const fin_nombre = ecrire_decimal(texte_id + 2, etat.compteur_elements_page);
@@ -386,7 +386,8 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
   const std::string_view nom = sans_point(cle);
   // The start of the marker's tag, "<a" or "<span", its id and its class,
   // up to `fermeture`, is written straight into the token, in the room made
-  // in front of the run (taille_debut bytes), with inline copies.
+  // in front of the run (taille_debut bytes), with inline copies. The run is
+  // copied once, from the page to its place after that room.
   const auto taille_debut = [&](std::string_view ouverture, std::string_view id,
                                 std::string_view fermeture) {
     return ouverture.size() + 5 + id.size() + 9 + nom.size() + fermeture.size();
@@ -410,9 +411,7 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     constexpr std::string_view fin = "</span>";
     const std::size_t debut = taille_debut("<span", id, "\">");
     const std::size_t n = jeton.size();
-    jeton.resize(debut + n + fin.size());
-    char* const p = jeton.data();
-    std::memmove(p + debut, p, n);
+    char* const p = jeton.ouvrir(0, debut, fin.size());
     ecrire_debut(p, "<span", id, "\">");
     std::memcpy(p + debut + n, fin.data(), fin.size());
   } else {
@@ -440,10 +439,7 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     const std::string_view id = id_lettres("af");
     const std::size_t debut = taille_debut("<a", id, "\"");
     const std::size_t reste = avant_un.size() + taille_un + apres_un.size();
-    const std::size_t n = jeton.size();
-    jeton.resize(debut + reste + n);
-    char* const p = jeton.data();
-    std::memmove(p + debut + reste, p, n);
+    char* const p = jeton.ouvrir(0, debut + reste);
     ecrire_debut(p, "<a", id, "\"");
     std::memcpy(p + debut, avant_un.data(), avant_un.size());
     if (taille_un > 0) p[debut + avant_un.size()] = '1';
@@ -562,12 +558,10 @@ void entourer_run_lien(ContexteRun& contexte, EtatTexteRuns& etat, EtatBalayage&
     taille_span += declarations.liste[i].propriete.size() + declarations.liste[i].valeur.size() + 1;
   const std::size_t taille_fin = balayage.span_lien_interne ? 0 : fin.size();
 
-  std::string& jeton = balayage.jeton_courant;
+  JetonCourant& jeton = balayage.jeton_courant;
   const std::size_t n = jeton.size();
   const std::size_t debut_run = n - std::min(longueur, n);
-  jeton.resize(n + taille_span + taille_fin);
-  char* const texte = jeton.data();
-  std::memmove(texte + debut_run + taille_span, texte + debut_run, n - debut_run);
+  char* const texte = jeton.ouvrir(debut_run, taille_span, taille_fin);
   char* p = poser(texte + debut_run, ouverture);
   p = poser(p, texte_numero);
   p = poser(p, avant_style);
@@ -662,7 +656,7 @@ void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom) {
 
 void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                    ContexteRun& contexte) {
-  const std::string& run = balayage.jeton_courant;
+  const std::string_view run = balayage.jeton_courant.vue();
   if (!run_visible(run)) return;
   if (!contexte.structure_ouverte) return;
   etat.page_avec_texte = true;

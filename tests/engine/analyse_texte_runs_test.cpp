@@ -246,7 +246,7 @@ TEST_F(TexteRuns, InnerSpanAfterAnOldInnerSpanLeavesItsEndTag) {
   services_page().traiter_balise = [](ProjetAnalyse&, PageAnalyse& page, int n) {
     services_page_par_defaut().traiter_balise(projet_analyse_programme(), page, n);
     EtatBalayage& b = etat_balayage();
-    if (b.jeton_courant.starts_with("<span id=\"LL")) {
+    if (b.jeton_courant.vue().starts_with("<span id=\"LL")) {
       b.span_lien_interne = true;
       b.retirer_span_lien_interne = true;
     }
@@ -318,20 +318,28 @@ TEST_F(TexteRuns, LongTraceIsTheConcatenationOfItsEntries) {
 // The marker's number and the run's length are written by hand up to four
 // digits and by std::to_chars beyond: both must give std::to_string's digits
 // at every change of width (up to the widest number the page's counter can
-// hold before the marker counts it).
+// hold before the marker counts it). The run is wrapped alike whether it is
+// still read in the page or was rewritten before.
 TEST(EcrireMarqueurSpan, NumbersAtEveryWidthAreWrittenInFull) {
-  for (const int n : {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456, 2147483646}) {
-    EtatTexteRuns etat;
-    EtatBalayage balayage;
-    EtatFormat format;
-    etat.compteur_elements_page = n;
-    etat.longueur_texte = n;
-    etat.apres_bloc = false;
-    balayage.jeton_courant = "run";
-    ecrire_marqueur_span(etat, balayage, format, ".style3");
-    const std::string id = "l_" + std::to_string(n) + "lf";
-    EXPECT_EQ(balayage.jeton_courant, "<span id=\"" + id + "\" class=\"style3\">run</span>");
-    EXPECT_EQ(etat.trace_elements, id + "#style3*" + std::to_string(n) + "\xC2\xB5");
+  const std::string page = "run";
+  for (const bool dans_la_page : {true, false}) {
+    for (const int n : {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 123456, 2147483646}) {
+      EtatTexteRuns etat;
+      EtatBalayage balayage;
+      EtatFormat format;
+      etat.compteur_elements_page = n;
+      etat.longueur_texte = n;
+      etat.apres_bloc = false;
+      if (dans_la_page)
+        balayage.jeton_courant.placer(page);
+      else
+        balayage.jeton_courant = "run";
+      ecrire_marqueur_span(etat, balayage, format, ".style3");
+      const std::string id = "l_" + std::to_string(n) + "lf";
+      EXPECT_EQ(balayage.jeton_courant.vue(),
+                "<span id=\"" + id + "\" class=\"style3\">run</span>");
+      EXPECT_EQ(etat.trace_elements, id + "#style3*" + std::to_string(n) + "\xC2\xB5");
+    }
   }
 }
 

@@ -152,7 +152,7 @@ TEST(BalayerPage, HandlerFailureEndsTheScan) {
   EtatBalayage etat;
   GestionnaireEnregistreur gestionnaire(etat);
   gestionnaire.sur_balise = [](EtatBalayage& e) {
-    if (e.jeton_courant == "<b>") throw std::runtime_error("échec");
+    if (e.jeton_courant.vue() == "<b>") throw std::runtime_error("échec");
   };
   EXPECT_FALSE(balayer_page(etat, "<p>a<b>c</b>", 0, gestionnaire));
   EXPECT_EQ(gestionnaire.appels, (std::vector<std::string>{"B:<p>", "T:a", "B:<b>"}));
@@ -162,8 +162,8 @@ TEST(BalayerPage, HandlersRewriteTheCurrentToken) {
   EtatBalayage etat;
   GestionnaireEnregistreur gestionnaire(etat);
   gestionnaire.sur_balise = [](EtatBalayage& e) {
-    if (e.jeton_courant == "<b>") e.jeton_courant.clear();
-    if (e.jeton_courant == "<i>") e.jeton_courant = "<span>";
+    if (e.jeton_courant.vue() == "<b>") e.jeton_courant.clear();
+    if (e.jeton_courant.vue() == "<i>") e.jeton_courant = "<span>";
   };
   gestionnaire.reponse_css = [](const std::string&) { return std::string("</style>"); };
   ASSERT_TRUE(balayer_page(etat, "<b>a<i>b<style>p{}</style>", 0, gestionnaire));
@@ -174,7 +174,7 @@ TEST(BalayerPage, OwnInnerLinkSpanIsDropped) {
   EtatBalayage etat;
   GestionnaireEnregistreur gestionnaire(etat);
   gestionnaire.sur_balise = [](EtatBalayage& e) {
-    const bool interne = e.jeton_courant.starts_with("<span id=\"LL");
+    const bool interne = e.jeton_courant.vue().starts_with("<span id=\"LL");
     e.span_lien_interne = interne;
     e.retirer_span_lien_interne = interne;
   };

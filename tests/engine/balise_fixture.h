@@ -37,7 +37,7 @@ class GestionnaireBalises : public GestionnaireJetons {
 
   void traiter_texte(int) override {
     RunVu run;
-    run.texte = etat_balayage().jeton_courant;
+    run.texte = etat_balayage().jeton_courant.vue();
     run.format = etat_format().format_texte;
     run.dans_lien = etat_format().dans_lien;
     if (run.dans_lien) run.format_lien = composer_style_lien(etat_format());

@@ -449,21 +449,21 @@ TEST_F(BaliseTest, LinkLeftOpenInACellEndsWithTheCell) {
 
 TEST_F(BaliseTest, SuiteBaliseApres) {
   etat_balayage().jeton_courant = "<b class=\"x\">";
-  EXPECT_EQ(suite_balise_apres(etat_balayage().jeton_courant, "b"), " class=\"x\"");
+  EXPECT_EQ(suite_balise_apres(etat_balayage().jeton_courant.vue(), "b"), " class=\"x\"");
   etat_balayage().jeton_courant = "<b  >";
-  EXPECT_EQ(suite_balise_apres(etat_balayage().jeton_courant, "b"), "");
+  EXPECT_EQ(suite_balise_apres(etat_balayage().jeton_courant.vue(), "b"), "");
 }
 
 TEST_F(BaliseTest, ExtraireValeurAttribut) {
   etat_balayage().jeton_courant = "<font color=\"Red\" class=\"x\">";
-  const std::size_t p = chercher_attribut(etat_balayage().jeton_courant, "color");
+  const std::size_t p = chercher_attribut(etat_balayage().jeton_courant.vue(), "color");
   EXPECT_EQ(p, 6u);
-  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, p, false),
+  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant.vue(), p, false),
             (fiche_deux_textes{"red", "<font color=\"Red\" class=\"x\">"}));
-  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, p, true),
+  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant.vue(), p, true),
             (fiche_deux_textes{"red", "<font  class=\"x\">"}));
   etat_balayage().jeton_courant = "<font color=\"Red>";
-  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant, 6, true),
+  EXPECT_EQ(extraire_valeur_attribut(etat_balayage().jeton_courant.vue(), 6, true),
             (fiche_deux_textes{"red", "<font color=\"Red>"}));
   // The value alone, whatever shape the tag has.
   for (const std::string_view balise :

@@ -29,12 +29,12 @@ class GestionnaireEnregistreur : public GestionnaireJetons {
   std::function<std::string(const std::string&)> reponse_css;
 
   void traiter_texte(int) override {
-    if (enregistrer) appels.push_back("T:" + etat_.jeton_courant);
+    if (enregistrer) appels.push_back("T:" + std::string(etat_.jeton_courant.vue()));
   }
 
   void traiter_balise(int) override {
-    if (enregistrer) appels.push_back("B:" + etat_.jeton_courant);
-    const std::string nom = minuscules(etat_.jeton_courant);
+    if (enregistrer) appels.push_back("B:" + std::string(etat_.jeton_courant.vue()));
+    const std::string nom = minuscules(etat_.jeton_courant.vue());
     etat_.texte_stylable =
         !(nom.starts_with("<title") || nom.starts_with("<textarea") || nom.starts_with("<option"));
     if (sur_balise) sur_balise(etat_);

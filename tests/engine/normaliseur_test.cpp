@@ -171,11 +171,12 @@ TEST(NormaliserBalise, RegularTagsLetThroughGiveWhatThePassesGive) {
       fiche_deux_textes r, p, travail;
       normaliser_balise(rapide, balise, 0, r);
       normaliser_balise_par_passes(passes, balise, 0, p);
-      std::string jeton = balise;
+      JetonCourant jeton;
+      jeton.placer(balise);
       normaliser_jeton(sur_place, jeton, 0, travail);
       ASSERT_EQ(r.texte_a, p.texte_a) << balise;
       ASSERT_EQ(r.texte_b, p.texte_b) << balise;
-      ASSERT_EQ(jeton, p.texte_a) << balise;
+      ASSERT_EQ(jeton.vue(), p.texte_a) << balise;
       ASSERT_EQ(travail.texte_b, p.texte_b) << balise;
       ASSERT_EQ(rapide.copie_apercu_requise, passes.copie_apercu_requise) << balise;
       ASSERT_EQ(sur_place.copie_apercu_requise, passes.copie_apercu_requise) << balise;
