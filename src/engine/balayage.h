@@ -25,7 +25,8 @@
 // whole as the last piece; the page writer writes the pieces in order.
 // Until a handler rewrites the token, its bytes are read where they stand in
 // the page: most tags and runs go out as written, or not at all, and are
-// never copied but to the output.
+// never copied but to the output. The run handler writes a run's marker and
+// the run straight to the tail, leaving the token empty (texte_runs.h).
 //
 // Positions are 0-based byte offsets into the working text (or the page);
 // lengths count bytes.

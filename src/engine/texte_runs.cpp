@@ -407,13 +407,20 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
     etat.apres_bloc = false;
     ecrire_entree_trace(etat, id, cle, etat.longueur_texte);
     ++etat.compteur_elements_page;
-    // <span id="{id}" class="{class}">{run}</span>
+    // <span id="{id}" class="{class}">{run}</span>, written straight to the
+    // output's tail, where the scan would append it: the run is copied once,
+    // from where it stands, and the token is left empty.
     constexpr std::string_view fin = "</span>";
     const std::size_t debut = taille_debut("<span", id, "\">");
-    const std::size_t n = jeton.size();
-    char* const p = jeton.ouvrir(0, debut, fin.size());
+    const std::string_view run = jeton.vue();
+    std::string& queue = balayage.sortie_courante;
+    const std::size_t avant = queue.size();
+    queue.resize(avant + debut + run.size() + fin.size());
+    char* const p = queue.data() + avant;
     ecrire_debut(p, "<span", id, "\">");
-    std::memcpy(p + debut + n, fin.data(), fin.size());
+    std::memcpy(p + debut, run.data(), run.size());
+    std::memcpy(p + debut + run.size(), fin.data(), fin.size());
+    jeton.clear();
   } else {
     etat.style_lien_courant = cle;
     const fiche_format& interne = format.format_lien_courant;

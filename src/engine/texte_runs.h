@@ -137,13 +137,14 @@ bool texte_visible(std::string_view run) noexcept;
 void suivre_element_texte_dans_lien(EtatTexteRuns& etat, std::string_view nom);
 
 // The run in jeton_courant: when it is visible and counts, credits it to its
-// style and rewrites it with its marker. Invisible runs and runs before the
-// page's structure tags are left unchanged.
+// style and writes it with its marker (ecrire_marqueur_span). Invisible runs
+// and runs before the page's structure tags are left unchanged.
 void traiter_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                    ContexteRun& contexte);
 
-// Writes the marker of a visible run credited to the style `cle`, in
-// jeton_courant.
+// Writes the marker of a visible run credited to the style `cle`: in a
+// link, in jeton_courant; elsewhere straight to the output's tail
+// (sortie_courante), the token then left empty.
 void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const EtatFormat& format,
                           std::string_view cle);
 

@@ -318,8 +318,8 @@ TEST_F(TexteRuns, LongTraceIsTheConcatenationOfItsEntries) {
 // The marker's number and the run's length are written by hand up to four
 // digits and by std::to_chars beyond: both must give std::to_string's digits
 // at every change of width (up to the widest number the page's counter can
-// hold before the marker counts it). The run is wrapped alike whether it is
-// still read in the page or was rewritten before.
+// hold before the marker counts it). The marked run goes straight to the
+// output's tail, whether it is still read in the page or was rewritten.
 TEST(EcrireMarqueurSpan, NumbersAtEveryWidthAreWrittenInFull) {
   const std::string page = "run";
   for (const bool dans_la_page : {true, false}) {
@@ -334,10 +334,11 @@ TEST(EcrireMarqueurSpan, NumbersAtEveryWidthAreWrittenInFull) {
         balayage.jeton_courant.placer(page);
       else
         balayage.jeton_courant = "run";
+      balayage.sortie_courante = "<p>";
       ecrire_marqueur_span(etat, balayage, format, ".style3");
       const std::string id = "l_" + std::to_string(n) + "lf";
-      EXPECT_EQ(balayage.jeton_courant.vue(),
-                "<span id=\"" + id + "\" class=\"style3\">run</span>");
+      EXPECT_EQ(balayage.sortie_courante, "<p><span id=\"" + id + "\" class=\"style3\">run</span>");
+      EXPECT_TRUE(balayage.jeton_courant.empty());
       EXPECT_EQ(etat.trace_elements, id + "#style3*" + std::to_string(n) + "\xC2\xB5");
     }
   }
