@@ -209,7 +209,10 @@ bool balayer_page(EtatBalayage& etat, std::string_view texte_page, int numero_pa
         etat.jeton_courant.clear();
         etat.retirer_span_lien_interne = false;
       }
-      etat.sortie_courante.append(etat.jeton_courant.vue());
+      // A dropped tag or a marked run (about half the tokens) leaves the
+      // token empty: there is nothing to append.
+      if (const std::string_view sortie = etat.jeton_courant.vue(); !sortie.empty())
+        etat.sortie_courante.append(sortie);
       etat.jeton_courant.clear();
       ranger_sortie(etat);
       suivre_progression(etat, b, gestionnaire);
