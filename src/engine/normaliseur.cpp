@@ -249,8 +249,10 @@ void normaliser_jeton(EtatBalayage& etat, JetonCourant& jeton, int numero_page,
   const std::string_view balise = jeton.vue();
   // Most tags of a page are already in the regular form.
   if (const FormeReguliere forme = forme_reguliere(balise); forme.fin_nom != 0) {
-    nom.clear();
-    nom.append(balise.data() + 1, forme.fin_nom - 1);
+    // A name is a few bytes: copied inline, cheaper than a library call.
+    const std::size_t longueur = forme.fin_nom - 1;
+    nom.resize(longueur);
+    copier_octets(nom.data(), balise.data() + 1, longueur);
     // No ":", so no "http:" value to watch.
     if (!forme.deux_points) return;
   } else {
