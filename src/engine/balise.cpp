@@ -1132,9 +1132,10 @@ void traiter_balise(ProjetAnalyse& projet, PageAnalyse& analyse, int numero_page
   const std::string& nom = balayage.balise_normalisee.texte_b;
 
   // Namespace tags (o:p, /o:p) and conditional markup (<![if ...]>) left by
-  // word processors.
-  if ((nom.size() > 1 && nom[1] == ':') || (nom.size() > 2 && nom[2] == ':')) jeton.clear();
-  if (const std::string_view t = jeton.vue(); t.size() > 2 && t[1] == '!' && t[2] == '[')
+  // word processors. The name is told from the tag's first bytes, which the
+  // normaliser keeps: a tag begins "<![" exactly when its name begins "![".
+  if ((nom.size() > 1 && nom[1] == ':') || (nom.size() > 2 && nom[2] == ':') ||
+      std::string_view(nom).starts_with("!["))
     jeton.clear();
 
   if (attributs.pile_spans.empty()) attributs.profondeur_spans = 0;
