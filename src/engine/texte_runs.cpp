@@ -385,9 +385,9 @@ void ecrire_marqueur_span(EtatTexteRuns& etat, EtatBalayage& balayage, const Eta
   };
   const std::string_view nom = sans_point(cle);
   // The start of the marker's tag, "<a" or "<span", its id and its class,
-  // up to `fermeture`, is written straight into the token, in the room made
-  // in front of the run (taille_debut bytes), with inline copies. The run is
-  // copied once, from the page to its place after that room.
+  // up to `fermeture`, is written in the room made in front of the run
+  // (taille_debut bytes), with inline copies: in the token for a link's run,
+  // in the output's tail for any other.
   const auto taille_debut = [&](std::string_view ouverture, std::string_view id,
                                 std::string_view fermeture) {
     return ouverture.size() + 5 + id.size() + 9 + nom.size() + fermeture.size();
