@@ -175,6 +175,8 @@ class GestionnairePage : public GestionnaireJetons {
       : projet_(projet), analyse_(analyse), services_(services_page()) {
     contexte_.styles = &projet.styles;
     contexte_.styles_de_page = &page.styles_de_page;
+    if (CreditsDifferes* differes = projet.styles.differes)
+      contexte_.styles_notes.suivre(&differes->notes);
     contexte_.composer_style_lien = [this](fiche_format& resultat) {
       services_.composer_style_lien(analyse_.format, resultat);
     };

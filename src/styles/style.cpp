@@ -467,6 +467,7 @@ const NotesCredits::Credite* NotesCredits::retenir(const Credite& credite) {
 void NotesCredits::vider() noexcept {
   cles_.vider();
   touches_.clear();
+  dernier_ = std::numeric_limits<std::size_t>::max();
   if (nombre_credites_ != 0) std::fill(credites_.begin(), credites_.end(), Credite{});
   nombre_credites_ = 0;
 }
@@ -478,9 +479,7 @@ void noter_credit(CreditsDifferes& differes, std::string_view cle, double longue
 
 void noter_credit_rang(CreditsDifferes& differes, std::size_t rang, double longueur,
                        bool au_volume) {
-  NotesCredits& notes = differes.notes;
-  NotesCredits::Touche& touche = notes.touche(rang);
-  touche.dernier_contact = notes.contacts++;
+  NotesCredits::Touche& touche = differes.notes.toucher(rang);
   if (!au_volume) return;
   // Whole numbers below 2^52 add up exactly, in any order.
   constexpr double limite = 4503599627370496.0;
@@ -692,18 +691,50 @@ void ajouter_style_page(std::string& styles_de_page, IndexCles& cles_notees, std
   noter_style_page(styles_de_page, cles_notees, cle);
 }
 
-void ajouter_style_page(std::string& styles_de_page, ClesNoteesPage& notees, std::string_view cle) {
+void ClesNoteesPage::ajouter(std::string& styles_de_page, std::string_view cle) {
+  if (NotesCredits* notes = notes_) {
+    // The key touched last is the run's: the notes tell whether the list
+    // holds it. Every key listed so far went in this way, and holds no
+    // capital: a key without one that the list lacks is one the notes have
+    // not marked listed.
+    if (const std::size_t rang = notes->dernier();
+        rang < notes->nombre() && cles_egales(notes->cle(rang), cle)) {
+      NotesCredits::Touche& touche = notes->touche(rang);
+      if (touche.listee) return;
+      if (!a_des_capitales(cle)) {
+        styles_de_page.append(cle).push_back('*');
+        touche.listee = true;
+        return;
+      }
+    }
+    // The index takes over for the rest of the pass, with the keys listed
+    // so far (none of which has a capital).
+    notes_ = nullptr;
+    for (std::size_t r = 0; r < notes->nombre(); ++r)
+      if (notes->touche(r).listee) index_.ajouter(notes->cle(r));
+  }
   const auto a = reinterpret_cast<std::uintptr_t>(cle.data());
-  ClesNoteesPage::Adresse& adresse = notees.adresses_[static_cast<std::size_t>(
-      (a >> 3) * facteur_hachage >> (64 - ClesNoteesPage::bits_adresses))];
+  Adresse& adresse =
+      adresses_[static_cast<std::size_t>((a >> 3) * facteur_hachage >> (64 - bits_adresses))];
   // The index holds its keys in lower case: a key equal to the one held
   // under the number noted at its address has no capital, and the list
   // holds it. Another text may have come to that address since: that one
   // is looked up.
   if (adresse.numero != 0 && adresse.texte == cle.data() &&
-      cles_egales(notees.index_.cle(adresse.numero), cle))
+      cles_egales(index_.cle(adresse.numero), cle))
     return;
-  adresse = {cle.data(), noter_style_page(styles_de_page, notees.index_, cle)};
+  adresse = {cle.data(), noter_style_page(styles_de_page, index_, cle)};
+}
+
+[[gnu::flatten]] void ajouter_style_page(std::string& styles_de_page, ClesNoteesPage& notees,
+                                         std::string_view cle) {
+  // Most runs are of a key the page listed already, the one the run was
+  // just credited to: the notes answer, with no look-up.
+  if (const NotesCredits* notes = notees.notes_) {
+    if (const std::size_t rang = notes->dernier(); rang < notes->nombre())
+      if (notes->touche(rang).listee && cles_egales(notes->cle(rang), cle)) return;
+  }
+  notees.ajouter(styles_de_page, cle);
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -168,6 +169,8 @@ class NotesCredits {
   struct Touche {
     std::size_t dernier_contact = 0;
     double volume = 0;
+    // The page's style list holds the key (see ClesNoteesPage::suivre).
+    bool listee = false;
   };
   // The key's rank, the key added at the end when the page had not touched
   // it.
@@ -176,6 +179,16 @@ class NotesCredits {
   const std::string& cle(std::size_t rang) const { return cles_.cle(rang + 1); }
   const Touche& touche(std::size_t rang) const { return touches_[rang]; }
   Touche& touche(std::size_t rang) { return touches_[rang]; }
+  // A touch of the key of that rank: its count of touches noted, the rank
+  // kept as the last touched.
+  Touche& toucher(std::size_t rang) {
+    dernier_ = rang;
+    Touche& touche = touches_[rang];
+    touche.dernier_contact = contacts++;
+    return touche;
+  }
+  // The rank of the key touched last; nombre() or more when none is.
+  std::size_t dernier() const noexcept { return dernier_; }
   std::size_t contacts = 0;
   void vider() noexcept;
 
@@ -195,6 +208,7 @@ class NotesCredits {
  private:
   IndexCles cles_;
   std::vector<Touche> touches_;  // by key number less one
+  std::size_t dernier_ = std::numeric_limits<std::size_t>::max();
   std::vector<Credite> credites_;  // open addressing by address, at most half full
   std::size_t nombre_credites_ = 0;
   Credite* placer(const Credite& credite) noexcept;
@@ -461,9 +475,24 @@ class ClesNoteesPage {
   ClesNoteesPage(const ClesNoteesPage&) = delete;
   ClesNoteesPage& operator=(const ClesNoteesPage&) = delete;
 
+  // On a copy of the registry, every run's key is credited to the page's
+  // notes just before it is listed: the notes' numbering of the keys then
+  // serves the list too, and a key is numbered once for both. Taken only
+  // while the notes and the list are both empty (a page's pass starts
+  // them so); the list's own index takes over, with the keys listed so
+  // far, at the first key that is not the one touched last, or that holds
+  // a capital (the list ignores case, the notes do not).
+  void suivre(NotesCredits* notes) noexcept {
+    notes_ = notes && notes->nombre() == 0 && index_.taille() == 0 ? notes : nullptr;
+  }
+
  private:
   friend void ajouter_style_page(std::string& styles_de_page, ClesNoteesPage& notees,
                                  std::string_view cle);
+  // ajouter_style_page but for a key the notes know listed; apart, so that
+  // the common case costs a run no more than its few instructions.
+  [[gnu::noinline]] void ajouter(std::string& styles_de_page, std::string_view cle);
+  NotesCredits* notes_ = nullptr;
   // A key handed in at an address, and its number in the index; no
   // number: an empty place.
   struct Adresse {

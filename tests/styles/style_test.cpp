@@ -316,6 +316,72 @@ TEST_F(RegistreTest, PagePassListIsTheIndexsWhateverAddressTheKeysComeAt) {
   EXPECT_EQ(liste, "*");
 }
 
+// On a copy of the registry the list follows the page's credit notes: each
+// run's key is credited, then listed. Keys with capitals, keys that are not
+// the one credited last and keys listed with no credit before them hand the
+// list over to its index, which must then hold every key listed so far.
+TEST_F(RegistreTest, PagePassListFollowingTheNotesIsTheIndexs) {
+  struct Run {
+    const char* credite;  // null: no credit before the key is listed
+    const char* listee;
+  };
+  const std::vector<std::vector<Run>> cas = {
+      {{".style1", ".style1"},
+       {".style2", ".style2"},
+       {".style1", ".style1"},
+       {".style2", ".style2"}},
+      {{".style1", ".style1"},
+       {".STYLE1", ".STYLE1"},
+       {".style2", ".style2"},
+       {".Style2", ".Style2"}},
+      {{".Style3", ".Style3"}, {".style3", ".style3"}, {".style4", ".style4"}},
+      {{".style1", ".style1"},
+       {".style2", ".style1"},
+       {".style2", ".style2"},
+       {".style1", ".style1"}},
+      {{".style5", ".style5"}, {nullptr, ""}, {".style5", ".style5"}, {".style6", ".style6"}},
+      {{nullptr, ".style7"}, {".style7", ".style7"}, {".style8", ".style8"}},
+      {{".style9", ".style9"},
+       {nullptr, ".style9"},
+       {".style10", ".STYLE9"},
+       {".style10", ".style10"}},
+  };
+  for (const auto& runs : cas) {
+    std::string attendue;
+    IndexCles index;
+    for (const Run& run : runs) ajouter_style_page(attendue, index, run.listee);
+
+    std::string liste;
+    CreditsDifferes differes;
+    {
+      ClesNoteesPage notees;
+      notees.suivre(&differes.notes);
+      for (const Run& run : runs) {
+        if (run.credite) noter_credit(differes, run.credite, 1, true);
+        ajouter_style_page(liste, notees, run.listee);
+      }
+    }
+    EXPECT_EQ(liste, attendue);
+  }
+
+  // Notes that hold credits already (here marked listed in another list)
+  // are not followed: the index decides.
+  CreditsDifferes differes;
+  std::string premiere;
+  {
+    ClesNoteesPage notees;
+    notees.suivre(&differes.notes);
+    noter_credit(differes, ".style1", 1, true);
+    ajouter_style_page(premiere, notees, ".style1");
+  }
+  std::string seconde;
+  ClesNoteesPage notees;
+  notees.suivre(&differes.notes);
+  ajouter_style_page(seconde, notees, ".style1");
+  EXPECT_EQ(premiere, ".style1*");
+  EXPECT_EQ(seconde, ".style1*");
+}
+
 TEST_F(RegistreTest, PageMapOneCharacterPerPageInRegistryOrder) {
   const auto a = style_du_run("a", "red", 10);  // .style1
   const auto b = style_du_run("b", "red", 2.5);
