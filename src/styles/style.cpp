@@ -418,12 +418,20 @@ std::string remplacer_cles_provisoires(std::string_view texte,
 }
 
 std::size_t NotesCredits::rang(std::string_view cle) {
-  // Hashed once, for the look-up and, most often, the addition after it.
+  // Hashed once, for the look-up and, the first time the notes meet the
+  // key, the addition after it.
   const std::uint64_t h = hachage_cle{}(cle);
-  if (const std::size_t numero = cles_.numero(cle, h); numero != 0) return numero - 1;
-  cles_.ajouter_vue(cle, h);
-  touches_.emplace_back();
-  return touches_.size() - 1;
+  std::size_t numero = cles_.numero(cle, h);
+  if (numero == 0) {
+    numero = cles_.ajouter_vue(cle, h);
+    rangs_.emplace_back();
+  }
+  RangPage& rang = rangs_[numero - 1];
+  if (rang.page == page_) return rang.rang;
+  rang = {page_, static_cast<std::uint32_t>(touches_.size())};
+  Touche& touche = touches_.emplace_back();
+  touche.numero = static_cast<std::uint32_t>(numero);
+  return rang.rang;
 }
 
 namespace {
@@ -440,16 +448,17 @@ const NotesCredits::Credite* NotesCredits::credite(const std::string* cle) const
   const std::size_t masque = credites_.size() - 1;
   for (std::size_t i = case_credite(cle, masque);; i = (i + 1) & masque) {
     const Credite& c = credites_[i];
+    if (c.page != page_) return nullptr;
     if (c.cle == cle) return &c;
-    if (c.cle == nullptr) return nullptr;
   }
 }
 
 NotesCredits::Credite* NotesCredits::placer(const Credite& credite) noexcept {
   const std::size_t masque = credites_.size() - 1;
   std::size_t i = case_credite(credite.cle, masque);
-  while (credites_[i].cle != nullptr) i = (i + 1) & masque;
+  while (credites_[i].page == page_) i = (i + 1) & masque;
   credites_[i] = credite;
+  credites_[i].page = page_;
   return &credites_[i];
 }
 
@@ -458,18 +467,28 @@ const NotesCredits::Credite* NotesCredits::retenir(const Credite& credite) {
     std::vector<Credite> anciennes(std::max<std::size_t>(64, credites_.size() * 2));
     credites_.swap(anciennes);
     for (const Credite& c : anciennes)
-      if (c.cle != nullptr) placer(c);
+      if (c.page == page_) placer(c);
   }
   ++nombre_credites_;
   return placer(credite);
 }
 
 void NotesCredits::vider() noexcept {
-  cles_.vider();
   touches_.clear();
-  dernier_ = std::numeric_limits<std::size_t>::max();
-  if (nombre_credites_ != 0) std::fill(credites_.begin(), credites_.end(), Credite{});
+  dernier_ = aucun;
   nombre_credites_ = 0;
+  // The keys of a very large registry are not all kept: those of the next
+  // pages are numbered afresh.
+  if (cles_.taille() > cles_gardees) {
+    cles_.vider();
+    rangs_.clear();
+  }
+  // Every 2^32 pages, the numbers start again on cleared tables.
+  if (++page_ == 0) {
+    std::fill(rangs_.begin(), rangs_.end(), RangPage{});
+    std::fill(credites_.begin(), credites_.end(), Credite{});
+    page_ = 1;
+  }
 }
 
 void noter_credit(CreditsDifferes& differes, std::string_view cle, double longueur,
@@ -698,7 +717,7 @@ void ClesNoteesPage::ajouter(std::string& styles_de_page, std::string_view cle) 
     // capital: a key without one that the list lacks is one the notes have
     // not marked listed.
     if (const std::size_t rang = notes->dernier();
-        rang < notes->nombre() && cles_egales(notes->cle(rang), cle)) {
+        rang != NotesCredits::aucun && cles_egales(notes->cle(rang), cle)) {
       NotesCredits::Touche& touche = notes->touche(rang);
       if (touche.listee) return;
       if (!a_des_capitales(cle)) {
@@ -731,7 +750,7 @@ void ClesNoteesPage::ajouter(std::string& styles_de_page, std::string_view cle) 
   // Most runs are of a key the page listed already, the one the run was
   // just credited to: the notes answer, with no look-up.
   if (const NotesCredits* notes = notees.notes_) {
-    if (const std::size_t rang = notes->dernier(); rang < notes->nombre())
+    if (const std::size_t rang = notes->dernier(); rang != NotesCredits::aucun)
       if (notes->touche(rang).listee && cles_egales(notes->cle(rang), cle)) return;
   }
   notees.ajouter(styles_de_page, cle);

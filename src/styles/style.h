@@ -161,14 +161,18 @@ struct CreditResume {
 };
 
 // The credits of a page as they come (noter_credit): the keys touched,
-// numbered in the order of their first touch, each with the count of
+// ranked in the order of their first touch, each with the count of
 // touches when it was last touched and the sum of the lengths credited to
-// it. Emptied for the next page, it keeps its room.
+// it. Emptied for the next page, it keeps its room, and the numbers it gave
+// the keys: a worker's pages credit mostly the same styles, and a key met
+// on a page before is ranked on the next without being copied and placed
+// again.
 class NotesCredits {
  public:
   struct Touche {
     std::size_t dernier_contact = 0;
     double volume = 0;
+    std::uint32_t numero = 0;  // the key's number in cles_
     // The page's style list holds the key (see ClesNoteesPage::suivre).
     bool listee = false;
   };
@@ -176,7 +180,7 @@ class NotesCredits {
   // it.
   std::size_t rang(std::string_view cle);
   std::size_t nombre() const noexcept { return touches_.size(); }
-  const std::string& cle(std::size_t rang) const { return cles_.cle(rang + 1); }
+  const std::string& cle(std::size_t rang) const { return cles_.cle(touches_[rang].numero); }
   const Touche& touche(std::size_t rang) const { return touches_[rang]; }
   Touche& touche(std::size_t rang) { return touches_[rang]; }
   // A touch of the key of that rank: its count of touches noted, the rank
@@ -187,7 +191,8 @@ class NotesCredits {
     touche.dernier_contact = contacts++;
     return touche;
   }
-  // The rank of the key touched last; nombre() or more when none is.
+  // The rank of the key touched last; aucun when none is.
+  static constexpr std::size_t aucun = std::numeric_limits<std::size_t>::max();
   std::size_t dernier() const noexcept { return dernier_; }
   std::size_t contacts = 0;
   void vider() noexcept;
@@ -201,16 +206,32 @@ class NotesCredits {
     style* fiche = nullptr;
     std::size_t rang = 0;
     bool nouveau = false;  // the record's NOUVEAU, which never changes once made
+    // The page the place was taken for (see page_); set by retenir.
+    std::uint32_t page = 0;
   };
   const Credite* credite(const std::string* cle) const noexcept;
   const Credite* retenir(const Credite& credite);
 
  private:
+  // Every key the notes met, on this page or one before, up to
+  // cles_gardees of them.
+  static constexpr std::size_t cles_gardees = std::size_t{1} << 16;
   IndexCles cles_;
-  std::vector<Touche> touches_;  // by key number less one
-  std::size_t dernier_ = std::numeric_limits<std::size_t>::max();
+  // By key number less one: the key's rank on the page of that number
+  // (none on the page in hand when the number is another's).
+  struct RangPage {
+    std::uint32_t page = 0;
+    std::uint32_t rang = 0;
+  };
+  std::vector<RangPage> rangs_;
+  std::vector<Touche> touches_;  // by rank
+  std::size_t dernier_ = aucun;
   std::vector<Credite> credites_;  // open addressing by address, at most half full
   std::size_t nombre_credites_ = 0;
+  // The number of the page in hand. What rangs_ and credites_ hold for an
+  // earlier page is void: emptying the notes moves on to the next number
+  // instead of clearing tables as large as the most keys met.
+  std::uint32_t page_ = 1;
   Credite* placer(const Credite& credite) noexcept;
 };
 

@@ -594,6 +594,43 @@ TEST(NoterCredit, MarksTheLengthsThatAreNotWholeCharacterCounts) {
   EXPECT_TRUE(differes.longueur_inexacte);
 }
 
+// A worker's notes serve page after page, keeping the numbers they gave the
+// keys (but for a very large number of keys): each page's summary must be
+// the one notes made for that page alone give.
+TEST(NoterCredit, NotesKeptFromPageToPageSumEachPageAsNewOnes) {
+  std::vector<std::vector<std::pair<std::string, double>>> pages = {
+      {{".style1", 3}, {".style2", 4}, {".style1", 5}},
+      {{".style2", 1}, {".style3", 2}, {".style2", 6}, {".style1", 1}},
+      {},
+      {{".style3", 7}},
+      {},
+      {{".style1", 2}, {".style3", 3}},
+  };
+  // A page of more keys than the notes keep, and one after it.
+  pages.insert(pages.begin() + 4, {});
+  for (int n = 0; n < 70000; ++n) pages[4].emplace_back(".style" + std::to_string(n), 1);
+  pages[4].emplace_back(".style1", 2);
+
+  const auto resume = [](CreditsDifferes& differes) {
+    resumer_operations(differes);
+    std::vector<std::pair<std::string, double>> credits;
+    for (const CreditResume& c : differes.credits) credits.emplace_back(c.cle, c.longueur);
+    return credits;
+  };
+  NotesCredits gardees;
+  for (const auto& page : pages) {
+    CreditsDifferes neuves;
+    CreditsDifferes differes;
+    std::swap(differes.notes, gardees);
+    for (const auto& [cle, longueur] : page) {
+      noter_credit(neuves, cle, longueur, true);
+      noter_credit(differes, cle, longueur, true);
+    }
+    EXPECT_EQ(resume(differes), resume(neuves));
+    std::swap(differes.notes, gardees);
+  }
+}
+
 // A worker keeps its notes, and the records its pages found, from page to
 // page. Between two pages its copy of the registry may give a signature
 // another style, in the same entry of the signature index: the next page
