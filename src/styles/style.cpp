@@ -259,6 +259,23 @@ style* crediter(EtatStyles& etat, std::string_view cle, const RunAStyler& run,
   return fiche;
 }
 
+// noter_credit_rang, inline where a run is credited.
+[[gnu::always_inline]] inline void noter_credit_rang_en_ligne(CreditsDifferes& differes,
+                                                              std::size_t rang, double longueur,
+                                                              bool au_volume) {
+  NotesCredits::Touche& touche = differes.notes.toucher(rang);
+  if (!au_volume) return;
+  // Whole numbers below 2^52 add up exactly, in any order.
+  constexpr double limite = 4503599627370496.0;
+  // In that range, a length is whole when its integer part, taken toward
+  // zero (its floor), gives it back.
+  if (!(longueur >= 0 && longueur < limite &&
+        longueur == static_cast<double>(static_cast<std::int64_t>(longueur))) ||
+      touche.volume + longueur >= limite)
+    differes.longueur_inexacte = true;
+  touche.volume += longueur;
+}
+
 // crediter for the key of an entry of the signature index, whose absence is
 // not noted: the style credited and whether it was created in this run, no
 // record when the registry does not hold the key. On a copy of the registry, a key credited before
@@ -287,7 +304,7 @@ EtatStyles::FicheSignature crediter_signature(EtatStyles& etat,
     }
     credite = notes.retenir({&cle, connue.fiche, notes.rang(cle), connue.nouveau});
   }
-  noter_credit_rang(*differes, credite->rang, run.longueur_texte, !run.passe_apercu);
+  noter_credit_rang_en_ligne(*differes, credite->rang, run.longueur_texte, !run.passe_apercu);
   return {credite->fiche, credite->nouveau};
 }
 
@@ -498,17 +515,7 @@ void noter_credit(CreditsDifferes& differes, std::string_view cle, double longue
 
 void noter_credit_rang(CreditsDifferes& differes, std::size_t rang, double longueur,
                        bool au_volume) {
-  NotesCredits::Touche& touche = differes.notes.toucher(rang);
-  if (!au_volume) return;
-  // Whole numbers below 2^52 add up exactly, in any order.
-  constexpr double limite = 4503599627370496.0;
-  // In that range, a length is whole when its integer part, taken toward
-  // zero (its floor), gives it back.
-  if (!(longueur >= 0 && longueur < limite &&
-        longueur == static_cast<double>(static_cast<std::int64_t>(longueur))) ||
-      touche.volume + longueur >= limite)
-    differes.longueur_inexacte = true;
-  touche.volume += longueur;
+  noter_credit_rang_en_ligne(differes, rang, longueur, au_volume);
 }
 
 void resumer_operations(CreditsDifferes& differes) {
