@@ -536,23 +536,23 @@ void resumer_operations(CreditsDifferes& differes) {
     places = contact < par_contact.size() && par_contact[contact] == libre;
     if (places) par_contact[contact] = r;
   }
-  std::vector<std::size_t> ordre;
-  ordre.reserve(notes.nombre());
+  // A record of a key and a sum per style: a page touches hundreds of
+  // styles, and each record is memory the page's result takes afresh. Each
+  // is made in its place, in the order found.
+  std::vector<CreditResume>& credits = differes.credits;
+  credits.clear();
+  credits.reserve(notes.nombre());
   if (places) {
     for (const std::size_t r : par_contact)
-      if (r != libre) ordre.push_back(r);
+      if (r != libre) credits.emplace_back(notes.cle(r), notes.touche(r).volume);
   } else {
-    for (std::size_t r = 0; r < notes.nombre(); ++r) ordre.push_back(r);
+    std::vector<std::size_t> ordre(notes.nombre());
+    for (std::size_t r = 0; r < ordre.size(); ++r) ordre[r] = r;
     std::sort(ordre.begin(), ordre.end(), [&notes](std::size_t a, std::size_t b) {
       return notes.touche(a).dernier_contact < notes.touche(b).dernier_contact;
     });
+    for (const std::size_t r : ordre) credits.emplace_back(notes.cle(r), notes.touche(r).volume);
   }
-  // A record of a key and a sum per style: a page touches hundreds of
-  // styles, and each record is memory the page's result takes afresh.
-  std::vector<CreditResume>& credits = differes.credits;
-  credits.clear();
-  credits.reserve(ordre.size());
-  for (const std::size_t r : ordre) credits.push_back({notes.cle(r), notes.touche(r).volume});
   differes.notes.vider();
 }
 

@@ -617,6 +617,10 @@ TEST(NoterCredit, NotesKeptFromPageToPageSumEachPageAsNewOnes) {
     for (const CreditResume& c : differes.credits) credits.emplace_back(c.cle, c.longueur);
     return credits;
   };
+  // A page of many more touches than keys (summed by sorting its keys).
+  pages.emplace_back(1, std::pair<std::string, double>{".style1", 1});
+  pages.back().insert(pages.back().end(), 100, {".style2", 1});
+  pages.back().emplace_back(".style3", 1);
   NotesCredits gardees;
   for (const auto& page : pages) {
     CreditsDifferes neuves;
@@ -629,6 +633,10 @@ TEST(NoterCredit, NotesKeptFromPageToPageSumEachPageAsNewOnes) {
     EXPECT_EQ(resume(differes), resume(neuves));
     std::swap(differes.notes, gardees);
   }
+  CreditsDifferes differes;
+  for (const auto& [cle, longueur] : pages.back()) noter_credit(differes, cle, longueur, true);
+  EXPECT_EQ(resume(differes), (std::vector<std::pair<std::string, double>>{
+                                  {".style1", 1}, {".style2", 100}, {".style3", 1}}));
 }
 
 // A worker keeps its notes, and the records its pages found, from page to
