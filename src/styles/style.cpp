@@ -322,7 +322,7 @@ std::string trouver_ou_creer_style(EtatStyles& etat, RunAStyler& run) {
 
 std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
                                         std::string& tampon_signature) {
-  if (!run.dans_lien) {
+  if (!run.dans_lien && !run.format_complet) {
     static const DefautsPage defauts_integres;
     completer_format_texte(f, run.defauts ? *run.defauts : defauts_integres);
   }

@@ -371,6 +371,10 @@ struct RunAStyler {
   FormatRun format;
   // The page defaults in force (text runs only).
   const DefautsPage* defauts = nullptr;
+  // Text run: the caller has already filled the record's empty fields from
+  // `defauts` and emptied its link-state list, which the lookup then leaves
+  // alone.
+  bool format_complet = false;
   // The run's length in characters, credited to its style.
   double longueur_texte = 0;
   // The page links the program's own style sheet.
