@@ -104,8 +104,10 @@ struct ContexteRun {
   EtatStyles* styles = nullptr;
   // The page's style list (its record's styles_de_page).
   std::string* styles_de_page = nullptr;
-  // Keys already recorded in that list during this pass, lower-cased: a run
-  // of a known style does not search the list again.
+  // Keys already recorded in that list during this pass: a run of a known
+  // style does not search the list again. On a worker the page's credit
+  // notes number them, else an index of the keys lower-cased
+  // (ClesNoteesPage).
   ClesNoteesPage styles_notes;
   // The page links the program's own style sheet.
   bool page_deja_traitee = false;
