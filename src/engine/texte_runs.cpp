@@ -588,22 +588,6 @@ void entourer_run_lien(ContexteRun& contexte, EtatTexteRuns& etat, EtatBalayage&
   if (taille_fin > 0) std::memcpy(texte + n + taille_span, fin.data(), fin.size());
 }
 
-// Gives the fields of a text run's record that `completes` names (bits of
-// champs_a_aligner) the page defaults, and empties its link-state list when
-// named; out of line, as few runs have any.
-[[gnu::noinline]] void completer_format_texte(fiche_format& t, const DefautsPage& d,
-                                              std::uint16_t completes) {
-  using enum numero_propriete;
-  if (completes & bit_etats_lien) t.etats_lien.clear();
-  if (completes & bit_champ(couleur_fond)) t.couleur_fond = d.fond_defaut;
-  if (completes & bit_champ(couleur_texte)) t.couleur_texte = d.couleur_defaut;
-  if (completes & bit_champ(graisse)) t.graisse = d.graisse_defaut;
-  if (completes & bit_champ(style_police)) t.style_police = d.style_police_defaut;
-  if (completes & bit_champ(decoration)) t.decoration = d.decoration_defaut;
-  if (completes & bit_champ(famille_police)) t.famille_police = d.police_defaut;
-  if (completes & bit_champ(taille_police)) t.taille_police = d.taille_defaut;
-}
-
 void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& format,
                   ContexteRun& contexte) {
   if (etat.lien_deja_marque) {
@@ -640,7 +624,8 @@ void styler_texte(EtatTexteRuns& etat, EtatBalayage& balayage, EtatFormat& forma
     if (champ_a_completer(t.famille_police, d.police_defaut))
       completes |= bit_champ(famille_police);
     if (champ_a_completer(t.taille_police, d.taille_defaut)) completes |= bit_champ(taille_police);
-    if (completes != 0) completer_format_texte(format.format_texte, d, completes);
+    // Few runs have any: those take the style lookup's own completion.
+    if (completes != 0) completer_format_texte(champs_run(format.format_texte), d);
     format.champs_a_aligner |= completes;
     run.format_complet = true;
   }

@@ -203,6 +203,8 @@ namespace {
   if (champ_a_completer(champ, defaut)) champ = defaut;
 }
 
+}  // namespace
+
 void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {
   remplir_si_vide(f.couleur_fond, d.fond_defaut);
   remplir_si_vide(f.couleur_texte, d.couleur_defaut);
@@ -213,6 +215,8 @@ void completer_format_texte(const ChampsRun& f, const DefautsPage& d) {
   remplir_si_vide(f.famille_police, d.police_defaut);
   remplir_si_vide(f.taille_police, d.taille_defaut);
 }
+
+namespace {
 
 // Writes the run's formatting signature (signature_style's form) at the
 // start of `tampon`, whose buffer serves again from run to run: it only
@@ -725,11 +729,10 @@ void ClesNoteesPage::ajouter(std::string& styles_de_page, std::string_view cle) 
     // not marked listed.
     if (const std::size_t rang = notes->dernier();
         rang != NotesCredits::aucun && cles_egales(notes->cle(rang), cle)) {
-      NotesCredits::Touche& touche = notes->touche(rang);
-      if (touche.listee) return;
+      // Not listed yet: ajouter_style_page answered a listed one.
       if (!a_des_capitales(cle)) {
         styles_de_page.append(cle).push_back('*');
-        touche.listee = true;
+        notes->touche(rang).listee = true;
         return;
       }
     }

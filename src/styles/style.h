@@ -418,6 +418,10 @@ struct ChampsRun {
 std::string_view trouver_ou_creer_style(EtatStyles& etat, const RunAStyler& run, const ChampsRun& f,
                                         std::string& tampon_signature);
 
+// Gives a text run's empty fields (blanks only) the page defaults, and
+// empties its link-state list.
+void completer_format_texte(const ChampsRun& f, const DefautsPage& d);
+
 // Notes a credit of a page analysed ahead of its turn: the style under
 // `cle` is touched (it will move to the end) and, when `au_volume`, gets
 // `longueur` added to its volume. A length is a count of characters,
