@@ -38,32 +38,17 @@ QString depuis_octets(const std::string& texte) {
 }
 
 // Runs `etape(debut, fin)` over [0, nombre) in slices of `tranche`, shared
-// with the run's workers, and `autre` (when given) alongside them, as the
-// first task taken. A slice that throws (out of memory) fails, and is done
-// again, with the rest, on this thread, where the failure may say so; what
-// `autre` throws is thrown here once the slices are done.
+// with the run's workers. A slice that throws (out of memory) fails, and is
+// done again, with the rest, on this thread, where the failure may say so.
 void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
-                  const std::function<void(std::size_t, std::size_t)>& etape,
-                  const std::function<void()>& autre = {}) {
+                  const std::function<void(std::size_t, std::size_t)>& etape) {
   tranche = std::max<std::size_t>(tranche, 1);
   const std::size_t tranches = (nombre + tranche - 1) / tranche;
-  const std::size_t premiere = autre ? 1 : 0;
-  std::exception_ptr echec_autre;
-  const std::size_t echec = passe.executer(premiere + tranches, [&](std::size_t t) {
-    if (t < premiere) {
-      try {
-        autre();
-      } catch (...) {
-        echec_autre = std::current_exception();
-      }
-      return true;
-    }
-    t -= premiere;
+  const std::size_t echec = passe.executer(tranches, [&](std::size_t t) {
     etape(t * tranche, std::min(nombre, (t + 1) * tranche));
     return true;
   });
-  if (echec < premiere + tranches) etape((echec - premiere) * tranche, nombre);
-  if (echec_autre) std::rethrow_exception(echec_autre);
+  if (echec < tranches) etape(echec * tranche, nombre);
 }
 
 // Sets every style's page map from the pages' style lists: the maps are set
@@ -71,27 +56,31 @@ void par_tranches(PassePages& passe, std::size_t nombre, std::size_t tranche,
 // both shared with the run's workers (a site of many pages and many styles
 // fills and marks millions of places). A slice is about a megabyte of maps
 // (filling is quick: waking the workers for less costs more than it
-// saves), or 64 KB of lists (each entry is looked up). `pendant` runs
-// alongside the marks.
-void marquer_presence_pages(PassePages& passe, ProjetAnalyse& projet,
-                            std::span<const std::string_view> listes,
-                            const std::function<void()>& pendant) {
-  const PresencePages presence(projet.styles, listes.size());
+// saves), or 64 KB of lists (each entry is looked up). `fiches`: the
+// registry's records in its order, of which the names and volumes are read
+// and the maps alone written.
+void marquer_presence_pages(PassePages& passe, std::vector<style*> fiches,
+                            std::span<const std::string_view> listes) {
+  const PresencePages presence(std::move(fiches), listes.size());
   const std::size_t pages = std::max<std::size_t>(listes.size(), 1);
   par_tranches(passe, presence.nombre_styles(), (std::size_t{1} << 20) / pages,
                [&](std::size_t debut, std::size_t fin) { presence.remplir(debut, fin); });
   std::size_t octets_listes = 0;
   for (const std::string_view liste : listes) octets_listes += liste.size();
   const std::size_t octets_par_page = std::max<std::size_t>(octets_listes / pages, 1);
-  par_tranches(
-      passe, listes.size(), 64 * 1024 / octets_par_page,
-      [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); }, pendant);
+  par_tranches(passe, listes.size(), 64 * 1024 / octets_par_page,
+               [&](std::size_t debut, std::size_t fin) { presence.marquer(listes, debut, fin); });
 }
 
-// The page maps of the run's styles, and the preview sheet in the work
-// folder's style-sheet folder, written while the maps are marked: the sheet
-// and its bookkeeping read and write nothing of the maps, which the marks
-// alone write, each in a place of its own.
+// The page maps of the run's styles, made on another thread, and the
+// preview sheet in the work folder's style-sheet folder, written on this
+// one from the start (it takes the longer, and a thread woken while the
+// workers let their copies go waited half a millisecond for a core): the sheet and its
+// bookkeeping read and write nothing of the maps, which the marks alone
+// write, each in a place of its own, nor the records' names and volumes;
+// the maps' making does not read the registry, whose order the sheet's
+// families change, but its records as they stood. The sheet sets the
+// run's volume_total.
 ResultatEcriture finir_styles(PassePages& passe, ProjetAnalyse& projet) {
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(projet.pages.tableau_pages.size());
@@ -100,11 +89,14 @@ ResultatEcriture finir_styles(PassePages& passe, ProjetAnalyse& projet) {
   const QString travail = depuis_octets(projet.projet.dossier_travail);
   const QString dossier_css = depuis_octets(projet.projet.nom_dossier_css);
   QDir(travail).mkpath(dossier_css);
+  std::vector<style*> fiches = fiches_en_ordre(projet.styles);
   ResultatEcriture feuille;
-  marquer_presence_pages(passe, projet, styles_de_page, [&] {
-    feuille = ecrire_feuille_de_style(projet.styles, projet.familles, FormeFeuille::apercu,
-                                      travail, dossier_css, faire_ensemble);
-  });
+  faire_ensemble([&] { marquer_presence_pages(passe, std::move(fiches), styles_de_page); },
+                 [&] {
+                   feuille =
+                       ecrire_feuille_de_style(projet.styles, projet.familles, FormeFeuille::apercu,
+                                               travail, dossier_css, faire_ensemble);
+                 });
   return feuille;
 }
 

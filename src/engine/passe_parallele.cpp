@@ -716,7 +716,8 @@ struct PassePages::Etat {
   int page_attendue = -1;
   bool arret_attendu = false;
   // The workers the run takes as woken under the lock, woken once it has
-  // let it go (reveiller); the run's side only.
+  // let it go (reveiller); the side of the thread that drives the run only
+  // (the run's, or the one it has share its tasks while it waits).
   std::vector<int> a_reveiller;
   // Pages taken, to be finished (finir_page) by the worker that analysed
   // them, before its next page: what a page's result holds was made on that

@@ -793,16 +793,23 @@ ClesNoteesPage::~ClesNoteesPage() {
   }
 }
 
-PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages)
-    : nombre_pages_(nombre_pages) {
+std::vector<style*> fiches_en_ordre(const EtatStyles& etat) {
+  std::vector<style*> fiches;
+  fiches.reserve(etat.dico_styles.size());
+  for (const auto& entree : etat.dico_styles) fiches.push_back(entree.fiche.get());
+  return fiches;
+}
+
+PresencePages::PresencePages(const EtatStyles& etat, std::size_t nombre_pages)
+    : PresencePages(fiches_en_ordre(etat), nombre_pages) {}
+
+PresencePages::PresencePages(std::vector<style*> fiches, std::size_t nombre_pages)
+    : nombre_pages_(nombre_pages), fiches_(std::move(fiches)) {
   // Every map starts all "0"; each page's list then marks its own styles:
   // one look-up per entry of the lists, whatever the numbers of styles and
   // pages.
-  etat.volume_total = 0;
-  fiches_.reserve(etat.dico_styles.size());
-  for (const auto& entree : etat.dico_styles) {
-    style& s = *entree.fiche;
-    fiches_.push_back(&s);
+  for (style* fiche : fiches_) {
+    style& s = *fiche;
     std::string nom = minuscules(s.NOM);
     std::size_t numero = noms_.numero(nom);
     if (numero == 0) {
@@ -810,7 +817,7 @@ PresencePages::PresencePages(EtatStyles& etat, std::size_t nombre_pages)
       groupes_.emplace_back();
     }
     groupes_[numero - 1].push_back(&s);
-    etat.volume_total += s.VOLUMEOCTETS;
+    volume_total_ += s.VOLUMEOCTETS;
   }
 }
 
@@ -836,6 +843,7 @@ void PresencePages::marquer(std::span<const std::string_view> styles_de_page, st
 
 void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view> styles_de_page) {
   const PresencePages presence(etat, styles_de_page.size());
+  etat.volume_total = presence.volume_total();
   presence.remplir(0, presence.nombre_styles());
   presence.marquer(styles_de_page, 0, styles_de_page.size());
 }

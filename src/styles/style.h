@@ -567,6 +567,9 @@ fiche_deux_textes noms_style_selectionne(const EtatStyles& etat, std::int16_t mo
 // unknown-fonts table (tables of the style editing tools).
 void recenser_polices_inconnues(const EtatStyles& etat);
 
+// The registry's records, in its order.
+std::vector<style*> fiches_en_ordre(const EtatStyles& etat);
+
 // Sets every style's page map (PAGES_01_HTML: one "1"/"0" per page) from the
 // pages' style lists, in page order, and sets volume_total. Registry order
 // is kept.
@@ -574,21 +577,28 @@ void calculer_presence_pages(EtatStyles& etat, std::span<const std::string_view>
 void calculer_presence_pages(EtatStyles& etat, std::span<const std::string> styles_de_page);
 
 // The same in steps, so that the work may be shared by several threads:
-// the styles are gathered (and volume_total set); each range of styles has
-// its maps set all "0" (remplir); then each range of pages marks its own
+// the styles are gathered (their volumes summed: volume_total(); the
+// registry is only read); each range of styles has its maps set all "0"
+// (remplir); then each range of pages marks its own
 // styles, touching only its own places in the maps. Every map is filled
 // before any page is marked. Names are matched case ignored, so names that
 // differ only in case share their marks.
 class PresencePages {
  public:
-  PresencePages(EtatStyles& etat, std::size_t nombre_pages);
+  PresencePages(const EtatStyles& etat, std::size_t nombre_pages);
+  // The same from the registry's records in its order, taken beforehand
+  // (fiches_en_ordre): the registry itself is not read, and may meanwhile
+  // change its order.
+  PresencePages(std::vector<style*> fiches, std::size_t nombre_pages);
   std::size_t nombre_styles() const noexcept { return fiches_.size(); }
+  double volume_total() const noexcept { return volume_total_; }
   void remplir(std::size_t debut, std::size_t fin) const;
   void marquer(std::span<const std::string_view> styles_de_page, std::size_t debut,
                std::size_t fin) const;
 
  private:
   std::size_t nombre_pages_ = 0;
+  double volume_total_ = 0;
   std::vector<style*> fiches_;                // every style, in registry order
   IndexCles noms_;                            // lower-case key -> group number
   std::vector<std::vector<style*>> groupes_;  // the styles of each lower-case key
