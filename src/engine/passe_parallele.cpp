@@ -715,9 +715,9 @@ struct PassePages::Etat {
   // threads each time): a page (-1: none), or the workers to stop.
   int page_attendue = -1;
   bool arret_attendu = false;
-  // The workers the run takes as woken under the lock, woken once it has
-  // let it go (reveiller); the side of the thread that drives the run only
-  // (the run's, or the one it has share its tasks while it waits).
+  // The workers taken as woken under the lock, woken once it is let go
+  // (reveiller): by one thread at a time, the run's, or the one that shares
+  // tasks with the workers (executer) while the run writes its sheet.
   std::vector<int> a_reveiller;
   // Pages taken, to be finished (finir_page) by the worker that analysed
   // them, before its next page: what a page's result holds was made on that
