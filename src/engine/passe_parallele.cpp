@@ -715,6 +715,9 @@ struct PassePages::Etat {
   // threads each time): a page (-1: none), or the workers to stop.
   int page_attendue = -1;
   bool arret_attendu = false;
+  // Workers that may analyse pages at once: one fewer while the run's
+  // thread is busy taking pages and would otherwise share a core.
+  int actifs = 0;
   // The workers taken as woken under the lock, woken once it is let go
   // (reveiller): by one thread at a time, the run's, or the one that shares
   // tasks with the workers (executer) while the run writes its sheet.
@@ -752,6 +755,11 @@ struct PassePages::Etat {
   std::chrono::steady_clock::time_point debut_depart;
   std::chrono::steady_clock::time_point debut_page;  // of the page in its turn
   int pris = 0;               // pages taken so far, ahead or in their turn
+  // The styles the last pages taken created ahead of their turn, a mean
+  // over the last pages; and whether the run's thread and the workers
+  // outnumber the cores, six or more.
+  double creations_recentes = 0;
+  bool coeurs_partages = false;
   int depart = 0;             // the page the workers were last set going from
 
   Etat(ProjetAnalyse& p, PageAnalyse& a, int fils_demandes)
@@ -759,6 +767,7 @@ struct PassePages::Etat {
         pesee(fils_demandes) {}
 
   void boucle(int k);
+  void regler_actifs(std::size_t creations);
   void choisir_reveil(int ouvrier);
   void choisir_reveils(std::size_t combien);
   void reveiller();
@@ -769,6 +778,27 @@ struct PassePages::Etat {
   void arreter();
   void abandonner_depuis(int numero);
 };
+
+// Under the lock, once the run has taken a page that created `creations`
+// styles ahead of its turn: how many workers may analyse pages at once.
+// While the pages keep creating styles, the run's thread is busy replaying
+// them, and with a worker on every core it took a core from a worker each
+// time it woke: the page that worker held came late, the run fell behind
+// the workers, and the further behind, the more of the styles the pages
+// before had created the pages ahead lacked and made again. One worker
+// then waits (200 pages of 1,024 colours on eight cores, where nearly
+// every page creates styles: 33 ms, against 31; six cores: 36.5 ms, against
+// 34.5). Once the pages create none, every worker is needed: the run has
+// little to do (10,000 pages of 16 colours: 0.77 s, against 0.89 with a
+// worker fewer). On four cores the run is less busy, and a worker fewer
+// cost more than it saved (200 pages of 1,024 colours: 53 ms, against 48).
+void PassePages::Etat::regler_actifs(std::size_t creations) {
+  creations_recentes = 0.9 * creations_recentes + 0.1 * static_cast<double>(creations);
+  const int tous = static_cast<int>(ouvriers.size());
+  const int voulus = coeurs_partages && tous > 1 && creations_recentes >= 4 ? tous - 1 : tous;
+  if (voulus > actifs) choisir_reveils(static_cast<std::size_t>(voulus - actifs));
+  actifs = voulus;
+}
 
 // Under the lock: the worker is taken as woken, if it waits.
 void PassePages::Etat::choisir_reveil(int ouvrier) {
@@ -887,7 +917,8 @@ void PassePages::Etat::boucle(int k) {
         liberer_copies(ouvrier);
         continue;
       }
-      while (!(arret || finition_de(k) != finitions.end() || (en_marche && prochain < limite) ||
+      while (!(arret || finition_de(k) != finitions.end() ||
+               (en_marche && prochain < limite && en_cours < actifs) ||
                (tache && tache_suivante < taches))) {
         endormis[static_cast<std::size_t>(k)] = 1;
         reveils[static_cast<std::size_t>(k)].wait(verrou);
@@ -1045,20 +1076,6 @@ namespace {
   return true;
 }();
 
-// The workers of a run on `fils` threads, the run's own thread aside, which
-// takes the pages in their turn. On eight cores and more it keeps one of
-// them: with a worker on each, it took a worker's core each time it woke,
-// and the page that worker held came late. The run then fell behind the
-// workers, and the further behind, the more of the styles created by the
-// pages before them the pages ahead lacked and made again (200 pages of
-// 1,024 colours on eight cores: 33 ms, against 31 with seven workers; on
-// 16 colours the same). On fewer cores a worker fewer cost more than it
-// saved (six cores: 16 colours 11% slower, 1,024 colours 6% faster).
-int ouvriers_pour(int fils) {
-  const int coeurs = nombre_fils(0);
-  return fils >= coeurs && coeurs >= 8 ? fils - 1 : fils;
-}
-
 }  // namespace
 
 PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
@@ -1066,8 +1083,10 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   if (fils <= 1 || etat_->nombre < 2) return;
   Etat& e = *etat_;
   const auto n = static_cast<std::size_t>(e.nombre);
-  const int ouvriers = ouvriers_pour(fils);
+  const int ouvriers = fils;
   const auto places = static_cast<std::size_t>(ouvriers);
+  e.actifs = ouvriers;
+  e.coeurs_partages = ouvriers >= nombre_fils(0) && ouvriers >= 6;
   e.resultats.resize(n);
   e.prets.assign(n, 0);
   e.ouvriers.reserve(places);
@@ -1234,6 +1253,7 @@ bool PassePages::prendre(int numero) {
     if (!ecrits.vide()) e.journal_ecrits.push_back(std::move(ecrits));
     // Its worker finishes it, woken if it waits.
     e.choisir_reveil(ouvrier);
+    e.regler_actifs(d.styles.operations.size());
   }
   e.reveiller();
   return ok;
