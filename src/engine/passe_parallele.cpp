@@ -1175,7 +1175,10 @@ PageDifferee* PassePages::resultat(int numero, const std::function<void()>& atte
                                    e.premiere_a_refaire + 1});
       ajoutees = limite - e.limite;
       e.limite = limite;
-      if (ajoutees > 0) e.choisir_reveils(static_cast<std::size_t>(ajoutees));
+      // No more than may analyse pages: a worker woken for none would only
+      // take a core from one that does.
+      const int libres = std::min(ajoutees, e.actifs - e.en_cours);
+      if (libres > 0) e.choisir_reveils(static_cast<std::size_t>(libres));
     }
     e.reveiller();
     return &r->differee;
