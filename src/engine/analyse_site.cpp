@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <span>
 
@@ -74,13 +73,13 @@ void marquer_presence_pages(PassePages& passe, std::vector<style*> fiches,
 
 // The page maps of the run's styles, made on another thread, and the
 // preview sheet in the work folder's style-sheet folder, written on this
-// one from the start (it takes the longer, and a thread woken while the
-// workers let their copies go waited half a millisecond for a core): the sheet and its
-// bookkeeping read and write nothing of the maps, which the marks alone
-// write, each in a place of its own, nor the records' names and volumes;
-// the maps' making does not read the registry, whose order the sheet's
-// families change, but its records as they stood. The sheet sets the
-// run's volume_total.
+// one from the start: it takes the longer, and a thread woken while the
+// workers let their copies go waited half a millisecond for a core.
+// - The sheet and its bookkeeping read and write nothing of the maps, which
+//   the marks alone write, each in a place of its own, nor the records'
+//   names and volumes; it sets the run's volume_total.
+// - The maps' making reads not the registry, whose order the sheet's
+//   families change, but its records as they stood.
 ResultatEcriture finir_styles(PassePages& passe, ProjetAnalyse& projet) {
   std::vector<std::string_view> styles_de_page;
   styles_de_page.reserve(projet.pages.tableau_pages.size());

@@ -715,8 +715,7 @@ struct PassePages::Etat {
   // threads each time): a page (-1: none), or the workers to stop.
   int page_attendue = -1;
   bool arret_attendu = false;
-  // Workers that may analyse pages at once: one fewer while the run's
-  // thread is busy taking pages and would otherwise share a core.
+  // Workers that may analyse pages at once (regler_actifs).
   int actifs = 0;
   // The workers taken as woken under the lock, woken once it is let go
   // (reveiller): by one thread at a time, the run's, or the one that shares
@@ -757,7 +756,7 @@ struct PassePages::Etat {
   int pris = 0;               // pages taken so far, ahead or in their turn
   // The styles the last pages taken created ahead of their turn, a mean
   // over the last pages; and whether the run's thread and the workers
-  // outnumber the cores, six or more.
+  // outnumber the cores, with six workers or more.
   double creations_recentes = 0;
   bool coeurs_partages = false;
   int depart = 0;             // the page the workers were last set going from
@@ -795,7 +794,7 @@ struct PassePages::Etat {
 void PassePages::Etat::regler_actifs(std::size_t creations) {
   creations_recentes = 0.9 * creations_recentes + 0.1 * static_cast<double>(creations);
   const int tous = static_cast<int>(ouvriers.size());
-  const int voulus = coeurs_partages && tous > 1 && creations_recentes >= 4 ? tous - 1 : tous;
+  const int voulus = coeurs_partages && creations_recentes >= 4 ? tous - 1 : tous;
   if (voulus > actifs) choisir_reveils(static_cast<std::size_t>(voulus - actifs));
   actifs = voulus;
 }
@@ -1083,21 +1082,20 @@ PassePages::PassePages(ProjetAnalyse& projet, PageAnalyse& page, int fils)
   if (fils <= 1 || etat_->nombre < 2) return;
   Etat& e = *etat_;
   const auto n = static_cast<std::size_t>(e.nombre);
-  const int ouvriers = fils;
-  const auto places = static_cast<std::size_t>(ouvriers);
-  e.actifs = ouvriers;
-  e.coeurs_partages = ouvriers >= nombre_fils(0) && ouvriers >= 6;
+  const auto places = static_cast<std::size_t>(fils);
+  e.actifs = fils;
+  e.coeurs_partages = fils >= nombre_fils(0) && fils >= 6;
   e.resultats.resize(n);
   e.prets.assign(n, 0);
   e.ouvriers.reserve(places);
   e.reveils = std::make_unique<std::condition_variable[]>(places);
   e.endormis.assign(places, 0);
   e.a_reveiller.reserve(places);
-  for (int k = 0; k < ouvriers; ++k) e.ouvriers.push_back(std::make_unique<Ouvrier>());
+  for (int k = 0; k < fils; ++k) e.ouvriers.push_back(std::make_unique<Ouvrier>());
   // Set going from the first page before the threads are made: each starts
   // on a page as soon as it runs, while the next is being made.
   e.demarrer(0);
-  for (int k = 0; k < ouvriers && e.equipe.lancer([&e, k] { e.boucle(k); }); ++k) ++e.lances;
+  for (int k = 0; k < fils && e.equipe.lancer([&e, k] { e.boucle(k); }); ++k) ++e.lances;
   if (e.lances == 0) {
     // No thread to be had: every page is analysed in its turn.
     std::lock_guard verrou(e.mutex);

@@ -579,10 +579,10 @@ void calculer_presence_pages(EtatStyles& etat, std::span<const std::string> styl
 // The same in steps, so that the work may be shared by several threads:
 // the styles are gathered (their volumes summed: volume_total(); the
 // registry is only read); each range of styles has its maps set all "0"
-// (remplir); then each range of pages marks its own
-// styles, touching only its own places in the maps. Every map is filled
-// before any page is marked. Names are matched case ignored, so names that
-// differ only in case share their marks.
+// (remplir); then each range of pages marks its own styles, touching only
+// its own places in the maps. Every map is filled before any page is
+// marked. Names are matched case ignored, so names that differ only in
+// case share their marks.
 class PresencePages {
  public:
   PresencePages(const EtatStyles& etat, std::size_t nombre_pages);
